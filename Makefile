@@ -1,0 +1,35 @@
+# make run   installs what is missing, builds, and opens a sample layout
+# make test  installs what is missing, builds, and runs every test
+#
+# SANITIZE=address,undefined (or thread) builds in a separate tree.
+
+SANITIZE ?=
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),)
+BUILD ?= build
+else
+BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
+endif
+comma := ,
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DLITHOSCAN_SANITIZE=$(SANITIZE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run: build
+	@scripts/run-sample $(BUILD)
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,24 @@
+# One static library per subsystem folder, made of every source file in it.
+# A folder that has no source yet still gives a (empty) library so that the
+# link graph between subsystems stays fixed while the folders fill up.
+
+set(LITHOSCAN_WARNINGS -Wall -Wextra)
+
+function(lithoscan_warnings target)
+  target_compile_options(${target} PRIVATE ${LITHOSCAN_WARNINGS})
+endfunction()
+
+function(lithoscan_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(empty ${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp)
+  if(NOT EXISTS ${empty})
+    file(WRITE ${empty} "// Subsystem ${name} has no compiled source yet.\n")
+  endif()
+  add_library(ls_${name} STATIC ${sources} ${empty})
+  target_include_directories(ls_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(ls_${name} PUBLIC ${ARG_DEPENDS})
+  lithoscan_warnings(ls_${name})
+endfunction()

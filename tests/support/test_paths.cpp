@@ -1,0 +1,51 @@
+#include "tests/support/test_paths.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace TD::test {
+
+std::filesystem::path shared_data_dir()
+{
+    if (const char* env = std::getenv("LITHOSCAN_DATA"); env && *env)
+        return env;
+    return LITHOSCAN_SHARED_DATA;
+}
+
+bool has_shared_data()
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(shared_data_dir(), ec);
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<unsigned> counter{0};
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("lithoscan-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        if (std::filesystem::create_directory(path_))
+            break;
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const
+{
+    auto p = path_ / name;
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write test file " + p.string());
+    return p;
+}
+
+} // namespace TD::test
