@@ -1,6 +1,8 @@
 # make run   installs what is missing, builds, and opens a sample layout
 # make test  installs what is missing, builds, and runs every test
 #
+# make check sanitizers over the whole suite, then the fuzz targets
+#
 # SANITIZE=address,undefined (or thread) builds in a separate tree.
 
 SANITIZE ?=
@@ -12,7 +14,7 @@ BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 comma := ,
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test check clean
 
 all: build
 
@@ -30,6 +32,9 @@ test: build
 
 run: build
 	@scripts/run-sample $(BUILD)
+
+check:
+	@scripts/check
 
 clean:
 	rm -rf build build-*

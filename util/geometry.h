@@ -1,13 +1,15 @@
 #pragma once
 // Plane geometry value types. Database coordinates are signed 32-bit
-// integers; doubles appear only in intermediate results. Everything here is
-// a plain value, copied freely, with no virtual operation.
+// integers; doubles appear only in intermediate results (clipping, path
+// outlines). Everything here is a plain value, copied freely, owned by its
+// holder, with no virtual operation and no shared state.
 //
 // Rounding back to integers: a Point<double> converted to Point<int>
 // truncates toward zero; a point multiplied by a matrix rounds with
 // floor(v + 0.5). Both saturate at the int range (util/rounding.h).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <type_traits>
@@ -17,6 +19,36 @@
 
 namespace TD::util {
 
+namespace detail {
+
+template <class... A>
+inline constexpr bool any_floating = (std::is_floating_point_v<A> || ...);
+
+// int coordinates wrap instead of overflowing: a file's offsets can carry a
+// sum past the int range, and that must not be undefined.
+template <class T>
+constexpr T add(T a, T b)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+    else
+        return static_cast<T>(a + b);
+}
+
+template <class T>
+constexpr T sub(T a, T b)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+    else
+        return static_cast<T>(a - b);
+}
+
+} // namespace detail
+
+// A point of two coordinates. Point<int>: database units; Point<double>:
+// intermediate results; Point<unsigned short>: tile-relative. The default
+// value is (0, 0).
 template <class T>
 struct Point {
     T x{};
@@ -24,26 +56,30 @@ struct Point {
 
     constexpr Point() = default;
     constexpr Point(T x_, T y_) : x(x_), y(y_) {}
+    // Doubles reach an integer point only through a rounding rule.
+    template <class A, class B>
+        requires(std::is_integral_v<T> && detail::any_floating<A, B>)
+    Point(A, B) = delete;
 
-    // int from double truncates toward zero; int from unsigned short
-    // zero-extends; double from int is exact.
-    template <class U, class = std::enable_if_t<!std::is_same_v<T, U>>>
-    constexpr explicit(!std::is_same_v<T, int> && !std::is_same_v<T, double>)
-        Point(const Point<U>& p)
+    // int from double truncates toward zero (saturating); int from
+    // unsigned short zero-extends; double from int is exact.
+    template <class U>
+        requires(!std::is_same_v<T, U>)
+    constexpr explicit(!std::is_same_v<T, int> && !std::is_same_v<T, double>) Point(const Point<U>& p)
         : x(convert(p.x)), y(convert(p.y))
     {
     }
 
     constexpr Point& operator+=(const Point& d)
     {
-        x += d.x;
-        y += d.y;
+        x = detail::add(x, d.x);
+        y = detail::add(y, d.y);
         return *this;
     }
     constexpr Point& operator-=(const Point& d)
     {
-        x -= d.x;
-        y -= d.y;
+        x = detail::sub(x, d.x);
+        y = detail::sub(y, d.y);
         return *this;
     }
     friend constexpr Point operator+(Point a, const Point& b) { return a += b; }
@@ -54,10 +90,12 @@ private:
     template <class U>
     static constexpr T convert(U v)
     {
-        if constexpr (std::is_same_v<T, int> && std::is_floating_point_v<U>)
+        if constexpr (std::is_integral_v<T> && std::is_floating_point_v<U>) {
+            static_assert(std::is_same_v<T, int>, "doubles convert only to int points");
             return saturate_to_int(static_cast<double>(v));
-        else
+        } else {
             return static_cast<T>(v);
+        }
     }
 };
 
@@ -78,6 +116,13 @@ struct Rect {
         if (normalise)
             this->normalise();
     }
+    // Doubles reach an integer rectangle only through a rounding rule.
+    template <class A, class B, class C, class D>
+        requires(std::is_integral_v<T> && detail::any_floating<A, B, C, D>)
+    Rect(A, B, C, D) = delete;
+    template <class A, class B, class C, class D>
+        requires(std::is_integral_v<T> && detail::any_floating<A, B, C, D>)
+    Rect(A, B, C, D, bool) = delete;
     constexpr Rect(const Point<T>& a, const Point<T>& b) : x0(a.x), y0(a.y), x1(b.x), y1(b.y) {}
     constexpr Rect(const Point<T>& a, const Point<T>& b, bool normalise)
         : Rect(a.x, a.y, b.x, b.y, normalise)
@@ -85,7 +130,8 @@ struct Rect {
     }
     // Zero-extends a tile-relative rectangle, or converts int to double
     // exactly; nothing is added.
-    template <class U, class = std::enable_if_t<!std::is_same_v<T, U> && std::is_integral_v<U>>>
+    template <class U>
+        requires(!std::is_same_v<T, U> && std::is_integral_v<U>)
     constexpr explicit(!std::is_same_v<T, int> && !std::is_same_v<T, double>) Rect(const Rect<U>& r)
         : x0(static_cast<T>(r.x0)), y0(static_cast<T>(r.y0)), x1(static_cast<T>(r.x1)), y1(static_cast<T>(r.y1))
     {
@@ -138,6 +184,21 @@ struct Matrix<double, 2, 2> {
 
     Matrix() = default;
     constexpr Matrix(double m00, double m01, double m10, double m11) : m{{m00, m01}, {m10, m11}} {}
+    // From a table of up to four ints, row by row (m00, m01, m10, m11);
+    // elements past count stay unset, values past the fourth are not read.
+    Matrix(const int* values, int count)
+    {
+        for (int i = 0; i < count && i < 4; ++i)
+            m[i / 2][i % 2] = static_cast<double>(values[i]);
+    }
+
+    // Exchanges the elements; swapping a matrix with itself is harmless.
+    void swap(Matrix& other)
+    {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                std::swap(m[r][c], other.m[r][c]);
+    }
 
     constexpr double& operator()(int r, int c) { return m[r][c]; }
     constexpr double operator()(int r, int c) const { return m[r][c]; }
@@ -234,6 +295,11 @@ class Polygon<int, 0> : public std::vector<Point<int>> {
 public:
     Polygon() { reserve(4); }
     using std::vector<Point<int>>::vector;
+    // The box's four vertices in order, no closing repeat.
+    explicit Polygon(const Polygon<int, 4>& box);
+    // Each coordinate truncated toward zero (saturating), as Point<int>
+    // from Point<double>; exact for the integral outline of a path.
+    explicit Polygon(const Polygon<double, 0>& p);
 
     // (min x, min y)-(max x, max y); (0, 0)-(0, 0) for fewer than two vertices.
     Rect<int> bounding_box() const { return size() < 2 ? Rect<int>() : bounding_box_of(*this, size()); }
@@ -253,8 +319,16 @@ public:
 template <>
 class Polygon<double, 0> : public std::vector<Point<double>> {
 public:
+    Polygon() { reserve(4); }
     using std::vector<Point<double>>::vector;
 };
+
+inline Polygon<int, 0>::Polygon(const Polygon<double, 0>& p)
+{
+    reserve(p.size());
+    for (const auto& q : p)
+        emplace_back(q);
+}
 
 template <>
 class Polygon<int, 3> {
@@ -298,6 +372,8 @@ public:
 
     friend bool operator==(const Polygon& a, const Polygon& b) = default;
 };
+
+inline Polygon<int, 0>::Polygon(const Polygon<int, 4>& box) : std::vector<Point<int>>(box.v.begin(), box.v.end()) {}
 
 inline double Polygon<int, 3>::perimeter() const
 {

@@ -4,14 +4,16 @@
 // outside the int range clamps to its bound and NaN becomes 0, so no
 // conversion is undefined.
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <utility>
 
 namespace TD::util {
 
-// Truncates toward zero, saturating at the int range.
+// Truncates toward zero (-2.7 gives -2), saturating at the int range.
 inline int saturate_to_int(double v)
 {
-    if (!(v == v))
+    if (std::isnan(v))
         return 0;
     if (v >= 2147483647.0)
         return std::numeric_limits<int>::max();
@@ -20,21 +22,24 @@ inline int saturate_to_int(double v)
     return static_cast<int>(v);
 }
 
-// floor(v + 0.5): halves round upward, also for negative values
-// (2.5 gives 3, -2.5 gives -2). Used for matrix, clip and outline results.
+// Clamps any integer (64-bit sums and products of coordinates, sizes) into
+// the int range.
+template <std::integral I>
+constexpr int saturate_to_int(I v)
+{
+    if (std::cmp_greater(v, std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (std::cmp_less(v, std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// floor(v + 0.5), the sum formed in double: halves round upward, also for
+// negative values (2.5 gives 3, -2.5 gives -2). Used for matrix, clip and
+// outline results.
 inline int round_half_up(double v)
 {
     return saturate_to_int(std::floor(v + 0.5));
-}
-
-// Clamps a 64-bit integer into the int range.
-inline int saturate_to_int(long long v)
-{
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
 }
 
 } // namespace TD::util

@@ -1,0 +1,82 @@
+#include "grammar/number_rules.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace TD::util {
+
+namespace {
+
+// The formula evaluated in long double: the path for values that decimal
+// text cannot carry directly (an integer part that wrapped negative) and
+// for results outside the double range.
+long double formula_value(int integer, std::string_view digits, int fraction_length, int exponent)
+{
+    long double fraction = 0;
+    for (char c : digits)
+        fraction = fraction * 10 + (c - '0');
+    fraction /= std::pow(10.0L, static_cast<long double>(fraction_length));
+    return (integer + fraction) * std::pow(10.0L, static_cast<long double>(exponent));
+}
+
+double to_double(long double v)
+{
+    constexpr long double largest = std::numeric_limits<double>::max();
+    if (v > largest)
+        return std::numeric_limits<double>::infinity();
+    if (v < -largest)
+        return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(v);
+}
+
+void append_int(std::string& out, long long v)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    (void)ec;
+    out.append(buffer, end);
+}
+
+} // namespace
+
+std::string_view trailing_digits(std::string_view consumed)
+{
+    std::size_t start = consumed.size();
+    while (start > 0 && consumed[start - 1] >= '0' && consumed[start - 1] <= '9')
+        --start;
+    return consumed.substr(start);
+}
+
+double real_value(bool negative, int integer, std::string_view fraction_digits, int fraction_length,
+                  int exponent)
+{
+    if (fraction_length < static_cast<int>(fraction_digits.size()))
+        fraction_length = static_cast<int>(fraction_digits.size());
+
+    double value = 0;
+    bool done = false;
+    if (integer >= 0) {
+        // Write the number out as decimal text and let the correctly
+        // rounding conversion read it: "integer.000digits e exponent",
+        // with zeros for the bytes before the digits.
+        std::string text;
+        append_int(text, integer);
+        if (fraction_length > 0) {
+            text.push_back('.');
+            text.append(static_cast<std::size_t>(fraction_length) - fraction_digits.size(), '0');
+            text.append(fraction_digits);
+        }
+        text.push_back('e');
+        append_int(text, exponent);
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        done = ec == std::errc{} && end == text.data() + text.size();
+    }
+    if (!done)
+        value = to_double(formula_value(integer, fraction_digits, fraction_length, exponent));
+    return negative ? -value : value;
+}
+
+} // namespace TD::util

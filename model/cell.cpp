@@ -1,0 +1,103 @@
+#include "model/cell.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/walk_geometry.h"
+
+namespace TD::Lithoscan {
+
+Cell::Cell(const std::string& n) : name(n) {}
+
+Layer& Cell::layer(unsigned key)
+{
+    if (cached_layer && cached_layer_key == key)
+        return *cached_layer;
+    // Map nodes never move and layers are never removed, so the address
+    // stays good until the map changes owner in swap, which moves it along.
+    cached_layer = &layer_map[key];
+    cached_layer_key = key;
+    return *cached_layer;
+}
+
+void Cell::add_rect(const Rect& r, unsigned key)
+{
+    layer(key).add_rect(r);
+    bbox_valid.store(false, std::memory_order_relaxed);
+}
+
+void Cell::add_polygon(const Poly& p, unsigned key)
+{
+    if (p.empty() || is_empty_box(p.bounding_box()))
+        return;
+    layer(key).add_polygon(p);
+    bbox_valid.store(false, std::memory_order_relaxed);
+}
+
+void Cell::add_text(const Point& position, std::string& text, unsigned key)
+{
+    layer(key).add_text(position, text);
+}
+
+void Cell::add_instance(const Instance<Cell*>& i)
+{
+    instances.push_back(i);
+    if (i.cell)
+        ++i.cell->placement_count;
+    bbox_valid.store(false, std::memory_order_relaxed);
+}
+
+void Cell::add_instance(const Instance<Cell*, Transform>& i)
+{
+    if (i.is_identity())
+        instances.emplace_back(i.offset, i.cell);
+    else
+        transformed_instances.push_back(i);
+    if (i.cell)
+        ++i.cell->placement_count;
+    bbox_valid.store(false, std::memory_order_relaxed);
+}
+
+void Cell::compute_bounding_box() const
+{
+    if (bbox_valid.load(std::memory_order_acquire))
+        return;
+    util::Lock<util::SimpleMutex> lock(bbox_mutex);
+    if (bbox_valid.load(std::memory_order_acquire))
+        return;
+
+    Rect a;
+    for (const auto& [key, l] : layer_map)
+        a = box_union(a, l.box());
+    for (const auto& p : instances)
+        if (p.cell)
+            a = box_union(a, moved(p.cell->box(), p.offset));
+    for (const auto& p : transformed_instances)
+        if (p.cell)
+            a = box_union(a, moved(transformed_bounds(p.matrix, p.cell->box()), p.offset));
+
+    bbox = a;
+    bbox_valid.store(true, std::memory_order_release);
+}
+
+void Cell::swap(Cell& other)
+{
+    if (this == &other)
+        return;
+    name.swap(other.name);
+    layer_map.swap(other.layer_map);
+    instances.swap(other.instances);
+    transformed_instances.swap(other.transformed_instances);
+    std::swap(bbox, other.bbox);
+    const bool valid = bbox_valid.load(std::memory_order_relaxed);
+    bbox_valid.store(other.bbox_valid.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.bbox_valid.store(valid, std::memory_order_relaxed);
+    std::swap(cached_layer, other.cached_layer);
+    std::swap(cached_layer_key, other.cached_layer_key);
+    std::swap(placement_count, other.placement_count);
+    const bool speed = prefer_speed.load(std::memory_order_relaxed);
+    prefer_speed.store(other.prefer_speed.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.prefer_speed.store(speed, std::memory_order_relaxed);
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,156 @@
+#pragma once
+// One structure of a layout: its own shapes per layer, its placements of
+// other cells, and values derived from them on first demand.
+//
+// A cell owns its layers and placement records; the placed cells belong to
+// the loaded file and are never null when the readers add them. Layer keys
+// are (datatype << 16) | layer number. Coordinates are database units. A
+// new cell is empty, with the zero box, `prefer_speed` set and every cache
+// at its not-yet-computed value.
+//
+// Filled by one loader thread without locks, then only read, apart from:
+// - the box, computed once under `bbox_mutex` (placed cells' mutexes are
+//   taken while the placing cell's is held: parent before child), and
+//   published by `bbox_valid` with release ordering;
+// - the flattened counts, each computed and read under its own mutex;
+// - `prefer_speed`, which every walk copies into the cells it places.
+// The per-layer counts, `depth`, `layers` and `find_text` take no lock and
+// belong to the GUI thread. Nothing clears a cache when contents are added
+// later: boxes and counts are asked for once loading has finished.
+//
+// The hierarchy is assumed acyclic (the loaded file removes placements that
+// close a cycle before anything walks it).
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/instance.h"
+#include "model/layer.h"
+#include "model/text_ref.h"
+#include "util/mutex.h"
+#include "util/no_copy.h"
+#include "util/tuple.h"
+
+namespace TD::Lithoscan {
+
+// Layer keys, ascending.
+using LayerSet = std::set<unsigned>;
+
+// The arguments of a cell work item: (threshold, depth, first placement
+// index, stride, thread budget). The depth is an int carried modulo 2^32.
+using InstanceArgs = util::Tuple<unsigned, unsigned, unsigned, unsigned, unsigned>;
+
+class Cell : util::NoCopy {
+public:
+    std::string name;
+    std::map<unsigned, Layer> layer_map;
+    std::vector<Instance<Cell*>> instances;
+    std::vector<Instance<Cell*, Transform>> transformed_instances;
+    // The box of the own shapes and of all placements; meaningful once
+    // bbox_valid reads true.
+    mutable Rect bbox;
+    mutable std::atomic<bool> bbox_valid{false};
+    // The layer found by the last layer(key), a one-entry cache for the
+    // readers' long runs of shapes on one layer.
+    Layer* cached_layer = nullptr;
+    unsigned cached_layer_key = 0;
+    // -1: not yet counted. Held in 64 bits so that no real total, however
+    // large, can be mistaken for the marker.
+    mutable std::int64_t flat_rect_count_cache = -1;
+    mutable std::int64_t flat_polygon_count_cache = -1;
+    // 0: not yet computed.
+    mutable std::atomic<unsigned> depth_cache{0};
+    // By (layer key << 32) | depth.
+    mutable std::map<std::uint64_t, std::uint64_t> layer_rect_counts;
+    mutable std::map<std::uint64_t, std::uint64_t> layer_polygon_counts;
+    mutable std::map<std::uint64_t, std::uint64_t> layer_text_counts;
+    // How many placements of this cell have been added to any cell.
+    int placement_count = 0;
+    // The layout window's draw-speed choice: true for "prefer speed" and
+    // "auto mode", false for "prefer detail". Walks copy it downwards.
+    std::atomic<bool> prefer_speed{true};
+    mutable util::SimpleMutex flat_rect_mutex;
+    mutable util::SimpleMutex flat_polygon_mutex;
+    mutable util::SimpleMutex bbox_mutex;
+
+    explicit Cell(const std::string& name);
+    ~Cell() = default;
+
+    // The layer of key, created empty when absent.
+    Layer& layer(unsigned key);
+
+    void add_rect(const Rect& r, unsigned key);
+    // Drops a polygon without vertices or whose box has zero width or
+    // height; such a polygon creates no layer.
+    void add_polygon(const Poly& p, unsigned key);
+    // Takes over the caller's string; leaves the box valid.
+    void add_text(const Point& position, std::string& text, unsigned key);
+    void add_instance(const Instance<Cell*>& i);
+    // A matrix that is exactly the identity is stored as a plain placement.
+    void add_instance(const Instance<Cell*, Transform>& i);
+
+    // Makes bbox valid: own layers, then plain and transformed placements.
+    void compute_bounding_box() const;
+    // The box, computed first when needed.
+    const Rect& box() const
+    {
+        if (!bbox_valid.load(std::memory_order_acquire))
+            compute_bounding_box();
+        return bbox;
+    }
+
+    // Exchanges name, layers, placements, box, layer cache, placement count
+    // and prefer_speed; the count caches and mutexes stay with their
+    // objects. Pointers to either cell keep reaching the same object.
+    void swap(Cell& other);
+
+    // Hierarchy queries. A depth is the number of placement levels to
+    // descend: 0 the own contents only, unsigned(-1) all levels.
+    LayerSet layers(unsigned depth) const;
+    std::uint64_t rect_count() const;
+    std::uint64_t polygon_count() const;
+    // Every placement counted; saturates instead of wrapping.
+    std::uint64_t flat_rect_count() const;
+    std::uint64_t flat_polygon_count() const;
+    std::uint64_t layer_rect_count(unsigned key, unsigned depth) const;
+    std::uint64_t layer_polygon_count(unsigned key, unsigned depth) const;
+    std::uint64_t layer_text_count(unsigned key, unsigned depth) const;
+    void count_layer_shapes(unsigned key, unsigned depth) const;
+    bool has_layer_shapes(unsigned key, unsigned depth) const;
+    std::size_t layer_count() const;
+    unsigned depth() const;
+    // The n-th own text equal to name, layers in key order; none when not
+    // found, with n lowered by the matches seen.
+    TextRef find_text(const std::string& name, int& n) const;
+
+    // The nearest-shape search over this cell and, down to depth, the cells
+    // it places: the point of a shape outline (closest) or the corner or
+    // vertex (closest_vertex) nearest to query, among the shapes of the
+    // given layers; start when nothing is strictly nearer than start. The
+    // threshold is the walk's c. Runs on the calling thread.
+    Point closest(const Point& query, const Point& start, const LayerSet& layers, unsigned threshold,
+                  int depth) const;
+    Point closest_vertex(const Point& query, const Point& start, const LayerSet& layers, unsigned threshold,
+                         int depth) const;
+
+    // The level-of-detail walk over this cell and, down to depth, the cells
+    // it places (a negative depth never runs out). budget is the thread
+    // budget: 2 or more lets large layers and cells with many placements
+    // run as work items. Defined in model/walk.h.
+    template <class I>
+    void for_each_shape(I it, const Rect& window, const LayerSet& layers, unsigned c, int depth,
+                        unsigned budget) const;
+    // The member a cell work item calls: placements start, start + stride,
+    // ... of the plain list, then of the transformed list, each tested
+    // only against the window.
+    template <class I>
+    void visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
+
+private:
+    std::uint64_t flat_count(bool rects) const;
+};
+
+} // namespace TD::Lithoscan

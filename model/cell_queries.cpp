@@ -1,0 +1,219 @@
+// The read-only hierarchy questions of a cell: layer keys, counts, depth
+// and the text search.
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/cell.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+constexpr std::uint64_t count_limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+// Totals multiply through the hierarchy and can pass any fixed width; they
+// stop at count_limit, which still fits the signed caches beside -1.
+std::uint64_t add_count(std::uint64_t a, std::uint64_t b)
+{
+    return a >= count_limit || b > count_limit - a ? count_limit : a + b;
+}
+
+std::uint64_t cache_key(unsigned key, unsigned depth) { return (std::uint64_t{key} << 32) | depth; }
+
+// Calls f(cell) for every placement, plain first, in stored order.
+template <class F>
+void for_each_placed(const Cell& c, F&& f)
+{
+    for (const auto& p : c.instances)
+        f(p.cell);
+    for (const auto& p : c.transformed_instances)
+        f(p.cell);
+}
+
+enum class Kind { rects, polygons, texts };
+
+std::uint64_t own_count(const Cell& c, unsigned key, Kind kind)
+{
+    const auto it = c.layer_map.find(key);
+    if (it == c.layer_map.end())
+        return 0;
+    switch (kind) {
+    case Kind::rects:
+        return it->second.rect_count();
+    case Kind::polygons:
+        return it->second.polygon_count();
+    case Kind::texts:
+        return it->second.text_count();
+    }
+    return 0;
+}
+
+std::map<std::uint64_t, std::uint64_t>& cache_of(const Cell& c, Kind kind)
+{
+    switch (kind) {
+    case Kind::rects:
+        return c.layer_rect_counts;
+    case Kind::polygons:
+        return c.layer_polygon_counts;
+    case Kind::texts:
+        break;
+    }
+    return c.layer_text_counts;
+}
+
+std::uint64_t layer_count_of(const Cell& c, unsigned key, unsigned depth, Kind kind)
+{
+    auto& cache = cache_of(c, kind);
+    const std::uint64_t k = cache_key(key, depth);
+    if (const auto found = cache.find(k); found != cache.end())
+        return found->second;
+
+    std::uint64_t result = own_count(c, key, kind);
+    if (depth != 0) {
+        // Each distinct placed cell is asked once; every placement adds it.
+        std::unordered_map<const Cell*, std::uint64_t> seen;
+        for_each_placed(c, [&](const Cell* placed) {
+            auto [it, fresh] = seen.try_emplace(placed, 0);
+            if (fresh && placed)
+                it->second = layer_count_of(*placed, key, depth - 1, kind);
+            result = add_count(result, it->second);
+        });
+    }
+    cache.emplace(k, result);
+    return result;
+}
+
+} // namespace
+
+LayerSet Cell::layers(unsigned depth) const
+{
+    LayerSet keys;
+    for (const auto& [key, l] : layer_map)
+        keys.insert(keys.end(), key);
+    if (depth != 0) {
+        std::unordered_set<const Cell*> visited;
+        for_each_placed(*this, [&](const Cell* placed) {
+            if (!placed || !visited.insert(placed).second)
+                return;
+            const LayerSet below = placed->layers(depth - 1);
+            keys.insert(below.begin(), below.end());
+        });
+    }
+    return keys;
+}
+
+std::uint64_t Cell::rect_count() const
+{
+    std::uint64_t n = 0;
+    for (const auto& [key, l] : layer_map)
+        n += l.rect_count();
+    return n;
+}
+
+std::uint64_t Cell::polygon_count() const
+{
+    std::uint64_t n = 0;
+    for (const auto& [key, l] : layer_map)
+        n += l.polygon_count();
+    return n;
+}
+
+std::uint64_t Cell::flat_count(bool rects) const
+{
+    util::Lock<util::SimpleMutex> lock(rects ? flat_rect_mutex : flat_polygon_mutex);
+    std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
+    if (cache == -1) {
+        std::uint64_t result = rects ? rect_count() : polygon_count();
+        // Placed cells are locked while this one is held: parent before
+        // child, so threads never lock in opposite orders.
+        for_each_placed(*this, [&](const Cell* placed) {
+            if (placed)
+                result = add_count(result, placed->flat_count(rects));
+        });
+        cache = static_cast<std::int64_t>(std::min(result, count_limit));
+    }
+    return static_cast<std::uint64_t>(cache);
+}
+
+std::uint64_t Cell::flat_rect_count() const { return flat_count(true); }
+std::uint64_t Cell::flat_polygon_count() const { return flat_count(false); }
+
+std::uint64_t Cell::layer_rect_count(unsigned key, unsigned depth) const
+{
+    return layer_count_of(*this, key, depth, Kind::rects);
+}
+
+std::uint64_t Cell::layer_polygon_count(unsigned key, unsigned depth) const
+{
+    return layer_count_of(*this, key, depth, Kind::polygons);
+}
+
+std::uint64_t Cell::layer_text_count(unsigned key, unsigned depth) const
+{
+    return layer_count_of(*this, key, depth, Kind::texts);
+}
+
+void Cell::count_layer_shapes(unsigned key, unsigned depth) const
+{
+    const std::uint64_t k = cache_key(key, depth);
+    const Kind kinds[] = {Kind::rects, Kind::polygons, Kind::texts};
+    bool lacking[3];
+    std::uint64_t result[3] = {0, 0, 0};
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        lacking[i] = !cache_of(*this, kinds[i]).contains(k);
+        any = any || lacking[i];
+        if (lacking[i])
+            result[i] = own_count(*this, key, kinds[i]);
+    }
+    if (!any)
+        return;
+    if (depth != 0) {
+        for_each_placed(*this, [&](const Cell* placed) {
+            if (!placed)
+                return;
+            for (int i = 0; i < 3; ++i)
+                if (lacking[i])
+                    result[i] = add_count(result[i], layer_count_of(*placed, key, depth - 1, kinds[i]));
+        });
+    }
+    for (int i = 0; i < 3; ++i)
+        if (lacking[i])
+            cache_of(*this, kinds[i]).emplace(k, result[i]);
+}
+
+bool Cell::has_layer_shapes(unsigned key, unsigned depth) const
+{
+    count_layer_shapes(key, depth);
+    return layer_rect_count(key, depth) != 0 || layer_polygon_count(key, depth) != 0 ||
+           layer_text_count(key, depth) != 0;
+}
+
+std::size_t Cell::layer_count() const { return layers(static_cast<unsigned>(-1)).size(); }
+
+unsigned Cell::depth() const
+{
+    if (const unsigned cached = depth_cache.load(std::memory_order_relaxed); cached != 0)
+        return cached;
+    unsigned result = 0;
+    for_each_placed(*this, [&](const Cell* placed) {
+        if (placed)
+            result = std::max(result, placed->depth() + 1);
+    });
+    depth_cache.store(result, std::memory_order_relaxed);
+    return result;
+}
+
+TextRef Cell::find_text(const std::string& text, int& n) const
+{
+    for (const auto& [key, l] : layer_map) {
+        const TextRef found = l.find_text(text, n);
+        if (found.found())
+            return found;
+    }
+    return {};
+}
+
+} // namespace TD::Lithoscan

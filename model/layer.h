@@ -1,0 +1,83 @@
+#pragma once
+// The geometry of one layer of one cell: rectangles, polygons and texts.
+//
+// A rectangle whose two corners fall in one tile is kept in that tile in
+// 16-bit tile-relative form; one that crosses a tile border stays in
+// `rects` with 32-bit absolute coordinates, as do all polygons. Texts are
+// always kept in the tile of their position. All coordinates are database
+// units. A layer owns everything in it by value; a new layer is empty with
+// the zero box and `bbox_valid` false.
+//
+// Filled by one loader thread without locks, read-only afterwards. The box
+// is computed on demand and may be computed by several walk threads at
+// once: `bbox_valid` is published with release ordering after `bbox` is
+// stored, and once it reads true (acquire) `bbox` no longer changes.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/text_ref.h"
+#include "model/tile.h"
+
+namespace TD::Lithoscan {
+
+class Layer {
+public:
+    // By tile key, iterated as unsigned: row 0 comes before row -1.
+    std::map<std::uint32_t, Tile> tiles;
+    // Rectangles whose corners lie in different tiles, absolute.
+    std::vector<Rect> rects;
+    std::vector<Poly> polygons;
+    // Meaningful only while bbox_valid is set.
+    mutable Rect bbox;
+    mutable std::atomic<bool> bbox_valid{false};
+
+    Layer() = default;
+    Layer(const Layer& other);
+    Layer& operator=(const Layer& other);
+
+    // Stores r (normalised by the readers) in its tile or in `rects`;
+    // nothing is checked, so a zero-width rectangle is stored and counted.
+    void add_rect(const Rect& r);
+    void add_polygon(const Poly& p);
+    // Takes over the caller's string (it is left empty). Leaves the layer
+    // box valid: a text never widens it.
+    void add_text(const Point& position, std::string& text);
+
+    std::size_t rect_count() const;
+    std::size_t text_count() const;
+    std::size_t polygon_count() const { return polygons.size(); }
+
+    // Recomputes the box from the tile boxes, `rects` and the polygon
+    // boxes under the box union rule, then sets bbox_valid.
+    void compute_bounding_box() const;
+    // The box, computed first when it is not valid.
+    const Rect& box() const
+    {
+        if (!bbox_valid.load(std::memory_order_acquire))
+            compute_bounding_box();
+        return bbox;
+    }
+
+    // The n-th text equal to name in (tile key, insertion) order; n is
+    // counted down by every match, across calls (see Tile::find_text).
+    TextRef find_text(const std::string& name, int& n) const;
+
+    // The level-of-detail walk: hands the shapes of this layer that meet
+    // window to it.visit, simplified by the threshold t. Defined in
+    // model/walk.h, which users that instantiate it include.
+    template <class I>
+    void for_each_shape(I it, const Rect& window, unsigned t) const;
+
+private:
+    void invalidate_box();
+
+    // Set by the one thread that stores a computed box; cleared with
+    // bbox_valid when contents change.
+    mutable std::atomic_flag bbox_claim_;
+};
+
+} // namespace TD::Lithoscan

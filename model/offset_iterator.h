@@ -1,0 +1,52 @@
+#pragma once
+// The walk's output inside a cell reached through plain placements only:
+// the wrapped output and the sum of the placement offsets on the path. A
+// point p of the current cell lies at p + offset in the frame where the walk
+// began. Shapes are moved in a temporary copy just before they are handed
+// on; stored shapes are never changed. Sums saturate at the int range.
+//
+// A plain value: copies copy the offset and whatever the wrapped output
+// shares (the search iterators share their best point and square).
+#include "model/subscript_iterator.h"
+#include "model/walk_geometry.h"
+#include "util/geometry.h"
+
+namespace TD::Lithoscan {
+
+template <class I>
+struct OffsetIterator {
+    I inner;
+    util::Point<int> offset;
+
+    OffsetIterator(const I& i, const util::Point<int>& o) : inner(i), offset(o) {}
+
+    void visit(const util::Rect<int>& r) { inner.visit(moved(r, offset)); }
+    void visit(const util::Polygon<int>& p)
+    {
+        util::Polygon<int> q(p);
+        move(q, offset);
+        inner.visit(q);
+    }
+};
+
+// At a plain placement (offset o) of the cell where the walk began.
+template <class I>
+OffsetIterator<I> placed_iterator(const I& it, const util::Point<int>& o)
+{
+    return {it, o};
+}
+
+// At a plain placement inside a placed cell: the offsets add up.
+template <class I>
+OffsetIterator<I> placed_iterator(const OffsetIterator<I>& w, const util::Point<int>& o)
+{
+    return {w.inner, moved(w.offset, o)};
+}
+
+template <class I>
+OffsetIterator<SubscriptIterator<I>> layer_iterator(const OffsetIterator<I>& w, unsigned key)
+{
+    return {SubscriptIterator<I>(w.inner, key), w.offset};
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,24 @@
+#pragma once
+// The outline of a GDSII PATH. The model keeps no paths: the readers turn
+// each centre line into this polygon while loading and store only that.
+#include "util/geometry.h"
+
+namespace TD::Lithoscan {
+
+// The outline of the centre line `centre` (database units, at least two
+// points, no two consecutive points equal: the readers make sure of both)
+// with full width `width`, the first point moved back by
+// `begin_extension` and the last moved forward by `end_extension`.
+//
+// The result runs along the right side from start to end and back along
+// the left side, counter-clockwise for a positive width (a negative width
+// exchanges the sides); the first vertex is not repeated. Interior points
+// give the miter point of the two offset segments on each side, or nothing
+// where the segments are (anti-)parallel to working precision. Every
+// coordinate is floor(v + 0.5) saturated to the int range, so
+// Polygon<int>(result) is exact. A vertex equal to the last one on its own
+// side is dropped. Fewer than two centre points give an empty outline.
+util::Polygon<double> path_outline(const util::Polygon<double>& centre, double width, double begin_extension,
+                                   double end_extension);
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,33 @@
+#pragma once
+// The output of a hierarchy walk as seen by one layer: the walk's output
+// and the layer key ((datatype << 16) | layer number). It passes every
+// shape on unchanged; outputs that keep one target per layer specialise it
+// or overload layer_iterator for their own type.
+#include <utility>
+
+namespace TD::Lithoscan {
+
+template <class I>
+struct SubscriptIterator {
+    I inner;
+    unsigned key = 0;
+
+    SubscriptIterator(const I& i, unsigned k) : inner(i), key(k) {}
+
+    template <class Shape>
+    void visit(const Shape& s)
+    {
+        inner.visit(s);
+    }
+};
+
+// The iterator a cell walk hands to the walk of its layer of key: at the
+// cell where the walk began, a copy of the walk's own output. The
+// placement wrappers overload this with their subscripted forms.
+template <class I>
+I layer_iterator(const I& it, unsigned /*key*/)
+{
+    return it;
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,210 @@
+#pragma once
+// The one level-of-detail walk of a cell hierarchy, shared by drawing,
+// export and the nearest-shape search: Cell::for_each_shape, the placement
+// steps visit_instance and the cell work item Cell::visit_instances.
+//
+// The output I needs copying by value and visit(const Rect&) and
+// visit(const Poly&) (through a transformed placement, the box overload
+// visit(const Polygon<int, 4>&) too). Into a placed cell the walk goes on
+// with placed_iterator(it, offset[, matrix]) and hands a layer walk
+// layer_iterator(it, key); an output type may overload both for itself.
+// Thresholds are never scaled: every test is made in the current cell's
+// own frame, against the window carried into it once per placement.
+//
+// Each walk first copies its cell's prefer_speed into a placed cell, then
+// tests the placement; with prefer_speed set the layer threshold is 2c and
+// small or dense placements are left out, with it clear it is c/2 and
+// nothing is left out for its size.
+//
+// With a budget of 2 or more, layers of more than 10000 shapes and the
+// placements of a cell placing 16 or more run as work items on a pool made
+// for the call (eight cell items of stride 8); nested walks get a budget of
+// 1 or 0 and never make a pool. The output must then stand being copied and
+// used from several threads; the search iterators do not, and the search
+// always passes a budget of 1.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+
+#include "model/cell.h"
+#include "model/offset_iterator.h"
+#include "model/subscript_iterator.h"
+#include "model/transform_iterator.h"
+#include "model/walk_geometry.h"
+#include "model/walk_layer.h"
+#include "util/member_function.h"
+#include "util/thread_pool.h"
+
+namespace TD::Lithoscan {
+
+// Shape count above which a layer becomes a work item (budget 2 or more).
+inline constexpr std::size_t walk_layer_item_shapes = 10000;
+// Placement count from which a cell's placements become work items.
+inline constexpr std::size_t walk_cell_item_placements = 16;
+// Number of cell work items, which is also their stride.
+inline constexpr unsigned walk_cell_items = 8;
+
+// The layer threshold of a cell walk: 2c (saturating) with prefer_speed
+// set, c/2 with it clear.
+inline unsigned walk_layer_threshold(unsigned c, bool prefer_speed)
+{
+    if (!prefer_speed)
+        return c / 2;
+    return c > UINT_MAX / 2 ? UINT_MAX : 2 * c;
+}
+
+// One level further down; a negative depth stays negative for ever.
+inline int walk_lower_depth(int depth) { return depth == INT_MIN ? depth : depth - 1; }
+
+// One plain placement: when the placed cell's box, moved by the offset,
+// meets the window, walk the placed cell with the window moved back into
+// its frame. depth is already lowered; budget true gives the nested walk a
+// thread budget of 1, false of 0.
+template <class I>
+void visit_instance(const Instance<Cell*>& p, I it, const Rect& window, const LayerSet& layers, unsigned c,
+                    int depth, bool budget)
+{
+    if (!p.cell || !util::meet(moved(p.cell->box(), p.offset), window))
+        return;
+    const Rect inner_window = moved_back(window, p.offset);
+    p.cell->for_each_shape(placed_iterator(it, p.offset), inner_window, layers, c, depth, budget ? 1u : 0u);
+}
+
+// One transformed placement: the placed cell's box through the matrix,
+// moved by the offset, must meet the window; the window goes into the
+// placed cell's frame through the inverse matrix. A singular matrix maps
+// the cell onto a line or a point and is never inverted.
+template <class I>
+void visit_instance(const Instance<Cell*, Transform>& p, I it, const Rect& window, const LayerSet& layers,
+                    unsigned c, int depth, bool budget)
+{
+    if (!p.cell || !util::meet(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset), window))
+        return;
+    if (!invertible(p.matrix))
+        return;
+    const Rect inner_window = window_through_inverse(window, p.offset, p.matrix);
+    p.cell->for_each_shape(placed_iterator(it, p.offset, p.matrix), inner_window, layers, c, depth,
+                           budget ? 1u : 0u);
+}
+
+template <class I>
+void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsigned c, int depth,
+                          unsigned budget) const
+{
+    if (layers.empty())
+        return;
+    const Rect b = box();
+    if (!util::meet(b, window))
+        return;
+
+    const bool speed = prefer_speed.load(std::memory_order_relaxed);
+    const unsigned t = walk_layer_threshold(c, speed);
+
+    // Own layers, in key order.
+    std::uint64_t m = 0;
+    {
+        std::optional<util::ThreadPool> pool;
+        if (budget >= 2)
+            pool.emplace(budget);
+        for (unsigned key : layers) {
+            const auto found = layer_map.find(key);
+            if (found == layer_map.end())
+                continue;
+            const Layer& l = found->second;
+            if (is_empty_box(l.box()))
+                continue;
+            const std::size_t n = l.rect_count() + l.polygon_count();
+            m += n;
+            if (pool && n > walk_layer_item_shapes) {
+                using J = decltype(layer_iterator(it, key));
+                pool->add(util::MemberFunction<const Layer, void, J, const Rect&, unsigned>(
+                    &l, &Layer::for_each_shape<J>, layer_iterator(it, key), window, t));
+            } else {
+                l.for_each_shape(layer_iterator(it, key), window, t);
+            }
+        }
+        if (pool)
+            pool->run();
+        // Leaving the block destroys the pool, which waits for its items.
+    }
+
+    if (depth == 0)
+        return;
+    const std::size_t n = instances.size() + transformed_instances.size();
+    if (n == 0)
+        return;
+
+    const std::int64_t cc = c;
+    if (speed) {
+        // Small cells dense with shapes or placements are not entered.
+        const std::int64_t s = std::min(width(b), height(b));
+        m /= layers.size();
+        const std::uint64_t mn = m + n;
+        if (s < 2 * cc && m > 10)
+            return;
+        if (s < 10 * cc && (8 * s) / static_cast<std::int64_t>(mn) < cc)
+            return;
+        // 2c*c is exact in long double (64-bit mantissa); the area side is
+        // floating point as well.
+        if (s < 20 * cc && 2.0L * c * c > static_cast<long double>(width(b)) * height(b) / mn)
+            return;
+    }
+
+    const int below = walk_lower_depth(depth);
+    if (budget >= 2 && n >= walk_cell_item_placements) {
+        util::ThreadPool pool(budget);
+        for (unsigned k = 0; k < walk_cell_items; ++k)
+            pool.add(util::MemberFunction<const Cell, void, I, const Rect&, const LayerSet&, InstanceArgs>(
+                this, &Cell::visit_instances<I>, it, window, layers,
+                InstanceArgs(c, static_cast<unsigned>(below), k, walk_cell_items, 1u)));
+        pool.run();
+        return;
+    }
+
+    auto too_small = [&](const Rect& bp) {
+        return is_empty_box(bp) || !util::meet(bp, window) || (speed && width(bp) < cc && height(bp) < cc);
+    };
+    for (const auto& p : instances) {
+        if (!p.cell)
+            continue;
+        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        if (too_small(moved(p.cell->box(), p.offset)))
+            continue;
+        visit_instance(p, it, window, layers, c, below, budget != 0);
+    }
+    for (const auto& p : transformed_instances) {
+        if (!p.cell)
+            continue;
+        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        if (too_small(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)))
+            continue;
+        visit_instance(p, it, window, layers, c, below, budget != 0);
+    }
+}
+
+template <class I>
+void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const
+{
+    if (layers.empty())
+        return;
+    const auto [c, depth_bits, start, stride, budget] = args;
+    // The depth travels as unsigned; converting back is modulo 2^32.
+    const int depth = static_cast<int>(depth_bits);
+    const bool speed = prefer_speed.load(std::memory_order_relaxed);
+    const std::size_t step = stride == 0 ? 1 : stride;
+    for (std::size_t i = start; i < instances.size(); i += step) {
+        const auto& p = instances[i];
+        if (p.cell)
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        visit_instance(p, it, window, layers, c, depth, budget != 0);
+    }
+    for (std::size_t i = start; i < transformed_instances.size(); i += step) {
+        const auto& p = transformed_instances[i];
+        if (p.cell)
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        visit_instance(p, it, window, layers, c, depth, budget != 0);
+    }
+}
+
+} // namespace TD::Lithoscan

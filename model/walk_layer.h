@@ -1,0 +1,126 @@
+#pragma once
+// The level-of-detail walk of one layer, Layer::for_each_shape.
+//
+// Hands to it.visit the layer's rectangles and polygons that meet the
+// window, simplified by the threshold t: a layer smaller than t in both
+// directions (strict) or a tile not larger than t (not strict) goes over as
+// its box; shapes not wider or higher than t/4 are skipped; and while the
+// layer's own width plus height S0 is below 20t, a pass stops once the sizes
+// it handed over add up to 5 (polygons), 10 (crossing rectangles) or 15
+// (tile rectangles, summed over all tiles) times S0. Texts are never
+// handed over. Tests run on the stored coordinates against the window in
+// the layer's own frame; the iterator moves shapes wherever it likes.
+//
+// Sizes, sums and products are exact 64-bit values; the tile count of the
+// window is a 64-bit product, so a window over the whole plane takes the
+// pass over the layer's tiles instead of 2^32 lookups.
+#include <cstdint>
+
+#include "model/layer.h"
+#include "model/walk_geometry.h"
+#include "util/clip.h"
+
+namespace TD::Lithoscan {
+
+template <class I>
+void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
+{
+    const Rect b = box();
+    const std::int64_t s0 = width(b) + height(b);
+    std::int64_t sum = 0;
+    if (!util::meet(b, window))
+        return;
+
+    const std::int64_t whole = t;
+    if (width(b) < whole && height(b) < whole && (!polygons.empty() || !rects.empty())) {
+        it.visit(b);
+        return;
+    }
+    const std::int64_t quarter = t / 4;
+    const bool may_stop = s0 < 20 * whole;
+
+    for (const Poly& p : polygons) {
+        const Rect pb = p.bounding_box();
+        if (!(width(pb) > quarter || height(pb) > quarter) || !util::overlaps(p, window))
+            continue;
+        it.visit(p);
+        sum += width(pb) + height(pb);
+        if (may_stop && s0 * 5 < sum)
+            break;
+    }
+
+    for (const Rect& r : rects) {
+        if (!util::meet(r, window) || !(width(r) > quarter || height(r) > quarter))
+            continue;
+        it.visit(r);
+        sum += width(r) + height(r);
+        if (may_stop && s0 * 10 < sum)
+            break;
+    }
+
+    auto small_tile = [whole](const Tile& tile) {
+        return height(tile.bbox) <= whole && width(tile.bbox) <= whole && !tile.rects.empty();
+    };
+    auto large_enough = [quarter](const util::Rect<unsigned short>& r) {
+        // Tile rectangles are measured as 16-bit differences.
+        return static_cast<unsigned short>(r.y1 - r.y0) > quarter || static_cast<unsigned short>(r.x1 - r.x0) > quarter;
+    };
+    auto absolute = [](const util::Rect<unsigned short>& r, const Point& o) {
+        return Rect(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1);
+    };
+
+    const int tx0 = tile_index(window.x0), tx1 = tile_index(window.x1);
+    const int ty0 = tile_index(window.y0), ty1 = tile_index(window.y1);
+    const std::int64_t positions = (std::int64_t{ty1} - ty0 + 1) * (std::int64_t{tx1} - tx0 + 1);
+
+    if (positions < static_cast<std::int64_t>(tiles.size() / 2)) {
+        // Few positions under the window: look each one up. No sums here.
+        for (int row = ty0; row <= ty1; ++row)
+            for (int column = tx0; column <= tx1; ++column) {
+                const auto found = tiles.find(tile_key_of_indices(column, row));
+                if (found == tiles.end())
+                    continue;
+                const Tile& tile = found->second;
+                if (is_empty_box(tile.bbox))
+                    continue;
+                if (small_tile(tile)) {
+                    it.visit(tile.bbox);
+                    continue;
+                }
+                const Point o = tile_origin(found->first);
+                for (const auto& r : tile.rects) {
+                    if (!large_enough(r))
+                        continue;
+                    const Rect a = absolute(r, o);
+                    if (util::meet(a, window))
+                        it.visit(a);
+                }
+            }
+        return;
+    }
+
+    for (const auto& [key, tile] : tiles) {
+        if (is_empty_box(tile.bbox) || !util::meet(tile.bbox, window))
+            continue;
+        if (small_tile(tile)) {
+            it.visit(tile.bbox);
+            continue;
+        }
+        const Point o = tile_origin(key);
+        for (const auto& r : tile.rects) {
+            if (!large_enough(r))
+                continue;
+            const Rect a = absolute(r, o);
+            if (!util::meet(a, window))
+                continue;
+            it.visit(a);
+            sum += width(a) + height(a);
+            // The sum carries over, so past the limit each further tile
+            // gives at most one rectangle.
+            if (may_stop && s0 * 15 < sum)
+                break;
+        }
+    }
+}
+
+} // namespace TD::Lithoscan

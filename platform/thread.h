@@ -1,0 +1,67 @@
+#pragma once
+// Our stand-in for the component library's thread class: a system thread
+// that is created suspended and runs the virtual Execute once, after Resume.
+//
+// The system thread is made in the constructor and waits at a start gate;
+// Resume opens the gate. WaitFor returns once the thread has ended: for a
+// thread never resumed it closes the gate for good, so Execute never runs
+// and the wait returns at once. An exception escaping Execute ends the
+// thread and is kept as its fatal exception (never std::terminate).
+//
+// A derived class must call WaitFor() first in its own destructor: the base
+// destructor runs after the derived members are gone, too late for an
+// Execute still using them. The base destructor waits too, as a backstop.
+// Resume, WaitFor, set_priority and the destructor belong to the owner's
+// thread; none may be called from inside Execute.
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace TD::platform {
+
+enum class ThreadPriority {
+    normal,
+    lower, // one step below normal
+};
+
+class TThread {
+public:
+    // Throws std::system_error when the system thread cannot be made.
+    TThread();
+    virtual ~TThread();
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    // Lets the thread run Execute. Later calls, and calls after WaitFor,
+    // do nothing.
+    void Resume();
+
+    // Returns once the thread has ended; a thread never resumed ends
+    // without running Execute. Safe to call more than once.
+    void WaitFor();
+
+    // Takes effect when called before Resume; the thread applies it to
+    // itself before Execute.
+    void set_priority(ThreadPriority p);
+
+    // The exception that escaped Execute, or null. Read after WaitFor.
+    std::exception_ptr fatal_exception() const { return fatal; }
+
+protected:
+    virtual void Execute() = 0;
+
+private:
+    enum class Gate { closed, resumed, cancelled };
+
+    void body();
+
+    std::mutex gate_mutex;
+    std::condition_variable gate_changed;
+    Gate gate = Gate::closed;
+    ThreadPriority priority = ThreadPriority::normal;
+    std::exception_ptr fatal;
+    std::thread system_thread; // last: starts once the fields above exist
+};
+
+} // namespace TD::platform

@@ -1,0 +1,106 @@
+#include "platform/thread.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace TD::platform;
+
+namespace {
+
+// Counts its runs, records its nice value and may throw.
+class CountingThread : public TThread {
+public:
+    enum class Fail { none, standard, c_string };
+
+    explicit CountingThread(Fail f = Fail::none) : fail(f) {}
+    ~CountingThread() override { WaitFor(); }
+
+    std::atomic<int> runs{0};
+    std::atomic<int> nice_value{-100};
+
+protected:
+    void Execute() override
+    {
+        runs.fetch_add(1);
+        nice_value = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        if (fail == Fail::standard)
+            throw std::runtime_error("body failed");
+        if (fail == Fail::c_string)
+            throw "body failed";
+    }
+
+private:
+    Fail fail;
+};
+
+} // namespace
+
+TEST(SuspendedThread, NeverResumedThreadEndsWithoutRunning)
+{
+    CountingThread t;
+    t.WaitFor();
+    EXPECT_EQ(t.runs.load(), 0);
+    t.Resume(); // too late: the thread has ended
+    t.WaitFor();
+    EXPECT_EQ(t.runs.load(), 0);
+}
+
+TEST(SuspendedThread, DestroyingAThreadNeverResumedDoesNotBlock)
+{
+    auto* t = new CountingThread;
+    delete t;
+    SUCCEED();
+}
+
+TEST(SuspendedThread, ResumeRunsTheBodyOnceOnAnotherThread)
+{
+    CountingThread t;
+    t.Resume();
+    t.Resume();
+    t.WaitFor();
+    t.WaitFor();
+    EXPECT_EQ(t.runs.load(), 1);
+    EXPECT_FALSE(t.fatal_exception());
+}
+
+TEST(SuspendedThread, EscapingExceptionIsKeptNotFatal)
+{
+    struct Row {
+        CountingThread::Fail fail;
+        std::string text;
+    };
+    for (const Row& row : {Row{CountingThread::Fail::standard, "body failed"},
+                           Row{CountingThread::Fail::c_string, "body failed"}}) {
+        CountingThread t(row.fail);
+        t.Resume();
+        t.WaitFor();
+        EXPECT_EQ(t.runs.load(), 1);
+        ASSERT_TRUE(t.fatal_exception());
+        std::string text;
+        try {
+            std::rethrow_exception(t.fatal_exception());
+        } catch (const std::exception& e) {
+            text = e.what();
+        } catch (const char* s) {
+            text = s;
+        }
+        EXPECT_EQ(text, row.text);
+    }
+}
+
+TEST(SuspendedThread, LowerPriorityRaisesTheNiceValueByOne)
+{
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    CountingThread lower, normal;
+    lower.set_priority(ThreadPriority::lower);
+    lower.Resume();
+    normal.Resume();
+    lower.WaitFor();
+    normal.WaitFor();
+    EXPECT_EQ(normal.nice_value.load(), base);
+    EXPECT_EQ(lower.nice_value.load(), std::min(base + 1, 19));
+}

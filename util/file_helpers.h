@@ -1,0 +1,37 @@
+#pragma once
+// Facts about files and the program. Paths use '/'.
+#include <cstdint>
+#include <string>
+
+namespace TD::util {
+
+// The declaration every system XML file starts with, byte for byte.
+inline constexpr char xml_declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+// True when the first bytes of the file (at most 1024 are read) begin with
+// exactly `xml_declaration` (no byte-order mark before it) and `root` occurs
+// anywhere in the rest of those bytes (an element, a comment, an attribute:
+// it is only a substring test). False for a file that cannot be opened or is
+// shorter than the declaration.
+bool is_xml_document(const std::string& path, const std::string& root);
+
+// The temporary folder ($TMPDIR, else /tmp), ending with '/'.
+std::string temp_path();
+
+// The size of the file in bytes; -1 when it cannot be opened or is not a
+// regular file.
+std::int64_t file_size(const std::string& path);
+
+// The folder of the program's executable. With `withSeparator` it ends with
+// '/', without it a closing '/' is removed; an unknown location gives "".
+std::string program_directory(bool withSeparator);
+
+// The folder part of `path` (up to and including its last '/'), adjusted
+// as program_directory says.
+std::string directory_part(const std::string& path, bool withSeparator);
+
+// The file version of an executable as "major.minor.release.build". Only the
+// program's own file carries one (compiled in); any other path gives "".
+std::string file_version(const std::string& path);
+
+} // namespace TD::util
