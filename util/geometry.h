@@ -248,10 +248,12 @@ inline Point<int> transform_point(const Matrix2& m, const Point<int>& p)
     return {round_half_up(m.m[0][0] * x + m.m[0][1] * y), round_half_up(m.m[1][0] * x + m.m[1][1] * y)};
 }
 
-// Polygon<T>: a vertex list (publicly a std::vector); the closing edge
-// from the last vertex to the first is implied, and a closing repeat of
-// the first vertex is allowed. Polygon<T, 3> and Polygon<T, 4> are the
-// fixed triangle and box.
+// Polygon<T>: a vertex list, publicly a std::vector that owns its vertices;
+// the empty value has no vertex. The closing edge from the last vertex to
+// the first is implied, and a closing repeat of the first vertex is
+// allowed; every edge walk accepts both forms. No orientation is imposed.
+// Polygon<int, 3> (triangle) and Polygon<int, 4> (box) are fixed arrays of
+// exactly three and four vertices, (0, 0) by default, never allocating.
 template <class T, std::size_t N = 0>
 class Polygon;
 

@@ -16,6 +16,9 @@
 // still falls and the other tasks go on. The destructor rethrows the first
 // such error (first in time) once every thread has ended, unless it runs
 // during the unwinding of another exception, which then takes precedence.
+// Hold a pool only as a plain local object: std::optional, std::unique_ptr
+// and other holders with noexcept destructors turn that rethrow into
+// std::terminate.
 //
 // The pool owns its items. add(), run() and the destructor belong to the
 // owner's thread; thread_started(), thread_finished() and thread_failed()

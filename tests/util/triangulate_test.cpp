@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace TD::util {
+static void PrintTo(const Point<int>& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
 static void PrintTo(const Polygon<int, 3>& t, std::ostream* os)
 {
     *os << "((" << t[0].x << ", " << t[0].y << "), (" << t[1].x << ", " << t[1].y << "), (" << t[2].x << ", "
@@ -157,8 +158,8 @@ TEST(Triangulate, SimplePolygonsAreCoveredExactly)
     for (int k = 0; k < 20; ++k) {
         const double angle = k * 3.14159265358979323846 / 10;
         const double radius = k % 2 ? 40.0 : 100.0;
-        star.push_back({static_cast<int>(std::lround(radius * std::cos(angle))),
-                        static_cast<int>(std::lround(radius * std::sin(angle)))});
+        star.push_back({TD::util::round_half_up(radius * std::cos(angle)),
+                        TD::util::round_half_up(radius * std::sin(angle))});
     }
     polygons.push_back(star);
     polygons.push_back(reversed(star));

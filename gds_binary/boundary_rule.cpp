@@ -1,0 +1,56 @@
+#include "gds_binary/boundary_rule.h"
+
+#include "render/cellview.h"
+
+namespace TD::Lithoscan {
+
+using namespace binary_grammar;
+
+BoundaryRule::BoundaryRule(ReadState* state_)
+    : state(state_),
+      records(sequence(EmptyRecordRule(RecordCode::boundary), optional(FixedRecordRule<2>(RecordCode::elflags)),
+                       optional(FixedRecordRule<4>(RecordCode::plex)),
+                       ShortRecordRule(RecordCode::layer, &state_->values.layer),
+                       ShortRecordRule(RecordCode::datatype, &state_->values.datatype),
+                       XyRule(&state_->values.xy, &state_->buffer)))
+{
+}
+
+bool is_axis_parallel(const util::Polygon<int, 4>& b)
+{
+    return (b[0].y == b[1].y && b[1].x == b[2].x && b[2].y == b[3].y && b[3].x == b[0].x) ||
+           (b[0].x == b[1].x && b[1].y == b[2].y && b[2].x == b[3].x && b[3].y == b[0].y);
+}
+
+GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
+{
+    ElementValues& v = state->values;
+    v.reset();
+    GdsMatch r = records.parse(first, last);
+    if (!r.matched || !state->cell_view)
+        return r;
+    Cell& cell = state->cell_view->cell;
+    const unsigned key = layer_key(v.layer, v.datatype);
+    if (v.xy.kind == XyShape::kind_box) {
+        const util::Polygon<int, 4>& box = v.xy.box();
+        if (is_axis_parallel(box))
+            cell.add_rect(Rect(box[0], box[2], true), key);
+        else
+            cell.add_polygon(Poly(box), key);
+    } else if (v.xy.kind == XyShape::kind_polygon) {
+        cell.add_polygon(v.xy.polygon(), key);
+    }
+    return r;
+}
+
+PropRule make_prop_rule(RecordBuffer* data)
+{
+    return sequence(FixedRecordRule<2>(RecordCode::propattr), VariableRecordRule(RecordCode::propvalue, data));
+}
+
+PropertyList make_property_list(RecordBuffer* data)
+{
+    return PropertyList(make_prop_rule(data), util::EmptyRule{}, 0, PropertyList::unbounded);
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,41 @@
+#pragma once
+// The BOUNDARY element and the property list that may follow any element.
+#include "gds_binary/read_state.h"
+#include "gds_binary/record_rules.h"
+#include "gds_binary/rule_builders.h"
+#include "gds_binary/xy_rule.h"
+#include "grammar/leaf_rules.h"
+
+namespace TD::Lithoscan {
+
+// BOUNDARY [ELFLAGS] [PLEX] LAYER DATATYPE XY, in this order only. Stores
+// into the state's cell view under (datatype << 16) | layer: an
+// axis-parallel closed box as a normalised rectangle of its first and
+// third corners, any other box as a four-vertex polygon, a polygon as read
+// (the cell drops degenerate ones); a single point stores nothing.
+class BoundaryRule {
+public:
+    explicit BoundaryRule(ReadState* state);
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+private:
+    using Records = binary_grammar::Sequence<EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>,
+                                             binary_grammar::Optional<FixedRecordRule<4>>, ShortRecordRule,
+                                             ShortRecordRule, XyRule>;
+    ReadState* state;
+    Records records;
+};
+
+// True when the corners p0..p3 in file order form an axis-parallel
+// rectangle, its first edge horizontal or vertical.
+bool is_axis_parallel(const util::Polygon<int, 4>& box);
+
+// One PROPATTR PROPVALUE pair, both dropped.
+using PropRule = binary_grammar::Sequence<FixedRecordRule<2>, VariableRecordRule>;
+PropRule make_prop_rule(RecordBuffer* data);
+
+// Zero or more pairs; always matches, stopping after the last whole pair.
+using PropertyList = util::RepeatRule<PropRule, util::EmptyRule>;
+PropertyList make_property_list(RecordBuffer* data);
+
+} // namespace TD::Lithoscan

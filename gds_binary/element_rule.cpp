@@ -1,0 +1,46 @@
+#include "gds_binary/element_rule.h"
+
+namespace TD::Lithoscan {
+
+using namespace binary_grammar;
+
+namespace {
+
+NodeRule make_dropped_element(RecordCode head, RecordCode type, RecordBuffer* data)
+{
+    return sequence(EmptyRecordRule(head), optional(FixedRecordRule<2>(RecordCode::elflags)),
+                    optional(FixedRecordRule<4>(RecordCode::plex)), FixedRecordRule<2>(RecordCode::layer),
+                    FixedRecordRule<2>(type), XyRule(nullptr, data));
+}
+
+} // namespace
+
+NodeRule make_node_rule(RecordBuffer* data)
+{
+    return make_dropped_element(RecordCode::node, RecordCode::nodetype, data);
+}
+
+BoxRule make_box_rule(RecordBuffer* data)
+{
+    return make_dropped_element(RecordCode::box, RecordCode::boxtype, data);
+}
+
+ElementRule::ElementRule(ReadState* state)
+    : element(sequence(
+          alternative(
+              alternative(
+                  alternative(alternative(alternative(alternative(BoundaryRule(state), SrefRule(state)), PathRule(state)),
+                                          ArefRule(state)),
+                              TextRule(state)),
+                  make_node_rule(&state->buffer)),
+              make_box_rule(&state->buffer)),
+          make_property_list(&state->buffer), EmptyRecordRule(RecordCode::endel)))
+{
+}
+
+ElementRepeat make_element_repeat(ReadState* state)
+{
+    return ElementRepeat(ElementRule(state), util::EmptyRule{}, 0, ElementRepeat::unbounded);
+}
+
+} // namespace TD::Lithoscan

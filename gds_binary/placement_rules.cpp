@@ -1,0 +1,119 @@
+#include "gds_binary/placement_rules.h"
+
+#include "model/gds_file.h"
+#include "model/placement_matrix.h"
+#include "render/cellview.h"
+
+namespace TD::Lithoscan {
+
+using namespace binary_grammar;
+
+namespace {
+
+Transform matrix_of(const StransRec& s)
+{
+    return placement_matrix(s.magnification, s.angle, s.reflect);
+}
+
+// The three points of an AREF's XY record; false unless it held exactly three.
+bool three_points(const XyShape& xy, util::Point<int>& p0, util::Point<int>& p1, util::Point<int>& p2)
+{
+    if (xy.kind != XyShape::kind_polygon || xy.polygon().size() != 3)
+        return false;
+    p0 = xy.polygon()[0];
+    p1 = xy.polygon()[1];
+    p2 = xy.polygon()[2];
+    return true;
+}
+
+} // namespace
+
+GdsMatch StransRule::FlagsRule::parse(GdsIterator first, GdsIterator last) const
+{
+    GdsMatch r = record.parse(first, last);
+    if (r.matched)
+        target->set_flags(decode_uint16(record.payload.bytes));
+    return r;
+}
+
+StransRule::StransRule(StransRec* target_)
+    : target(target_),
+      records(sequence(FlagsRule(target_), optional(RealRecordRule(RecordCode::mag, &target_->magnification)),
+                       optional(RealRecordRule(RecordCode::angle, &target_->angle))))
+{
+}
+
+GdsMatch StransRule::parse(GdsIterator first, GdsIterator last) const
+{
+    GdsMatch r = records.parse(first, last);
+    if (r.matched)
+        target->present = true;
+    return r;
+}
+
+SrefRule::SrefRule(ReadState* state_)
+    : state(state_),
+      records(sequence(EmptyRecordRule(RecordCode::sref), optional(FixedRecordRule<2>(RecordCode::elflags)),
+                       optional(FixedRecordRule<4>(RecordCode::plex)),
+                       SnameRule(&state_->values.name, &state_->buffer), optional(StransRule(&state_->values.strans)),
+                       XyRule(&state_->values.xy, &state_->buffer)))
+{
+}
+
+GdsMatch SrefRule::parse(GdsIterator first, GdsIterator last) const
+{
+    ElementValues& v = state->values;
+    v.reset();
+    GdsMatch r = records.parse(first, last);
+    if (!r.matched || !state->cell_view)
+        return r;
+    // The format allows one point; more are taken as a closed outline would
+    // be, by the first. None leaves nothing to place.
+    util::Point<int> at;
+    if (!first_point(v.xy, at))
+        return {false, first};
+    if (v.strans.present)
+        state->cell_view->add_instance(at, v.name, matrix_of(v.strans));
+    else
+        state->cell_view->add_instance(at, v.name);
+    return r;
+}
+
+ArefRule::ArefRule(ReadState* state_)
+    : state(state_),
+      records(sequence(EmptyRecordRule(RecordCode::aref), optional(FixedRecordRule<2>(RecordCode::elflags)),
+                       optional(FixedRecordRule<4>(RecordCode::plex)),
+                       SnameRule(&state_->values.name, &state_->buffer), optional(StransRule(&state_->values.strans)),
+                       ColrowRule(&state_->values.colrow), XyRule(&state_->values.xy, &state_->buffer)))
+{
+}
+
+GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
+{
+    ElementValues& v = state->values;
+    v.reset();
+    GdsMatch r = records.parse(first, last);
+    if (!r.matched || !state->cell_view)
+        return r;
+    const Transform matrix = matrix_of(v.strans);
+    util::Point<int> p0, p1, p2;
+    if (!three_points(v.xy, p0, p1, p2)) {
+        state->file->log << "\n***invalid AREF, it has " << point_count(v.xy) << " points, expected 3\n";
+        return {false, first};
+    }
+    // A stream file cannot express more; anything else is a broken record.
+    if (!array_counts_valid(v.colrow.columns, v.colrow.rows))
+        return {false, first};
+    CellView& view = *state->cell_view;
+    for (std::uint32_t c = 0; c < v.colrow.columns; ++c)
+        for (std::uint32_t row = 0; row < v.colrow.rows; ++row) {
+            const util::Point<int> at = array_position(p0, p1, p2, c, row, v.colrow.columns, v.colrow.rows);
+            if (v.strans.present)
+                view.add_instance(at, v.name, matrix);
+            else
+                view.add_instance(at, v.name);
+        }
+    return r;
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,242 @@
+#pragma once
+// The leaves of the binary GDSII grammar: rules that each match exactly one
+// whole record at the current position, or fail and leave the position
+// where it was (stop = first).
+//
+// A record is a 2-byte big-endian total length (header included), a record
+// type and a data type, then the data. Every rule holds a RecordCode
+// (record type << 8 | data type) and compares both bytes. Every rule checks
+// how many bytes are left before `last` first, so no byte at or past `last`
+// is ever read. Rules are small values holding pointers to their targets;
+// variable-length records go into one RecordBuffer per parse, which the
+// rules share by pointer, so copying a rule never copies a buffer.
+#include <cstdint>
+#include <string>
+
+#include "gds_binary/fixed_payload.h"
+#include "grammar/match.h"
+#include "model/element_records.h"
+#include "util/file64.h"
+#include "util/static_vector.h"
+
+namespace TD::Lithoscan {
+
+using GdsIterator = util::File64::iterator;
+using GdsMatch = util::Match<GdsIterator>;
+
+// Record type << 8 | data type of every record the reader tests. Any other
+// record matches no rule.
+enum class RecordCode : std::uint16_t {
+    header = 0x0002,
+    bgnlib = 0x0102,
+    libname = 0x0206,
+    units = 0x0305,
+    endlib = 0x0400,
+    bgnstr = 0x0502,
+    strname = 0x0606,
+    endstr = 0x0700,
+    boundary = 0x0800,
+    path = 0x0900,
+    sref = 0x0A00,
+    aref = 0x0B00,
+    text = 0x0C00,
+    layer = 0x0D02,
+    datatype = 0x0E02,
+    width = 0x0F03,
+    xy = 0x1003,
+    endel = 0x1100,
+    sname = 0x1206,
+    colrow = 0x1302,
+    node = 0x1500,
+    texttype = 0x1602,
+    presentation = 0x1701,
+    string = 0x1906,
+    strans = 0x1A01,
+    mag = 0x1B05,
+    angle = 0x1C05,
+    reflibs = 0x1F06,
+    fonts = 0x2006,
+    pathtype = 0x2102,
+    generations = 0x2202,
+    attrtable = 0x2306,
+    elflags = 0x2601,
+    nodetype = 0x2A02,
+    propattr = 0x2B02,
+    propvalue = 0x2C06,
+    box = 0x2D00,
+    boxtype = 0x2E02,
+    plex = 0x2F03,
+    bgnextn = 0x3003,
+    endextn = 0x3103,
+    strclass = 0x3401,
+    format = 0x3602,
+    mask = 0x3706,
+    endmasks = 0x3800,
+    libdirsize = 0x3902,
+    srfname = 0x3A06,
+    libsecur = 0x3B02,
+};
+
+// The most data bytes a record can carry: a 16-bit length less the 4 header
+// bytes. An XY record of 8,191 points (65,528 bytes) fits.
+inline constexpr std::uint32_t max_record_data = 65535 - 4;
+
+// The data of the variable-length record read last. Appending past the
+// capacity throws "StaticVector::push_back": only a record whose length
+// field is below 4 (its data count wraps) can get there.
+using RecordBuffer = util::StaticVector<unsigned char, max_record_data>;
+
+// Decoding of record data (big-endian).
+inline int decode_int16(const unsigned char* p)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((p[0] << 8) | p[1]));
+}
+inline unsigned decode_uint16(const unsigned char* p)
+{
+    return (static_cast<unsigned>(p[0]) << 8) | p[1];
+}
+inline std::int32_t decode_int32(const unsigned char* p)
+{
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(p[0]) << 24) |
+                                     (static_cast<std::uint32_t>(p[1]) << 16) |
+                                     (static_cast<std::uint32_t>(p[2]) << 8) | p[3]);
+}
+// The 8-byte excess-64 real: sign bit, exponent of 16 biased by 64, 56-bit
+// mantissa; a zero mantissa gives 0.0 whatever the other bits.
+double decode_real8(const unsigned char* p);
+
+// The text of a string record: its bytes up to the first NUL, or all.
+std::string record_text(const RecordBuffer& data);
+
+// A record without data (length 4).
+class EmptyRecordRule {
+public:
+    explicit EmptyRecordRule(RecordCode code_) : code(code_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    RecordCode code;
+};
+
+// Copies exactly `size` data bytes of a record of that code and length
+// size + 4 into `out`; the shared step of every fixed-length rule.
+GdsMatch parse_fixed_record(RecordCode code, std::uint32_t size, unsigned char* out, GdsIterator first,
+                            GdsIterator last);
+
+// A record of exactly N data bytes, copied undecoded into `payload` (the
+// caller decodes them after a match; after a failure they are undefined).
+template <std::size_t N>
+class FixedRecordRule {
+public:
+    explicit FixedRecordRule(RecordCode code_) : code(code_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const
+    {
+        return parse_fixed_record(code, N, payload.bytes, first, last);
+    }
+
+    RecordCode code;
+    mutable FixedPayload<N> payload;
+};
+
+// A record of any length whose data are present. `count` is the length
+// field less 4 in unsigned 32-bit arithmetic (a length below 4 wraps, and
+// such a record reads on until `last` or until the buffer is full). The
+// stop is after the last byte read, also when the record does not match.
+class VariableRecordRule {
+public:
+    VariableRecordRule(RecordCode code_, RecordBuffer* data_) : code(code_), data(data_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    mutable std::uint32_t count = 0;
+    RecordCode code;
+    RecordBuffer* data;
+};
+
+// A string record whose text (up to the first NUL) is assigned to the
+// target when the record matched; otherwise the target keeps its value.
+class TextRecordRule {
+public:
+    TextRecordRule(RecordCode code, std::string* target_, RecordBuffer* data) : record(code, data), target(target_)
+    {
+    }
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    VariableRecordRule record;
+    std::string* target;
+};
+
+struct LibnameRule : TextRecordRule {
+    LibnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::libname, target, data) {}
+};
+struct StrnameRule : TextRecordRule {
+    StrnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::strname, target, data) {}
+};
+struct SnameRule : TextRecordRule {
+    SnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::sname, target, data) {}
+};
+struct StringRule : TextRecordRule {
+    StringRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::string, target, data) {}
+};
+
+// HEADER: the version, unsigned 0..65535.
+class HeaderRule {
+public:
+    explicit HeaderRule(int* version_) : version(version_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<2> record{RecordCode::header};
+    int* version;
+};
+
+// UNITS: the size of a database unit in user units, then in metres.
+class UnitsRule {
+public:
+    UnitsRule(double* user_, double* meters_) : user(user_), meters(meters_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<16> record{RecordCode::units};
+    double* user;
+    double* meters;
+};
+
+// A 2-byte signed value widened with its sign (LAYER, DATATYPE, PATHTYPE).
+class ShortRecordRule {
+public:
+    ShortRecordRule(RecordCode code, int* target_) : record(code), target(target_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<2> record;
+    int* target;
+};
+
+// A 4-byte signed value (WIDTH, BGNEXTN, ENDEXTN).
+class IntRecordRule {
+public:
+    IntRecordRule(RecordCode code, int* target_) : record(code), target(target_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<4> record;
+    int* target;
+};
+
+// An 8-byte real (MAG, ANGLE).
+class RealRecordRule {
+public:
+    RealRecordRule(RecordCode code, double* target_) : record(code), target(target_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<8> record;
+    double* target;
+};
+
+// COLROW: two signed 16-bit counts, columns then rows, each widened with
+// its sign and held unsigned (a negative count becomes a value near 2^32).
+class ColrowRule {
+public:
+    explicit ColrowRule(ColRow* target_) : target(target_) {}
+    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+
+    FixedRecordRule<4> record{RecordCode::colrow};
+    ColRow* target;
+};
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,76 @@
+#include "gds_binary/xy_rule.h"
+
+#include <utility>
+
+namespace TD::Lithoscan {
+
+namespace {
+
+util::Point<int> point_at(const unsigned char* p)
+{
+    return {decode_int32(p), decode_int32(p + 4)};
+}
+
+} // namespace
+
+GdsMatch XyRule::parse(GdsIterator first, GdsIterator last) const
+{
+    GdsMatch r = record.parse(first, last);
+    if (!r.matched || !target)
+        return r;
+    const RecordBuffer& data = *record.data;
+    const std::uint32_t n = data.size();
+    const unsigned char* bytes = data.data();
+    if (n % 8 != 0)
+        throw "Array::at";  // the last point is incomplete
+    if (n == 8) {
+        target->set_point(point_at(bytes));
+    } else if (n == 40 && decode_int32(bytes + 32) == decode_int32(bytes) &&
+               decode_int32(bytes + 36) == decode_int32(bytes + 4)) {
+        util::Polygon<int, 4> box;
+        for (int i = 0; i < 4; ++i)
+            box[i] = point_at(bytes + 8 * i);
+        target->set_box(box);
+    } else {
+        util::Polygon<int> polygon(n / 8);  // one allocation of the full size
+        for (std::uint32_t i = 0; i < n / 8; ++i)
+            polygon[i] = point_at(bytes + 8 * i);
+        target->set_polygon(std::move(polygon));
+    }
+    return r;
+}
+
+std::size_t point_count(const XyShape& xy)
+{
+    switch (xy.kind) {
+    case XyShape::kind_point:
+        return 1;
+    case XyShape::kind_box:
+        return 5;
+    case XyShape::kind_polygon:
+        return xy.polygon().size();
+    default:
+        return 0;
+    }
+}
+
+bool first_point(const XyShape& xy, util::Point<int>& p)
+{
+    switch (xy.kind) {
+    case XyShape::kind_point:
+        p = xy.point();
+        return true;
+    case XyShape::kind_box:
+        p = xy.box()[0];
+        return true;
+    case XyShape::kind_polygon:
+        if (xy.polygon().empty())
+            return false;
+        p = xy.polygon()[0];
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,92 @@
+#pragma once
+// One layout file in memory: its path, the header values the readers found
+// (library name, version, units), its cells by name, whether reading
+// succeeded, the readers' log and warning codes, and, while `read` runs,
+// the open file so that another thread can ask for the progress.
+//
+// The file owns every CellView in `cells`, placeholders included, and
+// deletes them with itself; pointers to them stay valid until then. It is
+// filled by one loader thread (`read`) and only read afterwards. `mutex`
+// guards `reader` alone: the GUI thread's `progress` may run while `read`
+// does; every other field is read only after the loader has finished.
+//
+// Warning codes: 1 a PATH of zero length, 2 a TEXT element in an irregular
+// record order; any other code stands for errors in general.
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "model/cell.h"
+#include "util/mutex.h"
+#include "util/no_copy.h"
+
+namespace TD::util {
+class File64;
+}
+
+namespace TD::Lithoscan {
+
+class CellView;
+
+class GdsFile : util::NoCopy {
+public:
+    // The path given at construction; never changes.
+    std::string file_name;
+    // From the file's library name; empty until a reader sets it.
+    std::string library_name;
+    // From the file's version number; 0 until a reader sets it.
+    int version = 0;
+    // The UNITS values in the file's order: the size of a database unit in
+    // user units and in metres; 0.0 until set_units.
+    double db_in_user_units = 0.0;
+    double db_in_meters = 0.0;
+    // By name, compared byte by byte; owned.
+    std::map<std::string, CellView*> cells;
+    // The reader's top grammar matched.
+    bool read_ok = false;
+    // The file being read: set only while `read` runs; guarded by `mutex`.
+    util::File64* reader = nullptr;
+    std::set<unsigned> warnings;
+    // Reader messages as text: parse failures with byte positions, caught
+    // exceptions, removed cyclic placements.
+    std::stringstream log;
+    mutable util::SimpleMutex mutex;
+
+    explicit GdsFile(const std::string& file_name);
+    // Deletes every cell view; never touches `reader`.
+    ~GdsFile();
+
+    // Reads the whole file on the calling (loader) thread: binary GDSII
+    // when the first four bytes are 00 06 00 02, the ASCII transcription
+    // otherwise. Throws the 64-bit file's text when the file cannot be
+    // opened. Afterwards placements that would place a cell inside itself
+    // are removed, one log line each, so every hierarchy walk ends.
+    void read();
+
+    // Enters a cell view under its cell's current name, taking ownership.
+    // When that name is registered already (a placeholder, or a structure
+    // defined twice), the registered object takes over the newcomer's
+    // contents, keeps its own address and placement count, and the
+    // newcomer is deleted.
+    void add_cell(std::unique_ptr<CellView> cell_view);
+
+    void set_units(double db_in_user_units, double db_in_meters);
+
+    // Exactly that name (case-sensitive), or null.
+    CellView* find_cell(const std::string& name);
+    const CellView* find_cell(const std::string& name) const;
+
+    // The union of every cell's own layer keys, placeholders included.
+    LayerSet layers() const;
+
+    // How far `read` has got: the open file's fraction (below 1) while it
+    // runs, 1.0 before and after. Safe from another thread.
+    long double progress() const;
+
+private:
+    void remove_cyclic_placements();
+};
+
+} // namespace TD::Lithoscan

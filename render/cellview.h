@@ -1,0 +1,48 @@
+#pragma once
+// One cell (structure) of a loaded layout file together with the file it
+// belongs to: the unit in which the readers deliver a structure, the file
+// keeps its cells, and the renderer and the layout window draw.
+//
+// Created by a reader (or as a placeholder by add_instance) and owned by
+// its creator until it is passed to GdsFile::add_cell; from then on the
+// file owns it and it never moves, so placements may point at its cell.
+// `file` is not owned and is never null for a view of a loaded file.
+#include <string>
+
+#include "model/cell.h"
+#include "util/no_copy.h"
+
+namespace TD::Lithoscan {
+
+class GdsFile;
+
+class CellView : util::NoCopy {
+public:
+    Cell cell;
+    GdsFile* file = nullptr;
+
+    // An empty cell of that name (no layers, no placements, placement
+    // count 0) belonging to `file`.
+    CellView(const std::string& name, GdsFile* file);
+    // Destroys the cell; neither unregisters it from the file nor takes
+    // back the placement counts its own placements added elsewhere.
+    ~CellView();
+
+    // The owning file's path; the key of the per-file display settings.
+    const std::string& file_name() const;
+
+    // Reader hooks. Each places the cell registered under `name` at
+    // `offset`; a name not registered yet gets an empty placeholder, which
+    // is registered at once and later filled in place by its definition.
+    void add_instance(const Point& offset, const std::string& name);
+    // A matrix exactly equal to (1, 0, 0, 1) is stored as a plain placement.
+    void add_instance(const Point& offset, const std::string& name, const Transform& transform);
+
+    // Adds a warning code to the owning file's set (held once).
+    void add_warning(unsigned code);
+
+private:
+    Cell* placed_cell(const std::string& name);
+};
+
+} // namespace TD::Lithoscan

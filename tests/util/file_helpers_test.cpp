@@ -1,0 +1,149 @@
+#include "util/file_helpers.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include "tests/support/test_paths.h"
+
+using namespace TD::util;
+
+namespace {
+
+const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+std::string program_path()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+} // namespace
+
+TEST(IsXmlDocument, DeclarationThenRootWithinTheFirstKilobyte)
+{
+    TD::test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"project file", declaration + "\n<LithoscanProject>\n</LithoscanProject>\n", true},
+        {"root only inside a comment", declaration + "\n<!-- LithoscanProject -->\n<Other/>", true},
+        {"root inside a longer name", declaration + "<LithoscanProjectX/>", true},
+        {"byte-order mark first", "\xEF\xBB\xBF" + declaration + "<LithoscanProject/>", false},
+        {"other declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LithoscanProject/>", false},
+        {"no root", declaration + "<Layers/>", false},
+        {"root only inside the declaration's bytes", declaration, false},
+        {"shorter than the declaration", declaration.substr(0, 20), false},
+        {"empty file", "", false},
+        {"root after byte 1024", declaration + std::string(1024, ' ') + "<LithoscanProject/>", false},
+        {"root ending at byte 1024", declaration + std::string(1024 - 39 - 17, ' ') + "LithoscanProject>", true},
+        {"root cut by byte 1024", declaration + std::string(1024 - 39 - 10, ' ') + "LithoscanProject", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto path = dir.write("f" + std::to_string(n++) + ".xml", c.bytes);
+        EXPECT_EQ(is_xml_document(path.string(), "LithoscanProject"), c.expected) << c.what;
+    }
+}
+
+TEST(IsXmlDocument, MissingFileOrFolderIsNotOne)
+{
+    TD::test::TempDir dir;
+    EXPECT_FALSE(is_xml_document((dir.path() / "missing.xml").string(), "LithoscanProject"));
+    EXPECT_FALSE(is_xml_document(dir.path().string(), "LithoscanProject"));
+}
+
+TEST(TempPath, FollowsTmpdirAndEndsWithSlash)
+{
+    {
+        ScopedEnv tmp("TMPDIR", "/var/tmp/lithoscan");
+        EXPECT_EQ(temp_path(), "/var/tmp/lithoscan/");
+    }
+    {
+        ScopedEnv tmp("TMPDIR", "/var/tmp/");
+        EXPECT_EQ(temp_path(), "/var/tmp/");
+    }
+    {
+        ScopedEnv tmp("TMPDIR", "");
+        EXPECT_EQ(temp_path(), "/tmp/");
+    }
+    {
+        ScopedEnv tmp("TMPDIR", nullptr);
+        EXPECT_EQ(temp_path(), "/tmp/");
+    }
+}
+
+TEST(FileSize, BytesOfARegularFile)
+{
+    TD::test::TempDir dir;
+    EXPECT_EQ(file_size(dir.write("empty", "").string()), 0);
+    EXPECT_EQ(file_size(dir.write("five", "12345").string()), 5);
+    EXPECT_EQ(file_size(dir.write("big", std::string(70000, 'x')).string()), 70000);
+    EXPECT_EQ(file_size((dir.path() / "missing").string()), -1);
+    EXPECT_EQ(file_size(dir.path().string()), -1);
+}
+
+TEST(DirectoryPart, FlagAddsOrRemovesTheClosingSlash)
+{
+    struct Case {
+        const char* path;
+        const char* with;
+        const char* without;
+    };
+    const Case cases[] = {
+        {"/opt/lithoscan/bin/lithoscan", "/opt/lithoscan/bin/", "/opt/lithoscan/bin"},
+        {"/lithoscan", "/", ""},
+        {"lithoscan", "", ""},
+        {"", "", ""},
+        {"/opt/bin/", "/opt/bin/", "/opt/bin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(directory_part(c.path, true), c.with) << c.path;
+        EXPECT_EQ(directory_part(c.path, false), c.without) << c.path;
+    }
+}
+
+TEST(ProgramDirectory, FolderOfTheRunningProgram)
+{
+    const std::string folder = std::filesystem::path(program_path()).parent_path().string();
+    EXPECT_EQ(program_directory(false), folder);
+    EXPECT_EQ(program_directory(true), folder + "/");
+}
+
+TEST(FileVersion, OnlyTheProgramsOwnFileHasOne)
+{
+    EXPECT_EQ(file_version(program_path()), "2.1.0.0");
+    TD::test::TempDir dir;
+    EXPECT_EQ(file_version(dir.write("other", "x").string()), "");
+    EXPECT_EQ(file_version((dir.path() / "missing").string()), "");
+    EXPECT_EQ(file_version(""), "");
+}

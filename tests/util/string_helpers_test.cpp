@@ -1,0 +1,48 @@
+#include "util/string_helpers.h"
+
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "tests/support/gui.h"
+#include "util/memo_output.h"
+
+using namespace TD::util;
+using TD::platform::AnsiString;
+using TD::platform::UnicodeString;
+
+TEST(StringHelpers, ToStdStringGivesUtf8)
+{
+    EXPECT_EQ(to_std_string(UnicodeString()), "");
+    EXPECT_EQ(to_std_string(UnicodeString("")), "");
+    EXPECT_EQ(to_std_string(UnicodeString("chip.gds")), "chip.gds");
+    EXPECT_EQ(to_std_string(QString::fromUtf8("Maß µm")), "Maß µm");
+}
+
+TEST(StringHelpers, AppendAnsiStringChainsAndKeepsEveryByte)
+{
+    std::string text = "a";
+    EXPECT_EQ(&append_ansi_string(append_ansi_string(text, AnsiString("bc")), AnsiString()), &text);
+    EXPECT_EQ(text, "abc");
+    append_ansi_string(text, AnsiString("x\0y", 3));
+    EXPECT_EQ(text, std::string("abcx\0y", 6));
+}
+
+TEST(StringHelpers, CharToStringHoldsTheOneCharacter)
+{
+    EXPECT_EQ(char_to_string('A'), AnsiString("A"));
+    EXPECT_EQ(char_to_string(';'), AnsiString(";"));
+    EXPECT_EQ(char_to_string('\xe9'), AnsiString("\xe9"));
+    EXPECT_TRUE(char_to_string('\0').isEmpty());
+}
+
+TEST(MemoOutput, AppendsToTheWholeText)
+{
+    TD::test::ensure_gui();
+    QPlainTextEdit memo;
+    memo.setPlainText("first");
+    memo << "\n" << UnicodeString("second") << " and " << "third";
+    EXPECT_EQ(memo.toPlainText(), QString("first\nsecond and third"));
+    memo << static_cast<const char*>(nullptr) << QString::fromUtf8("·µ");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first\nsecond and third·µ"));
+}
