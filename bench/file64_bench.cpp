@@ -4,7 +4,7 @@
 // times and prints the best time of each and their ratio in one run.
 //
 // Both walks run the same generic per-byte loop, the shape of a leaf rule:
-// look at one byte, branch on its class, step on. Vectorising is kept off
+// look at one byte, test its class, step on. Vectorising is kept off
 // for both, since rules never walk in vectors (their loops end on a byte),
 // so the figure measures what one byte costs through each iterator.
 #include <algorithm>
@@ -37,8 +37,8 @@ __attribute__((noinline, optimize("no-tree-vectorize"))) Tally walk(It first, It
     for (; !(first == last); ++first) {
         const unsigned char b = static_cast<unsigned char>(*first);
         t.sum += b;
-        if (b == ' ' || b == '\n')
-            ++t.blanks;
+        // Branch-free, so that mispredictions do not hide the access cost.
+        t.blanks += static_cast<unsigned>(b == ' ') | static_cast<unsigned>(b == '\n');
     }
     return t;
 }
@@ -56,7 +56,7 @@ double best_seconds(F&& f, Tally& tally)
     return best;
 }
 
-// Text-like bytes, so that the blank branch is taken now and then.
+// Text-like bytes: digits, letters and signs with some blanks.
 std::vector<unsigned char> make_bytes(std::int64_t size)
 {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));

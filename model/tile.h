@@ -50,14 +50,16 @@ constexpr Point tile_origin(std::uint32_t key)
 // when its width or its height is 0.
 constexpr bool is_empty_box(const Rect& r) { return r.x0 == r.x1 || r.y0 == r.y1; }
 
-// b when a is empty (even when b is empty too), a when b is empty, else the
-// smallest box holding both, without normalising.
+// An empty b counts as nothing (a is kept, even when a is empty too); an
+// empty a is replaced by a non-empty b; else the smallest box holding both,
+// without normalising. So an empty layer, one of texts only, or a cell whose
+// only placement is of an empty placeholder keeps the zero box.
 constexpr Rect box_union(const Rect& a, const Rect& b)
 {
-    if (is_empty_box(a))
-        return b;
     if (is_empty_box(b))
         return a;
+    if (is_empty_box(a))
+        return b;
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 

@@ -1,10 +1,27 @@
 #include "platform/file_access_library.h"
 
 #include <dlfcn.h>
+#include <filesystem>
+#include <string>
 
 namespace TD::platform {
 
 namespace {
+// The run path of the executable finds the library beside it. Under a
+// sanitizer the loader call comes from the sanitizer's runtime, which has no
+// such run path, so the folder of the executable is tried explicitly too.
+void* open_library(const char* name)
+{
+    if (void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+        return module;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || std::string(name).find('/') != std::string::npos)
+        return nullptr;
+    auto beside = (exe.parent_path() / name).string();
+    return ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 template <class F>
 F lookup(void* module, const char* name)
 {
@@ -13,7 +30,7 @@ F lookup(void* module, const char* name)
 }
 
 FileAccessLibrary::FileAccessLibrary(const char* name)
-    : module(::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+    : module(open_library(name))
 {
     td_seek = lookup<TdSeek>(module, "td_seek");
     td_read = lookup<TdRead>(module, "td_read");

@@ -55,9 +55,9 @@ TEST(LayerAddRect, GrowsTheTileBoxByTheUnionRule)
 {
     Layer l;
     l.add_rect({10, 10, 10, 30});
-    EXPECT_EQ(l.tiles.at(0).bbox, Rect(10, 10, 10, 30)) << "a zero-width first rectangle becomes the box";
+    EXPECT_EQ(l.tiles.at(0).bbox, Rect()) << "a zero-width first rectangle adds nothing";
     l.add_rect({20, 20, 40, 25});
-    EXPECT_EQ(l.tiles.at(0).bbox, Rect(20, 20, 40, 25)) << "the next non-empty one replaces it";
+    EXPECT_EQ(l.tiles.at(0).bbox, Rect(20, 20, 40, 25)) << "the next non-empty one replaces the box";
     l.add_rect({0, 22, 30, 50});
     EXPECT_EQ(l.tiles.at(0).bbox, Rect(0, 20, 40, 50));
     l.add_rect({-100000, 0, 100000, 1});
@@ -101,8 +101,10 @@ TEST(LayerAddText, APointBoxOnlyReplacesTheUntouchedBox)
          {{false, {10, 10, 20, 20}, {10, 10, 20, 20}}, {true, {30, 5, 0, 0}, {10, 5, 30, 20}}}},
         {"rectangle replaces a point box",
          {{true, {5, 6, 0, 0}, {5, 6, 5, 6}}, {false, {10, 10, 20, 20}, {10, 10, 20, 20}}}},
-        {"a zero-width box that is not untouched grows",
-         {{false, {3, 1, 3, 9}, {3, 1, 3, 9}}, {true, {7, 4, 0, 0}, {3, 1, 7, 9}}}},
+        {"a zero-width rectangle leaves the box untouched",
+         {{false, {3, 1, 3, 9}, {0, 0, 0, 0}}, {true, {7, 4, 0, 0}, {7, 4, 7, 4}}}},
+        {"a point box off the origin is not untouched",
+         {{true, {0, 6, 0, 0}, {0, 6, 0, 6}}, {true, {4, 2, 0, 0}, {0, 2, 4, 6}}}},
     };
     for (const auto& c : cases) {
         Layer l;

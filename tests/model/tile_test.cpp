@@ -83,7 +83,8 @@ TEST(BoxUnion, IgnoresBoxesOfZeroWidthOrHeight)
     };
     const Case cases[] = {
         {"empty accumulator takes b", {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        {"empty accumulator takes an empty b too", {}, {5, 5, 5, 9}, {5, 5, 5, 9}},
+        {"empty b leaves an empty accumulator", {}, {5, 5, 5, 9}, {}},
+        {"point b leaves a point accumulator", {3, 3, 3, 3}, {5, 5, 5, 5}, {3, 3, 3, 3}},
         {"empty b leaves a", {1, 2, 3, 4}, {7, 7, 7, 7}, {1, 2, 3, 4}},
         {"zero-height b leaves a", {1, 2, 3, 4}, {-100, 50, 100, 50}, {1, 2, 3, 4}},
         {"zero-width accumulator is replaced", {9, 0, 9, 100}, {1, 2, 3, 4}, {1, 2, 3, 4}},

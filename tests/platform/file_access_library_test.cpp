@@ -27,6 +27,7 @@ TEST(FileAccessLibrary, LoadsByBareNameAndReadsAFile)
 TEST(FileAccessLibrary, ReadWriteOpenWritesThrough)
 {
     FileAccessLibrary lib;
+    ASSERT_TRUE(lib.complete());
     TD::test::TempDir dir;
     auto path = dir.write("data.bin", "abcdef");
     int h = lib.td_open(path.c_str(), 0x8002, 0);
@@ -43,6 +44,7 @@ TEST(FileAccessLibrary, ReadWriteOpenWritesThrough)
 TEST(FileAccessLibrary, OpenFailuresAreNonPositive)
 {
     FileAccessLibrary lib;
+    ASSERT_TRUE(lib.complete());
     EXPECT_LE(lib.td_open("/nonexistent/dir/file.gds", 0x8000, 0), 0);
     TD::test::TempDir dir;
     auto path = dir.write("x", "x");

@@ -65,7 +65,8 @@ TEST(IsXmlDocument, DeclarationThenRootWithinTheFirstKilobyte)
         {"shorter than the declaration", declaration.substr(0, 20), false},
         {"empty file", "", false},
         {"root after byte 1024", declaration + std::string(1024, ' ') + "<LithoscanProject/>", false},
-        {"root ending at byte 1024", declaration + std::string(1024 - 39 - 17, ' ') + "LithoscanProject>", true},
+        {"root ending at byte 1024",
+         declaration + std::string(1024 - 39 - 17, ' ') + "LithoscanProject>\n</LithoscanProject>\n", true},
         {"root cut by byte 1024", declaration + std::string(1024 - 39 - 10, ' ') + "LithoscanProject", false},
     };
     int n = 0;

@@ -1,0 +1,182 @@
+#include "model/gds_file.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "gds_binary/library_rule.h"
+#include "render/cellview.h"
+#include "util/file64.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+using Iterator = util::File64::iterator;
+
+// The first record of a binary stream file: a HEADER of length 6.
+bool starts_as_binary_gds(const util::File64& file)
+{
+    if (file.size() < 4)
+        return false;
+    const Iterator b = file.begin();
+    return b[0] == 0x00 && b[1] == 0x06 && b[2] == 0x00 && b[3] == 0x02;
+}
+
+// Until the ASCII library level is connected, an ASCII file fails cleanly.
+util::Match<Iterator> read_ascii(GdsFile& file, Iterator first, Iterator /*last*/)
+{
+    file.log << "Error: no reader for ASCII GDS files\n";
+    return {false, first};
+}
+
+// Publishes the open file for `progress` and withdraws it on every exit,
+// exceptions included, before the file is closed.
+class PublishedReader {
+public:
+    PublishedReader(GdsFile& file, util::File64* reader) : file_(file)
+    {
+        util::Lock<util::SimpleMutex> lock(file_.mutex);
+        file_.reader = reader;
+    }
+    ~PublishedReader()
+    {
+        util::Lock<util::SimpleMutex> lock(file_.mutex);
+        file_.reader = nullptr;
+    }
+    PublishedReader(const PublishedReader&) = delete;
+    PublishedReader& operator=(const PublishedReader&) = delete;
+
+private:
+    GdsFile& file_;
+};
+
+} // namespace
+
+GdsFile::GdsFile(const std::string& file_name_) : file_name(file_name_) {}
+
+GdsFile::~GdsFile()
+{
+    for (auto& entry : cells)
+        delete entry.second;
+}
+
+void GdsFile::read()
+{
+    util::File64 file(file_name, true);
+    {
+        PublishedReader published(*this, &file);
+        const util::Match<Iterator> result = starts_as_binary_gds(file)
+                                                 ? LibraryRule(this).parse(file.begin(), file.end())
+                                                 : read_ascii(*this, file.begin(), file.end());
+        read_ok = result.matched;
+    }
+    remove_cyclic_placements();
+}
+
+void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
+{
+    const std::string name = cell_view->cell.name;
+    auto found = cells.find(name);
+    if (found == cells.end()) {
+        cells.emplace(name, cell_view.release());
+        return;
+    }
+    CellView* registered = found->second;
+    registered->cell.swap(cell_view->cell);
+    // The swap took the newcomer's count along; the registered object keeps
+    // the count of the placements that already point at it.
+    registered->cell.placement_count = cell_view->cell.placement_count;
+}
+
+void GdsFile::set_units(double db_in_user_units_, double db_in_meters_)
+{
+    db_in_user_units = db_in_user_units_;
+    db_in_meters = db_in_meters_;
+}
+
+CellView* GdsFile::find_cell(const std::string& name)
+{
+    auto found = cells.find(name);
+    return found == cells.end() ? nullptr : found->second;
+}
+
+const CellView* GdsFile::find_cell(const std::string& name) const
+{
+    auto found = cells.find(name);
+    return found == cells.end() ? nullptr : found->second;
+}
+
+LayerSet GdsFile::layers() const
+{
+    LayerSet keys;
+    for (const auto& entry : cells)
+        for (const auto& layer : entry.second->cell.layer_map)
+            keys.insert(layer.first);
+    return keys;
+}
+
+long double GdsFile::progress() const
+{
+    util::Lock<util::SimpleMutex> lock(mutex);
+    return reader ? reader->progress() : 1.0L;
+}
+
+// A depth-first walk from every cell in name order, placements in stored
+// order (plain, then transformed), with an explicit stack so that a deep
+// hierarchy needs no deep thread stack. A placement of a cell that is on the
+// current path closes a cycle and is removed.
+void GdsFile::remove_cyclic_placements()
+{
+    enum class Mark : unsigned char { unseen, on_path, done };
+    std::unordered_map<const Cell*, Mark> marks;
+    struct Frame {
+        Cell* cell;
+        std::size_t next = 0;  // over instances, then transformed_instances
+    };
+    std::vector<Frame> path;
+
+    auto remove = [this](Cell& parent, Cell& child) {
+        log << "Warning: placement of " << child.name << " in " << parent.name
+            << " removed: it would place " << parent.name << " inside itself\n";
+        --child.placement_count;
+        parent.bbox_valid = false;
+    };
+
+    for (auto& entry : cells) {
+        Cell* root = &entry.second->cell;
+        if (marks[root] != Mark::unseen)
+            continue;
+        marks[root] = Mark::on_path;
+        path.push_back({root});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            Cell& cell = *top.cell;
+            const std::size_t plain = cell.instances.size();
+            if (top.next >= plain + cell.transformed_instances.size()) {
+                marks[&cell] = Mark::done;
+                path.pop_back();
+                continue;
+            }
+            Cell* child = top.next < plain ? cell.instances[top.next].cell
+                                           : cell.transformed_instances[top.next - plain].cell;
+            Mark& mark = marks[child];
+            if (mark == Mark::on_path) {
+                remove(cell, *child);
+                if (top.next < plain)
+                    cell.instances.erase(cell.instances.begin() + static_cast<std::ptrdiff_t>(top.next));
+                else
+                    cell.transformed_instances.erase(cell.transformed_instances.begin() +
+                                                     static_cast<std::ptrdiff_t>(top.next - plain));
+                continue;
+            }
+            ++top.next;
+            if (mark == Mark::unseen && child) {
+                mark = Mark::on_path;
+                path.push_back({child});  // invalidates `top`
+            }
+        }
+    }
+}
+
+} // namespace TD::Lithoscan
