@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "util/file64.h"
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         path = argv[1];
     } else {
-        path = std::filesystem::temp_directory_path() / "file64_bench.bin";
+        path = std::filesystem::temp_directory_path()
+            / ("file64_bench-" + std::to_string(::getpid()) + ".bin");
         const std::vector<unsigned char> bytes = make_bytes(kFileSize);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

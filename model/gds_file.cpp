@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gds_ascii/library.h"
 #include "gds_binary/library_rule.h"
 #include "render/cellview.h"
 #include "util/file64.h"
@@ -23,11 +24,11 @@ bool starts_as_binary_gds(const util::File64& file)
     return b[0] == 0x00 && b[1] == 0x06 && b[2] == 0x00 && b[3] == 0x02;
 }
 
-// Until the ASCII library level is connected, an ASCII file fails cleanly.
-util::Match<Iterator> read_ascii(GdsFile& file, Iterator first, Iterator /*last*/)
+// Every file that is not a stream file goes to the ASCII reader, which
+// reports a failure in the file's log.
+util::Match<Iterator> read_ascii(GdsFile& file, Iterator first, Iterator last)
 {
-    file.log << "Error: no reader for ASCII GDS files\n";
-    return {false, first};
+    return GdsAsc::LibraryRule(&file).parse(first, last);
 }
 
 // Publishes the open file for `progress` and withdraws it on every exit,

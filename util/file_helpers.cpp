@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,12 +28,24 @@ std::string executable_path()
 
 bool is_xml_document(const std::string& path, const std::string& root)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Non-blocking open: a named pipe or device must not stall the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    char bytes[1024];
-    file.read(bytes, sizeof bytes);
-    const std::string head(bytes, static_cast<std::size_t>(file.gcount()));
+    struct stat info {};
+    std::string head;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char bytes[1024];
+        std::size_t got = 0;
+        while (got < sizeof bytes) {
+            const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        head.assign(bytes, got);
+    }
+    ::close(fd);
     const std::size_t declaration = std::strlen(xml_declaration);
     if (head.size() < declaration || head.compare(0, declaration, xml_declaration) != 0)
         return false;
@@ -53,7 +64,7 @@ std::string temp_path()
 
 std::int64_t file_size(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat info {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "tests/support/test_paths.h"
 
@@ -81,6 +82,15 @@ TEST(IsXmlDocument, MissingFileOrFolderIsNotOne)
     TD::test::TempDir dir;
     EXPECT_FALSE(is_xml_document((dir.path() / "missing.xml").string(), "LithoscanProject"));
     EXPECT_FALSE(is_xml_document(dir.path().string(), "LithoscanProject"));
+}
+
+TEST(IsXmlDocument, NamedPipeIsNotOneAndDoesNotBlock)
+{
+    TD::test::TempDir dir;
+    const auto pipe = dir.path() / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(is_xml_document(pipe.string(), "LithoscanProject"));
+    EXPECT_EQ(file_size(pipe.string()), -1);
 }
 
 TEST(TempPath, FollowsTmpdirAndEndsWithSlash)

@@ -1,6 +1,8 @@
 #include "util/registry.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -121,9 +123,7 @@ TEST_F(RegistryPaths, NonStringValueRaisesTheRegistryException)
     // A number stored by another program.
     const auto folder = TD::platform::registry_folder();
     std::filesystem::create_directories(folder);
-    TD::test::TempDir scratch;
-    const auto written = scratch.write("store", R"({"K": {"V": 7}})");
-    std::filesystem::copy_file(written, folder / "HKEY_CURRENT_USER.json");
+    std::ofstream(folder / "HKEY_CURRENT_USER.json") << R"({"K": {"V": 7}})";
 
     std::string value;
     EXPECT_THROW(read_registry_string("HKEY_CURRENT_USER\\K\\V", value), TD::platform::RegistryException);

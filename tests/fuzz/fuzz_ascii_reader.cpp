@@ -1,0 +1,20 @@
+// Fuzz target: the ASCII GDS reader through a whole load. Inputs that begin
+// with the stream file's HEADER record (00 06 00 02) would take the binary
+// reader and are left to that reader's target.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const TD::fuzz::ScratchFile scratch("input.gds");
+    if (size >= 4 && std::memcmp(data, "\x00\x06\x00\x02", 4) == 0)
+        return 0;
+    if (TD::fuzz::ascii_array_placements(data, size) > TD::fuzz::max_array_placements)
+        return 0;
+    scratch.write({}, data, size);
+    TD::fuzz::load(scratch.path());
+    return 0;
+}
