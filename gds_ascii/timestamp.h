@@ -23,6 +23,19 @@ struct TimestampFields {
 // after the "]". Not matched: the position where the first token that did
 // not fit was tried. Writes the fields as it goes; reports nothing.
 class TimestampRule {
+    // Defined before parse: a deduced return type must be seen before use.
+    static util::SignedRule<short> number(short* field) { return util::make_signed<short>(field, &util::blank_set); }
+
+    // year "/" month "/" day blanks hour ":" [0] minute ":" [0] second
+    static auto date_time(short* group)
+    {
+        using util::CharRule;
+        return sequence(number(&group[0]), CharRule('/'), number(&group[1]), CharRule('/'), number(&group[2]),
+                        util::space_rule, number(&group[3]), CharRule(':'), util::make_optional_char(CharRule('0')),
+                        number(&group[4]), CharRule(':'), util::make_optional_char(CharRule('0')),
+                        number(&group[5]));
+    }
+
 public:
     TimestampRule(const char* keyword, TimestampFields& fields) : keyword_(keyword), fields_(&fields) {}
 
@@ -42,18 +55,6 @@ public:
     }
 
 private:
-    static util::SignedRule<short> number(short* field) { return util::make_signed<short>(field, &util::blank_set); }
-
-    // year "/" month "/" day blanks hour ":" [0] minute ":" [0] second
-    static auto date_time(short* group)
-    {
-        using util::CharRule;
-        return sequence(number(&group[0]), CharRule('/'), number(&group[1]), CharRule('/'), number(&group[2]),
-                        util::space_rule, number(&group[3]), CharRule(':'), util::make_optional_char(CharRule('0')),
-                        number(&group[4]), CharRule(':'), util::make_optional_char(CharRule('0')),
-                        number(&group[5]));
-    }
-
     const char* keyword_;
     TimestampFields* fields_;
 };

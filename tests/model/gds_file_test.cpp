@@ -1,0 +1,251 @@
+#include "model/gds_file.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/cellview.h"
+#include "tests/support/gds_writer.h"
+#include "tests/support/test_paths.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+namespace gds = TD::test::gds;
+
+class GdsFileTest : public ::testing::Test {
+protected:
+    std::unique_ptr<GdsFile> read(const std::string& bytes)
+    {
+        auto file = std::make_unique<GdsFile>(dir_.write("layout.gds", bytes).string());
+        file->read();
+        return file;
+    }
+
+    static std::unique_ptr<CellView> view(GdsFile& file, const std::string& name, unsigned key)
+    {
+        auto v = std::make_unique<CellView>(name, &file);
+        v->cell.add_rect(Rect(0, 0, 10, 10), key);
+        return v;
+    }
+
+    TD::test::TempDir dir_;
+};
+
+TEST_F(GdsFileTest, NewFileHoldsOnlyItsPath)
+{
+    GdsFile file("some/path.gds");
+    EXPECT_EQ(file.file_name, "some/path.gds");
+    EXPECT_EQ(file.library_name, "");
+    EXPECT_EQ(file.version, 0);
+    EXPECT_EQ(file.db_in_user_units, 0.0);
+    EXPECT_EQ(file.db_in_meters, 0.0);
+    EXPECT_TRUE(file.cells.empty());
+    EXPECT_FALSE(file.read_ok);
+    EXPECT_EQ(file.reader, nullptr);
+    EXPECT_TRUE(file.warnings.empty());
+    EXPECT_EQ(file.log.str(), "");
+    EXPECT_EQ(file.progress(), 1.0L);
+}
+
+TEST_F(GdsFileTest, FileThatCannotBeOpenedThrowsAndPublishesNothing)
+{
+    GdsFile file((dir_.path() / "missing.gds").string());
+    try {
+        file.read();
+        FAIL() << "no exception";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "Can't open file");
+    }
+    EXPECT_EQ(file.reader, nullptr);
+    EXPECT_EQ(file.progress(), 1.0L);
+    EXPECT_FALSE(file.read_ok);
+}
+
+TEST_F(GdsFileTest, FirstFourBytesChooseTheBinaryReader)
+{
+    gds::Writer w;
+    w.begin_library("L").begin_structure("A").endstr().endlib();
+    auto file = read(w.bytes());
+    EXPECT_TRUE(file->read_ok);
+    EXPECT_EQ(file->library_name, "L");
+    EXPECT_EQ(file->reader, nullptr);
+    EXPECT_EQ(file->progress(), 1.0L);
+}
+
+TEST_F(GdsFileTest, AnyOtherStartGoesToTheAsciiReader)
+{
+    // The binary reader would report each of these as failing at position 0
+    // with exactly this line and nothing more.
+    const std::string binary_report = "parsing error, starting at position 0 from the beginning of the file.\n";
+    for (const std::string& bytes :
+         {std::string(), std::string("\0\6\0", 3), std::string("\0\6\0\3\0\0", 6), std::string("HEADER 600\n")}) {
+        auto file = read(bytes);
+        EXPECT_FALSE(file->read_ok);
+        EXPECT_NE(file->log.str(), "");
+        EXPECT_NE(file->log.str(), binary_report);
+        EXPECT_EQ(file->reader, nullptr);
+    }
+}
+
+TEST_F(GdsFileTest, ProgressStaysAFractionWhileAnotherThreadReads)
+{
+    gds::Writer w;
+    w.begin_library().begin_structure("A");
+    for (int i = 0; i < 20000; ++i)
+        w.rectangle(1, 0, i, 0, i + 1, 1);
+    w.endstr().endlib();
+    GdsFile file(dir_.write("big.gds", w.bytes()).string());
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        file.read();
+        done = true;
+    });
+    std::vector<long double> seen;
+    while (!done)
+        seen.push_back(file.progress());
+    loader.join();
+    for (long double p : seen) {
+        EXPECT_GE(p, 0.0L);
+        EXPECT_LE(p, 1.0L);
+    }
+    EXPECT_TRUE(file.read_ok);
+    EXPECT_EQ(file.progress(), 1.0L);
+}
+
+TEST_F(GdsFileTest, DefinitionFillsThePlaceholderInPlace)
+{
+    GdsFile file("f.gds");
+    auto a = std::make_unique<CellView>("A", &file);
+    a->add_instance(Point(0, 0), "B");
+    file.add_cell(std::move(a));
+    CellView* placeholder = file.find_cell("B");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->cell.layer_map.empty());
+
+    file.add_cell(view(file, "B", 7));
+    EXPECT_EQ(file.find_cell("B"), placeholder);
+    EXPECT_EQ(file.find_cell("A")->cell.instances.at(0).cell, &placeholder->cell);
+    EXPECT_EQ(placeholder->cell.rect_count(), 1u);
+    EXPECT_EQ(placeholder->cell.placement_count, 1);
+    EXPECT_EQ(placeholder->cell.name, "B");
+}
+
+TEST_F(GdsFileTest, SecondDefinitionReplacesContentsButKeepsTheObjectAndCount)
+{
+    GdsFile file("f.gds");
+    file.add_cell(view(file, "C", 1));
+    CellView* first = file.find_cell("C");
+    first->cell.placement_count = 3;
+    file.add_cell(view(file, "C", 2));
+    EXPECT_EQ(file.find_cell("C"), first);
+    EXPECT_EQ(first->cell.layer_map.count(1u), 0u);
+    EXPECT_EQ(first->cell.layer_map.count(2u), 1u);
+    EXPECT_EQ(first->cell.placement_count, 3);
+    EXPECT_EQ(file.cells.size(), 1u);
+}
+
+TEST_F(GdsFileTest, NameNeverDefinedStaysAnEmptyCell)
+{
+    gds::Writer w;
+    w.begin_library().begin_structure("TOP").sref("GHOST", {0, 0}).endstr().endlib();
+    auto file = read(w.bytes());
+    ASSERT_TRUE(file->read_ok);
+    const CellView* ghost = file->find_cell("GHOST");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->cell.layer_map.empty());
+    EXPECT_TRUE(ghost->cell.instances.empty());
+    EXPECT_EQ(ghost->cell.placement_count, 1);
+}
+
+TEST_F(GdsFileTest, FindCellIsExactAndCaseSensitive)
+{
+    GdsFile file("f.gds");
+    file.add_cell(view(file, "B", 1));
+    const GdsFile& const_file = file;
+    EXPECT_NE(file.find_cell("B"), nullptr);
+    EXPECT_EQ(const_file.find_cell("B"), file.find_cell("B"));
+    EXPECT_EQ(file.find_cell("b"), nullptr);
+    EXPECT_EQ(file.find_cell("B "), nullptr);
+    EXPECT_EQ(const_file.find_cell(""), nullptr);
+}
+
+TEST_F(GdsFileTest, LayersAreTheUnionOverAllCells)
+{
+    GdsFile file("f.gds");
+    auto a = view(file, "A", 1);
+    a->cell.add_rect(Rect(0, 0, 1, 1), 2);
+    a->add_instance(Point(0, 0), "PLACEHOLDER");
+    file.add_cell(std::move(a));
+    auto b = view(file, "B", 2);
+    b->cell.add_rect(Rect(0, 0, 1, 1), 65539);
+    file.add_cell(std::move(b));
+    EXPECT_EQ(file.layers(), (LayerSet{1, 2, 65539}));
+}
+
+// Cycles: each placement that would place a cell inside itself is removed
+// with one log line, and every hierarchy question then ends.
+TEST_F(GdsFileTest, CyclicPlacementsAreRemovedAndLogged)
+{
+    struct Case {
+        const char* what;
+        gds::Writer body;
+        std::string log;
+    } cases[] = {
+        {"self placement",
+         gds::Writer().begin_structure("A").rectangle(1, 0, 0, 0, 10, 10).sref("A", {5, 5}).endstr(),
+         "A\nWarning: placement of A in A removed: it would place A inside itself\n"},
+        {"two cells",
+         gds::Writer().begin_structure("A").rectangle(1, 0, 0, 0, 10, 10).sref("B", {5, 5}).endstr()
+             .begin_structure("B").sref("A", {1, 1}, gds::Strans{0, {}, 90.0}).endstr(),
+         "A\nB\nWarning: placement of A in B removed: it would place B inside itself\n"},
+        {"three cells with a shortcut",
+         gds::Writer().begin_structure("A").sref("B", {0, 0}).sref("C", {0, 0}).rectangle(1, 0, 0, 0, 10, 10).endstr()
+             .begin_structure("B").sref("C", {0, 0}).endstr()
+             .begin_structure("C").aref("A", 2, 1, {0, 0}, {100, 0}, {0, 0}).endstr(),
+         "A\nB\nC\nWarning: placement of A in C removed: it would place C inside itself\n"
+         "Warning: placement of A in C removed: it would place C inside itself\n"},
+    };
+    for (Case& c : cases) {
+        gds::Writer w;
+        w.begin_library().raw(c.body.bytes()).endlib();
+        auto file = read(w.bytes());
+        EXPECT_TRUE(file->read_ok) << c.what;
+        EXPECT_EQ(file->log.str(), c.log) << c.what;
+        for (const auto& [name, v] : file->cells) {
+            const Cell& cell = v->cell;
+            cell.compute_bounding_box();
+            EXPECT_LE(cell.depth(), 2u) << c.what << " " << name;
+            EXPECT_LE(cell.flat_rect_count(), 2u) << c.what << " " << name;
+            EXPECT_LE(cell.layers(-1).size(), 1u) << c.what << " " << name;
+        }
+        const Cell& a = file->find_cell("A")->cell;
+        EXPECT_EQ(a.placement_count, 0) << c.what;
+        EXPECT_EQ(a.box(), a.layer_map.empty() ? Rect() : Rect(0, 0, 10, 10)) << c.what;
+    }
+}
+
+TEST_F(GdsFileTest, AcyclicSharedPlacementsAreKept)
+{
+    gds::Writer w;
+    w.begin_library();
+    w.begin_structure("LEAF").rectangle(1, 0, 0, 0, 1, 1).endstr();
+    w.begin_structure("MID").sref("LEAF", {0, 0}).sref("LEAF", {2, 0}).endstr();
+    w.begin_structure("TOP").sref("MID", {0, 0}).sref("LEAF", {9, 9}).sref("MID", {0, 5}).endstr();
+    w.endlib();
+    auto file = read(w.bytes());
+    ASSERT_TRUE(file->read_ok);
+    EXPECT_EQ(file->log.str(), "LEAF\nMID\nTOP\n");
+    const Cell& top = file->find_cell("TOP")->cell;
+    EXPECT_EQ(top.instances.size(), 3u);
+    EXPECT_EQ(top.flat_rect_count(), 5u);
+    EXPECT_EQ(top.depth(), 2u);
+    EXPECT_EQ(file->find_cell("LEAF")->cell.placement_count, 3);
+}
+
+} // namespace
+} // namespace TD::Lithoscan
