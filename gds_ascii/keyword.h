@@ -23,7 +23,7 @@ using Match = util::Match<Iterator>;
 // The rules chained left to right: sequence(a, b, c) runs a, then b from
 // a's stop, then c; the first that fails gives the result.
 template <class A>
-const A& sequence(const A& a)
+A sequence(const A& a)
 {
     return a;
 }

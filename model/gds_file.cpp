@@ -123,6 +123,40 @@ long double GdsFile::progress() const
     return reader ? reader->progress() : 1.0L;
 }
 
+namespace {
+
+// Keeps the entries of `list` whose positions, counted from `offset`, are
+// not listed in `positions` (ascending) from index `r` on; advances `r`.
+template <class List>
+void drop_positions(List& list, std::size_t offset, const std::vector<std::size_t>& positions, std::size_t& r)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (r < positions.size() && positions[r] == offset + i) {
+            ++r;
+            continue;
+        }
+        if (kept != i)
+            list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+
+// Drops the placements at the given ascending positions, counted over the
+// plain placements and then the transformed ones.
+void drop_placements(Cell& cell, const std::vector<std::size_t>& positions)
+{
+    if (positions.empty())
+        return;
+    std::size_t r = 0;
+    const std::size_t plain = cell.instances.size();
+    drop_positions(cell.instances, 0, positions, r);
+    drop_positions(cell.transformed_instances, plain, positions, r);
+}
+
+} // namespace
+
 // A depth-first walk from every cell in name order, placements in stored
 // order (plain, then transformed), with an explicit stack so that a deep
 // hierarchy needs no deep thread stack. A placement of a cell that is on the
@@ -134,6 +168,10 @@ void GdsFile::remove_cyclic_placements()
     struct Frame {
         Cell* cell;
         std::size_t next = 0;  // over instances, then transformed_instances
+        // Positions (as `next` counts) of the placements that close a cycle,
+        // dropped in one pass when the cell is done: erasing each at once
+        // made a cell with many of them quadratic.
+        std::vector<std::size_t> removed;
     };
     std::vector<Frame> path;
 
@@ -149,12 +187,13 @@ void GdsFile::remove_cyclic_placements()
         if (marks[root] != Mark::unseen)
             continue;
         marks[root] = Mark::on_path;
-        path.push_back({root});
+        path.push_back({root, 0, {}});
         while (!path.empty()) {
             Frame& top = path.back();
             Cell& cell = *top.cell;
             const std::size_t plain = cell.instances.size();
             if (top.next >= plain + cell.transformed_instances.size()) {
+                drop_placements(cell, top.removed);
                 marks[&cell] = Mark::done;
                 path.pop_back();
                 continue;
@@ -164,17 +203,13 @@ void GdsFile::remove_cyclic_placements()
             Mark& mark = marks[child];
             if (mark == Mark::on_path) {
                 remove(cell, *child);
-                if (top.next < plain)
-                    cell.instances.erase(cell.instances.begin() + static_cast<std::ptrdiff_t>(top.next));
-                else
-                    cell.transformed_instances.erase(cell.transformed_instances.begin() +
-                                                     static_cast<std::ptrdiff_t>(top.next - plain));
+                top.removed.push_back(top.next++);
                 continue;
             }
             ++top.next;
             if (mark == Mark::unseen && child) {
                 mark = Mark::on_path;
-                path.push_back({child});  // invalidates `top`
+                path.push_back({child, 0, {}});  // invalidates `top`
             }
         }
     }

@@ -57,6 +57,18 @@ inline unsigned walk_layer_threshold(unsigned c, bool prefer_speed)
 // One level further down; a negative depth stays negative for ever.
 inline int walk_lower_depth(int depth) { return depth == INT_MIN ? depth : depth - 1; }
 
+// The layer work item: a call of the layer walk with a copy of the layer's
+// iterator, the window by reference (it must outlive the item: the cell
+// walk destroys its pool before it returns) and the layer threshold.
+template <class J>
+util::MemberFunction<const Layer, void, J, const Rect&, unsigned> make_member_function(const Layer& layer,
+                                                                                     const J& it,
+                                                                                     const Rect& window,
+                                                                                     unsigned t)
+{
+    return {&layer, &Layer::for_each_shape<J>, it, window, t};
+}
+
 // One plain placement: when the placed cell's box, moved by the offset,
 // meets the window, walk the placed cell with the window moved back into
 // its frame. depth is already lowered; budget true gives the nested walk a
@@ -117,9 +129,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
             const std::size_t n = l.rect_count() + l.polygon_count();
             m += n;
             if (pool && n > walk_layer_item_shapes) {
-                using J = decltype(layer_iterator(it, key));
-                pool->add(util::MemberFunction<const Layer, void, J, const Rect&, unsigned>(
-                    &l, &Layer::for_each_shape<J>, layer_iterator(it, key), window, t));
+                pool->add(make_member_function(l, layer_iterator(it, key), window, t));
             } else {
                 l.for_each_shape(layer_iterator(it, key), window, t);
             }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -87,6 +88,33 @@ public:
         if (offset < window_span_)
             return window_[offset];
         return refill(position);
+    }
+
+    // The n bytes from `position` on, as a pointer into the window, when
+    // the window holds all of them; else null. Never refills. Lets a record
+    // reader check and decode a whole record in place instead of calling
+    // `at` once per byte.
+    const unsigned char* window_span(std::int64_t position, std::uint32_t n) const
+    {
+        const std::uint64_t offset =
+            static_cast<std::uint64_t>(position) - static_cast<std::uint64_t>(window_start_);
+        if (offset <= window_span_ && n <= window_span_ - offset)
+            return window_.data() + offset;
+        return nullptr;
+    }
+
+    // The n bytes from `position` on into `out`, with the refills and the
+    // errors that n calls of `at` would give: one copy when the window
+    // holds them all, else byte by byte.
+    void copy(std::int64_t position, std::uint32_t n, unsigned char* out)
+    {
+        if (const unsigned char* bytes = window_span(position, n)) {
+            if (n != 0)
+                std::memcpy(out, bytes, n);
+            return;
+        }
+        for (std::uint32_t i = 0; i < n; ++i)
+            out[i] = at(position + static_cast<std::int64_t>(i));
     }
 
     std::int64_t size() const { return size_; }

@@ -17,6 +17,12 @@
 
 namespace TD::test {
 
+// Matrix elements as written, -0 shown as 0.
+inline double shown(double v)
+{
+    return v == 0.0 ? 0.0 : v;
+}
+
 inline std::string summary(const Lithoscan::Cell& cell)
 {
     std::ostringstream out;
@@ -47,8 +53,9 @@ inline std::string summary(const Lithoscan::Cell& cell)
     for (const auto& i : cell.instances)
         next() << "place " << i.cell->name << " (" << i.offset.x << ' ' << i.offset.y << ')';
     for (const auto& i : cell.transformed_instances)
-        next() << "place " << i.cell->name << " (" << i.offset.x << ' ' << i.offset.y << ") [" << i.matrix.m[0][0]
-               << ' ' << i.matrix.m[0][1] << "; " << i.matrix.m[1][0] << ' ' << i.matrix.m[1][1] << ']';
+        next() << "place " << i.cell->name << " (" << i.offset.x << ' ' << i.offset.y << ") [" << shown(i.matrix.m[0][0])
+               << ' ' << shown(i.matrix.m[0][1]) << "; " << shown(i.matrix.m[1][0]) << ' ' << shown(i.matrix.m[1][1])
+               << ']';
     return out.str();
 }
 

@@ -127,7 +127,7 @@ TEST_F(Boundary, MalformedElementsFailTheStructureAtTheirRecord)
         {"no ENDEL", gds::Writer().record(gds::BOUNDARY).i16(gds::LAYER, 1).i16(gds::DATATYPE, 0).xy(square)},
         {"PROPATTR without PROPVALUE",
          gds::Writer().record(gds::BOUNDARY).i16(gds::LAYER, 1).i16(gds::DATATYPE, 0).xy(square).i16(gds::PROPATTR, 1).endel()},
-        {"BOUNDARY header with data", gds::Writer().record(gds::BOUNDARY, "\0\0").i16(gds::LAYER, 1).i16(gds::DATATYPE, 0).xy(square).endel()},
+        {"BOUNDARY header with data", gds::Writer().record(gds::BOUNDARY, std::string(2, '\0')).i16(gds::LAYER, 1).i16(gds::DATATYPE, 0).xy(square).endel()},
     };
     for (Case& c : cases) {
         gds::Writer w;

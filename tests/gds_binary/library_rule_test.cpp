@@ -165,7 +165,7 @@ TEST_F(Binary, StructureWithoutNameLoadsAndReportsNothingOfItsOwn)
 
 TEST_F(Binary, StrclassIsReadAndDropped)
 {
-    auto file = load(library_with(gds::Writer().begin_structure("A").record(gds::STRCLASS, "\0\1").endstr()));
+    auto file = load(library_with(gds::Writer().begin_structure("A").record(gds::STRCLASS, std::string("\0\1", 2)).endstr()));
     EXPECT_TRUE(file->read_ok) << file->log.str();
     EXPECT_NE(file->find_cell("A"), nullptr);
 }

@@ -128,7 +128,7 @@ TEST_F(RecordRules, EmptyRecordMatchesOnlyLengthFour)
     EXPECT_TRUE(r.matched);
     EXPECT_EQ(offset(r.stop), 4);
 
-    open(gds::Writer().record(gds::ENDLIB, "\0\0").bytes());
+    open(gds::Writer().record(gds::ENDLIB, std::string(2, '\0')).bytes());
     EXPECT_FALSE(EmptyRecordRule(RecordCode::endlib).parse(first, last).matched);
 }
 

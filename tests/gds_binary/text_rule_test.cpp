@@ -108,7 +108,8 @@ TEST_F(TextElement, RecordOrdersThatAreStored)
         const Cell& s = cell(*file, "S");
         ASSERT_EQ(s.layer_map.size(), 1u) << c.what;
         EXPECT_EQ(s.layer_map.begin()->first, 5u) << c.what;  // TEXTTYPE never enters the key
-        EXPECT_EQ(absolute_texts(s.layer_map.begin()->second), std::vector<PlacedText>{{{10, 20}, "A"}}) << c.what;
+        const std::vector<PlacedText> expected{{Point(10, 20), "A"}};
+        EXPECT_EQ(absolute_texts(s.layer_map.begin()->second), expected) << c.what;
         EXPECT_EQ(file->warnings.count(2u), c.warning ? 1u : 0u) << c.what;
     }
 }

@@ -183,9 +183,10 @@ TEST(CellCounts, HugeTotalsSaturateInsteadOfWrapping)
     std::vector<std::unique_ptr<Cell>> cells;
     cells.push_back(std::make_unique<Cell>("L0"));
     cells.back()->add_rect({0, 0, 1, 1}, 1);
-    for (int i = 1; i <= 70; ++i) {
+    // Seven levels of 1024 placements each: 2^70 rectangles.
+    for (int i = 1; i <= 7; ++i) {
         cells.push_back(std::make_unique<Cell>("L" + std::to_string(i)));
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 1024; ++k)
             cells.back()->add_instance(Instance<Cell*>({k, 0}, cells[i - 1].get()));
     }
     const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());

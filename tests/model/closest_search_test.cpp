@@ -27,8 +27,8 @@ TEST(CellClosest, SnapsToTheOwnShapesOfTheRequestedLayers)
     const Snap cases[] = {
         {"inside the rectangle", {3, 5}, {1000, 1000}, {0, 5}, {0, 10}},
         {"on its outline", {10, 4}, {1000, 1000}, {10, 4}, {10, 0}},
-        {"near the polygon's slanted edge", {115, 15}, {1000, 1000}, {110, 15}, {100, 30}},
-        {"near the text only", {50, 49}, {1000, 1000}, {10, 10}, {10, 10}},
+        {"near the polygon's slanted edge", {115, 15}, {1000, 1000}, {112, 13}, {120, 0}},
+        {"nearer the text than any shape", {30, 30}, {1000, 1000}, {10, 10}, {10, 10}},
         {"nothing nearer than the start", {-95, -95}, {-94, -94}, {-94, -94}, {-94, -94}},
     };
     for (const auto& k : cases) {
@@ -70,17 +70,25 @@ TEST(CellClosest, ZeroAreaShapesAreNeverFound)
 
 TEST(CellClosest, TheThresholdSimplifiesLikeTheWalk)
 {
-    // With prefer speed and c = 60 the layer threshold is 120: a 100 x 100
-    // layer of polygons is offered as its box, whose corner is nearest.
-    Cell c("A");
-    c.add_polygon(Poly{{0, 0}, {100, 0}, {0, 100}}, 1);
-    c.add_polygon(Poly{{100, 100}, {90, 100}, {100, 90}}, 1);
-    EXPECT_EQ(c.closest_vertex({98, 2}, {1000, 1000}, {1}, 60, 0), Point(100, 0));
-    c.prefer_speed = false; // threshold 30: the polygons themselves
-    EXPECT_EQ(c.closest_vertex({98, 2}, {1000, 1000}, {1}, 60, 0), Point(100, 0));
-    EXPECT_EQ(c.closest({98, 2}, {1000, 1000}, {1}, 60, 0), Point(97, 3));
-    c.prefer_speed = true;
-    EXPECT_EQ(c.closest({98, 2}, {1000, 1000}, {1}, 60, 0), Point(100, 2));
+    // A 100 x 100 layer of two polygons. With prefer speed and c = 60 the
+    // layer threshold is 120 and the layer is offered as its box; with
+    // prefer detail it is 30 and the polygons are offered.
+    struct Case {
+        bool speed;
+        Point edge, vertex;
+    };
+    const Case cases[] = {
+        {true, {100, 50}, {100, 100}},
+        {false, {74, 26}, {100, 90}},
+    };
+    for (const auto& k : cases) {
+        Cell c("A");
+        c.add_polygon(Poly{{0, 0}, {100, 0}, {0, 100}}, 1);
+        c.add_polygon(Poly{{100, 100}, {90, 100}, {100, 90}}, 1);
+        c.prefer_speed = k.speed;
+        EXPECT_EQ(c.closest({98, 50}, {1000, 1000}, {1}, 60, 0), k.edge) << k.speed;
+        EXPECT_EQ(c.closest_vertex({98, 50}, {1000, 1000}, {1}, 60, 0), k.vertex) << k.speed;
+    }
 }
 
 } // namespace

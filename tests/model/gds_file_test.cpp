@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -105,14 +106,15 @@ TEST_F(GdsFileTest, ProgressStaysAFractionWhileAnotherThreadReads)
         file.read();
         done = true;
     });
-    std::vector<long double> seen;
-    while (!done)
-        seen.push_back(file.progress());
-    loader.join();
-    for (long double p : seen) {
-        EXPECT_GE(p, 0.0L);
-        EXPECT_LE(p, 1.0L);
+    long double lowest = 1.0L, highest = 0.0L;
+    while (!done) {
+        const long double p = file.progress();
+        lowest = std::min(lowest, p);
+        highest = std::max(highest, p);
     }
+    loader.join();
+    EXPECT_GE(lowest, 0.0L);
+    EXPECT_LE(highest, 1.0L);
     EXPECT_TRUE(file.read_ok);
     EXPECT_EQ(file.progress(), 1.0L);
 }

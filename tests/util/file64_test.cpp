@@ -151,8 +151,9 @@ TEST_F(File64Test, ReadsEveryByteAcrossTheWindowBoundary)
     std::string read;
     for (auto it = file.begin(); it != file.end(); ++it) {
         read.push_back(static_cast<char>(*it));
-        if (it.position() == 65535)
+        if (it.position() == 65535) {
             EXPECT_EQ(file.progress(), 0.0L) << "the last byte of the first window needs no refill";
+        }
     }
     EXPECT_EQ(read, bytes);
     // The second window starts at the byte asked for and holds the last 10.

@@ -1,0 +1,150 @@
+// Damaged ASCII layout files: the real transcriptions and our own samples,
+// cut short at every line start and at random offsets and with single
+// bytes changed, load to the end with their failures in the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/gds_file.h"
+#include "tests/fuzz/damaged_load_check.h"
+#include "tests/fuzz/sample_layouts.h"
+#include "tests/support/test_paths.h"
+
+namespace TD::GdsAsc {
+namespace {
+
+using TD::test::IntactFacts;
+
+constexpr std::uintmax_t small_file_limit = 200 * 1024;
+
+std::string file_bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The line from `start` without its leading blanks and its line end.
+std::string trimmed_line(const std::string& bytes, std::size_t start, std::size_t& text_start)
+{
+    text_start = bytes.find_first_not_of(" \t", start);
+    if (text_start == std::string::npos)
+        text_start = bytes.size();
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", text_start), bytes.size());
+    return bytes.substr(text_start, end - text_start);
+}
+
+// Reads the intact file once, and finds where its structures and the
+// library end: the lines that begin with ENDSTR and ENDLIB.
+IntactFacts facts_of(const std::string& bytes)
+{
+    IntactFacts facts;
+    TD::test::TempDir dir;
+    Lithoscan::GdsFile file(dir.write("intact.gdsasc", bytes).string());
+    file.read();
+    facts.read_ok = file.read_ok;
+    std::string name;
+    for (std::size_t start : TD::test::line_starts(bytes)) {
+        std::size_t text = 0;
+        const std::string line = trimmed_line(bytes, start, text);
+        if (line.rfind("STRUCT", 0) == 0 && line.find(']') != std::string::npos)
+            name = line.substr(line.find_first_not_of(' ', line.find(']') + 1));
+        else if (line.rfind("ENDSTR", 0) == 0)
+            facts.structure_ends.emplace_back(name, text + 6);
+        else if (line.rfind("ENDLIB", 0) == 0)
+            facts.library_end = text + 6;
+    }
+    return facts;
+}
+
+void expect_damaged_text_copies_load(const std::string& bytes)
+{
+    TD::test::expect_damaged_copies_load(bytes, TD::test::line_starts(bytes), facts_of(bytes));
+}
+
+// ---- our own samples ----------------------------------------------------
+
+struct Sample {
+    const char* name;
+    std::string bytes;
+};
+
+class DamagedTextSamples : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(DamagedTextSamples, EveryDamagedCopyLoadsWithItsLog)
+{
+    ASSERT_TRUE(facts_of(GetParam().bytes).read_ok) << "the intact sample must read";
+    expect_damaged_text_copies_load(GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, DamagedTextSamples,
+    ::testing::Values(Sample{"EveryForm", TD::test::samples::ascii_every_form()},
+                      Sample{"Written", TD::test::samples::ascii_written()},
+                      Sample{"WrittenCrLf", TD::test::samples::with_crlf(TD::test::samples::ascii_written())},
+                      Sample{"Boundaries", TD::test::ascii_boundary_library(40)}),
+    [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+
+// What the cut copies are checked against comes from the lines.
+TEST(DamagedTextCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
+{
+    const std::string bytes = TD::test::samples::ascii_every_form();
+    const IntactFacts facts = facts_of(bytes);
+    EXPECT_TRUE(facts.read_ok);
+    EXPECT_EQ(facts.library_end, bytes.size() - 1);  // the file ends "ENDLIB\n"
+    ASSERT_EQ(facts.structure_ends.size(), 3u);
+    EXPECT_EQ(facts.structure_ends[0].first, "TOP");
+    EXPECT_EQ(facts.structure_ends[1].first, "LEAF");
+    EXPECT_EQ(facts.structure_ends[2].first, "EMPTY");
+    EXPECT_EQ(bytes.substr(facts.structure_ends[2].second - 6, 6), "ENDSTR");
+}
+
+// ---- the real transcriptions --------------------------------------------
+
+// The small files of the shared ASCII folder by name, or one empty name
+// when the folder is absent (the test then skips).
+std::vector<std::string> small_text_files()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    const auto folder = TD::test::shared_data_dir() / "ascii";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.file_size(ec) < small_file_limit)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        names.emplace_back();
+    return names;
+}
+
+std::string test_name_of(const ::testing::TestParamInfo<std::string>& info)
+{
+    if (info.param.empty())
+        return "NoSharedData";
+    std::string name = info.param.substr(0, info.param.rfind('.'));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class RealFilesDamagedText : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RealFilesDamagedText, EveryDamagedCopyLoadsWithItsLog)
+{
+    if (!TD::test::has_shared_data() || GetParam().empty())
+        GTEST_SKIP() << "no shared layout files";
+    expect_damaged_text_copies_load(file_bytes(TD::test::shared_data_dir() / "ascii" / GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallTextFiles, RealFilesDamagedText, ::testing::ValuesIn(small_text_files()),
+                         test_name_of);
+
+} // namespace
+} // namespace TD::GdsAsc

@@ -1,0 +1,147 @@
+// Damaged stream files: every small real layout file and our own samples,
+// cut short at every record boundary and at random offsets and with single
+// bytes changed, load to the end with their failures in the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/gds_file.h"
+#include "tests/fuzz/damaged_load_check.h"
+#include "tests/fuzz/sample_layouts.h"
+#include "tests/support/test_paths.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+using TD::test::IntactFacts;
+
+// Real files up to this size are damaged in every way; larger ones would
+// make the suite slow without reaching code the small ones do not.
+constexpr std::uintmax_t small_file_limit = 200 * 1024;
+
+std::string file_bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text of a string record's data: up to the first NUL.
+std::string record_text(const std::string& bytes, std::size_t start)
+{
+    const std::size_t length = (static_cast<unsigned char>(bytes[start]) << 8) | static_cast<unsigned char>(bytes[start + 1]);
+    std::string text = bytes.substr(start + 4, length - 4);
+    return text.substr(0, text.find('\0'));
+}
+
+// Reads the intact file once, and finds its structures' ends and the
+// library's end by following the record lengths.
+IntactFacts facts_of(const std::string& bytes)
+{
+    IntactFacts facts;
+    TD::test::TempDir dir;
+    GdsFile file(dir.write("intact.gds", bytes).string());
+    file.read();
+    facts.read_ok = file.read_ok;
+    facts.library_end = TD::test::stream_library_end(bytes);
+    std::string name;
+    for (std::size_t start : TD::test::stream_record_starts(bytes)) {
+        const unsigned code = (static_cast<unsigned char>(bytes[start + 2]) << 8) | static_cast<unsigned char>(bytes[start + 3]);
+        if (code == 0x0606)
+            name = record_text(bytes, start);
+        else if (code == 0x0700)
+            facts.structure_ends.emplace_back(name, start + 4);
+    }
+    return facts;
+}
+
+void expect_damaged_stream_copies_load(const std::string& bytes)
+{
+    const IntactFacts facts = facts_of(bytes);
+    TD::test::expect_damaged_copies_load(bytes, TD::test::stream_record_starts(bytes), facts);
+}
+
+// ---- our own samples ----------------------------------------------------
+
+struct Sample {
+    const char* name;
+    std::string (*bytes)();
+};
+
+class DamagedStreamSamples : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(DamagedStreamSamples, EveryDamagedCopyLoadsWithItsLog)
+{
+    const std::string bytes = GetParam().bytes();
+    ASSERT_TRUE(facts_of(bytes).read_ok) << "the intact sample must read";
+    expect_damaged_stream_copies_load(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DamagedStreamSamples,
+                         ::testing::Values(Sample{"HeaderRecords", TD::test::samples::binary_header_records},
+                                           Sample{"Elements", TD::test::samples::binary_elements},
+                                           Sample{"Irregular", TD::test::samples::binary_irregular}),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+
+// What the cut copies are checked against comes from the record chain.
+TEST(DamagedStreamCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
+{
+    const std::string bytes = TD::test::samples::binary_elements();
+    const IntactFacts facts = facts_of(bytes);
+    EXPECT_TRUE(facts.read_ok);
+    EXPECT_EQ(facts.library_end, bytes.size());
+    ASSERT_EQ(facts.structure_ends.size(), 2u);
+    EXPECT_EQ(facts.structure_ends[0].first, "LEAF");
+    EXPECT_EQ(facts.structure_ends[1].first, "TOP");
+    EXPECT_EQ(facts.structure_ends[1].second, bytes.size() - 4);
+}
+
+// ---- the small real files -----------------------------------------------
+
+// The small files of the shared stream folder by name, or one empty name
+// when the folder is absent (the test then skips).
+std::vector<std::string> small_stream_files()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    const auto folder = TD::test::shared_data_dir() / "gds";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.file_size(ec) < small_file_limit)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        names.emplace_back();
+    return names;
+}
+
+std::string test_name_of(const ::testing::TestParamInfo<std::string>& info)
+{
+    if (info.param.empty())
+        return "NoSharedData";
+    std::string name = info.param.substr(0, info.param.rfind('.'));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+class RealFilesDamaged : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RealFilesDamaged, EveryDamagedCopyLoadsWithItsLog)
+{
+    if (!TD::test::has_shared_data() || GetParam().empty())
+        GTEST_SKIP() << "no shared layout files";
+    expect_damaged_stream_copies_load(file_bytes(TD::test::shared_data_dir() / "gds" / GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallStreamFiles, RealFilesDamaged, ::testing::ValuesIn(small_stream_files()),
+                         test_name_of);
+
+} // namespace
+} // namespace TD::Lithoscan

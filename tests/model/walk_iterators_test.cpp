@@ -1,0 +1,156 @@
+// The walk's placement wrappers: how they are made at each placement and
+// how they carry shapes out to the frame where the walk began.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <type_traits>
+
+#include "model/offset_iterator.h"
+#include "model/subscript_iterator.h"
+#include "model/tile.h"
+#include "model/transform_iterator.h"
+#include "model/walk_geometry.h"
+#include "tests/model/recording_output.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+using test::RecordingOutput;
+using test::Visit;
+
+const Transform quarter_turn(0, -1, 1, 0); // (x, y) -> (-y, x)
+const Transform mirror_x(1, 0, 0, -1);     // (x, y) -> (x, -y)
+
+TEST(PlacedIterator, PlainPlacementsAddUpTheirOffsets)
+{
+    RecordingOutput out;
+    const auto first = placed_iterator(out, Point(5, 7));
+    static_assert(std::is_same_v<decltype(first), const OffsetIterator<RecordingOutput>>);
+    EXPECT_EQ(first.offset, Point(5, 7));
+    const auto second = placed_iterator(first, Point(-10, 100));
+    static_assert(std::is_same_v<decltype(second), const OffsetIterator<RecordingOutput>>);
+    EXPECT_EQ(second.offset, Point(-5, 107));
+    EXPECT_EQ(placed_iterator(second, Point(INT_MAX, INT_MAX)).offset, Point(INT_MAX - 5, INT_MAX)) << "saturates";
+}
+
+TEST(PlacedIterator, AMatrixHandsOverToTheTransformWrapper)
+{
+    RecordingOutput out;
+    const auto direct = placed_iterator(out, Point(1, 2), quarter_turn);
+    static_assert(std::is_same_v<decltype(direct), const TransformIterator<RecordingOutput, Transform>>);
+    EXPECT_EQ(direct.offset, Point(1, 2));
+    EXPECT_EQ(direct.matrix, quarter_turn);
+
+    const auto via_offset = placed_iterator(placed_iterator(out, Point(10, 20)), Point(1, 2), quarter_turn);
+    static_assert(std::is_same_v<decltype(via_offset), const TransformIterator<RecordingOutput, Transform>>);
+    EXPECT_EQ(via_offset.offset, Point(11, 22));
+    EXPECT_EQ(via_offset.matrix, quarter_turn);
+}
+
+TEST(PlacedIterator, BelowAMatrixOffsetsAreTurnedAndMatricesComposeOnTheRight)
+{
+    RecordingOutput out;
+    const TransformIterator<RecordingOutput> w(out, Point(100, 0), quarter_turn);
+
+    const auto plain = placed_iterator(w, Point(5, 0));
+    EXPECT_EQ(plain.offset, Point(100, 5)) << "(5, 0) turned to (0, 5)";
+    EXPECT_EQ(plain.matrix, quarter_turn);
+
+    const auto turned = placed_iterator(w, Point(5, 0), mirror_x);
+    EXPECT_EQ(turned.offset, Point(100, 5));
+    EXPECT_EQ(turned.matrix, quarter_turn * mirror_x);
+    EXPECT_FALSE(turned.matrix == mirror_x * quarter_turn) << "the two orders differ for these matrices";
+
+    const TransformIterator<RecordingOutput> half(out, Point(0, 0), Transform(0.5, 0, 0, 0.5));
+    EXPECT_EQ(placed_iterator(half, Point(5, -5)).offset, Point(3, -2)) << "2.5 rounds to 3, -2.5 to -2";
+}
+
+TEST(LayerIterator, IsACopyAtTheTopAndASubscriptBelowAPlacement)
+{
+    RecordingOutput out;
+    static_assert(std::is_same_v<decltype(layer_iterator(out, 7u)), RecordingOutput>);
+
+    const auto offset_layer = layer_iterator(placed_iterator(out, Point(3, 4)), 7u);
+    static_assert(
+        std::is_same_v<decltype(offset_layer), const OffsetIterator<SubscriptIterator<RecordingOutput>>>);
+    EXPECT_EQ(offset_layer.inner.key, 7u);
+    EXPECT_EQ(offset_layer.offset, Point(3, 4));
+
+    const auto transform_layer = layer_iterator(placed_iterator(out, Point(3, 4), mirror_x), (2u << 16) | 9u);
+    static_assert(std::is_same_v<decltype(transform_layer),
+                                 const TransformIterator<SubscriptIterator<RecordingOutput>, Transform>>);
+    EXPECT_EQ(transform_layer.inner.key, (2u << 16) | 9u);
+    EXPECT_EQ(transform_layer.offset, Point(3, 4));
+    EXPECT_EQ(transform_layer.matrix, mirror_x);
+}
+
+TEST(OffsetIterator, MovesCopiesOfTheShapes)
+{
+    RecordingOutput out;
+    auto w = layer_iterator(placed_iterator(out, Point(10, -10)), 1u);
+    const Rect r(0, 0, 5, 5);
+    const Poly p{{0, 0}, {4, 0}, {0, 4}};
+    w.visit(r);
+    w.visit(p);
+    EXPECT_EQ(r, Rect(0, 0, 5, 5));
+    EXPECT_EQ(p, (Poly{{0, 0}, {4, 0}, {0, 4}}));
+    EXPECT_EQ(out.visits(), (std::vector<Visit>{{Visit::rect, {{10, -10}, {15, -5}}, {}},
+                                                {Visit::polygon, {{10, -10}, {14, -10}, {10, -6}}, {}}}));
+}
+
+TEST(TransformIterator, MakesARectangleAFourVertexBoxInTheSearchFrame)
+{
+    RecordingOutput out;
+    auto w = layer_iterator(placed_iterator(out, Point(100, 0), quarter_turn), 1u);
+    w.visit(Rect(0, 0, 10, 20));
+    w.visit(Poly{{0, 0}, {10, 0}, {0, 10}});
+    EXPECT_EQ(out.visits(), (std::vector<Visit>{{Visit::box, {{100, 0}, {100, 10}, {80, 10}, {80, 0}}, {}},
+                                                {Visit::polygon, {{100, 0}, {100, 10}, {90, 0}}, {}}}));
+
+    RecordingOutput mirrored;
+    auto m = layer_iterator(placed_iterator(mirrored, Point(0, 0), mirror_x), 1u);
+    m.visit(Rect(0, 10, 20, 30));
+    EXPECT_EQ(mirrored.visits()[0], (Visit{Visit::box, {{0, -10}, {20, -10}, {20, -30}, {0, -30}}, {}}));
+}
+
+TEST(TransformIterator, ValuesLeavingTheIntRangeSaturate)
+{
+    RecordingOutput out;
+    auto w = layer_iterator(placed_iterator(out, Point(0, 0), Transform(1e9, 0, 0, -1e9)), 1u);
+    w.visit(Rect(0, 0, 10, 10));
+    EXPECT_EQ(out.visits()[0], (Visit{Visit::box, {{0, 0}, {INT_MAX, 0}, {INT_MAX, INT_MIN}, {0, INT_MIN}}, {}}));
+}
+
+TEST(WindowThroughInverse, TakesTheWindowIntoThePlacedFrame)
+{
+    struct Case {
+        const char* name;
+        Rect window;
+        Point offset;
+        Transform m;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"mirror", {-5, -35, 5, -25}, {0, 0}, mirror_x, {-5, 25, 5, 35}},
+        {"quarter turn with offset", {80, 0, 100, 10}, {100, 0}, quarter_turn, {0, 0, 10, 20}},
+        {"magnification 10", {0, 0, 1000, 1000}, {0, 0}, {10, 0, 0, 10}, {0, 0, 100, 100}},
+        {"eighth turn: the box of the turned corners", {0, 0, 10, 10}, {0, 0},
+         {0.7071067811865476, -0.7071067811865476, 0.7071067811865476, 0.7071067811865476}, {0, -7, 14, 7}},
+        {"tiny magnification saturates", {-1000, -1000, 1000, 1000}, {0, 0}, {1e-9, 0, 0, 1e-9},
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window_through_inverse(c.window, c.offset, c.m), c.expected) << c.name;
+}
+
+TEST(Invertible, RefusesSingularMatrices)
+{
+    EXPECT_TRUE(invertible(quarter_turn));
+    EXPECT_TRUE(invertible(Transform(1e-9, 0, 0, 1e-9)));
+    EXPECT_FALSE(invertible(Transform(0, 0, 0, 0)));
+    EXPECT_FALSE(invertible(Transform(1, 1, 1, 1)));
+    EXPECT_FALSE(invertible(Transform(1e308, 0, 0, 1e308)));
+}
+
+} // namespace
+} // namespace TD::Lithoscan
