@@ -1,5 +1,6 @@
 #pragma once
-// BOUNDARY [EF=n] [PLEX=n] ␠layer ␠datatype coordinates
+// BOUNDARY [EF=n] [PLEX=n] layer datatype coordinates
+// (layer and datatype are positional numbers, each after one space byte).
 // A RECT becomes a rectangle, an XY list a polygon, both under the layer
 // key (datatype << 16) | layer.
 #include "gds_ascii/keyword.h"

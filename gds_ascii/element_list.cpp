@@ -13,7 +13,7 @@ namespace TD::GdsAsc {
 
 namespace {
 
-// keyword [EF] [PLEX] ␠layer type coordinates, every value dropped.
+// keyword [EF] [PLEX] layer type coordinates, every value dropped.
 template <class TypeRule>
 Match parse_dropped_element(const char* keyword, Iterator first, Iterator last)
 {

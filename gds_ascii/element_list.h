@@ -21,13 +21,13 @@ struct BoxtypeRule {
     Match parse(Iterator first, Iterator last) const;
 };
 
-// NODE [EF=n] [PLEX=n] ␠layer NT=n coordinates: read and dropped; leaves no
+// NODE [EF=n] [PLEX=n] layer NT=n coordinates: read and dropped; leaves no
 // trace in the cell, not even a layer entry.
 struct NodeRule {
     Match parse(Iterator first, Iterator last) const;
 };
 
-// BOX [EF=n] [PLEX=n] ␠layer BT=n coordinates: read and dropped.
+// BOX [EF=n] [PLEX=n] layer BT=n coordinates: read and dropped.
 struct BoxRule {
     Match parse(Iterator first, Iterator last) const;
 };

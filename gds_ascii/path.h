@@ -1,5 +1,6 @@
 #pragma once
-// PATH [EF=n] [PLEX=n] ␠layer ␠datatype [PT=i] [W=i] [BGNEXTN=i] [ENDEXTN=i] coordinates
+// PATH [EF=n] [PLEX=n] layer datatype [PT=i] [W=i] [BGNEXTN=i] [ENDEXTN=i] coordinates
+// (layer and datatype are positional numbers, each after one space byte).
 // A centre line with path type, full width and end extensions, turned into
 // its outline polygon (or a rectangle, or nothing) while it is read: the
 // model keeps no paths.

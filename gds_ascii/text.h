@@ -1,5 +1,6 @@
 #pragma once
-// TEXT [EF=n] [PLEX=n] ␠layer TYPE=n [PRES=n] [PT=i] [W=i] [STRANS=n [M=r] [A=r]] coordinates "string"
+// TEXT [EF=n] [PLEX=n] layer TYPE=n [PRES=n] [PT=i] [W=i] [STRANS=n [M=r] [A=r]] coordinates "string"
+// (the layer is a positional number after one space byte).
 // Of all this the cell keeps the layer (alone, as the key), the first point
 // of the coordinates and the string; the position is not transformed.
 #include <string>

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gds_ascii/file_kind.h"
 #include "gds_ascii/library.h"
 #include "gds_binary/library_rule.h"
 #include "render/cellview.h"
@@ -14,15 +15,6 @@ namespace TD::Lithoscan {
 namespace {
 
 using Iterator = util::File64::iterator;
-
-// The first record of a binary stream file: a HEADER of length 6.
-bool starts_as_binary_gds(const util::File64& file)
-{
-    if (file.size() < 4)
-        return false;
-    const Iterator b = file.begin();
-    return b[0] == 0x00 && b[1] == 0x06 && b[2] == 0x00 && b[3] == 0x02;
-}
 
 // Every file that is not a stream file goes to the ASCII reader, which
 // reports a failure in the file's log.
@@ -67,7 +59,7 @@ void GdsFile::read()
     util::File64 file(file_name, true);
     {
         PublishedReader published(*this, &file);
-        const util::Match<Iterator> result = starts_as_binary_gds(file)
+        const util::Match<Iterator> result = is_binary_gds(file_name)
                                                  ? LibraryRule(this).parse(file.begin(), file.end())
                                                  : read_ascii(*this, file.begin(), file.end());
         read_ok = result.matched;

@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_access_library.h"
 #include "render/cellview.h"
 #include "tests/support/gds_writer.h"
 #include "tests/support/test_paths.h"
+#include "util/file64.h"
 
 namespace TD::Lithoscan {
 namespace {
@@ -116,6 +118,66 @@ TEST_F(GdsFileTest, ProgressStaysAFractionWhileAnotherThreadReads)
     EXPECT_GE(lowest, 0.0L);
     EXPECT_LE(highest, 1.0L);
     EXPECT_TRUE(file.read_ok);
+    EXPECT_EQ(file.progress(), 1.0L);
+}
+
+// A file-access library whose reads fail after the first window, installed
+// for the life of the object.
+class FailingReads {
+public:
+    FailingReads()
+    {
+        real_ = &library_;
+        reads_ = 0;
+        bent_.td_read = &read;
+        previous_ = util::install_file_access_library(&bent_);
+    }
+    ~FailingReads() { util::install_file_access_library(previous_); }
+
+private:
+    static int read(int handle, void* buffer, int count)
+    {
+        return ++reads_ > 1 ? 0 : real_->td_read(handle, buffer, count);
+    }
+
+    static inline platform::FileAccessLibrary* real_ = nullptr;
+    static inline int reads_ = 0;
+    platform::FileAccessLibrary library_;
+    platform::FileAccessLibrary bent_;
+    util::DllLoader* previous_ = nullptr;
+};
+
+TEST_F(GdsFileTest, ReadErrorInsideTheBinaryReaderIsLogged)
+{
+    gds::Writer w;
+    w.begin_library().begin_structure("DONE").endstr().begin_structure("LONG");
+    for (int i = 0; i < 2000; ++i)
+        w.rectangle(1, 0, i, 0, i + 1, 1);
+    w.endstr().endlib();
+    const std::string path = dir_.write("long.gds", w.bytes()).string();
+    FailingReads failing;
+    GdsFile file(path);
+    file.read();
+    EXPECT_FALSE(file.read_ok);
+    EXPECT_EQ(file.log.str(), "DONE\nLONG\nError: file read error\n");
+    EXPECT_NE(file.find_cell("DONE"), nullptr);
+    EXPECT_EQ(file.reader, nullptr);
+}
+
+TEST_F(GdsFileTest, ReadErrorLeavingTheReadWithdrawsTheReader)
+{
+    // The ASCII reader lets file errors pass; 70,000 blanks take it past
+    // the first window.
+    const std::string path = dir_.write("blanks.txt", std::string(70000, ' ')).string();
+    FailingReads failing;
+    GdsFile file(path);
+    try {
+        file.read();
+        FAIL() << "no exception";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "file read error");
+    }
+    EXPECT_EQ(file.reader, nullptr);
     EXPECT_EQ(file.progress(), 1.0L);
 }
 
