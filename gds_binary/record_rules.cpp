@@ -1,26 +1,13 @@
 #include "gds_binary/record_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace TD::Lithoscan {
 
-namespace {
-
-unsigned char type_byte(RecordCode code) { return static_cast<unsigned char>(static_cast<std::uint16_t>(code) >> 8); }
-unsigned char data_type_byte(RecordCode code) { return static_cast<unsigned char>(static_cast<std::uint16_t>(code)); }
-
-// Both code bytes; the caller has made sure four bytes are there.
-bool code_matches(RecordCode code, const GdsIterator& first)
-{
-    return first[2] == type_byte(code) && first[3] == data_type_byte(code);
-}
-
-unsigned length_field(const GdsIterator& first)
-{
-    return (static_cast<unsigned>(first[0]) << 8) | first[1];
-}
-
-} // namespace
+using record_detail::code_matches;
+using record_detail::length_field;
 
 double decode_real8(const unsigned char* p)
 {
@@ -34,52 +21,57 @@ double decode_real8(const unsigned char* p)
     return static_cast<double>((p[0] & 0x80) ? -value : value);
 }
 
-std::string record_text(const RecordBuffer& data)
+void assign_record_text(std::string& target, const RecordBuffer& data)
 {
-    const unsigned char* begin = data.begin();
-    const unsigned char* end = begin;
-    while (end != data.end() && *end != 0)
-        ++end;
-    return std::string(begin, end);
+    const unsigned char* end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
+    target.assign(reinterpret_cast<const char*>(data.begin()), static_cast<std::size_t>(end - data.begin()));
 }
 
-GdsMatch EmptyRecordRule::parse(GdsIterator first, GdsIterator last) const
-{
-    return parse_fixed_record(code, 0, nullptr, first, last);
-}
 
-GdsMatch parse_fixed_record(RecordCode code, std::uint32_t size, unsigned char* out, GdsIterator first,
-                            GdsIterator last)
+GdsMatch record_detail::parse_fixed_record_across(RecordCode code, std::uint32_t size, unsigned char* out,
+                                                 GdsIterator first)
 {
-    const std::uint32_t length = size + 4;
-    if (last - first < static_cast<std::int64_t>(length))
+    util::File64::File64Imp& file = *first.imp();
+    unsigned char head[4];
+    file.copy(first.position(), 4, head);
+    if (!code_matches(code, head) || length_field(head) != size + 4)
         return {false, first};
-    if (!code_matches(code, first) || length_field(first) != length)
-        return {false, first};
-    for (std::uint32_t i = 0; i < size; ++i)
-        out[i] = first[4 + i];
-    return {true, first + length};
+    file.copy(first.position() + 4, size, out);
+    return {true, first + (size + 4)};
 }
 
 GdsMatch VariableRecordRule::parse(GdsIterator first, GdsIterator last) const
 {
     data->clear();
-    if (last - first < 4 || !code_matches(code, first))
+    if (last - first < 4)
         return {false, first};
-    count = length_field(first) - 4u;  // wraps below 4 on purpose
-    GdsIterator pos = first + 4;
-    while (data->size() < count && !(pos == last)) {
-        data->push_back(*pos);
-        ++pos;
+    util::File64::File64Imp& file = *first.imp();
+    unsigned char head[4];
+    file.copy(first.position(), 4, head);
+    if (!code_matches(code, head))
+        return {false, first};
+    count = length_field(head) - 4u;  // wraps below 4 on purpose
+    // Data are taken up to the count, the end of the range or the buffer's
+    // capacity, whichever comes first; a count past the capacity with the
+    // bytes there fails as appending one byte too many does.
+    const GdsIterator data_first = first + 4;
+    const auto available = static_cast<std::uint64_t>(last - data_first);
+    const std::uint64_t wanted = std::min<std::uint64_t>(count, available);
+    const auto room = static_cast<std::uint32_t>(RecordBuffer::capacity());
+    const auto taken = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, room));
+    file.copy(data_first.position(), taken, data->extend(taken));
+    if (wanted > room) {
+        (void)file.at(data_first.position() + taken);
+        throw "StaticVector::push_back";
     }
-    return {data->size() == count, pos};
+    return {taken == count, data_first + taken};
 }
 
 GdsMatch TextRecordRule::parse(GdsIterator first, GdsIterator last) const
 {
     GdsMatch r = record.parse(first, last);
     if (r.matched)
-        *target = record_text(*record.data);
+        assign_record_text(*target, *record.data);
     return r;
 }
 
@@ -101,13 +93,6 @@ GdsMatch UnitsRule::parse(GdsIterator first, GdsIterator last) const
     return r;
 }
 
-GdsMatch ShortRecordRule::parse(GdsIterator first, GdsIterator last) const
-{
-    GdsMatch r = record.parse(first, last);
-    if (r.matched)
-        *target = decode_int16(record.payload.bytes);
-    return r;
-}
 
 GdsMatch IntRecordRule::parse(GdsIterator first, GdsIterator last) const
 {

@@ -11,6 +11,7 @@
 // variable-length records go into one RecordBuffer per parse, which the
 // rules share by pointer, so copying a rule never copies a buffer.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "gds_binary/fixed_payload.h"
@@ -105,22 +106,61 @@ inline std::int32_t decode_int32(const unsigned char* p)
 // mantissa; a zero mantissa gives 0.0 whatever the other bits.
 double decode_real8(const unsigned char* p);
 
-// The text of a string record: its bytes up to the first NUL, or all.
-std::string record_text(const RecordBuffer& data);
+// The text of a string record, its bytes up to the first NUL or all,
+// assigned to `target` in place: a target reused for every element keeps
+// its room instead of taking a new string each time.
+void assign_record_text(std::string& target, const RecordBuffer& data);
+
+namespace record_detail {
+
+// The 4-byte record header: the length field and the code.
+inline unsigned length_field(const unsigned char* head)
+{
+    return (static_cast<unsigned>(head[0]) << 8) | head[1];
+}
+
+inline bool code_matches(RecordCode code, const unsigned char* head)
+{
+    return ((static_cast<unsigned>(head[2]) << 8) | head[3]) == static_cast<std::uint16_t>(code);
+}
+
+// parse_fixed_record for a record that the file's window does not hold
+// whole: the same result, byte by byte through the window.
+GdsMatch parse_fixed_record_across(RecordCode code, std::uint32_t size, unsigned char* out, GdsIterator first);
+
+} // namespace record_detail
+
+// Copies exactly `size` data bytes of a record of that code and length
+// size + 4 into `out`; the shared step of every fixed-length rule. Inline,
+// since every record of an element passes here: a record inside the
+// window is tested and copied in place.
+inline GdsMatch parse_fixed_record(RecordCode code, std::uint32_t size, unsigned char* out, GdsIterator first,
+                                   GdsIterator last)
+{
+    const std::uint32_t length = size + 4;
+    if (last - first < static_cast<std::int64_t>(length))
+        return {false, first};
+    const unsigned char* record = first.imp()->window_span(first.position(), length);
+    if (!record)
+        return record_detail::parse_fixed_record_across(code, size, out, first);
+    if (!record_detail::code_matches(code, record) || record_detail::length_field(record) != length)
+        return {false, first};
+    if (size != 0)
+        std::memcpy(out, record + 4, size);
+    return {true, first + length};
+}
 
 // A record without data (length 4).
 class EmptyRecordRule {
 public:
     explicit EmptyRecordRule(RecordCode code_) : code(code_) {}
-    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+    GdsMatch parse(GdsIterator first, GdsIterator last) const
+    {
+        return parse_fixed_record(code, 0, nullptr, first, last);
+    }
 
     RecordCode code;
 };
-
-// Copies exactly `size` data bytes of a record of that code and length
-// size + 4 into `out`; the shared step of every fixed-length rule.
-GdsMatch parse_fixed_record(RecordCode code, std::uint32_t size, unsigned char* out, GdsIterator first,
-                            GdsIterator last);
 
 // A record of exactly N data bytes, copied undecoded into `payload` (the
 // caller decodes them after a match; after a failure they are undefined).
@@ -202,7 +242,13 @@ public:
 class ShortRecordRule {
 public:
     ShortRecordRule(RecordCode code, int* target_) : record(code), target(target_) {}
-    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+    GdsMatch parse(GdsIterator first, GdsIterator last) const
+    {
+        GdsMatch r = record.parse(first, last);
+        if (r.matched)
+            *target = decode_int16(record.payload.bytes);
+        return r;
+    }
 
     FixedRecordRule<2> record;
     int* target;

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
@@ -115,10 +114,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
 
     // Own layers, in key order.
     std::uint64_t m = 0;
-    {
-        std::optional<util::ThreadPool> pool;
-        if (budget >= 2)
-            pool.emplace(budget);
+    auto walk_layers = [&](util::ThreadPool* pool) {
         for (unsigned key : layers) {
             const auto found = layer_map.find(key);
             if (found == layer_map.end())
@@ -134,9 +130,16 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
                 l.for_each_shape(layer_iterator(it, key), window, t);
             }
         }
-        if (pool)
-            pool->run();
-        // Leaving the block destroys the pool, which waits for its items.
+    };
+    if (budget >= 2) {
+        // A plain local pool: its destructor waits for the items and may
+        // rethrow an item's error, which a wrapper with a non-throwing
+        // destructor would turn into program termination.
+        util::ThreadPool pool(budget);
+        walk_layers(&pool);
+        pool.run();
+    } else {
+        walk_layers(nullptr);
     }
 
     if (depth == 0)

@@ -42,6 +42,19 @@ public:
         ++count;
     }
 
+    // Room for n more elements after the current ones: returns the first
+    // and counts them in; for built-in types they hold undetermined values
+    // until written. Throws like push_back, changing nothing, when they do
+    // not fit. Lets a reader copy a whole record in with one call.
+    T* extend(std::uint32_t n)
+    {
+        if (n > N - count)
+            throw "StaticVector::push_back";
+        T* first = items.data() + count;
+        count += n;
+        return first;
+    }
+
     T& at(std::size_t i)
     {
         if (i >= count)

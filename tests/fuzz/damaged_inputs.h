@@ -3,7 +3,6 @@
 // short at record boundaries and at random offsets, and the file with one
 // random byte changed. Random choices come from a generator with a fixed
 // seed, so every run damages the same bytes and a failure can be repeated.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,11 +12,8 @@
 
 namespace TD::test {
 
-// How much damage one file gets.
+// How much damage one file gets besides a cut at every record boundary.
 struct DamagePlan {
-    // Cuts at record boundaries; when a file has more boundaries, this many
-    // are taken evenly spread over it, first and last included.
-    std::size_t max_boundary_cuts = 256;
     std::size_t random_cuts = 64;
     std::size_t byte_flips = 64;
     std::uint32_t seed = 20240611;
@@ -69,25 +65,13 @@ inline std::vector<std::size_t> line_starts(const std::string& bytes)
     return starts;
 }
 
-// At most `count` of the offsets, evenly spread, first and last included.
-inline std::vector<std::size_t> spread(const std::vector<std::size_t>& offsets, std::size_t count)
-{
-    if (offsets.size() <= count || count < 2)
-        return offsets;
-    std::vector<std::size_t> picked;
-    for (std::size_t i = 0; i < count; ++i)
-        picked.push_back(offsets[i * (offsets.size() - 1) / (count - 1)]);
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-    return picked;
-}
-
-// Calls `use` with each damaged copy of `bytes`: cut at the given record
-// boundaries (spread to the plan's maximum), cut at random offsets, then
-// with one random byte replaced by a different value.
+// Calls `use` with each damaged copy of `bytes`: cut at each of the given
+// record boundaries, cut at random offsets, then with one random byte
+// replaced by a different value.
 inline void for_each_damage(const std::string& bytes, const std::vector<std::size_t>& boundaries,
                             const DamagePlan& plan, const std::function<void(const Damage&)>& use)
 {
-    for (std::size_t cut : spread(boundaries, plan.max_boundary_cuts))
+    for (std::size_t cut : boundaries)
         use({"cut at record boundary " + std::to_string(cut), bytes.substr(0, cut), true});
     if (bytes.empty())
         return;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,11 @@ struct Sample {
     const char* name;
     std::string (*bytes)();
 };
+
+void PrintTo(const Sample& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
 
 class DamagedStreamSamples : public ::testing::TestWithParam<Sample> {};
 

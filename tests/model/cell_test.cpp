@@ -111,8 +111,8 @@ TEST(CellAddInstance, StoresAnExactIdentityMatrixAsAPlainPlacement)
         Cell parent("P"), child("C");
         parent.compute_bounding_box();
         parent.add_instance(Instance<Cell*, Transform>({3, 4}, &child, c.m));
-        EXPECT_EQ(parent.instances.size(), c.plain ? 1u : 0u) << c.name;
-        EXPECT_EQ(parent.transformed_instances.size(), c.plain ? 0u : 1u) << c.name;
+        ASSERT_EQ(parent.instances.size(), c.plain ? 1u : 0u) << c.name;
+        ASSERT_EQ(parent.transformed_instances.size(), c.plain ? 0u : 1u) << c.name;
         EXPECT_EQ(child.placement_count, 1) << c.name;
         EXPECT_FALSE(parent.bbox_valid) << c.name;
         if (c.plain) {

@@ -104,7 +104,7 @@ TEST(CellWalk, TheLayerThresholdIsTwiceOrHalfTheCellThreshold)
         {"speed, 2c = 102", true, 51, true},
         {"detail, c/2 = 100", false, 201, false},
         {"detail, c/2 = 101", false, 202, true},
-        {"speed, 2c saturates", true, UINT_MAX, true},
+        {"speed, 2c saturates rather than wrapping to 100", true, 2147483698u, true},
     };
     for (const auto& c : cases) {
         Cell cell("A");
