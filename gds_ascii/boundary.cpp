@@ -1,5 +1,7 @@
 #include "gds_ascii/boundary.h"
 
+#include <utility>
+
 #include "gds_ascii/element_head.h"
 #include "gds_ascii/xy.h"
 #include "render/cellview.h"
@@ -20,7 +22,7 @@ Match BoundaryRule::parse(Iterator first, Iterator last) const
         const auto& box = xy.box();
         view->cell.add_rect(Lithoscan::Rect(box[0], box[2], true), key);
     } else if (xy.kind == Lithoscan::XyShape::kind_polygon) {
-        view->cell.add_polygon(xy.polygon(), key);
+        view->cell.add_polygon(std::move(xy.polygon()), key);
     }
     return m;
 }

@@ -1,5 +1,7 @@
 #include "gds_binary/boundary_rule.h"
 
+#include <utility>
+
 #include "render/cellview.h"
 
 namespace TD::Lithoscan {
@@ -38,7 +40,7 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
         else
             cell.add_polygon(Poly(box), key);
     } else if (v.xy.kind == XyShape::kind_polygon) {
-        cell.add_polygon(v.xy.polygon(), key);
+        cell.add_polygon(std::move(v.xy.polygon()), key);
     }
     return r;
 }

@@ -34,6 +34,14 @@ void Cell::add_polygon(const Poly& p, unsigned key)
     bbox_valid.store(false, std::memory_order_relaxed);
 }
 
+void Cell::add_polygon(Poly&& p, unsigned key)
+{
+    if (p.empty() || is_empty_box(p.bounding_box()))
+        return;
+    layer(key).add_polygon(std::move(p));
+    bbox_valid.store(false, std::memory_order_relaxed);
+}
+
 void Cell::add_text(const Point& position, std::string& text, unsigned key)
 {
     layer(key).add_text(position, text);

@@ -45,6 +45,9 @@ public:
     const util::Point<int>& point() const { return *static_cast<const util::Point<int>*>(value); }
     const util::Polygon<int, 4>& box() const { return *static_cast<const util::Polygon<int, 4>*>(value); }
     const util::Polygon<int>& polygon() const { return *static_cast<const util::Polygon<int>*>(value); }
+    // The polygon for a reader that moves it on into a cell; what is left
+    // behind is a valid, unspecified polygon that release destroys.
+    util::Polygon<int>& polygon() { return *static_cast<util::Polygon<int>*>(value); }
 
 private:
     alignas(util::Point<int>) alignas(util::Polygon<int, 4>) alignas(util::Polygon<int>) std::byte

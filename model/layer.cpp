@@ -1,6 +1,7 @@
 #include "model/layer.h"
 
 #include <thread>
+#include <utility>
 
 namespace TD::Lithoscan {
 
@@ -54,6 +55,12 @@ void Layer::add_rect(const Rect& r)
 void Layer::add_polygon(const Poly& p)
 {
     polygons.push_back(p);
+    invalidate_box();
+}
+
+void Layer::add_polygon(Poly&& p)
+{
+    polygons.push_back(std::move(p));
     invalidate_box();
 }
 

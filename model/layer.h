@@ -43,6 +43,9 @@ public:
     // nothing is checked, so a zero-width rectangle is stored and counted.
     void add_rect(const Rect& r);
     void add_polygon(const Poly& p);
+    // The same, taking over p's vertex storage: a polygon that a reader
+    // built for this call is stored without a second allocation.
+    void add_polygon(Poly&& p);
     // Takes over the caller's string (it is left empty). Leaves the layer
     // box valid: a text never widens it.
     void add_text(const Point& position, std::string& text);

@@ -1,6 +1,7 @@
 // Damaged stream files: every small real layout file and our own samples,
 // cut short at every record boundary and at random offsets and with single
 // bytes changed, load to the end with their failures in the log.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +107,55 @@ TEST(DamagedStreamCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
     EXPECT_EQ(facts.structure_ends[0].first, "LEAF");
     EXPECT_EQ(facts.structure_ends[1].first, "TOP");
     EXPECT_EQ(facts.structure_ends[1].second, bytes.size() - 4);
+}
+
+// The damage covers what it promises: a cut at every record boundary and
+// the random cuts as prefixes of the file, and flips that change exactly
+// one byte each.
+TEST(DamagedStreamCheck, DamageCutsAtEveryBoundaryAndFlipsSingleBytes)
+{
+    const std::string bytes = TD::test::samples::binary_elements();
+    const auto boundaries = TD::test::stream_record_starts(bytes);
+    ASSERT_EQ(boundaries.front(), 0u);
+    ASSERT_EQ(boundaries.back(), bytes.size() - 4);  // ENDLIB
+    std::vector<std::size_t> cuts;
+    int flips = 0;
+    TD::test::for_each_damage(bytes, boundaries, {}, [&](const TD::test::Damage& damage) {
+        if (damage.cut) {
+            EXPECT_EQ(bytes.compare(0, damage.bytes.size(), damage.bytes), 0) << damage.what;
+            EXPECT_LT(damage.bytes.size(), bytes.size()) << damage.what;
+            cuts.push_back(damage.bytes.size());
+            return;
+        }
+        ++flips;
+        ASSERT_EQ(damage.bytes.size(), bytes.size());
+        int changed = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            changed += bytes[i] != damage.bytes[i];
+        EXPECT_EQ(changed, 1) << damage.what;
+    });
+    ASSERT_EQ(cuts.size(), boundaries.size() + 64);
+    EXPECT_TRUE(std::equal(boundaries.begin(), boundaries.end(), cuts.begin()));
+    EXPECT_EQ(flips, 64);
+}
+
+// The check reports a cut copy that reads as complete and a structure lost
+// before the cut. Each case damages the file once: cut at its full length.
+TEST(DamagedStreamCheck, ReportsWhatTheIntactFileRulesOut)
+{
+    const std::string bytes = TD::test::samples::binary_elements();
+    const TD::test::DamagePlan once{0, 0, 1};
+    const std::vector<std::size_t> whole{bytes.size()};
+
+    IntactFacts longer = facts_of(bytes);
+    ++longer.library_end;
+    EXPECT_NONFATAL_FAILURE(TD::test::expect_damaged_copies_load(bytes, whole, longer, once),
+                            "a file cut before its end read as complete");
+
+    IntactFacts ghost = facts_of(bytes);
+    ghost.structure_ends.emplace_back("GHOST", 0);
+    EXPECT_NONFATAL_FAILURE(TD::test::expect_damaged_copies_load(bytes, whole, ghost, once),
+                            "structure GHOST ended before the cut but was lost");
 }
 
 // ---- the small real files -----------------------------------------------
