@@ -1,5 +1,7 @@
 #include "model/gds_file.h"
 
+#include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,7 +66,7 @@ void GdsFile::read()
                                                  : read_ascii(*this, file.begin(), file.end());
         read_ok = result.matched;
     }
-    remove_cyclic_placements();
+    remove_unsound_placements();
 }
 
 void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
@@ -152,56 +154,78 @@ void drop_placements(Cell& cell, const std::vector<std::size_t>& positions)
 // A depth-first walk from every cell in name order, placements in stored
 // order (plain, then transformed), with an explicit stack so that a deep
 // hierarchy needs no deep thread stack. A placement of a cell that is on the
-// current path closes a cycle and is removed.
-void GdsFile::remove_cyclic_placements()
+// current path closes a cycle and is removed. A placement that would make
+// its parent more than `max_hierarchy_levels` deep is removed as well, so
+// that the recursive computations on the loaded cells cannot exhaust the
+// stack on a hostile file.
+void GdsFile::remove_unsound_placements()
 {
     enum class Mark : unsigned char { unseen, on_path, done };
-    std::unordered_map<const Cell*, Mark> marks;
+    struct State {
+        Mark mark = Mark::unseen;
+        unsigned levels = 0;  // placement levels below the cell, once done
+    };
+    std::unordered_map<const Cell*, State> states;
     struct Frame {
         Cell* cell;
         std::size_t next = 0;  // over instances, then transformed_instances
-        // Positions (as `next` counts) of the placements that close a cycle,
-        // dropped in one pass when the cell is done: erasing each at once
-        // made a cell with many of them quadratic.
+        unsigned levels = 0;   // deepest kept placement so far
+        // Positions (as `next` counts) of the placements to remove, dropped
+        // in one pass when the cell is done: erasing each at once made a
+        // cell with many of them quadratic.
         std::vector<std::size_t> removed;
     };
     std::vector<Frame> path;
 
-    auto remove = [this](Cell& parent, Cell& child) {
-        log << "Warning: placement of " << child.name << " in " << parent.name
-            << " removed: it would place " << parent.name << " inside itself\n";
+    auto remove = [this](Frame& parent, Cell& child, const std::string& reason) {
+        Cell& cell = *parent.cell;
+        log << "Warning: placement of " << child.name << " in " << cell.name << " removed: " << reason << "\n";
         --child.placement_count;
-        parent.bbox_valid = false;
+        cell.bbox_valid = false;
+        parent.removed.push_back(parent.next - 1);
+    };
+    const std::string too_deep =
+        "the hierarchy would be deeper than " + std::to_string(max_hierarchy_levels) + " levels";
+    // Accounts for a placement of a finished child in the frame that made it.
+    auto account = [&](Frame& parent, Cell& child) {
+        const unsigned levels = states[&child].levels + 1;
+        if (levels > max_hierarchy_levels)
+            remove(parent, child, too_deep);
+        else
+            parent.levels = std::max(parent.levels, levels);
     };
 
     for (auto& entry : cells) {
         Cell* root = &entry.second->cell;
-        if (marks[root] != Mark::unseen)
+        if (states[root].mark != Mark::unseen)
             continue;
-        marks[root] = Mark::on_path;
-        path.push_back({root, 0, {}});
+        states[root].mark = Mark::on_path;
+        path.push_back({root, 0, 0, {}});
         while (!path.empty()) {
             Frame& top = path.back();
             Cell& cell = *top.cell;
             const std::size_t plain = cell.instances.size();
             if (top.next >= plain + cell.transformed_instances.size()) {
                 drop_placements(cell, top.removed);
-                marks[&cell] = Mark::done;
+                states[&cell] = {Mark::done, top.levels};
                 path.pop_back();
+                if (!path.empty())
+                    account(path.back(), cell);
                 continue;
             }
             Cell* child = top.next < plain ? cell.instances[top.next].cell
                                            : cell.transformed_instances[top.next - plain].cell;
-            Mark& mark = marks[child];
-            if (mark == Mark::on_path) {
-                remove(cell, *child);
-                top.removed.push_back(top.next++);
-                continue;
-            }
             ++top.next;
-            if (mark == Mark::unseen && child) {
-                mark = Mark::on_path;
-                path.push_back({child, 0, {}});  // invalidates `top`
+            if (!child)
+                continue;
+            State& state = states[child];
+            if (state.mark == Mark::on_path) {
+                remove(top, *child, "it would place " + cell.name + " inside itself");
+            } else if (state.mark == Mark::done) {
+                account(top, *child);
+            } else {
+                state.mark = Mark::on_path;
+                path.push_back({child, 0, 0, {}});  // invalidates `top`
             }
         }
     }

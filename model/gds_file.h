@@ -85,8 +85,13 @@ public:
     // runs, 1.0 before and after. Safe from another thread.
     long double progress() const;
 
+    // The deepest hierarchy a loaded file keeps, in placement levels below
+    // a cell. Box, count and depth computations and the walks recurse once
+    // per level; real layouts stay far below this.
+    static constexpr unsigned max_hierarchy_levels = 1000;
+
 private:
-    void remove_cyclic_placements();
+    void remove_unsound_placements();
 };
 
 } // namespace TD::Lithoscan

@@ -293,6 +293,51 @@ TEST_F(GdsFileTest, CyclicPlacementsAreRemovedAndLogged)
     }
 }
 
+// A chain of placements deeper than the kept hierarchy: each computation on
+// the loaded cells recurses once per level, so an unbounded chain from a
+// hostile file would exhaust the stack.
+TEST_F(GdsFileTest, HierarchyDeeperThanTheLimitIsCutAndLogged)
+{
+    const unsigned limit = GdsFile::max_hierarchy_levels;
+    struct Case {
+        unsigned cells;
+        unsigned cut;  // placements removed
+    } cases[] = {{limit + 1, 0}, {limit + 2, 1}, {3 * limit + 10, 3}};
+    for (const Case& c : cases) {
+        gds::Writer w;
+        w.begin_library();
+        for (unsigned i = 0; i < c.cells; ++i) {
+            w.begin_structure("C" + std::to_string(i));
+            if (i + 1 < c.cells)
+                w.sref("C" + std::to_string(i + 1), {1, 1});
+            else
+                w.rectangle(1, 0, 0, 0, 10, 10);
+            w.endstr();
+        }
+        auto file = read(w.endlib().bytes());
+        ASSERT_TRUE(file->read_ok) << c.cells;
+        const std::string log = file->log.str();
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("Warning: "); at != std::string::npos; at = log.find("Warning: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.cut) << c.cells;
+        unsigned deepest = 0;
+        for (const auto& [name, v] : file->cells) {
+            v->cell.compute_bounding_box();
+            deepest = std::max(deepest, v->cell.depth());
+        }
+        EXPECT_EQ(deepest, limit) << c.cells;
+        if (c.cut == 1) {
+            EXPECT_NE(log.find("Warning: placement of C1 in C0 removed: the hierarchy would be deeper than " +
+                               std::to_string(limit) + " levels\n"),
+                      std::string::npos);
+            EXPECT_EQ(file->find_cell("C1")->cell.placement_count, 0);
+            EXPECT_EQ(file->find_cell("C0")->cell.instances.size(), 0u);
+            EXPECT_EQ(file->find_cell("C1")->cell.box(), Rect(limit, limit, limit + 10, limit + 10));
+        }
+    }
+}
+
 TEST_F(GdsFileTest, AcyclicSharedPlacementsAreKept)
 {
     gds::Writer w;
