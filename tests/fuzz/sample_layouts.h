@@ -6,6 +6,7 @@
 // without a failure.
 #include <string>
 
+#include "tests/support/ascii_examples.h"
 #include "tests/support/ascii_writer.h"
 #include "tests/support/gds_writer.h"
 
@@ -72,57 +73,7 @@ inline std::string binary_irregular()
 }
 
 // Every element kind and every optional header record of the ASCII form.
-inline std::string ascii_every_form()
-{
-    return R"(VERSION 600
-LIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07]
-LIBDIRSIZE 32
-SRFNAME rules.srf
-LIBSECUR 1 -2 3
-DEMOLIB
-REFLIBS cells_a cells_b
-FONTS f0 f1 f2 f3
-ATTRTABLE attrs.tbl
-GENERATIONS 3
-FORMAT 1
-MASK m1
-MASK m2
-ENDMASK
-UNITS 0.001 1e-09
-
-STRUCT [2011/8/3 9:05:07, 2011/8/3 9:05:07] TOP
-STRCLASS
-  BOUNDARY 1 0
-    RECT (0 0, 1000 2000) ;
-  BOUNDARY EF=0 PLEX=5 2 3
-    XY 5 (0 0, 100 0, 100 100, 0 100, 0 0)
-    PROP 1 first
-    PROP 2 second ;
-  PATH 3 0 PT=2 W=20
-    XY 3 (0 0, 500 0, 500 500) ;
-  PATH 4 0 PT=4 W=10 BGNEXTN=5 ENDEXTN=15
-    XY 2 (0 1000, 800 1000) ;
-  SREF LEAF (2000 0) ;
-  SREF LEAF STRANS=-32768 M=2 A=90
-    (3000 0) ;
-  AREF LEAF COLROW=3:2
-    XY 3 (0 5000, 3000 5000, 0 7000) ;
-  TEXT 5 TYPE=0 (10 20) "VDD" ;
-  TEXT EF=0 PLEX=1 6 TYPE=2 PRES=5 PT=0 W=-10 STRANS=0 M=2 A=45
-    RECT (30 40, 50 60) "clock in" ;
-  NODE 7 NT=0 XY 1 (5 5) ;
-  BOX EF=1 8 BT=0 XY 5 (0 0, 10 0, 10 10, 0 10, 0 0) PROP 9 tag ;
-ENDSTR
-
-STRUCT [2011/8/3 9:05:07, 2011/8/3 9:05:07] LEAF
-  BOUNDARY 10 0 RECT (0 0, 100 50) ;
-ENDSTR
-
-STRUCT [2011/8/3 9:05:07, 2011/8/3 9:05:07] EMPTY
-ENDSTR
-ENDLIB
-)";
-}
+inline std::string ascii_every_form() { return TD::test::kEveryElementLibrary; }
 
 // A library as the test writer makes it, placements with transformations.
 inline std::string ascii_written()

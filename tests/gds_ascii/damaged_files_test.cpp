@@ -16,6 +16,7 @@
 #include "model/gds_file.h"
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
+#include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::GdsAsc {
@@ -24,12 +25,6 @@ namespace {
 using TD::test::IntactFacts;
 
 constexpr std::uintmax_t small_file_limit = 200 * 1024;
-
-std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The line from `start` without its leading blanks and its line end.
 std::string trimmed_line(const std::string& bytes, std::size_t start, std::size_t& text_start)
@@ -113,44 +108,17 @@ TEST(DamagedTextCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
 
 // ---- the real transcriptions --------------------------------------------
 
-// The small files of the shared ASCII folder by name, or one empty name
-// when the folder is absent (the test then skips).
-std::vector<std::string> small_text_files()
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    const auto folder = TD::test::shared_data_dir() / "ascii";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.file_size(ec) < small_file_limit)
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty())
-        names.emplace_back();
-    return names;
-}
-
-std::string test_name_of(const ::testing::TestParamInfo<std::string>& info)
-{
-    if (info.param.empty())
-        return "NoSharedData";
-    std::string name = info.param.substr(0, info.param.rfind('.'));
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 class RealFilesDamagedText : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealFilesDamagedText, EveryDamagedCopyLoadsWithItsLog)
 {
     if (!TD::test::has_shared_data() || GetParam().empty())
         GTEST_SKIP() << "no shared layout files";
-    expect_damaged_text_copies_load(file_bytes(TD::test::shared_data_dir() / "ascii" / GetParam()));
+    expect_damaged_text_copies_load(TD::test::read_file_bytes(TD::test::shared_data_dir() / "ascii" / GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallTextFiles, RealFilesDamagedText, ::testing::ValuesIn(small_text_files()),
-                         test_name_of);
+INSTANTIATE_TEST_SUITE_P(SmallTextFiles, RealFilesDamagedText, ::testing::ValuesIn(TD::test::small_shared_files("ascii", small_file_limit)),
+                         TD::test::file_test_name);
 
 } // namespace
 } // namespace TD::GdsAsc

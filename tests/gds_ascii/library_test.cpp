@@ -8,7 +8,7 @@
 #include "model/gds_file.h"
 #include "render/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
-#include "tests/gds_ascii/example_files.h"
+#include "tests/support/ascii_examples.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/test_paths.h"
 

@@ -17,6 +17,7 @@
 #include "model/gds_file.h"
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
+#include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {
@@ -27,12 +28,6 @@ using TD::test::IntactFacts;
 // Real files up to this size are damaged in every way; larger ones would
 // make the suite slow without reaching code the small ones do not.
 constexpr std::uintmax_t small_file_limit = 200 * 1024;
-
-std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The text of a string record's data: up to the first NUL.
 std::string record_text(const std::string& bytes, std::size_t start)
@@ -160,44 +155,17 @@ TEST(DamagedStreamCheck, ReportsWhatTheIntactFileRulesOut)
 
 // ---- the small real files -----------------------------------------------
 
-// The small files of the shared stream folder by name, or one empty name
-// when the folder is absent (the test then skips).
-std::vector<std::string> small_stream_files()
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    const auto folder = TD::test::shared_data_dir() / "gds";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.file_size(ec) < small_file_limit)
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty())
-        names.emplace_back();
-    return names;
-}
-
-std::string test_name_of(const ::testing::TestParamInfo<std::string>& info)
-{
-    if (info.param.empty())
-        return "NoSharedData";
-    std::string name = info.param.substr(0, info.param.rfind('.'));
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 class RealFilesDamaged : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealFilesDamaged, EveryDamagedCopyLoadsWithItsLog)
 {
     if (!TD::test::has_shared_data() || GetParam().empty())
         GTEST_SKIP() << "no shared layout files";
-    expect_damaged_stream_copies_load(file_bytes(TD::test::shared_data_dir() / "gds" / GetParam()));
+    expect_damaged_stream_copies_load(TD::test::read_file_bytes(TD::test::shared_data_dir() / "gds" / GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallStreamFiles, RealFilesDamaged, ::testing::ValuesIn(small_stream_files()),
-                         test_name_of);
+INSTANTIATE_TEST_SUITE_P(SmallStreamFiles, RealFilesDamaged, ::testing::ValuesIn(TD::test::small_shared_files("gds", small_file_limit)),
+                         TD::test::file_test_name);
 
 } // namespace
 } // namespace TD::Lithoscan

@@ -16,19 +16,6 @@ namespace {
 
 class RegistryStore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            saved_ = old;
-        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
 
     void write_store(const std::string& file, const std::string& text)
     {
@@ -36,8 +23,7 @@ protected:
         std::ofstream(registry_folder() / file) << text;
     }
 
-    TD::test::TempDir config_;
-    std::optional<std::string> saved_;
+    TD::test::ScopedConfigHome config_;
 };
 
 } // namespace

@@ -48,4 +48,19 @@ std::filesystem::path TempDir::write(const std::string& name, const std::string&
     return p;
 }
 
+ScopedConfigHome::ScopedConfigHome()
+{
+    if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+        saved_ = old;
+    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+}
+
+ScopedConfigHome::~ScopedConfigHome()
+{
+    if (saved_)
+        setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
 } // namespace TD::test

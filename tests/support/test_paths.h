@@ -1,6 +1,7 @@
 #pragma once
 // Where tests find real layout files and where they write their own.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace TD::test {
@@ -26,6 +27,22 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Points $XDG_CONFIG_HOME (where the registry store lives) at a fresh
+// folder while the object lives, then restores it.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome();
+    ~ScopedConfigHome();
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::optional<std::string> saved_;
 };
 
 } // namespace TD::test

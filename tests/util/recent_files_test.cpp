@@ -18,19 +18,6 @@ const std::string recent_path = "HKEY_CURRENT_USER\\SOFTWARE\\Tarn Design\\Litho
 
 class RecentFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            saved_ = old;
-        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
 
     static std::optional<std::string> stored()
     {
@@ -40,8 +27,7 @@ protected:
         return value;
     }
 
-    TD::test::TempDir config_;
-    std::optional<std::string> saved_;
+    TD::test::ScopedConfigHome config_;
 };
 
 std::string entries(int first, int last)

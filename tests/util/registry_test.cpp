@@ -19,22 +19,8 @@ namespace {
 // Points the registry store at a fresh folder for one test.
 class RegistryPaths : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            saved_ = old;
-        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (saved_)
-            setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
 
-    TD::test::TempDir config_;
-    std::optional<std::string> saved_;
+    TD::test::ScopedConfigHome config_;
 };
 
 } // namespace
