@@ -44,15 +44,8 @@ Match ArefRule::parse(Iterator first, Iterator last) const
     if (!view)
         return m;
     const Lithoscan::Transform matrix = strans.present ? placement_matrix(strans) : Lithoscan::Transform();
-    for (std::uint32_t c = 0; c < colrow.columns; ++c)
-        for (std::uint32_t r = 0; r < colrow.rows; ++r) {
-            const util::Point<int> at =
-                Lithoscan::array_position(points[0], points[1], points[2], c, r, colrow.columns, colrow.rows);
-            if (strans.present)
-                view->add_instance(at, name, matrix);
-            else
-                view->add_instance(at, name);
-        }
+    view->add_array(name, points[0], points[1], points[2], colrow.columns, colrow.rows,
+                    strans.present ? &matrix : nullptr);
     return m;
 }
 

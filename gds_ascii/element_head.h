@@ -12,8 +12,7 @@ struct ElflagsRule {
     template <class It>
     util::Match<It> parse(It first, It last) const
     {
-        short value = 0;
-        return attribute_short("EF", &value).parse(first, last);
+        return DroppedShortRule("EF").parse(first, last);
     }
 };
 
@@ -22,8 +21,7 @@ struct PlexRule {
     template <class It>
     util::Match<It> parse(It first, It last) const
     {
-        short value = 0;
-        return attribute_short("PLEX", &value).parse(first, last);
+        return DroppedShortRule("PLEX").parse(first, last);
     }
 };
 

@@ -27,14 +27,12 @@ Match parse_dropped_element(const char* keyword, Iterator first, Iterator last)
 
 Match NodetypeRule::parse(Iterator first, Iterator last) const
 {
-    short type = 0;
-    return attribute_short("NT", &type).parse(first, last);
+    return DroppedShortRule("NT").parse(first, last);
 }
 
 Match BoxtypeRule::parse(Iterator first, Iterator last) const
 {
-    short type = 0;
-    return attribute_short("BT", &type).parse(first, last);
+    return DroppedShortRule("BT").parse(first, last);
 }
 
 Match NodeRule::parse(Iterator first, Iterator last) const

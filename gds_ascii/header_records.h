@@ -126,8 +126,7 @@ struct LibnameRule {
     template <class It>
     util::Match<It> parse(It first, It last) const
     {
-        return util::make_blank_word_to_string(util::space_rule, util::make_word_to_string(util::WordRule{}, name))
-            .parse(first, last);
+        return blank_word(name).parse(first, last);
     }
 };
 

@@ -7,6 +7,8 @@
 // keywords are case-sensitive and need no word boundary after them; numbers
 // take blanks only directly before a sign, so grammars put their own blank
 // rules before numbers.
+#include <string>
+
 #include "grammar/builders.h"
 #include "grammar/composite_rules.h"
 #include "grammar/leaf_rules.h"
@@ -77,6 +79,28 @@ inline auto attribute_head(const char* name)
 inline auto attribute_short(const char* name, short* target)
 {
     return util::make_attribute_short(attribute_head(name), util::make_signed<short>(target, &util::blank_set));
+}
+
+// NAME = a signed 16-bit value, read and dropped (EF, PLEX, NT, BT, and
+// TYPE and PRES of TEXT). Holds the name by pointer: a literal.
+struct DroppedShortRule {
+    const char* name;
+
+    constexpr explicit DroppedShortRule(const char* name_) : name(name_) {}
+
+    template <class It>
+    util::Match<It> parse(It first, It last) const
+    {
+        short value = 0;
+        return attribute_short(name, &value).parse(first, last);
+    }
+};
+
+// Blanks, then one word into `*target` (not owned): the library, structure
+// and referenced structure names.
+inline auto blank_word(std::string* target)
+{
+    return util::make_blank_word_to_string(util::space_rule, util::make_word_to_string(target));
 }
 
 // A signed 32-bit number into `*target`, skipping blanks before its sign.

@@ -13,13 +13,14 @@ namespace TD::GdsAsc {
 namespace {
 
 // The centre line of the coordinates, in database units, consecutive
-// repeats removed.
-util::Polygon<int> centre_line(const Lithoscan::XyShape& xy)
+// repeats removed; built in the form path_outline takes.
+util::Polygon<double> centre_line(const Lithoscan::XyShape& xy)
 {
-    util::Polygon<int> line;
+    util::Polygon<double> line;
     auto add = [&line](const util::Point<int>& p) {
-        if (line.empty() || !(line.back() == p))
-            line.push_back(p);
+        const util::Point<double> q(p);
+        if (line.empty() || !(line.back() == q))
+            line.push_back(q);
     };
     switch (xy.kind) {
     case Lithoscan::XyShape::kind_point:
@@ -43,7 +44,7 @@ util::Polygon<int> centre_line(const Lithoscan::XyShape& xy)
 // a + b in 64 bits, brought back to the int range.
 int add_saturated(int a, std::int64_t b)
 {
-    return util::saturate_to_int(static_cast<long long>(a + b));
+    return util::saturate_to_int(a + b);
 }
 
 void store_path(Lithoscan::CellView& view, unsigned key, int type, int width, int begin_extension,
@@ -65,25 +66,22 @@ void store_path(Lithoscan::CellView& view, unsigned key, int type, int width, in
     default:
         return;
     }
-    const util::Polygon<int> line = centre_line(xy);
+    const util::Polygon<double> line = centre_line(xy);
     if (line.empty())
         return;
     if (line.size() == 1) {
         view.add_warning(1);
         if (type == 0)
             return;
-        const util::Point<int>& p = line.front();
+        util::Point<int> p;
+        first_point(xy, p); // every point of the line is this one
         view.cell.add_rect(Lithoscan::Rect(add_saturated(p.x, -begin), add_saturated(p.y, -half),
                                            add_saturated(p.x, end), add_saturated(p.y, half), true),
                            key);
         return;
     }
-    util::Polygon<double> centre;
-    centre.reserve(line.size());
-    for (const auto& p : line)
-        centre.emplace_back(p.x, p.y);
     const util::Polygon<double> outline =
-        Lithoscan::path_outline(centre, width, static_cast<double>(begin), static_cast<double>(end));
+        Lithoscan::path_outline(line, width, static_cast<double>(begin), static_cast<double>(end));
     view.cell.add_polygon(util::Polygon<int>(outline), key);
 }
 

@@ -9,8 +9,7 @@ namespace TD::GdsAsc {
 
 Match SnameRule::parse(Iterator first, Iterator last) const
 {
-    return util::make_blank_word_to_string(util::space_rule, util::make_word_to_string(util::WordRule{}, name))
-        .parse(first, last);
+    return blank_word(name).parse(first, last);
 }
 
 Match SrefRule::parse(Iterator first, Iterator last) const

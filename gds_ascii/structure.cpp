@@ -18,8 +18,7 @@ Match BgnstrRule::parse(Iterator first, Iterator last) const
 
 Match StrnameRule::parse(Iterator first, Iterator last) const
 {
-    return util::make_blank_word_to_string(util::space_rule, util::make_word_to_string(util::WordRule{}, name))
-        .parse(first, last);
+    return blank_word(name).parse(first, last);
 }
 
 Match StrclassRule::parse(Iterator first, Iterator last) const

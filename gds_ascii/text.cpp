@@ -26,9 +26,8 @@ Match TextStringRule::parse(Iterator first, Iterator last) const
 
 Match TextbodyRule::parse(Iterator first, Iterator last) const
 {
-    short type = 0, presentation = 0;
     int path_type = 0, width = 0;
-    return sequence(attribute_short("TYPE", &type), util::OptionalRule(attribute_short("PRES", &presentation)),
+    return sequence(DroppedShortRule("TYPE"), util::OptionalRule(DroppedShortRule("PRES")),
                     util::OptionalRule(PathtypeRule(&path_type)), util::OptionalRule(WidthRule(&width)),
                     util::OptionalRule(StransRule(&record_->strans)), XyRule(&record_->xy),
                     TextStringRule(&record_->text))

@@ -10,8 +10,7 @@ using namespace binary_grammar;
 
 BoundaryRule::BoundaryRule(ReadState* state_)
     : state(state_),
-      records(sequence(EmptyRecordRule(RecordCode::boundary), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      records(sequence(element_head(RecordCode::boundary),
                        ShortRecordRule(RecordCode::layer, &state_->values.layer),
                        ShortRecordRule(RecordCode::datatype, &state_->values.datatype),
                        XyRule(&state_->values.xy, &state_->buffer)))

@@ -19,9 +19,7 @@ public:
     GdsMatch parse(GdsIterator first, GdsIterator last) const;
 
 private:
-    using Records = binary_grammar::Sequence<EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>,
-                                             binary_grammar::Optional<FixedRecordRule<4>>, ShortRecordRule,
-                                             ShortRecordRule, XyRule>;
+    using Records = binary_grammar::Sequence<binary_grammar::ElementHead, ShortRecordRule, ShortRecordRule, XyRule>;
     ReadState* state;
     Records records;
 };

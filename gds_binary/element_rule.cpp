@@ -8,8 +8,7 @@ namespace {
 
 NodeRule make_dropped_element(RecordCode head, RecordCode type, RecordBuffer* data)
 {
-    return sequence(EmptyRecordRule(head), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                    optional(FixedRecordRule<4>(RecordCode::plex)), FixedRecordRule<2>(RecordCode::layer),
+    return sequence(element_head(head), FixedRecordRule<2>(RecordCode::layer),
                     FixedRecordRule<2>(type), XyRule(nullptr, data));
 }
 

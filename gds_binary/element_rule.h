@@ -16,9 +16,7 @@ namespace TD::Lithoscan {
 
 // NODE [ELFLAGS] [PLEX] LAYER NODETYPE XY: matched, nothing kept; the XY
 // record may hold any number of bytes.
-using NodeRule = binary_grammar::Sequence<EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>,
-                                          binary_grammar::Optional<FixedRecordRule<4>>, FixedRecordRule<2>,
-                                          FixedRecordRule<2>, XyRule>;
+using NodeRule = binary_grammar::Sequence<binary_grammar::ElementHead, FixedRecordRule<2>, FixedRecordRule<2>, XyRule>;
 NodeRule make_node_rule(RecordBuffer* data);
 
 // BOX [ELFLAGS] [PLEX] LAYER BOXTYPE XY: matched, nothing kept.

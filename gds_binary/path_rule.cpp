@@ -51,8 +51,7 @@ void drop_repeats(util::Polygon<double>& centre)
 
 PathRule::PathRule(ReadState* state_)
     : state(state_),
-      records(sequence(EmptyRecordRule(RecordCode::path), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      records(sequence(element_head(RecordCode::path),
                        ShortRecordRule(RecordCode::layer, &state_->values.layer),
                        ShortRecordRule(RecordCode::datatype, &state_->values.datatype),
                        optional(ShortRecordRule(RecordCode::pathtype, &state_->values.pathtype)),

@@ -21,8 +21,7 @@ public:
 
 private:
     using Records = binary_grammar::Sequence<
-        EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>, binary_grammar::Optional<FixedRecordRule<4>>,
-        ShortRecordRule, ShortRecordRule, binary_grammar::Optional<ShortRecordRule>,
+        binary_grammar::ElementHead, ShortRecordRule, ShortRecordRule, binary_grammar::Optional<ShortRecordRule>,
         binary_grammar::Optional<IntRecordRule>, binary_grammar::Optional<IntRecordRule>,
         binary_grammar::Optional<IntRecordRule>, XyRule>;
 

@@ -53,8 +53,7 @@ GdsMatch StransRule::parse(GdsIterator first, GdsIterator last) const
 
 SrefRule::SrefRule(ReadState* state_)
     : state(state_),
-      records(sequence(EmptyRecordRule(RecordCode::sref), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      records(sequence(element_head(RecordCode::sref),
                        SnameRule(&state_->values.name, &state_->buffer), optional(StransRule(&state_->values.strans)),
                        XyRule(&state_->values.xy, &state_->buffer)))
 {
@@ -81,8 +80,7 @@ GdsMatch SrefRule::parse(GdsIterator first, GdsIterator last) const
 
 ArefRule::ArefRule(ReadState* state_)
     : state(state_),
-      records(sequence(EmptyRecordRule(RecordCode::aref), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      records(sequence(element_head(RecordCode::aref),
                        SnameRule(&state_->values.name, &state_->buffer), optional(StransRule(&state_->values.strans)),
                        ColrowRule(&state_->values.colrow), XyRule(&state_->values.xy, &state_->buffer)))
 {
@@ -95,7 +93,6 @@ GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
     GdsMatch r = records.parse(first, last);
     if (!r.matched || !state->cell_view)
         return r;
-    const Transform matrix = matrix_of(v.strans);
     util::Point<int> p0, p1, p2;
     if (!three_points(v.xy, p0, p1, p2)) {
         state->file->log << "\n***invalid AREF, it has " << point_count(v.xy) << " points, expected 3\n";
@@ -104,15 +101,9 @@ GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
     // A stream file cannot express more; anything else is a broken record.
     if (!array_counts_valid(v.colrow.columns, v.colrow.rows))
         return {false, first};
-    CellView& view = *state->cell_view;
-    for (std::uint32_t c = 0; c < v.colrow.columns; ++c)
-        for (std::uint32_t row = 0; row < v.colrow.rows; ++row) {
-            const util::Point<int> at = array_position(p0, p1, p2, c, row, v.colrow.columns, v.colrow.rows);
-            if (v.strans.present)
-                view.add_instance(at, v.name, matrix);
-            else
-                view.add_instance(at, v.name);
-        }
+    const Transform matrix = matrix_of(v.strans);
+    state->cell_view->add_array(v.name, p0, p1, p2, v.colrow.columns, v.colrow.rows,
+                                v.strans.present ? &matrix : nullptr);
     return r;
 }
 

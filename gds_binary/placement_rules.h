@@ -42,8 +42,7 @@ public:
     GdsMatch parse(GdsIterator first, GdsIterator last) const;
 
 private:
-    using Records = binary_grammar::Sequence<EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>,
-                                             binary_grammar::Optional<FixedRecordRule<4>>, SnameRule,
+    using Records = binary_grammar::Sequence<binary_grammar::ElementHead, SnameRule,
                                              binary_grammar::Optional<StransRule>, XyRule>;
     ReadState* state;
     Records records;
@@ -61,8 +60,7 @@ public:
     GdsMatch parse(GdsIterator first, GdsIterator last) const;
 
 private:
-    using Records = binary_grammar::Sequence<EmptyRecordRule, binary_grammar::Optional<FixedRecordRule<2>>,
-                                             binary_grammar::Optional<FixedRecordRule<4>>, SnameRule,
+    using Records = binary_grammar::Sequence<binary_grammar::ElementHead, SnameRule,
                                              binary_grammar::Optional<StransRule>, ColrowRule, XyRule>;
     ReadState* state;
     Records records;

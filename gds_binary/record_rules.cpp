@@ -27,7 +27,6 @@ void assign_record_text(std::string& target, const RecordBuffer& data)
     target.assign(reinterpret_cast<const char*>(data.begin()), static_cast<std::size_t>(end - data.begin()));
 }
 
-
 GdsMatch record_detail::parse_fixed_record_across(RecordCode code, std::uint32_t size, unsigned char* out,
                                                  GdsIterator first)
 {
@@ -75,14 +74,6 @@ GdsMatch TextRecordRule::parse(GdsIterator first, GdsIterator last) const
     return r;
 }
 
-GdsMatch HeaderRule::parse(GdsIterator first, GdsIterator last) const
-{
-    GdsMatch r = record.parse(first, last);
-    if (r.matched)
-        *version = static_cast<int>(decode_uint16(record.payload.bytes));
-    return r;
-}
-
 GdsMatch UnitsRule::parse(GdsIterator first, GdsIterator last) const
 {
     GdsMatch r = record.parse(first, last);
@@ -90,23 +81,6 @@ GdsMatch UnitsRule::parse(GdsIterator first, GdsIterator last) const
         *user = decode_real8(record.payload.bytes);
         *meters = decode_real8(record.payload.bytes + 8);
     }
-    return r;
-}
-
-
-GdsMatch IntRecordRule::parse(GdsIterator first, GdsIterator last) const
-{
-    GdsMatch r = record.parse(first, last);
-    if (r.matched)
-        *target = decode_int32(record.payload.bytes);
-    return r;
-}
-
-GdsMatch RealRecordRule::parse(GdsIterator first, GdsIterator last) const
-{
-    GdsMatch r = record.parse(first, last);
-    if (r.matched)
-        *target = decode_real8(record.payload.bytes);
     return r;
 }
 

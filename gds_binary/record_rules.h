@@ -217,16 +217,6 @@ struct StringRule : TextRecordRule {
     StringRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::string, target, data) {}
 };
 
-// HEADER: the version, unsigned 0..65535.
-class HeaderRule {
-public:
-    explicit HeaderRule(int* version_) : version(version_) {}
-    GdsMatch parse(GdsIterator first, GdsIterator last) const;
-
-    FixedRecordRule<2> record{RecordCode::header};
-    int* version;
-};
-
 // UNITS: the size of a database unit in user units, then in metres.
 class UnitsRule {
 public:
@@ -238,40 +228,34 @@ public:
     double* meters;
 };
 
-// A 2-byte signed value widened with its sign (LAYER, DATATYPE, PATHTYPE).
-class ShortRecordRule {
+// A fixed record of N data bytes holding one value: after a match the
+// value is decoded with `Decode` and stored into the target.
+template <std::size_t N, class T, auto Decode>
+class ValueRecordRule {
 public:
-    ShortRecordRule(RecordCode code, int* target_) : record(code), target(target_) {}
+    ValueRecordRule(RecordCode code, T* target_) : record(code), target(target_) {}
     GdsMatch parse(GdsIterator first, GdsIterator last) const
     {
         GdsMatch r = record.parse(first, last);
         if (r.matched)
-            *target = decode_int16(record.payload.bytes);
+            *target = static_cast<T>(Decode(record.payload.bytes));
         return r;
     }
 
-    FixedRecordRule<2> record;
-    int* target;
+    FixedRecordRule<N> record;
+    T* target;
 };
 
+// A 2-byte signed value widened with its sign (LAYER, DATATYPE, PATHTYPE).
+using ShortRecordRule = ValueRecordRule<2, int, decode_int16>;
 // A 4-byte signed value (WIDTH, BGNEXTN, ENDEXTN).
-class IntRecordRule {
-public:
-    IntRecordRule(RecordCode code, int* target_) : record(code), target(target_) {}
-    GdsMatch parse(GdsIterator first, GdsIterator last) const;
-
-    FixedRecordRule<4> record;
-    int* target;
-};
-
+using IntRecordRule = ValueRecordRule<4, int, decode_int32>;
 // An 8-byte real (MAG, ANGLE).
-class RealRecordRule {
-public:
-    RealRecordRule(RecordCode code, double* target_) : record(code), target(target_) {}
-    GdsMatch parse(GdsIterator first, GdsIterator last) const;
+using RealRecordRule = ValueRecordRule<8, double, decode_real8>;
 
-    FixedRecordRule<8> record;
-    double* target;
+// HEADER: the version, unsigned 0..65535.
+struct HeaderRule : ValueRecordRule<2, int, decode_uint16> {
+    explicit HeaderRule(int* version) : ValueRecordRule(RecordCode::header, version) {}
 };
 
 // COLROW: two signed 16-bit counts, columns then rows, each widened with

@@ -5,6 +5,7 @@
 // right, the first failure gives the result), Optional<R> is OptionalRule<R>.
 #include <utility>
 
+#include "gds_binary/record_rules.h"
 #include "grammar/composite_rules.h"
 
 namespace TD::Lithoscan::binary_grammar {
@@ -53,6 +54,18 @@ template <class L, class R>
 Alternative<L, R> alternative(const L& l, const R& r)
 {
     return Alternative<L, R>(l, r);
+}
+
+// The records every element kind opens with: its own empty record
+// (BOUNDARY, PATH, SREF, ...), then [ELFLAGS] [PLEX], both dropped. A
+// sequence that starts with it has the same type as one that lists the
+// three records itself.
+using ElementHead = Sequence<EmptyRecordRule, Optional<FixedRecordRule<2>>, Optional<FixedRecordRule<4>>>;
+
+inline ElementHead element_head(RecordCode code)
+{
+    return sequence(EmptyRecordRule(code), optional(FixedRecordRule<2>(RecordCode::elflags)),
+                    optional(FixedRecordRule<4>(RecordCode::plex)));
 }
 
 } // namespace TD::Lithoscan::binary_grammar

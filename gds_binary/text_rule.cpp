@@ -36,12 +36,10 @@ GdsMatch TextbodyRule::parse(GdsIterator first, GdsIterator last) const
 
 TextRule::TextRule(ReadState* state_)
     : state(state_),
-      order_a(sequence(EmptyRecordRule(RecordCode::text), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      order_a(sequence(element_head(RecordCode::text),
                        ShortRecordRule(RecordCode::layer, &state_->values.layer),
                        TextbodyRule(&state_->values.text, &state_->buffer, &state_->values.dropped))),
-      order_b(sequence(EmptyRecordRule(RecordCode::text), optional(FixedRecordRule<2>(RecordCode::elflags)),
-                       optional(FixedRecordRule<4>(RecordCode::plex)),
+      order_b(sequence(element_head(RecordCode::text),
                        optional(FixedRecordRule<2>(RecordCode::presentation)),
                        ShortRecordRule(RecordCode::layer, &state_->values.layer),
                        TextbodyRule(&state_->values.text, &state_->buffer, &state_->values.dropped)))

@@ -46,9 +46,8 @@ public:
 
 private:
     using Opt2 = binary_grammar::Optional<FixedRecordRule<2>>;
-    using Opt4 = binary_grammar::Optional<FixedRecordRule<4>>;
-    using OrderA = binary_grammar::Sequence<EmptyRecordRule, Opt2, Opt4, ShortRecordRule, TextbodyRule>;
-    using OrderB = binary_grammar::Sequence<EmptyRecordRule, Opt2, Opt4, Opt2, ShortRecordRule, TextbodyRule>;
+    using OrderA = binary_grammar::Sequence<binary_grammar::ElementHead, ShortRecordRule, TextbodyRule>;
+    using OrderB = binary_grammar::Sequence<binary_grammar::ElementHead, Opt2, ShortRecordRule, TextbodyRule>;
 
     ReadState* state;
     OrderA order_a;

@@ -2,6 +2,8 @@
 // Actions: called by an ActionRule with the range [first, stop) its rule
 // matched, and only then. Each holds a pointer to its target, which the
 // reading function owns.
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,14 @@ namespace TD::util {
 
 namespace grammar_detail {
 
-// The bytes of [first, stop) as a string.
+// The bytes of [first, stop) as a string, allocated once when the
+// iterator can tell the length up front.
 template <class It>
 inline void assign_bytes(std::string& out, It first, It stop)
 {
     out.clear();
+    if constexpr (std::sized_sentinel_for<It, It>)
+        out.reserve(static_cast<std::size_t>(stop - first));
     for (; !(first == stop); ++first)
         out.push_back(static_cast<char>(*first));
 }

@@ -89,13 +89,16 @@ struct NotRule {
     }
 };
 
+// A repeat count with all bits set: no upper bound.
+inline constexpr std::uint32_t no_maximum = 0xffffffffu;
+
 // Bodies parted by separators, at least `min` and at most `max` bodies
 // (`max` with all bits set: unbounded). Only bodies that matched count. A
 // separator that matched before a failing body stays consumed. On failure
 // the stop is that of the last body attempt, or first when there was none.
 template <class R, class S>
 struct RepeatRule {
-    static constexpr std::uint32_t unbounded = 0xffffffffu;
+    static constexpr std::uint32_t unbounded = no_maximum;
 
     R body;
     S separator;

@@ -20,9 +20,6 @@
 
 namespace TD::util {
 
-// A repeat count with all bits set: no upper bound.
-inline constexpr std::uint32_t no_maximum = 0xffffffffu;
-
 // The character if it is there, else an empty match ('0' before the minutes
 // and seconds of a date-time).
 inline OptionalRule<CharRule> make_optional_char(const CharRule& c)

@@ -71,10 +71,9 @@ void GdsFile::read()
 
 void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
 {
-    const std::string name = cell_view->cell.name;
-    auto found = cells.find(name);
-    if (found == cells.end()) {
-        cells.emplace(name, cell_view.release());
+    const auto [found, inserted] = cells.try_emplace(cell_view->cell.name, cell_view.get());
+    if (inserted) {
+        cell_view.release();
         return;
     }
     CellView* registered = found->second;

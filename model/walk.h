@@ -112,7 +112,10 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
     const unsigned t = walk_layer_threshold(c, speed);
 
-    // Own layers, in key order.
+    // Own layers, in key order. The shape counts (a pass over each layer's
+    // tiles) are taken only when a pool may want them or the dense-cell
+    // test below will read their sum m.
+    const bool culls_placements = speed && depth != 0 && !(instances.empty() && transformed_instances.empty());
     std::uint64_t m = 0;
     auto walk_layers = [&](util::ThreadPool* pool) {
         for (unsigned key : layers) {
@@ -122,8 +125,11 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
             const Layer& l = found->second;
             if (is_empty_box(l.box()))
                 continue;
-            const std::size_t n = l.rect_count() + l.polygon_count();
-            m += n;
+            std::size_t n = 0;
+            if (pool || culls_placements) {
+                n = l.rect_count() + l.polygon_count();
+                m += n;
+            }
             if (pool && n > walk_layer_item_shapes) {
                 pool->add(make_member_function(l, layer_iterator(it, key), window, t));
             } else {

@@ -1,8 +1,9 @@
 #include "platform/file_access_library.h"
 
 #include <dlfcn.h>
-#include <filesystem>
 #include <string>
+
+#include "platform/program_path.h"
 
 namespace TD::platform {
 
@@ -14,9 +15,8 @@ void* open_library(const char* name)
 {
     if (void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
         return module;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || std::string(name).find('/') != std::string::npos)
+    const auto exe = executable_path();
+    if (exe.empty() || std::string(name).find('/') != std::string::npos)
         return nullptr;
     auto beside = (exe.parent_path() / name).string();
     return ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -7,6 +7,7 @@
 // its creator until it is passed to GdsFile::add_cell; from then on the
 // file owns it and it never moves, so placements may point at its cell.
 // `file` is not owned and is never null for a view of a loaded file.
+#include <cstdint>
 #include <string>
 
 #include "model/cell.h"
@@ -38,10 +39,19 @@ public:
     // A matrix exactly equal to (1, 0, 0, 1) is stored as a plain placement.
     void add_instance(const Point& offset, const std::string& name, const Transform& transform);
 
+    // An array: columns x rows placements of `name` at the lattice points
+    // of p0 (origin), p1 (past the last column) and p2 (past the last row),
+    // column by column, each with `transform` when it is given. The name is
+    // looked up once for the whole array.
+    void add_array(const std::string& name, const Point& p0, const Point& p1, const Point& p2,
+                   std::uint32_t columns, std::uint32_t rows, const Transform* transform);
+
     // Adds a warning code to the owning file's set (held once).
     void add_warning(unsigned code);
 
 private:
+    // The cell placed for `name`: the registered one, or a placeholder
+    // registered now.
     Cell* placed_cell(const std::string& name);
 };
 

@@ -85,7 +85,7 @@ public:
         // One unsigned compare covers window start <= position < end.
         const std::uint64_t offset =
             static_cast<std::uint64_t>(position) - static_cast<std::uint64_t>(window_start_);
-        if (offset < window_span_)
+        if (offset < window_span_) [[likely]]
             return window_[offset];
         return refill(position);
     }

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/program_path.h"
 
 namespace TD::util {
 
@@ -17,39 +19,34 @@ namespace {
 // with the project version in the top CMakeLists.txt.
 constexpr unsigned short program_version[4] = {2, 1, 0, 0};
 
-std::string executable_path()
-{
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
-}
-
 } // namespace
 
-bool is_xml_document(const std::string& path, const std::string& root)
+std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count)
 {
     // Non-blocking open: a named pipe or device must not stall the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return 0;
     struct stat info {};
-    std::string head;
+    std::size_t got = 0;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        char bytes[1024];
-        std::size_t got = 0;
-        while (got < sizeof bytes) {
-            const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+        while (got < count) {
+            const ssize_t n = ::read(fd, buffer + got, count - got);
             if (n <= 0)
                 break;
             got += static_cast<std::size_t>(n);
         }
-        head.assign(bytes, got);
     }
     ::close(fd);
-    const std::size_t declaration = std::strlen(xml_declaration);
-    if (head.size() < declaration || head.compare(0, declaration, xml_declaration) != 0)
-        return false;
-    return head.find(root, declaration) != std::string::npos;
+    return got;
+}
+
+bool is_xml_document(const std::string& path, const std::string& root)
+{
+    char bytes[1024];
+    const std::string_view head(bytes, read_file_start(path, bytes, sizeof bytes));
+    const std::string_view declaration = xml_declaration;
+    return head.starts_with(declaration) && head.find(root, declaration.size()) != std::string_view::npos;
 }
 
 std::string temp_path()
@@ -85,12 +82,12 @@ std::string directory_part(const std::string& path, bool withSeparator)
 
 std::string program_directory(bool withSeparator)
 {
-    return directory_part(executable_path(), withSeparator);
+    return directory_part(platform::executable_path().string(), withSeparator);
 }
 
 std::string file_version(const std::string& path)
 {
-    const std::string program = executable_path();
+    const std::string program = platform::executable_path().string();
     std::error_code error;
     if (path.empty() || program.empty() || !std::filesystem::equivalent(path, program, error) || error)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about files and the program. Paths use '/'.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,11 @@ namespace TD::util {
 
 // The declaration every system XML file starts with, byte for byte.
 inline constexpr char xml_declaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+// Reads up to `count` bytes from the start of a regular file into `buffer`
+// and returns how many it got: 0 for a file that cannot be opened, a folder,
+// or a named pipe or device (opened without blocking, never read).
+std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count);
 
 // True when the first bytes of the file (at most 1024 are read) begin with
 // exactly `xml_declaration` (no byte-order mark before it) and `root` occurs

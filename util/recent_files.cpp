@@ -8,16 +8,23 @@
 
 namespace TD::util {
 
+namespace {
+
+// The program's key below HKEY_CURRENT_USER, without its title.
+constexpr char program_key_parent[] = "SOFTWARE\\Tarn Design\\";
+
+} // namespace
+
 std::string program_key_path(const std::string& title)
 {
-    return "HKEY_CURRENT_USER\\SOFTWARE\\Tarn Design\\" + title;
+    return std::string("HKEY_CURRENT_USER\\") + program_key_parent + title;
 }
 
 bool ensure_program_key(const std::string& title)
 {
     platform::TRegistry registry;
     registry.SetRootKey(platform::RegistryRoot::current_user);
-    const bool opened = registry.OpenKey("SOFTWARE\\Tarn Design\\" + title, true);
+    const bool opened = registry.OpenKey(program_key_parent + title, true);
     registry.CloseKey();
     return opened;
 }

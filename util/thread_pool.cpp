@@ -36,8 +36,6 @@ void ThreadPool::run()
 {
     int resumed = 0;
     for (platform::TThread* item : threads) {
-        if (!item)
-            continue;
         item->Resume();
         ++resumed;
         sleep_1ms();

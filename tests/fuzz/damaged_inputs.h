@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gds_writer.h"
+
 namespace TD::test {
 
 // How much damage one file gets besides a cut at every record boundary.
@@ -28,6 +30,17 @@ struct Damage {
     bool cut = false;
 };
 
+// A stream record's two big-endian header words: its length, then its code
+// (record type << 8 | data type).
+inline std::size_t stream_record_length(const std::string& bytes, std::size_t start)
+{
+    return (static_cast<unsigned char>(bytes[start]) << 8) | static_cast<unsigned char>(bytes[start + 1]);
+}
+inline std::uint16_t stream_record_code(const std::string& bytes, std::size_t start)
+{
+    return static_cast<std::uint16_t>(stream_record_length(bytes, start + 2));
+}
+
 // Where the records of a stream file begin, following the length fields
 // from offset 0 up to the first length below 4 or past the end. The file's
 // end is not included.
@@ -36,7 +49,7 @@ inline std::vector<std::size_t> stream_record_starts(const std::string& bytes)
     std::vector<std::size_t> starts;
     std::size_t pos = 0;
     while (pos + 4 <= bytes.size()) {
-        const std::size_t length = (static_cast<unsigned char>(bytes[pos]) << 8) | static_cast<unsigned char>(bytes[pos + 1]);
+        const std::size_t length = stream_record_length(bytes, pos);
         if (length < 4 || pos + length > bytes.size())
             break;
         starts.push_back(pos);
@@ -45,12 +58,12 @@ inline std::vector<std::size_t> stream_record_starts(const std::string& bytes)
     return starts;
 }
 
-// The end of the stream file's ENDLIB record (code 04 00), or 0 when its
-// record chain has none.
+// The end of the stream file's ENDLIB record, or 0 when its record chain
+// has none.
 inline std::size_t stream_library_end(const std::string& bytes)
 {
     for (std::size_t start : stream_record_starts(bytes))
-        if (bytes[start + 2] == 0x04 && bytes[start + 3] == 0x00)
+        if (stream_record_code(bytes, start) == gds::ENDLIB)
             return start + 4;
     return 0;
 }

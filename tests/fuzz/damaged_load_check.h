@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,35 @@ struct IntactFacts {
     std::vector<std::pair<std::string, std::size_t>> structure_ends;
 };
 
+// Real files up to this size are damaged in every way; larger ones would
+// make the suite slow without reaching code the small ones do not.
+inline constexpr std::uintmax_t damaged_file_limit = 200 * 1024;
+
+// One of our own sample layouts, named for the test.
+struct DamagedSample {
+    const char* name;
+    std::string bytes;
+};
+
+inline void PrintTo(const DamagedSample& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+inline std::string damaged_sample_name(const ::testing::TestParamInfo<DamagedSample>& info)
+{
+    return info.param.name;
+}
+
+// Whether the intact file reads without a failure.
+inline bool reads_intact(const std::string& bytes)
+{
+    TempDir dir;
+    Lithoscan::GdsFile file(dir.write("intact.gds", bytes).string());
+    file.read();
+    return file.read_ok;
+}
+
 // Writes a copy that failed to the test output folder, to be opened later.
 inline void keep_failed_copy(const Damage& damage)
 {
@@ -50,14 +81,12 @@ inline void expect_damaged_copies_load(const std::string& bytes, const std::vect
                                        const IntactFacts& facts, const DamagePlan& plan = {})
 {
     TempDir dir;
-    const std::string path = (dir.path() / "damaged.gds").string();
     int failures = 0;
     for_each_damage(bytes, boundaries, plan, [&](const Damage& damage) {
         if (failures >= 5)
             return;
         const int failed_before = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-        dir.write("damaged.gds", damage.bytes);
-        Lithoscan::GdsFile file(path);
+        Lithoscan::GdsFile file(dir.write("damaged.gds", damage.bytes).string());
         try {
             file.read();
         } catch (const char* text) {

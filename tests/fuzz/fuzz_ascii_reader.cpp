@@ -3,14 +3,14 @@
 // reader and are left to that reader's target.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const TD::fuzz::ScratchFile scratch("input.gds");
-    if (size >= 4 && std::memcmp(data, "\x00\x06\x00\x02", 4) == 0)
+    if (std::string_view(reinterpret_cast<const char*>(data), size).starts_with(TD::fuzz::stream_start))
         return 0;
     if (TD::fuzz::ascii_array_placements(data, size) > TD::fuzz::max_array_placements)
         return 0;

@@ -4,15 +4,8 @@
 // takes the binary reader; the rest of the input follows unchanged.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-const std::string stream_start("\x00\x06\x00\x02", 4);
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= skipped;
     if (TD::fuzz::binary_array_placements(data, size) > TD::fuzz::max_array_placements)
         return 0;
-    scratch.write(stream_start, data, size);
+    scratch.write(TD::fuzz::stream_start, data, size);
     TD::fuzz::load(scratch.path());
     return 0;
 }

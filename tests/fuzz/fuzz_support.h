@@ -16,11 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "model/gds_file.h"
 
 namespace TD::fuzz {
+
+// The length and code of a stream file's HEADER record, its first four
+// bytes: what makes a load take the binary reader.
+inline constexpr std::string_view stream_start{"\x00\x06\x00\x02", 4};
 
 // More placements than this for one input are not worth loading.
 inline constexpr std::uint64_t max_array_placements = 200000;
@@ -47,7 +52,7 @@ public:
     ScratchFile& operator=(const ScratchFile&) = delete;
 
     // Replaces the file's contents with `prefix` then `data`.
-    void write(const std::string& prefix, const std::uint8_t* data, std::size_t size) const
+    void write(std::string_view prefix, const std::uint8_t* data, std::size_t size) const
     {
         std::FILE* f = std::fopen(path_.c_str(), "wb");
         if (!f)

@@ -7,6 +7,7 @@
 // the transformed placements in stored order:
 //     5 rect (0 0, 10 20); 5 polygon 0 0, 10 0, 10 10; 5 text (1 2) "abc";
 //     place A (3 4); place B (0 0) [0 -1; 1 0]
+#include <cstddef>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,6 +58,18 @@ inline std::string summary(const Lithoscan::Cell& cell)
                << ' ' << shown(i.matrix.m[0][1]) << "; " << shown(i.matrix.m[1][0]) << ' ' << shown(i.matrix.m[1][1])
                << ']';
     return out.str();
+}
+
+// The shortest whole header: VERSION 600, library L, units 0.001 and 1e-09.
+inline const std::string kAsciiHead =
+    "VERSION 600\nLIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07] L\nUNITS 0.001 1e-09\n";
+
+// The library level's failure report at file offset `position`, showing
+// `shown`.
+inline std::string library_report(std::size_t position, const std::string& shown)
+{
+    return "parsing error, starting at position " + std::to_string(position) +
+           " from the beginning of the file.\nBuffer:\n" + shown;
 }
 
 // The file read from `text` by GdsFile::read; the temporary file is gone

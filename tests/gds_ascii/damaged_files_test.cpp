@@ -4,16 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "model/gds_file.h"
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
 #include "tests/support/shared_files.h"
@@ -23,8 +15,6 @@ namespace TD::GdsAsc {
 namespace {
 
 using TD::test::IntactFacts;
-
-constexpr std::uintmax_t small_file_limit = 200 * 1024;
 
 // The line from `start` without its leading blanks and its line end.
 std::string trimmed_line(const std::string& bytes, std::size_t start, std::size_t& text_start)
@@ -41,10 +31,7 @@ std::string trimmed_line(const std::string& bytes, std::size_t start, std::size_
 IntactFacts facts_of(const std::string& bytes)
 {
     IntactFacts facts;
-    TD::test::TempDir dir;
-    Lithoscan::GdsFile file(dir.write("intact.gdsasc", bytes).string());
-    file.read();
-    facts.read_ok = file.read_ok;
+    facts.read_ok = TD::test::reads_intact(bytes);
     std::string name;
     for (std::size_t start : TD::test::line_starts(bytes)) {
         std::size_t text = 0;
@@ -59,38 +46,31 @@ IntactFacts facts_of(const std::string& bytes)
     return facts;
 }
 
-void expect_damaged_text_copies_load(const std::string& bytes)
+void expect_damaged_text_copies_load(const std::string& bytes, const IntactFacts& facts)
 {
-    TD::test::expect_damaged_copies_load(bytes, TD::test::line_starts(bytes), facts_of(bytes));
+    TD::test::expect_damaged_copies_load(bytes, TD::test::line_starts(bytes), facts);
 }
 
 // ---- our own samples ----------------------------------------------------
 
-struct Sample {
-    const char* name;
-    std::string bytes;
-};
-
-void PrintTo(const Sample& sample, std::ostream* out)
-{
-    *out << sample.name;
-}
+using Sample = TD::test::DamagedSample;
 
 class DamagedTextSamples : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(DamagedTextSamples, EveryDamagedCopyLoadsWithItsLog)
 {
-    ASSERT_TRUE(facts_of(GetParam().bytes).read_ok) << "the intact sample must read";
-    expect_damaged_text_copies_load(GetParam().bytes);
+    const std::string& bytes = GetParam().bytes;
+    const IntactFacts facts = facts_of(bytes);
+    ASSERT_TRUE(facts.read_ok) << "the intact sample must read";
+    expect_damaged_text_copies_load(bytes, facts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, DamagedTextSamples,
-    ::testing::Values(Sample{"EveryForm", TD::test::samples::ascii_every_form()},
-                      Sample{"Written", TD::test::samples::ascii_written()},
-                      Sample{"WrittenCrLf", TD::test::samples::with_crlf(TD::test::samples::ascii_written())},
-                      Sample{"Boundaries", TD::test::ascii_boundary_library(40)}),
-    [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Samples, DamagedTextSamples,
+                         ::testing::Values(Sample{"EveryForm", TD::test::samples::ascii_every_form()},
+                                           Sample{"Written", TD::test::samples::ascii_written()},
+                                           Sample{"WrittenCrLf", TD::test::samples::with_crlf(TD::test::samples::ascii_written())},
+                                           Sample{"Boundaries", TD::test::ascii_boundary_library(40)}),
+                         TD::test::damaged_sample_name);
 
 // What the cut copies are checked against comes from the lines.
 TEST(DamagedTextCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
@@ -114,10 +94,12 @@ TEST_P(RealFilesDamagedText, EveryDamagedCopyLoadsWithItsLog)
 {
     if (!TD::test::has_shared_data() || GetParam().empty())
         GTEST_SKIP() << "no shared layout files";
-    expect_damaged_text_copies_load(TD::test::read_file_bytes(TD::test::shared_data_dir() / "ascii" / GetParam()));
+    const std::string bytes = TD::test::read_file_bytes(TD::test::shared_data_dir() / "ascii" / GetParam());
+    expect_damaged_text_copies_load(bytes, facts_of(bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallTextFiles, RealFilesDamagedText, ::testing::ValuesIn(TD::test::small_shared_files("ascii", small_file_limit)),
+INSTANTIATE_TEST_SUITE_P(SmallTextFiles, RealFilesDamagedText,
+                         ::testing::ValuesIn(TD::test::small_shared_files("ascii", TD::test::damaged_file_limit)),
                          TD::test::file_test_name);
 
 } // namespace

@@ -15,26 +15,28 @@
 namespace TD::GdsAsc {
 namespace {
 
+using test::kAsciiHead;
+using test::library_report;
 using test::load_ascii;
 using test::summary;
 
-const std::string kHead = "VERSION 600\nLIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07] L\nUNITS 0.001 1e-09\n";
 
-std::string report(unsigned long long position, const std::string& text)
+// What both DEMOLIB examples share: read whole, the header stored and the
+// three structure names logged.
+void expect_demolib_read(const Lithoscan::GdsFile& file)
 {
-    return "parsing error, starting at position " + std::to_string(position) +
-           " from the beginning of the file.\nBuffer:\n" + text;
+    EXPECT_TRUE(file.read_ok);
+    EXPECT_EQ(file.version, 600);
+    EXPECT_EQ(file.library_name, "DEMOLIB");
+    EXPECT_EQ(file.db_in_user_units, 0.001);
+    EXPECT_EQ(file.db_in_meters, 1e-09);
+    EXPECT_EQ(file.log.str(), "TOP\nLEAF\nEMPTY\n");
 }
 
 TEST(Library, EveryElementKindLoads)
 {
     const auto file = load_ascii(test::kEveryElementLibrary);
-    EXPECT_TRUE(file->read_ok);
-    EXPECT_EQ(file->version, 600);
-    EXPECT_EQ(file->library_name, "DEMOLIB");
-    EXPECT_EQ(file->db_in_user_units, 0.001);
-    EXPECT_EQ(file->db_in_meters, 1e-09);
-    EXPECT_EQ(file->log.str(), "TOP\nLEAF\nEMPTY\n");
+    expect_demolib_read(*file);
     EXPECT_TRUE(file->warnings.empty());
     ASSERT_EQ(file->cells.size(), 3u);
 
@@ -63,12 +65,7 @@ TEST(Library, EveryElementKindLoads)
 TEST(Library, BoundaryNodeAndBoxLibraryLoads)
 {
     const auto file = load_ascii(test::kBoundaryNodeBoxLibrary);
-    EXPECT_TRUE(file->read_ok);
-    EXPECT_EQ(file->version, 600);
-    EXPECT_EQ(file->library_name, "DEMOLIB");
-    EXPECT_EQ(file->db_in_user_units, 0.001);
-    EXPECT_EQ(file->db_in_meters, 1e-09);
-    EXPECT_EQ(file->log.str(), "TOP\nLEAF\nEMPTY\n");
+    expect_demolib_read(*file);
     ASSERT_EQ(file->cells.size(), 3u);
     // NODE and BOX leave no trace: no layers 7 or 8.
     EXPECT_EQ(summary(file->find_cell("TOP")->cell),
@@ -144,7 +141,7 @@ TEST_P(LibraryHeader, StoresWhatItReadAndReportsFailures)
     EXPECT_EQ(file->library_name, c.library);
     EXPECT_EQ(file->db_in_user_units, c.first_unit);
     EXPECT_EQ(file->db_in_meters, c.second_unit);
-    const std::string report_text = c.read_ok ? "" : report(input.stop, c.shown);
+    const std::string report_text = c.read_ok ? "" : library_report(static_cast<std::size_t>(input.stop), c.shown);
     EXPECT_EQ(file->log.str(), c.structure_lines + report_text);
 }
 
@@ -154,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, LibraryHeader,
     ::testing::Values(
         HeaderCase{"EmptyFile", "|", false, 0, "", 0.0, 0.0, "", ""},
-        HeaderCase{"BlanksBeforeVersion", "\r\n \t\n" + kHead + "ENDLIB\n", true, 600, "L", 0.001, 1e-9, "", ""},
+        HeaderCase{"BlanksBeforeVersion", "\r\n \t\n" + kAsciiHead + "ENDLIB\n", true, 600, "L", 0.001, 1e-9, "", ""},
         HeaderCase{"LowerCaseVersion", "|version 600\n", false, 0, "", 0.0, 0.0, "", "version 600"},
         HeaderCase{"VersionTouchingItsNumber", "VERSION600 " + kLibrary + " L UNITS 1 1 ENDLIB", true, 600, "L",
                    1.0, 1.0, "", ""},
@@ -188,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
         // ".5" is no real: the first unit is stored, the second stays 0.
         HeaderCase{"UnitWithoutIntegerDigits", "VERSION 5\n" + kLibrary + " L\nUNITS 0.001 |.5\nENDLIB", false, 5,
                    "L", 0.001, 0.0, "", ".5"},
-        HeaderCase{"EndlibCutShort", kHead + "|END", false, 600, "L", 0.001, 1e-9, "", "END"},
-        HeaderCase{"NoEndlib", kHead + "STRUCT [2011/8/3 9:05:07, 2011/8/3 9:05:07] A\nENDSTR\n  \n|", false, 600,
+        HeaderCase{"EndlibCutShort", kAsciiHead + "|END", false, 600, "L", 0.001, 1e-9, "", "END"},
+        HeaderCase{"NoEndlib", kAsciiHead + "STRUCT [2011/8/3 9:05:07, 2011/8/3 9:05:07] A\nENDSTR\n  \n|", false, 600,
                    "L", 0.001, 1e-9, "A\n", ""},
-        HeaderCase{"TextAfterEndlibIsIgnored", kHead + "ENDLIB garbage\n\x01\x02", true, 600, "L", 0.001, 1e-9, "",
+        HeaderCase{"TextAfterEndlibIsIgnored", kAsciiHead + "ENDLIB garbage\n\x01\x02", true, 600, "L", 0.001, 1e-9, "",
                    ""},
         HeaderCase{"CrLfLineEnds",
                    "VERSION 600\r\nLIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07] L\r\nUNITS 0.001 1e-09\r\n"
@@ -202,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Library, ReportShowsAtMost800Bytes)
 {
     const std::string line(2000, 'x');
-    const auto file = load_ascii(kHead + line + "\nENDLIB\n");
+    const auto file = load_ascii(kAsciiHead + line + "\nENDLIB\n");
     EXPECT_FALSE(file->read_ok);
-    EXPECT_EQ(file->log.str(), report(kHead.size(), line.substr(0, 800)));
+    EXPECT_EQ(file->log.str(), library_report(kAsciiHead.size(), line.substr(0, 800)));
 }
 
 TEST(Library, HeaderTooLongForTheRecogniserStillLoads)

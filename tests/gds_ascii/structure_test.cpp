@@ -12,10 +12,11 @@
 namespace TD::GdsAsc {
 namespace {
 
+using test::kAsciiHead;
+using test::library_report;
 using test::load_ascii;
 using test::summary;
 
-const std::string kHead = "VERSION 600\nLIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07] L\nUNITS 0.001 1e-09\n";
 const std::string kStamp = "[2011/8/3 9:05:07, 2011/8/3 9:05:07]";
 
 std::string structure(const std::string& name, const std::string& body)
@@ -28,15 +29,9 @@ std::string structure_report(std::size_t position, const std::string& shown)
     return "struct record failed at position: " + std::to_string(position) + " from beginning\nBuffer:\n" + shown;
 }
 
-std::string library_report(std::size_t position, const std::string& shown)
-{
-    return "parsing error, starting at position " + std::to_string(position) +
-           " from the beginning of the file.\nBuffer:\n" + shown;
-}
-
 TEST(Structure, PlacementBeforeDefinitionFillsThePlaceholder)
 {
-    const auto file = load_ascii(kHead + structure("A", "  SREF B (5 5) ;\n") +
+    const auto file = load_ascii(kAsciiHead + structure("A", "  SREF B (5 5) ;\n") +
                                  structure("B", "  BOUNDARY 1 0 RECT (0 0, 1 1) ;\n") + "ENDLIB\n");
     ASSERT_TRUE(file->read_ok);
     EXPECT_EQ(file->log.str(), "A\nB\n");
@@ -50,7 +45,7 @@ TEST(Structure, PlacementBeforeDefinitionFillsThePlaceholder)
 
 TEST(Structure, SecondDefinitionReplacesTheFirstInTheSameObject)
 {
-    const auto file = load_ascii(kHead + structure("C", "  BOUNDARY 1 0 RECT (0 0, 1 1) ;\n") +
+    const auto file = load_ascii(kAsciiHead + structure("C", "  BOUNDARY 1 0 RECT (0 0, 1 1) ;\n") +
                                  structure("TOP", "  SREF C (0 0) ;\n") +
                                  structure("C", "  BOUNDARY 2 0 RECT (0 0, 2 2) ;\n") + "ENDLIB\n");
     ASSERT_TRUE(file->read_ok);
@@ -64,8 +59,8 @@ TEST(Structure, SecondDefinitionReplacesTheFirstInTheSameObject)
 
 TEST(Structure, NamesMayHoldAnyByteButBlanks)
 {
-    const auto file = load_ascii(kHead + structure("a\"b[c];", "") + "STRUCT" + kStamp + "\nEMPTY\nSTRCLASS\nENDSTR " +
-                                 "ENDLIB");
+    const auto file = load_ascii(kAsciiHead + structure("a\"b[c];", "") + "STRUCT" + kStamp +
+                                 "\nEMPTY\nSTRCLASS\nENDSTR " + "ENDLIB");
     ASSERT_TRUE(file->read_ok);
     EXPECT_EQ(file->log.str(), "a\"b[c];\nEMPTY\n");
     ASSERT_NE(file->find_cell("EMPTY"), nullptr);
@@ -95,7 +90,7 @@ TEST_P(StructureFailure, ReportsCountFromTheStartOfTheStructure)
     // The first structure's parse starts right after the second unit, before
     // the header's last line end; later ones at their "STRUCT".
     const std::size_t n = last_struct == structures.find("STRUCT") ? bar + 1 : bar - last_struct;
-    const auto file = load_ascii(kHead + structures);
+    const auto file = load_ascii(kAsciiHead + structures);
     EXPECT_FALSE(file->read_ok);
     const std::string expected = c.log_lines + structure_report(n, c.shown);
     EXPECT_EQ(file->log.str().substr(0, expected.size()), expected);
@@ -131,14 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Structure, ReportShowsAtMost800Bytes)
 {
     const std::string line(1000, 'y');
-    const auto file = load_ascii(kHead + "STRUCT " + kStamp + " A\n" + line + "\nENDSTR\nENDLIB\n");
+    const auto file = load_ascii(kAsciiHead + "STRUCT " + kStamp + " A\n" + line + "\nENDSTR\nENDLIB\n");
     EXPECT_EQ(file->log.str(), "A\n" + structure_report(47, line.substr(0, 800)) +
-                                   library_report(kHead.size(), "STRUCT " + kStamp + " A"));
+                                   library_report(kAsciiHead.size(), "STRUCT " + kStamp + " A"));
 }
 
 TEST(Structure, MalformedOpeningEndsTheListSilently)
 {
-    const std::string text = kHead + structure("A", "") + "STRUCT [2011/8/3 9:0:07, 2011/8/3 9:05:07] B\nENDSTR\nENDLIB\n";
+    const std::string text =
+        kAsciiHead + structure("A", "") + "STRUCT [2011/8/3 9:0:07, 2011/8/3 9:05:07] B\nENDSTR\nENDLIB\n";
     const auto file = load_ascii(text);
     EXPECT_FALSE(file->read_ok);
     EXPECT_EQ(file->log.str(),
@@ -149,7 +145,7 @@ TEST(Structure, MalformedOpeningEndsTheListSilently)
 
 TEST(Structure, FailedStructureKeepsThePlaceholdersItMade)
 {
-    const auto file = load_ascii(kHead + structure("A", "  SREF X (0 0) ;\n  FOO\n") + "ENDLIB\n");
+    const auto file = load_ascii(kAsciiHead + structure("A", "  SREF X (0 0) ;\n  FOO\n") + "ENDLIB\n");
     EXPECT_FALSE(file->read_ok);
     EXPECT_EQ(file->find_cell("A"), nullptr);
     const Lithoscan::CellView* x = file->find_cell("X");
@@ -159,7 +155,7 @@ TEST(Structure, FailedStructureKeepsThePlaceholdersItMade)
 
 TEST(Structure, ZeroLengthPathsWarnOnce)
 {
-    const auto file = load_ascii(kHead +
+    const auto file = load_ascii(kAsciiHead +
                                  structure("A", "  PATH 1 0 PT=2 W=4 (0 0) ;\n  PATH 1 0 PT=0 (5 5) ;\n"
                                                 "  PATH 2 0 PT=4 XY 2 (1 1, 1 1) ;\n") +
                                  "ENDLIB\n");

@@ -5,35 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "model/gds_file.h"
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
+#include "tests/support/gds_writer.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {
 namespace {
 
+namespace gds = TD::test::gds;
 using TD::test::IntactFacts;
-
-// Real files up to this size are damaged in every way; larger ones would
-// make the suite slow without reaching code the small ones do not.
-constexpr std::uintmax_t small_file_limit = 200 * 1024;
 
 // The text of a string record's data: up to the first NUL.
 std::string record_text(const std::string& bytes, std::size_t start)
 {
-    const std::size_t length = (static_cast<unsigned char>(bytes[start]) << 8) | static_cast<unsigned char>(bytes[start + 1]);
-    std::string text = bytes.substr(start + 4, length - 4);
+    std::string text = bytes.substr(start + 4, TD::test::stream_record_length(bytes, start) - 4);
     return text.substr(0, text.find('\0'));
 }
 
@@ -42,54 +32,43 @@ std::string record_text(const std::string& bytes, std::size_t start)
 IntactFacts facts_of(const std::string& bytes)
 {
     IntactFacts facts;
-    TD::test::TempDir dir;
-    GdsFile file(dir.write("intact.gds", bytes).string());
-    file.read();
-    facts.read_ok = file.read_ok;
+    facts.read_ok = TD::test::reads_intact(bytes);
     facts.library_end = TD::test::stream_library_end(bytes);
     std::string name;
     for (std::size_t start : TD::test::stream_record_starts(bytes)) {
-        const unsigned code = (static_cast<unsigned char>(bytes[start + 2]) << 8) | static_cast<unsigned char>(bytes[start + 3]);
-        if (code == 0x0606)
+        const std::uint16_t code = TD::test::stream_record_code(bytes, start);
+        if (code == gds::STRNAME)
             name = record_text(bytes, start);
-        else if (code == 0x0700)
+        else if (code == gds::ENDSTR)
             facts.structure_ends.emplace_back(name, start + 4);
     }
     return facts;
 }
 
-void expect_damaged_stream_copies_load(const std::string& bytes)
+void expect_damaged_stream_copies_load(const std::string& bytes, const IntactFacts& facts)
 {
-    const IntactFacts facts = facts_of(bytes);
     TD::test::expect_damaged_copies_load(bytes, TD::test::stream_record_starts(bytes), facts);
 }
 
 // ---- our own samples ----------------------------------------------------
 
-struct Sample {
-    const char* name;
-    std::string (*bytes)();
-};
-
-void PrintTo(const Sample& sample, std::ostream* out)
-{
-    *out << sample.name;
-}
+using Sample = TD::test::DamagedSample;
 
 class DamagedStreamSamples : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(DamagedStreamSamples, EveryDamagedCopyLoadsWithItsLog)
 {
-    const std::string bytes = GetParam().bytes();
-    ASSERT_TRUE(facts_of(bytes).read_ok) << "the intact sample must read";
-    expect_damaged_stream_copies_load(bytes);
+    const std::string& bytes = GetParam().bytes;
+    const IntactFacts facts = facts_of(bytes);
+    ASSERT_TRUE(facts.read_ok) << "the intact sample must read";
+    expect_damaged_stream_copies_load(bytes, facts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DamagedStreamSamples,
-                         ::testing::Values(Sample{"HeaderRecords", TD::test::samples::binary_header_records},
-                                           Sample{"Elements", TD::test::samples::binary_elements},
-                                           Sample{"Irregular", TD::test::samples::binary_irregular}),
-                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+                         ::testing::Values(Sample{"HeaderRecords", TD::test::samples::binary_header_records()},
+                                           Sample{"Elements", TD::test::samples::binary_elements()},
+                                           Sample{"Irregular", TD::test::samples::binary_irregular()}),
+                         TD::test::damaged_sample_name);
 
 // What the cut copies are checked against comes from the record chain.
 TEST(DamagedStreamCheck, FactsNameEveryStructureEndAndTheLibraryEnd)
@@ -161,10 +140,12 @@ TEST_P(RealFilesDamaged, EveryDamagedCopyLoadsWithItsLog)
 {
     if (!TD::test::has_shared_data() || GetParam().empty())
         GTEST_SKIP() << "no shared layout files";
-    expect_damaged_stream_copies_load(TD::test::read_file_bytes(TD::test::shared_data_dir() / "gds" / GetParam()));
+    const std::string bytes = TD::test::read_file_bytes(TD::test::shared_data_dir() / "gds" / GetParam());
+    expect_damaged_stream_copies_load(bytes, facts_of(bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallStreamFiles, RealFilesDamaged, ::testing::ValuesIn(TD::test::small_shared_files("gds", small_file_limit)),
+INSTANTIATE_TEST_SUITE_P(SmallStreamFiles, RealFilesDamaged,
+                         ::testing::ValuesIn(TD::test::small_shared_files("gds", TD::test::damaged_file_limit)),
                          TD::test::file_test_name);
 
 } // namespace

@@ -22,6 +22,22 @@ auto keyword_blank(const char* keyword)
     return make_keyword_blank(make_keyword(space_rule, keyword), space_rule);
 }
 
+// The LIBSECUR list: numbers parted by one space, collected into `*numbers`
+// through `*value`.
+auto libsecur_list(std::vector<int>* numbers, int* value)
+{
+    return make_int_list(make_collect_int(make_signed<int>(value, &blank_set), make_copy_action(numbers, value)),
+                         ' ', 0, no_maximum);
+}
+
+// EF = a signed 16-bit value into `*value`.
+auto ef_attribute(short* value)
+{
+    return make_attribute_short(
+        make_attribute_equals_blank(make_attribute_equals(keyword_blank("EF"), "="), space_rule),
+        make_signed<short>(value, &blank_set));
+}
+
 TEST(OptionalChar, TakesTheCharacterOnlyWhenItIsThere)
 {
     const auto zero = make_optional_char(CharRule('0'));
@@ -42,9 +58,7 @@ TEST_P(IntList, CollectsNumbersPartedByOneSpace)
 {
     std::vector<int> numbers;
     int value = 0;
-    const auto list = make_int_list(make_collect_int(make_signed<int>(&value, &blank_set),
-                                                     make_copy_action(&numbers, &value)),
-                                     ' ', 0, no_maximum);
+    const auto list = libsecur_list(&numbers, &value);
     const auto [matched, stop] = run(list, GetParam().text);
     EXPECT_TRUE(matched);
     EXPECT_EQ(numbers, GetParam().collected);
@@ -96,10 +110,7 @@ TEST(KeywordLists, TakeTheirFirstEntryAcrossLineEnds)
 {
     std::vector<int> numbers;
     int value = 0;
-    const auto libsecur = make_keyword_int_list(
-        keyword_blank("LIBSECUR"),
-        make_int_list(make_collect_int(make_signed<int>(&value, &blank_set), make_copy_action(&numbers, &value)),
-                      ' ', 0, no_maximum));
+    const auto libsecur = make_keyword_int_list(keyword_blank("LIBSECUR"), libsecur_list(&numbers, &value));
     EXPECT_EQ(run(libsecur, "LIBSECUR\n7 8\nX"), std::make_pair(true, std::ptrdiff_t{12}));
     EXPECT_EQ(numbers, (std::vector<int>{7, 8}));
 
@@ -138,9 +149,7 @@ class AttributeShort : public ::testing::TestWithParam<AttributeCase> {};
 TEST_P(AttributeShort, ReadsNameEqualsValue)
 {
     short value = -1;
-    const auto attribute = make_attribute_short(
-        make_attribute_equals_blank(make_attribute_equals(keyword_blank("EF"), "="), space_rule),
-        make_signed<short>(&value, &blank_set));
+    const auto attribute = ef_attribute(&value);
     const auto [matched, stop] = run(attribute, GetParam().text);
     EXPECT_EQ(matched, GetParam().matched);
     EXPECT_EQ(stop, GetParam().stop);
@@ -161,9 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AttributeShort, OptionalAttributeInLowerCaseMatchesEmpty)
 {
     short value = 0;
-    const auto attribute = OptionalRule(make_attribute_short(
-        make_attribute_equals_blank(make_attribute_equals(keyword_blank("EF"), "="), space_rule),
-        make_signed<short>(&value, &blank_set)));
+    const auto attribute = OptionalRule(ef_attribute(&value));
     EXPECT_EQ(run(attribute, "ef=1"), std::make_pair(true, std::ptrdiff_t{0}));
 }
 

@@ -46,6 +46,18 @@ struct RealRow {
 
 constexpr double unchanged = -777.0;
 
+// Runs each row with the target preset to `unchanged`: a real that does not
+// match leaves its target alone.
+template <class Input>
+void expect_real_rows(std::initializer_list<RealRow> rows)
+{
+    for (const RealRow& row : rows) {
+        double target = unchanged;
+        EXPECT_EQ(run_rule<Input>(RealRule(&target), row.input), row.outcome) << row.input;
+        EXPECT_EQ(target, row.value) << row.input;
+    }
+}
+
 } // namespace
 
 TYPED_TEST(NumberRules, DecimalTakesBlanksOnlyBeforePlus)
@@ -115,7 +127,7 @@ TYPED_TEST(NumberRules, SignedWrapsAtTargetWidth)
 
 TYPED_TEST(NumberRules, RealReadsMantissaFractionAndExponent)
 {
-    const RealRow rows[] = {
+    expect_real_rows<TypeParam>({
         {"1.5", {true, 3}, 1.5},
         {"-1.5", {true, 4}, -1.5},
         {"-0.5", {true, 4}, -0.5},
@@ -144,19 +156,14 @@ TYPED_TEST(NumberRules, RealReadsMantissaFractionAndExponent)
         {"- 5", {false, 0}, unchanged},
         {"e3", {false, 0}, unchanged},
         {"", {false, 0}, unchanged},
-    };
-    for (const RealRow& row : rows) {
-        double target = unchanged;
-        EXPECT_EQ(run_rule<TypeParam>(RealRule(&target), row.input), row.outcome) << row.input;
-        EXPECT_EQ(target, row.value) << row.input;
-    }
+    });
 }
 
 TYPED_TEST(NumberRules, RealWithLongFractionReadsItsCorrectValue)
 {
     // Fractions of ten or more digits once wrapped in a 32-bit value;
     // accepted text and stops are as for short fractions.
-    const RealRow rows[] = {
+    expect_real_rows<TypeParam>({
         {"0.1234567890123", {true, 15}, 0.1234567890123},
         {"1.23456789012e-15", {true, 17}, 1.23456789012e-15},
         {"0.4294967296", {true, 12}, 0.4294967296},
@@ -164,30 +171,20 @@ TYPED_TEST(NumberRules, RealWithLongFractionReadsItsCorrectValue)
         {"0.99999999999999999999", {true, 22}, 1.0},
         {"12.000000000000000000001E2 ", {true, 26}, 1200.0},
         {"0.000000000000000000000000000000000000001", {true, 41}, 1e-39},
-    };
-    for (const RealRow& row : rows) {
-        double target = unchanged;
-        EXPECT_EQ(run_rule<TypeParam>(RealRule(&target), row.input), row.outcome) << row.input;
-        EXPECT_EQ(target, row.value) << row.input;
-    }
+    });
 }
 
 TYPED_TEST(NumberRules, RealKeepsIntegerWrapAndExponentRange)
 {
     // The integer part folds in 32 bits, as every integer does.
-    const RealRow rows[] = {
+    expect_real_rows<TypeParam>({
         {"4294967296.5", {true, 12}, 0.5},
         {"3000000000.5", {true, 12}, -1294967295.5},
         {"1e400", {true, 5}, std::numeric_limits<double>::infinity()},
         {"-1e400", {true, 6}, -std::numeric_limits<double>::infinity()},
         {"1e-400", {true, 6}, 0.0},
         {"0e400", {true, 5}, 0.0},
-    };
-    for (const RealRow& row : rows) {
-        double target = unchanged;
-        EXPECT_EQ(run_rule<TypeParam>(RealRule(&target), row.input), row.outcome) << row.input;
-        EXPECT_EQ(target, row.value) << row.input;
-    }
+    });
 }
 
 TYPED_TEST(NumberRules, RealBuildersComposeTheRealExpression)

@@ -11,11 +11,11 @@
 namespace TD::Lithoscan {
 namespace {
 
+using test::everywhere;
 using test::RecordingOutput;
 using test::rect_visit;
 using test::Visit;
 
-const Rect everywhere(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
 const Transform quarter_turn(0, -1, 1, 0);
 const Transform mirror_x(1, 0, 0, -1);
 constexpr unsigned detail = 0;

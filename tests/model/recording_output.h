@@ -3,6 +3,7 @@
 // thread that handed it over. Copies share one record list under a mutex,
 // so walks with a thread budget may use it.
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -36,6 +37,9 @@ struct Visit {
         return os;
     }
 };
+
+// A walk window that meets every shape.
+inline const util::Rect<int> everywhere(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
 
 inline Visit rect_visit(const util::Rect<int>& r) { return {Visit::rect, {{r.x0, r.y0}, {r.x1, r.y1}}, {}}; }
 

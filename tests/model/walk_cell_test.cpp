@@ -15,11 +15,10 @@
 namespace TD::Lithoscan {
 namespace {
 
+using test::everywhere;
 using test::RecordingOutput;
 using test::rect_visit;
 using test::Visit;
-
-const Rect everywhere(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
 
 Poly triangle(int x, int y, int w, int h) { return Poly{{x, y}, {x + w, y}, {x, y + h}}; }
 

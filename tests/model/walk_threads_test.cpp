@@ -17,10 +17,9 @@
 namespace TD::Lithoscan {
 namespace {
 
+using test::everywhere;
 using test::RecordingOutput;
 using test::Visit;
-
-const Rect everywhere(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
 
 // Visits made on another thread than the caller's.
 std::size_t pooled_visits(const RecordingOutput& out)

@@ -6,12 +6,21 @@
 
 using TD::platform::FileAccessLibrary;
 
-TEST(FileAccessLibrary, LoadsByBareNameAndReadsAFile)
-{
-    FileAccessLibrary lib;
-    ASSERT_TRUE(lib.complete());
+namespace {
 
+// The library found by its bare name, and a folder for the files it opens.
+class LoadedFileAccessLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(lib.complete()); }
+
+    FileAccessLibrary lib;
     TD::test::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(LoadedFileAccessLibrary, LoadsByBareNameAndReadsAFile)
+{
     auto path = dir.write("data.bin", "hello, layout");
     int h = lib.td_open(path.c_str(), 0x8000, 0);
     ASSERT_GT(h, 0);
@@ -24,11 +33,8 @@ TEST(FileAccessLibrary, LoadsByBareNameAndReadsAFile)
     lib.td_close(h);
 }
 
-TEST(FileAccessLibrary, ReadWriteOpenWritesThrough)
+TEST_F(LoadedFileAccessLibrary, ReadWriteOpenWritesThrough)
 {
-    FileAccessLibrary lib;
-    ASSERT_TRUE(lib.complete());
-    TD::test::TempDir dir;
     auto path = dir.write("data.bin", "abcdef");
     int h = lib.td_open(path.c_str(), 0x8002, 0);
     ASSERT_GT(h, 0);
@@ -41,12 +47,9 @@ TEST(FileAccessLibrary, ReadWriteOpenWritesThrough)
     lib.td_close(h);
 }
 
-TEST(FileAccessLibrary, OpenFailuresAreNonPositive)
+TEST_F(LoadedFileAccessLibrary, OpenFailuresAreNonPositive)
 {
-    FileAccessLibrary lib;
-    ASSERT_TRUE(lib.complete());
     EXPECT_LE(lib.td_open("/nonexistent/dir/file.gds", 0x8000, 0), 0);
-    TD::test::TempDir dir;
     auto path = dir.write("x", "x");
     EXPECT_LE(lib.td_open(path.c_str(), 0x1234, 0), 0) << "unknown flags are refused";
 }

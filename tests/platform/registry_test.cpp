@@ -16,7 +16,6 @@ namespace {
 
 class RegistryStore : public ::testing::Test {
 protected:
-
     void write_store(const std::string& file, const std::string& text)
     {
         std::filesystem::create_directories(registry_folder());

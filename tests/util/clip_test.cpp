@@ -1,14 +1,10 @@
 #include "util/clip.h"
+#include "tests/util/point_print.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
-
-namespace TD::util {
-static void PrintTo(const Point<int>& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
-} // namespace TD::util
 
 namespace {
 

@@ -93,6 +93,21 @@ TEST(IsXmlDocument, NamedPipeIsNotOneAndDoesNotBlock)
     EXPECT_EQ(file_size(pipe.string()), -1);
 }
 
+TEST(ReadFileStart, FirstBytesOfARegularFileOnly)
+{
+    TD::test::TempDir dir;
+    char buffer[8] = {};
+    const auto file = dir.write("data", "0123456789");
+    EXPECT_EQ(read_file_start(file.string(), buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(read_file_start(dir.write("short", "ab").string(), buffer, sizeof buffer), 2u);
+    EXPECT_EQ(read_file_start((dir.path() / "missing").string(), buffer, sizeof buffer), 0u);
+    EXPECT_EQ(read_file_start(dir.path().string(), buffer, sizeof buffer), 0u);
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(read_file_start(pipe.string(), buffer, sizeof buffer), 0u);
+}
+
 TEST(TempPath, FollowsTmpdirAndEndsWithSlash)
 {
     {

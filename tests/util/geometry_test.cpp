@@ -1,4 +1,5 @@
 #include "util/geometry.h"
+#include "tests/util/point_print.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <vector>
 
 #include "util/rounding.h"
-
-namespace TD::util {
-static void PrintTo(const Point<int>& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
-static void PrintTo(const Rect<int>& r, std::ostream* os) { *os << r; }
-} // namespace TD::util
 
 namespace {
 

@@ -58,6 +58,14 @@ std::vector<std::string> texts(const ScopedScriptedMessageBoxes& boxes)
     return result;
 }
 
+// Every printer failure is told in a plain "Device Error" box with OK only.
+void expect_device_error_box(const TD::platform::MessageRequest& request)
+{
+    EXPECT_EQ(request.caption, "Device Error");
+    EXPECT_EQ(request.icon, TD::platform::MessageIcon::none);
+    EXPECT_EQ(request.buttons, TD::platform::MessageButtons::ok);
+}
+
 } // namespace
 
 TEST(PrintBitmap, StretchesIntoTheDestinationRectangle)
@@ -120,9 +128,7 @@ TEST(PrintBitmap, PrinterWithoutStretchedBlitsIsToldAndGetsNothing)
     ASSERT_EQ(boxes.asked().size(), 2u);
     for (const auto& request : boxes.asked()) {
         EXPECT_EQ(request.text, "Printer does not support raster operations.");
-        EXPECT_EQ(request.caption, "Device Error");
-        EXPECT_EQ(request.icon, TD::platform::MessageIcon::none);
-        EXPECT_EQ(request.buttons, TD::platform::MessageButtons::ok);
+        expect_device_error_box(request);
     }
 }
 
@@ -135,11 +141,8 @@ TEST(PrintBitmap, FailingBlitIsReported)
     print_bitmap(&canvas, 0, 0, quadrants());
     EXPECT_EQ(texts(boxes), (std::vector<std::string>{"Printer does not support StretchDIBits.",
                                                        "Printer does not support StretchDIBits."}));
-    for (const auto& request : boxes.asked()) {
-        EXPECT_EQ(request.caption, "Device Error");
-        EXPECT_EQ(request.icon, TD::platform::MessageIcon::none);
-        EXPECT_EQ(request.buttons, TD::platform::MessageButtons::ok);
-    }
+    for (const auto& request : boxes.asked())
+        expect_device_error_box(request);
 }
 
 TEST(PrintBitmap, BitmapWithoutPixelsDrawsNothingSilently)

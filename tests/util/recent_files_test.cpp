@@ -18,7 +18,6 @@ const std::string recent_path = "HKEY_CURRENT_USER\\SOFTWARE\\Tarn Design\\Litho
 
 class RecentFiles : public ::testing::Test {
 protected:
-
     static std::optional<std::string> stored()
     {
         std::string value;

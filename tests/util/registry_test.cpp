@@ -19,7 +19,6 @@ namespace {
 // Points the registry store at a fresh folder for one test.
 class RegistryPaths : public ::testing::Test {
 protected:
-
     TD::test::ScopedConfigHome config_;
 };
 

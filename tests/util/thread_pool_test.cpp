@@ -61,6 +61,21 @@ using Item = MemberFunction<const Probe, void, int, int, const std::string&>;
 
 const std::string no_failure;
 
+// Makes a pool of `limit`, lets `fill` add its items, runs it and destroys
+// it; the text of the runtime_error that comes out, or "" when none does.
+template <class Fill>
+std::string runtime_error_from_pool(unsigned limit, Fill fill)
+{
+    try {
+        ThreadPool pool(limit);
+        fill(pool);
+        pool.run();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
 } // namespace
 
 TEST(ThreadPool, AllItemsFinishByDestructionAndNeverMoreThanTheLimitAtOnce)
@@ -139,15 +154,10 @@ TEST(ThreadPool, FailingItemNeitherHangsRunNorStopsTheOthers)
 {
     Probe probe;
     const std::string failure = "item 2 failed";
-    std::string caught;
-    try {
-        ThreadPool pool(2);
+    const std::string caught = runtime_error_from_pool(2, [&](ThreadPool& pool) {
         for (int i = 0; i < 6; ++i)
             pool.add(Item(&probe, &Probe::work, i, 1, i == 2 ? failure : no_failure));
-        pool.run();
-    } catch (const std::runtime_error& e) {
-        caught = e.what();
-    }
+    });
     EXPECT_EQ(caught, failure);
     EXPECT_EQ(probe.finished.load(), 5);
     EXPECT_EQ(probe.order().size(), 6u);
@@ -157,17 +167,13 @@ TEST(ThreadPool, FirstOfSeveralErrorsReachesTheCaller)
 {
     Probe probe;
     const std::string first = "first", second = "second";
-    std::string caught;
-    try {
-        ThreadPool pool(1); // one at a time: "first" fails before "second" starts
+    // One at a time: "first" fails before "second" starts.
+    const std::string caught = runtime_error_from_pool(1, [&](ThreadPool& pool) {
         pool.add(Item(&probe, &Probe::work, 0, 0, no_failure));
         pool.add(Item(&probe, &Probe::work, 1, 0, first));
         pool.add(Item(&probe, &Probe::work, 2, 0, second));
         pool.add(Item(&probe, &Probe::work, 3, 0, no_failure));
-        pool.run();
-    } catch (const std::runtime_error& e) {
-        caught = e.what();
-    }
+    });
     EXPECT_EQ(caught, first);
     EXPECT_EQ(probe.finished.load(), 2);
 }

@@ -1,4 +1,5 @@
 #include "util/triangulate.h"
+#include "tests/util/point_print.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <vector>
 
 namespace TD::util {
-static void PrintTo(const Point<int>& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
 static void PrintTo(const Polygon<int, 3>& t, std::ostream* os)
 {
     *os << "((" << t[0].x << ", " << t[0].y << "), (" << t[1].x << ", " << t[1].y << "), (" << t[2].x << ", "
