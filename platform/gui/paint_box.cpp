@@ -1,0 +1,91 @@
+#include "platform/gui/paint_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace TD::platform {
+
+namespace {
+
+TShiftState shift_state(const QMouseEvent& event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    if (event.type() == QEvent::MouseButtonDblClick)
+        shift |= ssDouble;
+    return shift;
+}
+
+TMouseButton mouse_button(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+} // namespace
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
+{
+    // The blit covers every pixel: Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (backing_.Width() != width() || backing_.Height() != height())
+        backing_.SetSize(width(), height());
+    if (OnPaint)
+        OnPaint();
+    backing_.Canvas()->EndPaint(); // text drawn through a painter is complete
+    if (backing_.Image().isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, backing_.Image());
+}
+
+void TPaintBox::resizeEvent(QResizeEvent*)
+{
+    backing_.SetSize(width(), height());
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown) {
+        const QPoint at = event->position().toPoint();
+        OnMouseDown(mouse_button(event->button()), shift_state(*event), at.x(), at.y());
+    }
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp) {
+        const QPoint at = event->position().toPoint();
+        OnMouseUp(mouse_button(event->button()), shift_state(*event), at.x(), at.y());
+    }
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove) {
+        const QPoint at = event->position().toPoint();
+        OnMouseMove(shift_state(*event), at.x(), at.y());
+    }
+}
+
+} // namespace TD::platform

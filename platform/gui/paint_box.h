@@ -1,0 +1,49 @@
+#pragma once
+// The paint box: a widget with a backing bitmap that code draws on through
+// Canvas() at any time (the draw timer, mouse feedback), not only inside
+// paint events. A paint event calls OnPaint (which may draw on the backing
+// bitmap or just note that a redraw is due) and then blits the backing
+// bitmap; it never draws anything else. Growing the box keeps the backing
+// pixels and whitens the new ones.
+#include <QWidget>
+#include <functional>
+
+#include "platform/gui/bitmap.h"
+
+namespace TD::platform {
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Keys and buttons held during a mouse event, combined with |.
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
+class TPaintBox : public QWidget {
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    TCanvas* Canvas() { return backing_.Canvas(); }
+    TBitmap& Backing() { return backing_; }
+    const TBitmap& Backing() const { return backing_; }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    // Asks for a repaint (OnPaint, then the blit) at the next event round.
+    void Invalidate() { update(); }
+
+    std::function<void()> OnPaint;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
+    std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    TBitmap backing_;
+};
+
+} // namespace TD::platform
