@@ -46,10 +46,24 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+TCanvas* TPaintBox::Canvas()
 {
+    return Backing().Canvas();
+}
+
+TBitmap& TPaintBox::Backing()
+{
+    // A box resized while hidden gets its resize event only when shown.
     if (backing_.Width() != width() || backing_.Height() != height())
         backing_.SetSize(width(), height());
+    return backing_;
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    Backing();
+    if (EraseBackground && !backing_.Image().isNull())
+        backing_.Image().fill(to_pixel(Color));
     if (OnPaint)
         OnPaint();
     backing_.Canvas()->EndPaint(); // text drawn through a painter is complete

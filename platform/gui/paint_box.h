@@ -5,6 +5,10 @@
 // bitmap or just note that a redraw is due) and then blits the backing
 // bitmap; it never draws anything else. Growing the box keeps the backing
 // pixels and whitens the new ones.
+//
+// A box with EraseBackground set is filled with Color before each OnPaint,
+// as the window system erases a window that draws itself from scratch
+// (pickers, previews); without it the backing keeps what code drew.
 #include <QWidget>
 #include <functional>
 
@@ -22,13 +26,17 @@ class TPaintBox : public QWidget {
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
 
-    TCanvas* Canvas() { return backing_.Canvas(); }
-    TBitmap& Backing() { return backing_; }
+    // The backing bitmap's canvas, the bitmap sized to the box first.
+    TCanvas* Canvas();
+    TBitmap& Backing();
     const TBitmap& Backing() const { return backing_; }
     int Width() const { return width(); }
     int Height() const { return height(); }
     // Asks for a repaint (OnPaint, then the blit) at the next event round.
     void Invalidate() { update(); }
+
+    bool EraseBackground = false;
+    TColor Color = clBtnFace;
 
     std::function<void()> OnPaint;
     std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
