@@ -1,5 +1,6 @@
 #include "dspf/subckt_rule.h"
 
+#include <cstring>
 #include <utility>
 
 #include "dspf/line_rules.h"
@@ -27,6 +28,37 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
+// Makes room for the nets, capacitors and resistors of the body that
+// starts at `pos`, counted as the lines beginning with "*|NET", "C" and
+// "R" up to the first line beginning with ".ENDS". Each list then grows
+// once instead of some twenty times, which halves the memory a large
+// extracted net list touches while it loads. Only a hint: a line the count
+// misses (an indented one) just grows its list as usual.
+void reserve_body(DspfCell& cell, const char* pos, const char* last)
+{
+    std::size_t nets = 0;
+    std::size_t capacitors = 0;
+    std::size_t resistors = 0;
+    while (pos != last) {
+        const std::size_t left = static_cast<std::size_t>(last - pos);
+        if (*pos == 'C')
+            ++capacitors;
+        else if (*pos == 'R')
+            ++resistors;
+        else if (left >= 5 && std::memcmp(pos, "*|NET", 5) == 0)
+            ++nets;
+        else if (left >= 5 && std::memcmp(pos, ".ENDS", 5) == 0)
+            break;
+        const void* lf = std::memchr(pos, '\n', left);
+        if (!lf)
+            break;
+        pos = static_cast<const char*>(lf) + 1;
+    }
+    cell.nets.reserve(nets);
+    cell.capacitors.reserve(capacitors);
+    cell.resistors.reserve(resistors);
+}
+
 } // namespace
 
 util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* last) const
@@ -47,6 +79,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     const char* pos = h.stop;
 
     if (h.matched) {
+        reserve_body(*cell, pos, last);
         DspfNet net;
         DspfCap cap;
         DspfRes res;
