@@ -55,8 +55,8 @@ util::Match<const char*> DspfHeaderRule::parse(const char* first, const char* la
         util::SequenceRule(DspfSkipLineRule{}, LiteralRule("*|DSPF")).parse(first, last);
     if (!dspf.matched)
         return dspf;
-    const char* pos =
-        OptionalRule(util::make_sequence(blanks, util::RealRule(&h->version_number), blanks)).parse(dspf.stop, last).stop;
+    const auto version_number = util::make_sequence(blanks, util::RealRule(&h->version_number), blanks);
+    const char* pos = OptionalRule(version_number).parse(dspf.stop, last).stop;
 
     // The design as extractors write it: quoted, or a bare word (which may
     // not begin with a quote, so that "" stays rejected).

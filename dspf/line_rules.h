@@ -24,9 +24,10 @@ struct DspfSkipLineRule {
     util::Match<It> parse(It first, It last) const
     {
         using namespace util;
-        const auto line_start = AlternativeRule(
-            AlternativeRule(AlternativeRule(CharRule('*'), CharRule('M')), AlternativeRule(CharRule('m'), CharRule('D'))),
-            AlternativeRule(AlternativeRule(CharRule('d'), CharRule('X')), CharRule('x')));
+        const auto line_start =
+            AlternativeRule(AlternativeRule(AlternativeRule(CharRule('*'), CharRule('M')),
+                                            AlternativeRule(CharRule('m'), CharRule('D'))),
+                            AlternativeRule(AlternativeRule(CharRule('d'), CharRule('X')), CharRule('x')));
         const auto comment_or_device =
             make_sequence(line_start, NotRule(CharRule('|')), OptionalRule(UntilNewlineRule{}));
         const auto blank_line = make_sequence(RepeatRule(CharRule(' '), EmptyRule{}, 0, no_maximum),

@@ -17,12 +17,9 @@ using util::OptionalRule;
 using util::RealRule;
 using util::SpaceRule;
 
-// Number, optional scale letter, optional unit "F", one directly after the
-// other: a blank before the letter ends the value.
 auto capacitance(double* value, double* multiplier)
 {
-    return util::make_sequence(RealRule(value), OptionalRule(DspfScaleSuffixRule(multiplier)),
-                               OptionalRule(CharRule('F')));
+    return make_dspf_value(value, multiplier, 'F');
 }
 
 // The optional coordinate pair: both numbers or nothing consumed.

@@ -20,7 +20,6 @@ using util::CharRule;
 using util::IdentifierRule;
 using util::LiteralRule;
 using util::OptionalRule;
-using util::RealRule;
 using util::SpaceRule;
 
 auto identifier_into(std::string* target)
@@ -88,8 +87,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 
         const auto cap_line = util::make_sequence(
             skip, CharRule('C'), identifier_into(&cap.name), blanks, DspfNodeNameRule(&cap.node1), blanks,
-            DspfNodeNameRule(&cap.node2), blanks, RealRule(&cap.value),
-            OptionalRule(DspfScaleSuffixRule(&cap_multiplier)), OptionalRule(CharRule('F')), blanks);
+            DspfNodeNameRule(&cap.node2), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'), blanks);
         // "$_#3#4 $SN=M1": either whole, or the position stays after the
         // value; what matched before a break stays assigned.
         const auto annotations = util::make_sequence(
@@ -99,8 +97,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
             blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2));
         const auto res_line = util::make_sequence(
             skip, CharRule('R'), identifier_into(&res.name), blanks, DspfNodeNameRule(&res.node1), blanks,
-            DspfNodeNameRule(&res.node2), blanks, RealRule(&res.value),
-            OptionalRule(DspfScaleSuffixRule(&res_multiplier)), OptionalRule(CharRule('O')),
+            DspfNodeNameRule(&res.node2), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
             OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
 
         for (;;) {

@@ -1,6 +1,10 @@
 #pragma once
 // The scale-suffix letter after a DSPF value.
+#include "grammar/composite_rules.h"
+#include "grammar/leaf_rules.h"
+#include "grammar/makers.h"
 #include "grammar/match.h"
+#include "grammar/number_rules.h"
 
 namespace TD::Lithoscan {
 
@@ -57,5 +61,16 @@ struct DspfScaleSuffixRule {
         return {true, first};
     }
 };
+
+// A value as the lines read it: the number into `*value`, the optional
+// scale letter into `*multiplier`, then the optional unit letter ('F' for
+// a capacitance, 'O' for a resistance), each directly after the other, so
+// a blank ends the value ("10 k" is 10). `*value` keeps the bare number:
+// the line multiplies it once the whole line has matched.
+inline auto make_dspf_value(double* value, double* multiplier, char unit)
+{
+    return util::make_sequence(util::RealRule(value), util::OptionalRule(DspfScaleSuffixRule(multiplier)),
+                               util::OptionalRule(util::CharRule(unit)));
+}
 
 } // namespace TD::Lithoscan
