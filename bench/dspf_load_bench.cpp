@@ -9,6 +9,7 @@
 // a "*|P" pin, three "*|I" instance pins, a "*|S" sub-node, then capacitor
 // and resistor lines with hierarchical node names, values in exponent form
 // and with scale suffixes, and resistor annotations on some lines.
+// bench-links: ls_dspf
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

@@ -13,6 +13,7 @@
 //   seconds    the wall time of the load
 // Exit status: 0 when the whole file was read, 1 when it was not, 2 when
 // the arguments are wrong.
+// bench-links: ls_dspf
 #include <chrono>
 #include <cstdio>
 #include <string>
