@@ -249,3 +249,41 @@ TEST_F(DspfDocument, HeaderCarriesOverToTheNextFile)
 }
 
 } // namespace
+
+namespace {
+
+// Damaged copies of the example: cut at every length, and with each byte
+// in turn replaced. None may crash or hang; a text that stops early always
+// reports excerpts within their limits, and one read to its end none.
+TEST_F(DspfDocument, DamagedTextsParseWithoutCrashingAndReportConsistently)
+{
+    const std::string text = example_text;
+    const auto check = [](const std::string& damaged) {
+        reset_dspf_header();
+        Dspf dspf;
+        dspf.parse_text(damaged.data(), damaged.data() + damaged.size());
+        EXPECT_LE(dspf.error_before.size(), Dspf::error_before_bytes);
+        EXPECT_LE(dspf.error_from.size(), Dspf::error_from_bytes);
+        EXPECT_LE(dspf.cells.size(), 2u);
+        if (!dspf.has_error()) {
+            EXPECT_TRUE(dspf.error_before.empty());
+        }
+    };
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        check(text.substr(0, cut));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        for (const char replacement : {'\0', '\n', ' ', '*', '|', '(', 'R'}) {
+            std::string damaged = text;
+            damaged[i] = replacement;
+            check(damaged);
+        }
+    // The cut just before ".ENDS" of the first subcircuit is an error at the
+    // end of the text.
+    const std::string cut = text.substr(0, text.find(".ENDS"));
+    Dspf dspf;
+    dspf.parse_text(cut.data(), cut.data() + cut.size());
+    EXPECT_EQ(dspf.error_from, Dspf::unexpected_end);
+    EXPECT_TRUE(dspf.cells.empty());
+}
+
+} // namespace

@@ -139,6 +139,10 @@ TEST_F(DspfNetBlock, BlockEndsAtTheFirstLineThatIsNoPinLine)
         // it broke off.
         {"missing parenthesis, next pin line", net_line + "*|P (a I 0.2 1 2\n*|P (b I 0.3)\n", {true, 27},
          net_of("n", 1)},
+        // Every attempt fills a fresh record: the x of the broken line
+        // does not reach the next pin.
+        {"broken pin line, then an instance pin and a pin", net_line + "*|P (a I 0.2 7 8 *|I (i X1 A O 1)\n*|P (b I 1)",
+         {true, 55}, net_of("n", 1, {pin("b", 'I', 1, no_pos, no_pos)}, {inst_pin("i", 'O', 1, no_pos, no_pos)})},
         {"missing parenthesis, sub-node on the same line", net_line + "*|P (a I 0.2 1 2 *|S (n 1 2)", {true, 38},
          net_of("n", 1, {}, {}, {sub_node("n", 1, 2)})},
     });
