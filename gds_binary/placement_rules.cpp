@@ -2,7 +2,7 @@
 
 #include "model/gds_file.h"
 #include "model/placement_matrix.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::Lithoscan {
 

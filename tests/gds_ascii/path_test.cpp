@@ -7,7 +7,7 @@
 
 #include "model/gds_file.h"
 #include "model/path_outline.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
 

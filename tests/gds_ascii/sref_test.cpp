@@ -7,7 +7,7 @@
 
 #include "gds_ascii/strans.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
 

@@ -15,7 +15,7 @@
 #include "model/closest_point.h"
 #include "model/gds_file.h"
 #include "model/walk.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {
