@@ -28,6 +28,8 @@ bool wait_until(Done done)
     return true;
 }
 
+} // namespace
+
 std::string sh_quoted(const std::filesystem::path& p)
 {
     std::string out = "'";
@@ -39,8 +41,6 @@ std::string sh_quoted(const std::filesystem::path& p)
     }
     return out + "'";
 }
-
-} // namespace
 
 std::filesystem::path write_script(const std::filesystem::path& path, const std::string& body)
 {

@@ -12,6 +12,10 @@ class Process;
 
 namespace TD::test {
 
+// `p` as one word of a script: in single quotes, inner single quotes
+// spelled '\''.
+std::string sh_quoted(const std::filesystem::path& p);
+
 // Writes "#!/bin/sh\n" + `body` to `path` and makes it executable.
 std::filesystem::path write_script(const std::filesystem::path& path, const std::string& body);
 
