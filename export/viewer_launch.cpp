@@ -217,6 +217,15 @@ ViewerLaunchReport launch_viewer(const std::vector<std::string>& command)
     return report;
 }
 
+ThreeDOutput output_after_search(bool paraview_found, ThreeDOutput current, const std::string& viewer_text)
+{
+    if (paraview_found && current == ThreeDOutput::viewer && viewer_text.empty())
+        return ThreeDOutput::paraview;
+    if (!paraview_found && current == ThreeDOutput::paraview)
+        return ThreeDOutput::viewer;
+    return current;
+}
+
 const char* create_button_caption(ThreeDOutput output)
 {
     switch (output) {

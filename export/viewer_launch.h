@@ -104,6 +104,17 @@ ViewerLaunchReport launch_viewer(const std::vector<std::string>& command);
 
 enum class ThreeDOutput { paraview, viewer, file };
 
+// The caption of the ParaView choice when the search found nothing (it is
+// the found path otherwise).
+inline constexpr char paraview_not_found[] = "ParaView not found";
+
+// The output choice after the search that runs each time the tab is shown:
+// a found ParaView takes over from a named viewer whose name is still
+// empty; a ParaView choice whose program is no longer found falls back to
+// the named viewer, so a missing program is never started. Otherwise the
+// choice stays.
+ThreeDOutput output_after_search(bool paraview_found, ThreeDOutput current, const std::string& viewer_text);
+
 // The caption of `Create3DBtn` for an output choice.
 const char* create_button_caption(ThreeDOutput output);
 

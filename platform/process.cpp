@@ -38,7 +38,10 @@ void reap_in_background(pid_t pid)
 
 class SpawnSetup {
 public:
-    SpawnSetup() : actions_ok_(posix_spawn_file_actions_init(&actions_) == 0), attr_ok_(posix_spawnattr_init(&attr_) == 0) {}
+    SpawnSetup()
+        : actions_ok_(posix_spawn_file_actions_init(&actions_) == 0), attr_ok_(posix_spawnattr_init(&attr_) == 0)
+    {
+    }
     ~SpawnSetup()
     {
         if (actions_ok_)

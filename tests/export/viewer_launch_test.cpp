@@ -316,3 +316,27 @@ TEST(ThreeDTabRules, CaptionsAndEnabledButton)
         EXPECT_EQ(create_button_enabled(c.output, c.viewer, c.file), c.enabled);
     }
 }
+
+TEST(ThreeDTabRules, OutputChoiceAfterTheSearch)
+{
+    using O = ThreeDOutput;
+    const struct {
+        const char* name;
+        bool found;
+        O current;
+        const char* viewer;
+        O after;
+    } cases[] = {
+        {"found, unnamed viewer: ParaView takes over", true, O::viewer, "", O::paraview},
+        {"found, named viewer stays", true, O::viewer, "/usr/bin/v", O::viewer},
+        {"found, file stays", true, O::file, "", O::file},
+        {"found, ParaView stays", true, O::paraview, "", O::paraview},
+        {"not found, ParaView falls back to the viewer", false, O::paraview, "", O::viewer},
+        {"not found, viewer stays", false, O::viewer, "", O::viewer},
+        {"not found, file stays", false, O::file, "v", O::file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(output_after_search(c.found, c.current, c.viewer), c.after);
+    }
+}

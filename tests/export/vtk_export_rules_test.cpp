@@ -18,14 +18,6 @@ using Box = Polygon<int, 4>;
 
 namespace {
 
-Polygon<int> poly(std::initializer_list<TD::util::Point<int>> v)
-{
-    Polygon<int> p;
-    for (const auto& q : v)
-        p.push_back(q);
-    return p;
-}
-
 Box box(TD::util::Point<int> a, TD::util::Point<int> b, TD::util::Point<int> c, TD::util::Point<int> d)
 {
     Box q(true);
@@ -129,12 +121,12 @@ TEST(VtkExportShapes, CellsPerShapeWithoutClipping)
     } cases[] = {
         {"rectangle", {Rect<int>(0, 0, 10, 5)}, {}, {}, "11:1", 8},
         {"rotated rectangle of a placed cell", {}, {rotated}, {}, "12:1", 8},
-        {"triangle", {}, {}, {poly({{0, 0}, {10, 0}, {0, 10}})}, "7:2 8:3", 18},
-        {"simple hexagon", {}, {}, {poly({{0, 0}, {10, 0}, {15, 8}, {10, 16}, {0, 16}, {-5, 8}})}, "7:8 8:6", 48},
+        {"triangle", {}, {}, {Polygon<int>({{0, 0}, {10, 0}, {0, 10}})}, "7:2 8:3", 18},
+        {"simple hexagon", {}, {}, {Polygon<int>({{0, 0}, {10, 0}, {15, 8}, {10, 16}, {0, 16}, {-5, 8}})}, "7:8 8:6", 48},
         {"rectangles, then boxes, then polygons",
          {Rect<int>(0, 0, 1, 1)},
          {rotated},
-         {poly({{0, 0}, {10, 0}, {0, 10}})},
+         {Polygon<int>({{0, 0}, {10, 0}, {0, 10}})},
          "11:1 12:1 7:2 8:3",
          34},
     };
@@ -163,8 +155,8 @@ TEST(VtkExportShapes, ClippingAtTheExportRectangle)
         {"rectangle touching adds nothing", {Rect<int>(100, 0, 120, 50)}, {}, {}, ""},
         {"box inside becomes a prism", {}, {box({10, 10}, {20, 10}, {20, 20}, {10, 20})}, {}, "7:4 8:4"},
         {"box touching an edge adds nothing", {}, {box({100, 0}, {120, 0}, {120, 50}, {100, 50})}, {}, ""},
-        {"polygon apart adds nothing", {}, {}, {poly({{200, 200}, {300, 200}, {200, 300}})}, ""},
-        {"polygon across the edge is cut", {}, {}, {poly({{50, 50}, {150, 50}, {150, 80}, {50, 80}})}, "7:4 8:4"},
+        {"polygon apart adds nothing", {}, {}, {Polygon<int>({{200, 200}, {300, 200}, {200, 300}})}, ""},
+        {"polygon across the edge is cut", {}, {}, {Polygon<int>({{50, 50}, {150, 50}, {150, 80}, {50, 80}})}, "7:4 8:4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,14 +173,14 @@ TEST(VtkExportShapes, ClippingAtTheExportRectangle)
     EXPECT_EQ(grid.points[7], Point3(30, 100, 1));
     // A polygon cut at the edge keeps only what lies inside.
     Vtk cut("");
-    add_layer_shapes(cut, {}, {}, {poly({{50, 50}, {150, 50}, {150, 80}, {50, 80}})}, 0, 1, &clip);
+    add_layer_shapes(cut, {}, {}, {Polygon<int>({{50, 50}, {150, 50}, {150, 80}, {50, 80}})}, 0, 1, &clip);
     for (const auto& p : cut.points)
         EXPECT_LE(p.x, 100);
 }
 
 TEST(VtkExportShapes, PolygonsThatCannotBeTriangulatedAreCounted)
 {
-    const Polygon<int> stuck = poly({{15, 5}, {15, 20}, {0, 15}, {0, 0}, {20, 0}, {10, 10}, {20, 10}});
+    const Polygon<int> stuck = Polygon<int>({{15, 5}, {15, 20}, {0, 15}, {0, 0}, {20, 0}, {10, 10}, {20, 10}});
     Vtk grid("");
     EXPECT_EQ(add_layer_shapes(grid, {Rect<int>(0, 0, 1, 1)}, {}, {stuck, stuck}, 0, 1, nullptr), 2u);
     EXPECT_EQ(type_counts(grid), "11:1");

@@ -56,14 +56,6 @@ std::vector<std::int32_t> types_of(const Vtk& grid)
     return t;
 }
 
-Polygon<int> poly(std::initializer_list<TD::util::Point<int>> v)
-{
-    Polygon<int> p;
-    for (const auto& q : v)
-        p.push_back(q);
-    return p;
-}
-
 } // namespace
 
 TEST(VtkFile, OneBoxMatchesTheGoldenFile)
@@ -233,10 +225,10 @@ TEST(VtkShapes, PolygonPrismCounts)
         Polygon<int> outline;
         std::size_t triangles;
     } cases[] = {
-        {"triangle", poly({{0, 0}, {10, 0}, {0, 10}}), 1},
-        {"rectangle as polygon", poly({{0, 0}, {10, 0}, {10, 5}, {0, 5}}), 2},
-        {"simple hexagon", poly({{0, 0}, {10, 0}, {15, 8}, {10, 16}, {0, 16}, {-5, 8}}), 4},
-        {"L shape", poly({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}), 4},
+        {"triangle", Polygon<int>({{0, 0}, {10, 0}, {0, 10}}), 1},
+        {"rectangle as polygon", Polygon<int>({{0, 0}, {10, 0}, {10, 5}, {0, 5}}), 2},
+        {"simple hexagon", Polygon<int>({{0, 0}, {10, 0}, {15, 8}, {10, 16}, {0, 16}, {-5, 8}}), 4},
+        {"L shape", Polygon<int>({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}), 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +265,7 @@ TEST(VtkShapes, OutlineThatCannotBeTriangulatedAddsNothing)
     grid.addBox(Rect<int>(0, 0, 1, 1), 0, 1);
     // A self-crossing outline that loses one ear before it gets stuck: the
     // triangle found first is not added either.
-    EXPECT_FALSE(grid.addPolygon(poly({{15, 5}, {15, 20}, {0, 15}, {0, 0}, {20, 0}, {10, 10}, {20, 10}}), 0, 5));
+    EXPECT_FALSE(grid.addPolygon(Polygon<int>({{15, 5}, {15, 20}, {0, 15}, {0, 0}, {20, 0}, {10, 10}, {20, 10}}), 0, 5));
     EXPECT_EQ(grid.points.size(), 8u);
     EXPECT_EQ(grid.cells.size(), 1u);
 }
@@ -339,7 +331,7 @@ TEST(VtkFile, VtkReaderReadsTheWrittenGrid)
         quad[3] = {-10, 10};
         grid.addHexahedron(quad, 5, 9);
         grid.layer = 7;
-        ASSERT_TRUE(grid.addPolygon(poly({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}), -3, 3));
+        ASSERT_TRUE(grid.addPolygon(Polygon<int>({{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}), -3, 3));
         for (const auto& c : grid.cells) {
             types.push_back(std::to_string(c.type));
             layers.push_back(std::to_string(static_cast<std::int32_t>(c.layer)));
