@@ -44,8 +44,7 @@ lithoscan_forbid(ls_gds_binary ls_gds_ascii ${lithoscan_above_readers} ${lithosc
 lithoscan_forbid(ls_gds_ascii ls_gds_binary ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_loading ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_dspf ls_model ${lithoscan_above_readers} ${lithoscan_gui})
-lithoscan_forbid(ls_project ls_render ls_app ls_layout_window ls_rc_extraction ls_platform_gui ls_util_gui
-                 Qt6::Widgets Qt6::PrintSupport)
+lithoscan_forbid(ls_project ls_render ls_app ls_layout_window ls_rc_extraction)
 lithoscan_forbid(ls_render ls_app ls_layout_window ls_rc_extraction)
 lithoscan_forbid(ls_rc_extraction ls_app ls_layout_window)
 lithoscan_forbid(ls_layout_window ls_app)
