@@ -155,25 +155,25 @@ TEST(ProcessWatch, PollReportsTheEndOnceAndReaps)
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST(ProcessWatch, WaitBlocksUntilTheEnd)
+TEST(ProcessWatch, WaitBlocksUntilTheEndAndGivesTheExitCode)
 {
-    TempDir dir;
-    const auto script = write_script(dir.file("sleep.sh"), "sleep 0.05\nexit 7\n");
-    Process p;
-    ASSERT_TRUE(p.start({script.string()}));
-    p.wait();
-    EXPECT_FALSE(p.running());
-    EXPECT_EQ(p.exit_code(), 7);
-}
-
-TEST(ProcessWatch, ChildEndedBySignalHasNoExitCode)
-{
-    TempDir dir;
-    const auto script = write_script(dir.file("self.sh"), "kill -TERM $$\nsleep 5\n");
-    Process p;
-    ASSERT_TRUE(p.start({script.string()}));
-    p.wait();
-    EXPECT_EQ(p.exit_code(), -1);
+    const struct {
+        const char* name;
+        const char* body;
+        int exit_code;
+    } cases[] = {
+        {"exit after a pause", "sleep 0.05\nexit 7\n", 7},
+        {"ended by a signal: no exit code", "kill -TERM $$\nsleep 5\n", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Process p;
+        ASSERT_TRUE(p.start({write_script(dir.file("child.sh"), c.body).string()}));
+        p.wait();
+        EXPECT_FALSE(p.running());
+        EXPECT_EQ(p.exit_code(), c.exit_code);
+    }
 }
 
 TEST(ProcessWatch, ChildOutlivesTheObjectAndIsReapedInTheBackground)
