@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/process.h"
 #include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/vtk_reader.h"
 
 using TD::Vtk;
 using TD::VtkCell;
@@ -274,33 +274,6 @@ TEST(VtkShapes, OutlineThatCannotBeTriangulatedAddsNothing)
 // same points, cell types and scalars.
 namespace {
 
-std::string python_with_vtk()
-{
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        TD::platform::Process p;
-        if (!p.start({python, "-c", "import vtkmodules.vtkIOLegacy"}))
-            continue;
-        p.wait();
-        if (p.exit_code() == 0)
-            return python;
-    }
-    return {};
-}
-
-const char* const reader_script = R"(import sys
-from vtkmodules.vtkIOLegacy import vtkUnstructuredGridReader
-r = vtkUnstructuredGridReader()
-r.SetFileName(sys.argv[1])
-r.Update()
-g = r.GetOutput()
-s = g.GetCellData().GetArray("LAYERS")
-with open(sys.argv[2], "w") as out:
-    print(r.GetErrorCode(), g.GetNumberOfPoints(), g.GetNumberOfCells(), file=out)
-    print(" ".join(str(g.GetCellType(i)) for i in range(g.GetNumberOfCells())), file=out)
-    print(" ".join(str(int(s.GetValue(i))) for i in range(s.GetNumberOfTuples())) if s else "none", file=out)
-    print(" ".join("%d %d %d" % tuple(int(v) for v in g.GetPoint(i)) for i in range(g.GetNumberOfPoints())), file=out)
-)";
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string s;
@@ -313,7 +286,7 @@ std::string joined(const std::vector<std::string>& parts)
 
 TEST(VtkFile, VtkReaderReadsTheWrittenGrid)
 {
-    const std::string python = python_with_vtk();
+    const std::string python = TD::test::python_with_vtk();
     if (python.empty())
         GTEST_SKIP() << "VTK's Python reader (python3-vtk9) is not installed";
     TD::test::TempDir dir;
@@ -340,16 +313,38 @@ TEST(VtkFile, VtkReaderReadsTheWrittenGrid)
             points.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
         ASSERT_TRUE(grid.write());
     }
-    const auto script = dir.write("read.py", reader_script);
-    const auto result = dir.file("result.txt");
-    TD::platform::Process p;
-    ASSERT_TRUE(p.start({python, script.string(), path.string(), result.string()}));
-    p.wait();
-    ASSERT_EQ(p.exit_code(), 0);
-    const auto lines = TD::test::read_lines(result);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "0 " + std::to_string(points.size()) + " " + std::to_string(types.size()));
-    EXPECT_EQ(lines[1], joined(types));
-    EXPECT_EQ(lines[2], joined(layers));
-    EXPECT_EQ(lines[3], joined(points));
+    const auto back = TD::test::read_with_vtk(python, path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->error_code, 0);
+    EXPECT_EQ(back->points, points.size());
+    EXPECT_EQ(back->cells, types.size());
+    EXPECT_EQ(back->types, joined(types));
+    EXPECT_EQ(back->layers, joined(layers));
+    EXPECT_EQ(back->coordinates, joined(points));
+}
+
+TEST(VtkFile, VtkReaderReadsTheGoldenFiles)
+{
+    const std::string python = TD::test::python_with_vtk();
+    if (python.empty())
+        GTEST_SKIP() << "VTK's Python reader (python3-vtk9) is not installed";
+    const struct {
+        const char* file;
+        std::size_t points, cells;
+        const char* types;
+        const char* layers;
+    } cases[] = {
+        {"one_box.vtk", 8, 1, "11", "3"},
+        {"empty_grid.vtk", 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto back = TD::test::read_with_vtk(python, golden_dir / c.file);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->error_code, 0);
+        EXPECT_EQ(back->points, c.points);
+        EXPECT_EQ(back->cells, c.cells);
+        EXPECT_EQ(back->types, c.types);
+        EXPECT_EQ(back->layers, c.layers);
+    }
 }
