@@ -1,0 +1,103 @@
+#include "layout_window/render_plan.h"
+
+#include <algorithm>
+
+#include "layout_window/marker_rules.h"
+#include "util/int_text.h"
+
+namespace TD::Lithoscan {
+
+std::uint32_t apply_raster_op(std::uint32_t code, std::uint32_t s, std::uint32_t d)
+{
+    // Bit (S << 1 | D) of the table byte gives the result for that pair of
+    // input bits (pattern bit 0 and 1 give the same table for these codes).
+    const std::uint32_t table = (code >> 16) & 0xFF;
+    std::uint32_t result = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        std::uint32_t sb = (s >> bit) & 1u;
+        std::uint32_t db = (d >> bit) & 1u;
+        result |= ((table >> ((sb << 1) | db)) & 1u) << bit;
+    }
+    return result;
+}
+
+std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int acceleration)
+{
+    std::vector<RenderBatch> batches;
+    const std::size_t size = static_cast<std::size_t>(std::max(acceleration, 1));
+    for (std::size_t start = 0; start < tiles.size();) {
+        RenderBatch batch;
+        batch.begin = start;
+        batch.end = std::min(tiles.size(), start + size);
+        for (std::size_t i = batch.begin; i < batch.end; ++i)
+            if (tiles[i].visible)
+                batch.layers.insert(tiles[i].key);
+        start = batch.end;
+        batches.push_back(std::move(batch));
+    }
+    return batches;
+}
+
+std::uint32_t compare_raster_op(CompareButton button)
+{
+    switch (button) {
+    case CompareButton::XorNot:
+        return XOR_NOT;
+    case CompareButton::Or:
+        return SRCPAINT;
+    case CompareButton::Sub12:
+        return MERGEPAINT;
+    case CompareButton::Sub21:
+        return SRC_OR_NOT_DST;
+    case CompareButton::ShowCell2:
+        return SRCCOPY;
+    case CompareButton::And:
+    case CompareButton::ShowCell1:
+    case CompareButton::None:
+        break;
+    }
+    return SRCAND;
+}
+
+Composition compose_choice(CompareButton checked)
+{
+    Composition c;
+    c.draw_cell1 = checked != CompareButton::ShowCell2;
+    c.draw_cell2 = checked != CompareButton::ShowCell1;
+    c.cell2_op = compare_raster_op(checked);
+    return c;
+}
+
+std::string grid_status_text(bool show_grid, int grid_step)
+{
+    return show_grid ? "grid: " + util::int_to_text(grid_step) : "no grid";
+}
+
+std::string mouse_mode_text(bool zoom_rect, bool select, bool pan)
+{
+    if (zoom_rect)
+        return "mouse: zoom area";
+    if (select)
+        return "mouse: select shapes";
+    if (pan)
+        return "mouse: select center position";
+    return "";
+}
+
+std::string zoom_status_text(double scale, const util::FormatSettings& settings)
+{
+    return "zoom: " + util::format_float("#.###", scale, settings);
+}
+
+std::string visible_rect_text(const util::Rect<int>& r, long double factor, const util::FormatSettings& settings)
+{
+    auto f = [&](int v) { return format_length(v, factor, "0.###,", settings); };
+    return "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1);
+}
+
+int clamp_acceleration(int position)
+{
+    return std::clamp(position, kMinAcceleration, kMaxAcceleration);
+}
+
+} // namespace TD::Lithoscan

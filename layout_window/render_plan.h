@@ -1,0 +1,88 @@
+#pragma once
+// The render pass's plan and the composition's choices: the batches of
+// layer tiles handed to one drawing call, the raster operation of each
+// compare button, the exact bitwise result of the raster operations the
+// window uses, and the status-bar texts of the draw timer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/cell.h"
+#include "util/float_text.h"
+#include "util/geometry.h"
+
+namespace TD::Lithoscan {
+
+// The layer batch size: 2 to 50, 10 at start, one value for every window
+// and for printing.
+inline constexpr int kMinAcceleration = 2;
+inline constexpr int kMaxAcceleration = 50;
+inline constexpr int kDefaultAcceleration = 10;
+
+// Ternary raster operations by their codes.
+inline constexpr std::uint32_t SRCCOPY = 0xCC0020;
+inline constexpr std::uint32_t SRCAND = 0x8800C6;
+inline constexpr std::uint32_t SRCPAINT = 0xEE0086;
+inline constexpr std::uint32_t SRCINVERT = 0x660046;
+inline constexpr std::uint32_t MERGEPAINT = 0xBB0226;
+inline constexpr std::uint32_t WHITENESS = 0xFF0062;
+inline constexpr std::uint32_t XOR_NOT = 0x990066;      // NOT (S XOR D)
+inline constexpr std::uint32_t SRC_OR_NOT_DST = 0xDD0228;  // S OR (NOT D)
+
+// The result of a raster operation on 32-bit pixel words, source s and
+// destination d (with no pattern: the brush plays no part in these codes),
+// bit by bit from the operation's truth table (bits 16-23 of the code).
+std::uint32_t apply_raster_op(std::uint32_t code, std::uint32_t s, std::uint32_t d);
+
+// One tile as the render pass reads it.
+struct TileState {
+    unsigned key = 0;
+    bool visible = true;
+    bool blinking = false;
+};
+
+// One call's worth of tiles: [begin, end) of the row and the keys of its
+// visible tiles.
+struct RenderBatch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    LayerSet layers;
+};
+// Consecutive batches of `acceleration` tiles (at least 1 per batch); a
+// batch whose tiles are all hidden has an empty layer set, so it makes no
+// drawing call for layers but still one for texts.
+std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int acceleration);
+
+// The compare buttons, in the order the composition looks at them.
+enum class CompareButton { And, XorNot, Or, Sub12, Sub21, ShowCell2, ShowCell1, None };
+
+// How the composition draws the two cells.
+struct Composition {
+    bool draw_cell1 = true;
+    bool draw_cell2 = true;
+    // Cell 2's raster operation.
+    std::uint32_t cell2_op = SRCAND;
+};
+// ShowCell2 leaves cell 1 out and copies cell 2; ShowCell1 leaves cell 2
+// out; no checked button ANDs.
+Composition compose_choice(CompareButton checked);
+// The raster operation of a compare button, from the table of the Compare
+// tab (ShowCell1 draws no cell 2: SRCAND is returned but not used).
+std::uint32_t compare_raster_op(CompareButton button);
+
+// Status bar panel 5: "grid: " and the step, or "no grid".
+std::string grid_status_text(bool show_grid, int grid_step);
+// Panel 3: the mouse mode of the first button down among zoom area,
+// select, pan; empty when none is down.
+std::string mouse_mode_text(bool zoom_rect, bool select, bool pan);
+// Panel 4: "zoom: " and the scale with the pattern "#.###".
+std::string zoom_status_text(double scale, const util::FormatSettings& settings = util::FormatSettings::user());
+// Panel 2: "L:" x0 " B:" y0 " R:" x1 " T:" y1, each a length in the unit
+// (factor) with the pattern "0.###,".
+std::string visible_rect_text(const util::Rect<int>& r, long double factor,
+                              const util::FormatSettings& settings = util::FormatSettings::user());
+
+// The acceleration a track bar position gives, kept within 2..50.
+int clamp_acceleration(int position);
+
+} // namespace TD::Lithoscan
