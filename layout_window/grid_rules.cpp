@@ -72,6 +72,25 @@ util::Point<int> grid_cursor_point(const CanvasTransform& view, const util::Poin
     return view.to_pixel(grid_round(view.to_layout(mouse), step));
 }
 
+std::optional<GridCursor::Move> GridCursor::update(const CanvasTransform& view, const util::Point<int>& mouse,
+                                                   int step, bool show_grid)
+{
+    if (!show_grid || step <= 0 || !grid_drawn(grid_spacing(step, view.scale)))
+        return std::nullopt;
+    Move move;
+    if (drawn_)
+        move.erase = point_;
+    point_ = grid_cursor_point(view, mouse, step);
+    move.draw = point_;
+    drawn_ = true;
+    return move;
+}
+
+GridEnables grid_enables(bool show_grid, bool automatic)
+{
+    return {show_grid, show_grid && !automatic};
+}
+
 GridEditOutcome grid_edit_changed(const std::string& text, int step)
 {
     GridEditOutcome outcome;

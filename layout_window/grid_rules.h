@@ -50,6 +50,43 @@ std::optional<GridPlan> grid_plan(const CanvasTransform& view, const util::Point
 // and mapped back.
 util::Point<int> grid_cursor_point(const CanvasTransform& view, const util::Point<int>& mouse, int step);
 
+// The grid cursor: the cross that follows the mouse from grid point to grid
+// point, drawn in not-XOR mode so that drawing it twice restores the
+// pixels. A composition redraws the paint box without the cross, so the
+// window calls composed() then, and the next move draws without first
+// erasing a cross that is no longer there.
+class GridCursor {
+public:
+    struct Move {
+        // Where to draw the cross again to erase it; nothing when none is drawn.
+        std::optional<util::Point<int>> erase;
+        // Where to draw the new cross.
+        util::Point<int> draw;
+    };
+
+    // A mouse move (or the mouse leaving the box, at (-10, -10)). Nothing
+    // happens, and the cursor point stays, when the grid is hidden or too
+    // dense to draw.
+    std::optional<Move> update(const CanvasTransform& view, const util::Point<int>& mouse, int step, bool show_grid);
+    void composed() { drawn_ = false; }
+
+    // The pixel where the cross was last drawn, (0, 0) at start.
+    const util::Point<int>& point() const { return point_; }
+    bool drawn() const { return drawn_; }
+
+private:
+    util::Point<int> point_;
+    bool drawn_ = false;
+};
+
+// Enabled states of the grid group: "Automatic" while the grid is shown,
+// the step edit while the grid is shown and the step is typed.
+struct GridEnables {
+    bool automatic = false;
+    bool step_edit = false;
+};
+GridEnables grid_enables(bool show_grid, bool automatic);
+
 // What a change of the typed step does (GridEditChange).
 struct GridEditOutcome {
     int step = 1;

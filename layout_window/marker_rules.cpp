@@ -138,4 +138,20 @@ MarkerPlacement marker_placement(const CanvasTransform& view, const util::Point<
     return m;
 }
 
+MarkerCross marker_cross(const util::Point<int>& pixel, int a)
+{
+    auto at = [](std::int64_t x, std::int64_t y) {
+        return util::Point<int>(util::saturate_to_int(x), util::saturate_to_int(y));
+    };
+    const std::int64_t x = pixel.x;
+    const std::int64_t y = pixel.y;
+    MarkerCross c;
+    c.label = at(x + a / 2, y - a);
+    c.h_from = at(x - 4, y);
+    c.h_to = at(x + a, y);
+    c.v_from = at(x, y - a);
+    c.v_to = at(x, y + 5);
+    return c;
+}
+
 } // namespace TD::Lithoscan

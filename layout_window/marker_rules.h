@@ -78,4 +78,16 @@ struct MarkerPlacement {
 MarkerPlacement marker_placement(const CanvasTransform& view, const util::Point<int>& box_size,
                                  const util::Point<int>& marker);
 
+// The drawing of a marker at pixel (x, y), with a the larger of the height
+// and width of the text "1": the label's top-left corner at
+// (x + a / 2, y - a), a line from (x - 4, y) to (x + a, y) and one from
+// (x, y - a) to (x, y + 5) (end pixels excluded), so the long arms point
+// right and up towards the label.
+struct MarkerCross {
+    util::Point<int> label;
+    util::Point<int> h_from, h_to;
+    util::Point<int> v_from, v_to;
+};
+MarkerCross marker_cross(const util::Point<int>& pixel, int a);
+
 } // namespace TD::Lithoscan

@@ -50,6 +50,12 @@ util::Point<int> print_header_position(const PrintLayout& layout, const util::Po
     return {(layout.header.x1 - text_size.x) / 2, (layout.header.y1 - text_size.y) / 2};
 }
 
+util::Point<int> print_point(const PrintLayout& layout, const util::Point<int>& window_pixel)
+{
+    return {util::saturate_to_int(window_pixel.x * layout.k + layout.image.x0),
+            util::saturate_to_int(window_pixel.y * layout.k + layout.image.y0)};
+}
+
 std::vector<PrintBand> print_bands(const util::Rect<int>& visible, const PrintLayout& layout,
                                    const util::Point<int>& screen)
 {

@@ -46,6 +46,10 @@ std::string print_header_text(const std::string& caption, int left, int bottom, 
 // halves toward zero.
 util::Point<int> print_header_position(const PrintLayout& layout, const util::Point<int>& text_size);
 
+// Where a window pixel lands in the image at screen resolution (tag labels):
+// (trunc(x k + image left), trunc(y k + image top)).
+util::Point<int> print_point(const PrintLayout& layout, const util::Point<int>& window_pixel);
+
 // One band of printing at printer resolution: the layout rectangle it
 // draws (normalised), the page row it starts at, the pixel height it is
 // drawn at, and how many of its rows are printed (fewer for the band cut

@@ -1,6 +1,7 @@
 #include "layout_window/render_plan.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "layout_window/marker_rules.h"
 #include "util/int_text.h"
@@ -36,6 +37,36 @@ std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int
         batches.push_back(std::move(batch));
     }
     return batches;
+}
+
+bool any_blinking(const std::vector<TileState>& tiles)
+{
+    return std::any_of(tiles.begin(), tiles.end(), [](const TileState& t) { return t.visible && t.blinking; });
+}
+
+int fill_mode(bool hatched_down, bool solid_down)
+{
+    return hatched_down ? 2 : solid_down ? 1 : 0;
+}
+
+LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers)
+{
+    LayerSet both;
+    std::set_intersection(file_layers.begin(), file_layers.end(), batch_layers.begin(), batch_layers.end(),
+                          std::inserter(both, both.end()));
+    return both;
+}
+
+bool export_frame_shown(const util::Rect<int>& export_rect)
+{
+    return std::int64_t{export_rect.x1} - export_rect.x0 > 0 || std::int64_t{export_rect.y1} - export_rect.y0 > 0;
+}
+
+std::string compare_cell_label(const std::string& prefix, const std::string* name, const std::string* path)
+{
+    if (name == nullptr)
+        return prefix;
+    return prefix + *name + "@" + (path != nullptr ? *path : std::string());
 }
 
 std::uint32_t compare_raster_op(CompareButton button)

@@ -53,6 +53,24 @@ struct RenderBatch {
 // drawing call for layers but still one for texts.
 std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int acceleration);
 
+// Some tile is both visible and blinking.
+bool any_blinking(const std::vector<TileState>& tiles);
+
+// The fill mode of the toolbar: 2 pattern fill, else 1 solid fill, else 0
+// outlines only.
+int fill_mode(bool hatched_down, bool solid_down);
+
+// Cell 2's layers of a batch: those of the batch that cell 2's file has.
+LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers);
+
+// The export frame flashes when the export rectangle has a width or a
+// height above 0.
+bool export_frame_shown(const util::Rect<int>& export_rect);
+
+// A Compare tab label: the prefix ("Cell 1: ", "Cell 2: ") and, when there
+// is such a cell, its name, "@" and its file path.
+std::string compare_cell_label(const std::string& prefix, const std::string* name, const std::string* path);
+
 // The compare buttons, in the order the composition looks at them.
 enum class CompareButton { And, XorNot, Or, Sub12, Sub21, ShowCell2, ShowCell1, None };
 

@@ -113,3 +113,44 @@ TEST(GridEdit, TakesPositiveStepsAndSpringsBackFromZero)
         EXPECT_EQ(outcome.reset_text, c.reset) << c.text;
     }
 }
+
+TEST(GridCursorMoves, ErasesTheLastCrossOnlyWhileOneIsDrawn)
+{
+    // Step 100 at scale 5: 20 pixels apart.
+    CanvasTransform view(5.0, {0, -1000});
+    GridCursor cursor;
+    std::optional<GridCursor::Move> first = cursor.update(view, {14, 6}, 100, true);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->erase);
+    EXPECT_EQ(first->draw, Point<int>(20, 0));
+    std::optional<GridCursor::Move> second = cursor.update(view, {35, 6}, 100, true);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->erase, Point<int>(20, 0));
+    EXPECT_EQ(second->draw, Point<int>(40, 0));
+    // A composition wiped the cross: nothing to erase at the next move.
+    cursor.composed();
+    std::optional<GridCursor::Move> third = cursor.update(view, {-10, -10}, 100, true);
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->erase);
+    EXPECT_EQ(third->draw, Point<int>(0, -20));
+    EXPECT_EQ(cursor.point(), Point<int>(0, -20));
+}
+
+TEST(GridCursorMoves, NothingWhileTheGridIsHiddenOrTooDense)
+{
+    CanvasTransform view(10.0, {0, -1000});
+    GridCursor cursor;
+    EXPECT_FALSE(cursor.update(view, {14, 6}, 100, false));
+    EXPECT_FALSE(cursor.update(view, {14, 6}, 50, true));
+    EXPECT_EQ(cursor.point(), Point<int>(0, 0));
+    EXPECT_FALSE(cursor.drawn());
+}
+
+TEST(GridEnables, FollowShowAndAutomatic)
+{
+    EXPECT_FALSE(grid_enables(false, false).automatic);
+    EXPECT_FALSE(grid_enables(false, false).step_edit);
+    EXPECT_TRUE(grid_enables(true, true).automatic);
+    EXPECT_FALSE(grid_enables(true, true).step_edit);
+    EXPECT_TRUE(grid_enables(true, false).step_edit);
+}

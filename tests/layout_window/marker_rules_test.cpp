@@ -194,3 +194,13 @@ TEST(MarkerPlacement, OnlyTheRightAndBottomSidesHideAMarker)
     EXPECT_FALSE(marker_placement(view, size, {100, 50}).drawn);
     EXPECT_FALSE(marker_placement(view, size, {50, 0}).drawn);
 }
+
+TEST(MarkerCross, LongArmsPointRightAndUpToTheLabel)
+{
+    MarkerCross c = marker_cross({50, 60}, 13);
+    EXPECT_EQ(c.label, Point(56, 47));
+    EXPECT_EQ(c.h_from, Point(46, 60));
+    EXPECT_EQ(c.h_to, Point(63, 60));
+    EXPECT_EQ(c.v_from, Point(50, 47));
+    EXPECT_EQ(c.v_to, Point(50, 65));
+}

@@ -118,3 +118,11 @@ TEST(PrintBands, NothingForAViewWithoutHeightOrAnEmptyScreen)
     EXPECT_TRUE(print_bands({0, 5, 100, 5}, *l, screen).empty());
     EXPECT_TRUE(print_bands({0, 0, 100, 100}, *l, {0, 1080}).empty());
 }
+
+TEST(PrintPoint, ScalesWindowPixelsIntoTheImage)
+{
+    std::optional<PrintLayout> l = print_layout(a4_page, window);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(print_point(*l, {0, 0}), Point<int>(248, 2312));
+    EXPECT_EQ(print_point(*l, {10, 1}), Point<int>(248 + 50, 2312 + 5));
+}

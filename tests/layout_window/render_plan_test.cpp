@@ -114,3 +114,33 @@ TEST(StatusTexts, GridMouseZoomAndVisibleRectangle)
     EXPECT_EQ(visible_rect_text({-1500, 0, 1234567, 250}, 1, dot), "L:-1,500 B:0 R:1,234,567 T:250");
     EXPECT_EQ(visible_rect_text({-1500, 0, 1234567, 250}, 1e-3L, dot), "L:-1.5 B:0 R:1,234.567 T:0.25");
 }
+
+TEST(RenderChoices, BlinkingFillModeCell2LayersAndExportFrame)
+{
+    std::vector<TileState> row = tiles(3);
+    EXPECT_FALSE(any_blinking(row));
+    row[1].blinking = true;
+    row[1].visible = false;
+    EXPECT_FALSE(any_blinking(row));
+    row[1].visible = true;
+    EXPECT_TRUE(any_blinking(row));
+
+    EXPECT_EQ(fill_mode(true, true), 2);
+    EXPECT_EQ(fill_mode(false, true), 1);
+    EXPECT_EQ(fill_mode(false, false), 0);
+
+    EXPECT_EQ(cell2_batch_layers({1, 2, 9}, {2, 3, 9}), (LayerSet{2, 9}));
+    EXPECT_TRUE(cell2_batch_layers({1}, {2}).empty());
+
+    EXPECT_TRUE(export_frame_shown({0, 0, 0, 5}));
+    EXPECT_TRUE(export_frame_shown({0, 0, 5, 0}));
+    EXPECT_FALSE(export_frame_shown({0, 0, 0, 0}));
+}
+
+TEST(RenderChoices, CompareLabelsNameCellAndFile)
+{
+    const std::string name = "TOP";
+    const std::string path = "/data/a.gds";
+    EXPECT_EQ(compare_cell_label("Cell 1: ", &name, &path), "Cell 1: TOP@/data/a.gds");
+    EXPECT_EQ(compare_cell_label("Cell 2: ", nullptr, nullptr), "Cell 2: ");
+}
