@@ -69,7 +69,7 @@ std::optional<GridPlan> grid_plan(const CanvasTransform& view, const util::Point
 
 util::Point<int> grid_cursor_point(const CanvasTransform& view, const util::Point<int>& mouse, int step)
 {
-    return view.to_pixel(grid_round(view.to_layout(mouse), step));
+    return view.to_pixel(grid_round(pixel_to_layout(view, mouse), step));
 }
 
 std::optional<GridCursor::Move> GridCursor::update(const CanvasTransform& view, const util::Point<int>& mouse,

@@ -15,6 +15,13 @@ namespace TD::Lithoscan {
 inline constexpr double kMinScale = 1e-10;
 inline constexpr double kMaxScale = 1e10;
 
+// The view mapping from a pixel of the paint box to layout coordinates:
+// (nearest(px s) + ox, -(nearest(py s) + oy)) with nearest(v) = floor(v + 0.5)
+// (halves upward, also for negative values: -2.5 gives -2) and px s
+// evaluated as px / (1 / s). Sums are formed in 64 bits and saturate. The
+// other direction is CanvasTransform::to_pixel.
+util::Point<int> pixel_to_layout(const CanvasTransform& view, const util::Point<int>& pixel);
+
 // The box the view works with: the cell's bounding box, or, when it has no
 // width or no height, the fixed box whose corners are both (0, 1).
 util::Rect<int> view_cell_box(const util::Rect<int>& cell_box);

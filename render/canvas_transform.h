@@ -4,37 +4,31 @@
 // its y negated: pixel (0, 0) shows (origin.x, -origin.y). Layout y grows
 // upward, pixel y downward. A plain value, copied into every drawing pass
 // and kept in the layout window's view history.
-//
-// The mapping rounds with nearest(v) = floor(v + 0.5), halves upward also
-// for negative values (-2.5 gives -2). Differences and sums that can leave
-// 32 bits are formed in 64 bits and every result saturates at the int
-// range, so no view, however far zoomed or panned, is undefined.
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
 
-struct CanvasTransform {
+class CanvasTransform {
+public:
     double scale = 1.0;
     util::Point<int> origin;
 
     CanvasTransform() = default;
-    // A scale with origin (0, 0).
-    explicit CanvasTransform(double s) : scale(s) {}
-    CanvasTransform(double s, util::Point<int> o) : scale(s), origin(o) {}
-    // Frames `box` (layout units) in a pixel area of `size` (width, height):
-    // scale = max(box height / height, box width / width), origin = (x0, -y1),
-    // so the box's top-left corner lands on pixel (0, 0). A box of zero
-    // width and height, or an empty pixel area, would give a scale of 0 or
-    // a non-finite one; such a fit keeps scale 1.0 instead.
+    // That scale, origin (0, 0).
+    explicit CanvasTransform(double scale_) : scale(scale_) {}
+    // Frames box in a picture of size.x by size.y pixels: the larger of
+    // box height / size.y and box width / size.x, so that the whole box
+    // fits, with the box's top-left corner (x0, y1) on pixel (0, 0). A box
+    // without width and height, or a picture without pixels, gives no
+    // usable ratio; the scale is then 1 rather than 0 or infinite.
     CanvasTransform(const util::Point<int>& size, const util::Rect<int>& box);
 
-    // Layout (x, y) to pixel: (nearest((x - ox) / s), nearest((-y - oy) / s)).
-    util::Point<int> to_pixel(const util::Point<int>& layout) const;
-    // Pixel (px, py) to layout: (nearest(px * s) + ox, -(nearest(py * s) + oy)),
-    // px * s evaluated as px / (1 / s).
-    util::Point<int> to_layout(const util::Point<int>& pixel) const;
+    // The pixel of a layout point: X = floor((x - origin.x) / scale + 0.5),
+    // Y = floor((-y - origin.y) / scale + 0.5), saturating. The differences
+    // are taken in 64 bits so that no coordinate pair wraps.
+    util::Point<int> to_pixel(const util::Point<int>& p) const;
 
-    friend bool operator==(const CanvasTransform&, const CanvasTransform&) = default;
+    friend bool operator==(const CanvasTransform& a, const CanvasTransform& b) = default;
 };
 
 } // namespace TD::Lithoscan

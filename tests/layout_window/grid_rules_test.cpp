@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tests/util/point_print.h"
+#include "tests/layout_window/view_helpers.h"
 
 using namespace TD::Lithoscan;
 using TD::util::Point;
@@ -72,7 +73,7 @@ TEST(GridRound, HalvesGoUpwardAlsoForNegativeValues)
 TEST(GridPlan, StartsAtTheTruncatedCornerAndCoversTheView)
 {
     // Visible rectangle (-1500, 2500)-(...): first cross at (-1000, 2000).
-    CanvasTransform view(50.0, {-1500, -6500});
+    CanvasTransform view = test::make_view(50.0, {-1500, -6500});
     std::optional<GridPlan> plan = grid_plan(view, {400, 80}, 1000);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->start, Point<int>(-1000, 2000));
@@ -84,7 +85,7 @@ TEST(GridPlan, StartsAtTheTruncatedCornerAndCoversTheView)
 
 TEST(GridCursor, SitsOnTheGridPointNearestTheMouse)
 {
-    CanvasTransform view(10.0, {0, -1000});
+    CanvasTransform view = test::make_view(10.0, {0, -1000});
     // Pixel (14, 6) is layout (140, 940): nearest point (100, 900), pixel (10, 10).
     EXPECT_EQ(grid_cursor_point(view, {14, 6}, 100), Point<int>(10, 10));
     EXPECT_EQ(grid_cursor_point(view, {15, 15}, 100), Point<int>(20, 10));
@@ -117,7 +118,7 @@ TEST(GridEdit, TakesPositiveStepsAndSpringsBackFromZero)
 TEST(GridCursorMoves, ErasesTheLastCrossOnlyWhileOneIsDrawn)
 {
     // Step 100 at scale 5: 20 pixels apart.
-    CanvasTransform view(5.0, {0, -1000});
+    CanvasTransform view = test::make_view(5.0, {0, -1000});
     GridCursor cursor;
     std::optional<GridCursor::Move> first = cursor.update(view, {14, 6}, 100, true);
     ASSERT_TRUE(first);
@@ -138,7 +139,7 @@ TEST(GridCursorMoves, ErasesTheLastCrossOnlyWhileOneIsDrawn)
 
 TEST(GridCursorMoves, NothingWhileTheGridIsHiddenOrTooDense)
 {
-    CanvasTransform view(10.0, {0, -1000});
+    CanvasTransform view = test::make_view(10.0, {0, -1000});
     GridCursor cursor;
     EXPECT_FALSE(cursor.update(view, {14, 6}, 100, false));
     EXPECT_FALSE(cursor.update(view, {14, 6}, 50, true));

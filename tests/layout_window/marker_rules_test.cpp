@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/util/point_print.h"
+#include "tests/layout_window/view_helpers.h"
 
 using namespace TD::Lithoscan;
 using TD::util::FormatSettings;
@@ -186,7 +187,7 @@ TEST(MarkerCoordinates, TextThatIsNoIntegerReadsZero)
 
 TEST(MarkerPlacement, OnlyTheRightAndBottomSidesHideAMarker)
 {
-    CanvasTransform view(1.0, {0, -100});
+    CanvasTransform view = test::make_view(1.0, {0, -100});
     const Point size{100, 100};
     EXPECT_TRUE(marker_placement(view, size, {50, 50}).drawn);
     EXPECT_EQ(marker_placement(view, size, {50, 50}).pixel, Point(50, 50));

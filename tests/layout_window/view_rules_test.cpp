@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tests/util/point_print.h"
+#include "tests/layout_window/view_helpers.h"
 
 using namespace TD::Lithoscan;
 using TD::util::Point;
@@ -16,7 +17,7 @@ const Point<int> box_size{877, 470};
 
 Point<int> centre_point(const CanvasTransform& view, const Point<int>& size)
 {
-    return view.to_layout({size.x / 2, size.y / 2});
+    return pixel_to_layout(view, {size.x / 2, size.y / 2});
 }
 
 } // namespace
@@ -30,12 +31,12 @@ TEST(ViewCellBox, ABoxWithoutWidthOrHeightBecomesTheFixedPointBox)
 
 TEST(VisibleRect, SpansTheCornerPixelsNormalised)
 {
-    CanvasTransform view(2.0, {100, -1000});
+    CanvasTransform view = test::make_view(2.0, {100, -1000});
     EXPECT_EQ(visible_rect(view, {50, 40}), Rect<int>(100, 920, 200, 1000));
     // The pixel products round with halves upward: 3 x 0.5 = 1.5 gives 2.
-    CanvasTransform fine(0.5, {0, 0});
+    CanvasTransform fine = test::make_view(0.5, {0, 0});
     EXPECT_EQ(visible_rect(fine, {3, 3}), Rect<int>(0, -2, 2, 0));
-    CanvasTransform negative(0.5, {-1, 1});
+    CanvasTransform negative = test::make_view(0.5, {-1, 1});
     EXPECT_EQ(visible_rect(negative, {-3, -3}), Rect<int>(-2, -1, -1, 0));
 }
 
@@ -77,7 +78,7 @@ TEST(ZoomFit, AnEmptyPaintBoxNeverGivesAZeroOrNonFiniteScale)
 
 TEST(ZoomTo, KeepsTheCentreAndRefusesScalesOutOfRange)
 {
-    CanvasTransform view(1.0, {0, 0});
+    CanvasTransform view = test::make_view(1.0, {0, 0});
     EXPECT_FALSE(zoom_to(view, box_size, 1.0));
     EXPECT_FALSE(zoom_to(view, box_size, 1e10));
     EXPECT_FALSE(zoom_to(view, box_size, 1e-10));
@@ -93,7 +94,7 @@ TEST(ZoomTo, KeepsTheCentreAndRefusesScalesOutOfRange)
 
 TEST(ZoomIn, FromOneGivesFiveSeventhsAndKeepsTheCentre)
 {
-    CanvasTransform view(1.0, {-3000, 2000});
+    CanvasTransform view = test::make_view(1.0, {-3000, 2000});
     HistoryRec history;
     const Point<int> size{800, 600};
     const Point<int> before = centre_point(view, size);
@@ -105,7 +106,7 @@ TEST(ZoomIn, FromOneGivesFiveSeventhsAndKeepsTheCentre)
 
 TEST(ZoomOut, FromOneGivesOnePointFourAndKeepsTheCentre)
 {
-    CanvasTransform view(1.0, {250, -250});
+    CanvasTransform view = test::make_view(1.0, {250, -250});
     HistoryRec history;
     const Point<int> size{800, 600};
     const Point<int> before = centre_point(view, size);
@@ -118,10 +119,10 @@ TEST(ZoomIn, ARefusedZoomStillLeavesTwoEqualEntries)
 {
     // 1.3e-10 x 5/7 falls below the limit. (At exactly 1.4e-10 the product
     // with the extended factor lands a hair above 1e-10 and is accepted.)
-    CanvasTransform view(1.3e-10, {12, 34});
+    CanvasTransform view = test::make_view(1.3e-10, {12, 34});
     HistoryRec history;
     EXPECT_FALSE(zoom_in(view, history, box_size));
-    EXPECT_EQ(view, CanvasTransform(1.3e-10, {12, 34}));
+    EXPECT_EQ(view, test::make_view(1.3e-10, {12, 34}));
     ASSERT_EQ(history.views.size(), 2u);
     EXPECT_EQ(history.views[0], history.views[1]);
     EXPECT_TRUE(history.can_back());
@@ -206,15 +207,15 @@ TEST(CentreView, CentresOnPointsInTheWidenedHalfOpenBox)
         {{0, -251}, false},
     };
     for (const auto& c : cases) {
-        CanvasTransform view(2.0, {7, 7});
+        CanvasTransform view = test::make_view(2.0, {7, 7});
         HistoryRec history;
         EXPECT_EQ(centre_view(view, history, cell, size, c.point), c.centred) << c.point.x << "," << c.point.y;
         if (c.centred) {
             EXPECT_EQ(centre_point(view, size), c.point);
             EXPECT_EQ(history.views.size(), 2u);
-            EXPECT_EQ(history.views[0], CanvasTransform(2.0, {7, 7}));
+            EXPECT_EQ(history.views[0], test::make_view(2.0, {7, 7}));
         } else {
-            EXPECT_EQ(view, CanvasTransform(2.0, {7, 7}));
+            EXPECT_EQ(view, test::make_view(2.0, {7, 7}));
             EXPECT_TRUE(history.views.empty());
         }
     }
@@ -232,7 +233,7 @@ TEST(CentreView, HalfSizesAreTakenAsQuotientsAndRoundedUpward)
 TEST(ScrollBars, FollowTheCellBoxAndTheView)
 {
     const Rect<int> cell{-500, -200, 9500, 4800};  // w 10000, h 5000
-    CanvasTransform view(3.0, {-1000, -5000});
+    CanvasTransform view = test::make_view(3.0, {-1000, -5000});
     ScrollBarsParams p = scroll_bar_params(view, cell, {877, 470});
     EXPECT_EQ(p.horz, (ScrollBarParams{-500, -1000, 10000, 1315, 131}));
     EXPECT_EQ(p.vert, (ScrollBarParams{-200, -500, 5000, 705, 70}));
@@ -286,7 +287,7 @@ TEST(ScrollBars, ExtremeBoxesAndViewsSaturate)
 {
     const int big = std::numeric_limits<int>::max();
     const int small = std::numeric_limits<int>::min();
-    ScrollBarsParams p = scroll_bar_params(CanvasTransform(9e9, {big, big}), {small, small, big, big}, {877, 470});
+    ScrollBarsParams p = scroll_bar_params(test::make_view(9e9, {big, big}), {small, small, big, big}, {877, 470});
     EXPECT_EQ(p.horz.max, big);
     EXPECT_EQ(p.horz.position, big);
     EXPECT_EQ(p.horz.page, big);

@@ -1,0 +1,80 @@
+#include "platform/gui/bitmap.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gui/bitmap_resource.h"
+#include "platform/exception.h"
+
+namespace TD::platform {
+
+bool TCanvas::BeginPaint()
+{
+    if (painter_)
+        return true;
+    // A device without an engine (a null image) cannot be painted; asking
+    // QPainter::begin would only print a warning.
+    if (!device_ || !device_->paintEngine())
+        return false;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(device_))
+        return false;
+    painter_ = std::move(painter);
+    return true;
+}
+
+void TCanvas::EndPaint()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void TCanvas::SetDevice(QPaintDevice* device)
+{
+    EndPaint();
+    device_ = device;
+}
+
+TBitmap::TBitmap() : canvas_(&image_) {}
+
+TBitmap::~TBitmap()
+{
+    canvas_.EndPaint();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == image_.width() && height == image_.height())
+        return;
+    canvas_.EndPaint();
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        if (resized.isNull())
+            throw Exception("Out of system resources");
+        resized.fill(Qt::white);
+        const int keep_width = std::min(width, image_.width());
+        const int keep_height = std::min(height, image_.height());
+        for (int y = 0; y < keep_height; ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), keep_width,
+                        reinterpret_cast<QRgb*>(resized.scanLine(y)));
+    }
+    image_ = std::move(resized);
+    canvas_.SetDevice(&image_);
+}
+
+void TBitmap::LoadFromResourceID(int id)
+{
+    QImage picture = find_bitmap_resource(id);
+    if (picture.isNull())
+        throw Exception("Resource " + std::to_string(id) + " not found");
+    canvas_.EndPaint();
+    image_ = std::move(picture);
+    canvas_.SetDevice(&image_);
+}
+
+} // namespace TD::platform
