@@ -4,29 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "app/project/cell_params.h"
+
 using namespace TD::Lithoscan;
 
 namespace {
 
-// The fields the rules read, as the project's cell settings spell them.
-struct Font {
-    int height = 10;
-    std::string face = "Arial";
-    friend bool operator==(const Font&, const Font&) = default;
-};
+using Settings = CellParams;
 
-struct Settings {
-    int MaxPolySelect = 100;
-    bool ShowInstName = false;
-    bool ShowInstBox = true;
-    bool ShowTexts = false;
-    Font CellFont;
-    Font TextFont;
-    Font PrintFont;
-    friend bool operator==(const Settings&, const Settings&) = default;
-};
-
-const Font other_font{12, "Courier"};
+const FontSet other_font(0, 1, 12, "Courier");
 
 } // namespace
 
@@ -77,6 +63,20 @@ TEST(StorePreference, ThePrintFontMarksTheProjectWithoutARender)
     EXPECT_EQ(stored.PrintFont, other_font);
     StoreOutcome again = store_preference(stored, controls, PreferenceEdit::PrintFont);
     EXPECT_FALSE(again.modified);
+}
+
+TEST(StorePreference, KeepsTheNameAndTagsOfTheStoredSettings)
+{
+    Settings stored("TOP");
+    stored.tags.emplace_back("tag_0", TD::util::Point<int>(5, 6));
+    Settings controls;
+    controls.ShowTexts = true;
+    StoreOutcome outcome = store_preference(stored, controls, PreferenceEdit::ShowTexts);
+    EXPECT_TRUE(outcome.render_due);
+    EXPECT_TRUE(outcome.modified);
+    EXPECT_EQ(stored.name, "TOP");
+    ASSERT_EQ(stored.tags.size(), 1u);
+    EXPECT_EQ(stored.tags[0].name, "tag_0");
 }
 
 TEST(StorePreference, EachEditStoresOnlyItsOwnSetting)
