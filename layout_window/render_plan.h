@@ -19,6 +19,13 @@ inline constexpr int kMinAcceleration = 2;
 inline constexpr int kMaxAcceleration = 50;
 inline constexpr int kDefaultAcceleration = 10;
 
+// The message of the acceleration help label.
+inline constexpr const char* kAccelerationHelp =
+    "This control allows setting graphic card acceleration level.\n"
+    "The higher the level of acceleration and the bigger the Layout Window size,\n"
+    "the more graphic memory is allocated.\n"
+    "Reduce acceleration level if the graphic card driver reports allocation errors.\n";
+
 // Ternary raster operations by their codes.
 inline constexpr std::uint32_t SRCCOPY = 0xCC0020;
 inline constexpr std::uint32_t SRCAND = 0x8800C6;
