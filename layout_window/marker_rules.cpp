@@ -57,8 +57,8 @@ util::Point<int> snap_marker(SnapMode mode, const util::Point<int>& p, const Sna
         util::Point<int> start = farthest_corner(context.visible, p);
         if (context.cell == nullptr)
             return start;
-        double t = std::trunc(context.scale);
-        unsigned threshold = t > 0 ? static_cast<unsigned>(std::min(t, 4294967295.0)) : 0u;
+        // The view scale truncated toward zero.
+        unsigned threshold = size_threshold(context.scale, 1.0);
         return mode == SnapMode::Edge
                    ? context.cell->closest(p, start, context.layers, threshold, context.depth)
                    : context.cell->closest_vertex(p, start, context.layers, threshold, context.depth);

@@ -8,20 +8,6 @@
 
 namespace TD::Lithoscan {
 
-std::uint32_t apply_raster_op(std::uint32_t code, std::uint32_t s, std::uint32_t d)
-{
-    // Bit (S << 1 | D) of the table byte gives the result for that pair of
-    // input bits (pattern bit 0 and 1 give the same table for these codes).
-    const std::uint32_t table = (code >> 16) & 0xFF;
-    std::uint32_t result = 0;
-    for (int bit = 0; bit < 32; ++bit) {
-        std::uint32_t sb = (s >> bit) & 1u;
-        std::uint32_t db = (d >> bit) & 1u;
-        result |= ((table >> ((sb << 1) | db)) & 1u) << bit;
-    }
-    return result;
-}
-
 std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int acceleration)
 {
     std::vector<RenderBatch> batches;
@@ -73,21 +59,21 @@ std::uint32_t compare_raster_op(CompareButton button)
 {
     switch (button) {
     case CompareButton::XorNot:
-        return XOR_NOT;
+        return 0x990066;  // NOT (S XOR D)
     case CompareButton::Or:
-        return SRCPAINT;
+        return 0xEE0086;  // SRCPAINT
     case CompareButton::Sub12:
-        return MERGEPAINT;
+        return 0xBB0226;  // MERGEPAINT
     case CompareButton::Sub21:
-        return SRC_OR_NOT_DST;
+        return 0xDD0228;  // S OR (NOT D)
     case CompareButton::ShowCell2:
-        return SRCCOPY;
+        return 0xCC0020;  // SRCCOPY
     case CompareButton::And:
     case CompareButton::ShowCell1:
     case CompareButton::None:
         break;
     }
-    return SRCAND;
+    return 0x8800C6;  // SRCAND
 }
 
 Composition compose_choice(CompareButton checked)

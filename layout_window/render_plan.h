@@ -1,8 +1,10 @@
 #pragma once
 // The render pass's plan and the composition's choices: the batches of
 // layer tiles handed to one drawing call, the raster operation of each
-// compare button, the exact bitwise result of the raster operations the
-// window uses, and the status-bar texts of the draw timer.
+// compare button (ternary raster-operation codes: SRCAND 0x8800C6, SRCCOPY
+// 0xCC0020, SRCPAINT 0xEE0086, MERGEPAINT 0xBB0226 and the unnamed
+// 0x990066 and 0xDD0228; the platform layer applies them), and the
+// status-bar texts of the draw timer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,21 +27,6 @@ inline constexpr const char* kAccelerationHelp =
     "The higher the level of acceleration and the bigger the Layout Window size,\n"
     "the more graphic memory is allocated.\n"
     "Reduce acceleration level if the graphic card driver reports allocation errors.\n";
-
-// Ternary raster operations by their codes.
-inline constexpr std::uint32_t SRCCOPY = 0xCC0020;
-inline constexpr std::uint32_t SRCAND = 0x8800C6;
-inline constexpr std::uint32_t SRCPAINT = 0xEE0086;
-inline constexpr std::uint32_t SRCINVERT = 0x660046;
-inline constexpr std::uint32_t MERGEPAINT = 0xBB0226;
-inline constexpr std::uint32_t WHITENESS = 0xFF0062;
-inline constexpr std::uint32_t XOR_NOT = 0x990066;      // NOT (S XOR D)
-inline constexpr std::uint32_t SRC_OR_NOT_DST = 0xDD0228;  // S OR (NOT D)
-
-// The result of a raster operation on 32-bit pixel words, source s and
-// destination d (with no pattern: the brush plays no part in these codes),
-// bit by bit from the operation's truth table (bits 16-23 of the code).
-std::uint32_t apply_raster_op(std::uint32_t code, std::uint32_t s, std::uint32_t d);
 
 // One tile as the render pass reads it.
 struct TileState {
@@ -86,13 +73,16 @@ struct Composition {
     bool draw_cell1 = true;
     bool draw_cell2 = true;
     // Cell 2's raster operation.
-    std::uint32_t cell2_op = SRCAND;
+    std::uint32_t cell2_op = 0x8800C6;
 };
 // ShowCell2 leaves cell 1 out and copies cell 2; ShowCell1 leaves cell 2
 // out; no checked button ANDs.
 Composition compose_choice(CompareButton checked);
 // The raster operation of a compare button, from the table of the Compare
-// tab (ShowCell1 draws no cell 2: SRCAND is returned but not used).
+// tab: AND SRCAND, XOR-NOT 0x990066 (NOT (S XOR D)), OR SRCPAINT, SUB 1-2
+// MERGEPAINT ((NOT S) OR D), SUB 2-1 0xDD0228 (S OR (NOT D)), Show Cell2
+// SRCCOPY, none checked SRCAND (Show Cell1 draws no cell 2: SRCAND is
+// returned but not used).
 std::uint32_t compare_raster_op(CompareButton button);
 
 // Status bar panel 5: "grid: " and the step, or "no grid".

@@ -24,18 +24,7 @@ std::int64_t height_of(const util::Rect<int>& r)
 
 util::Point<int> pixel_to_layout(const CanvasTransform& view, const util::Point<int>& pixel)
 {
-    // The products are rounded in 64 bits so that the origin can still be
-    // added before the result is brought back into the int range.
-    auto nearest64 = [](double v) -> std::int64_t {
-        double r = std::floor(v + 0.5);
-        if (std::isnan(r))
-            return 0;
-        return static_cast<std::int64_t>(std::clamp(r, -9.0e18, 9.0e18));
-    };
-    const double inverse = 1 / view.scale;
-    std::int64_t x = nearest64(pixel.x / inverse) + view.origin.x;
-    std::int64_t y = -(nearest64(pixel.y / inverse) + view.origin.y);
-    return {util::saturate_to_int(x), util::saturate_to_int(y)};
+    return layout_window(view, {pixel, pixel}).first();
 }
 
 util::Rect<int> view_cell_box(const util::Rect<int>& cell_box)
@@ -47,7 +36,7 @@ util::Rect<int> view_cell_box(const util::Rect<int>& cell_box)
 
 util::Rect<int> visible_rect(const CanvasTransform& view, const util::Point<int>& box_size)
 {
-    return {pixel_to_layout(view, {0, 0}), pixel_to_layout(view, box_size), true};
+    return layout_window(view, {{0, 0}, box_size});
 }
 
 bool zoom_to(CanvasTransform& view, const util::Point<int>& box_size, double s)

@@ -19,7 +19,8 @@ inline constexpr double kMaxScale = 1e10;
 // (nearest(px s) + ox, -(nearest(py s) + oy)) with nearest(v) = floor(v + 0.5)
 // (halves upward, also for negative values: -2.5 gives -2) and px s
 // evaluated as px / (1 / s). Sums are formed in 64 bits and saturate. The
-// other direction is CanvasTransform::to_pixel.
+// one-point form of layout_window (render/canvas_transform.h); the other
+// direction is CanvasTransform::to_pixel.
 util::Point<int> pixel_to_layout(const CanvasTransform& view, const util::Point<int>& pixel);
 
 // The box the view works with: the cell's bounding box, or, when it has no

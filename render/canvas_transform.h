@@ -1,9 +1,15 @@
 #pragma once
-// The view transform: a scale in database units per pixel (larger means
-// zoomed out) and an origin, the layout point shown at pixel (0, 0) with
-// its y negated: pixel (0, 0) shows (origin.x, -origin.y). Layout y grows
-// upward, pixel y downward. A plain value, copied into every drawing pass
-// and kept in the layout window's view history.
+// The view transform of drawing: a scale in database units per pixel
+// (larger is zoomed out) and an origin in flipped layout units, so that
+// pixel (0, 0) shows the layout point (origin.x, -origin.y). Layout y grows
+// upwards, pixel y downwards.
+//
+// Every shape the renderer draws goes through to_pixel; every draw entry
+// turns its pixel window into a layout rectangle with layout_window and
+// derives its size threshold with size_threshold. A plain value; the layout
+// window keeps one per view in its history.
+#include <cstdint>
+
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
@@ -30,5 +36,30 @@ public:
 
     friend bool operator==(const CanvasTransform& a, const CanvasTransform& b) = default;
 };
+
+// The layout rectangle under the pixel window (x0, y0)-(x1, y1): each pixel
+// corner (x, y) becomes (floor(x / (1 / scale) + 0.5) + origin.x,
+// -(floor(y / (1 / scale) + 0.5) + origin.y)), then the two corners are
+// normalised. The inverse of to_pixel up to rounding.
+util::Rect<int> layout_window(const CanvasTransform& view, const util::Rect<int>& pixels);
+
+// The level-of-detail threshold of a pass: trunc(scale x level) database
+// units, saturating at the unsigned range (a negative or NaN product is 0).
+unsigned size_threshold(double scale, double level);
+
+// The fixed threshold of texts, frames and single layers: trunc(scale x 4)
+// as an int, saturating.
+int fixed_threshold(double scale);
+
+// The pixel rectangle a layout rectangle covers, as the canvas's Rectangle
+// takes it (right and bottom exclusive): left = X0, top = Y1,
+// right = X1 + 1, bottom = Y0 + 1, then a side shorter than 2 pixels gains
+// 2, so corners on one pixel column cover 3 columns and corners on
+// neighbouring columns 2. r must be normalised.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+PixelRect pixel_rect(const CanvasTransform& view, const util::Rect<int>& r);
 
 } // namespace TD::Lithoscan

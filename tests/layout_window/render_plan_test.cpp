@@ -53,28 +53,6 @@ TEST(RenderBatches, AnEmptyRowOrTinyBatchSize)
     EXPECT_EQ(clamp_acceleration(10), 10);
 }
 
-TEST(RasterOps, GiveTheirTruthTablesOnPixelWords)
-{
-    const std::uint32_t s = 0x00FF00F0;
-    const std::uint32_t d = 0x0F0F0FCC;
-    struct Case {
-        std::uint32_t code;
-        std::uint32_t expected;
-    };
-    const Case cases[] = {
-        {SRCCOPY, s},
-        {SRCAND, s & d},
-        {SRCPAINT, s | d},
-        {SRCINVERT, s ^ d},
-        {MERGEPAINT, ~s | d},
-        {WHITENESS, 0xFFFFFFFFu},
-        {XOR_NOT, ~(s ^ d)},
-        {SRC_OR_NOT_DST, s | ~d},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(apply_raster_op(c.code, s, d), c.expected) << std::hex << c.code;
-}
-
 TEST(CompareButtons, ChooseTheCellsAndTheOperation)
 {
     struct Case {
