@@ -55,25 +55,25 @@ std::string compare_cell_label(const std::string& prefix, const std::string* nam
     return prefix + *name + "@" + (path != nullptr ? *path : std::string());
 }
 
-std::uint32_t compare_raster_op(CompareButton button)
+platform::TCopyMode compare_raster_op(CompareButton button)
 {
     switch (button) {
     case CompareButton::XorNot:
-        return 0x990066;  // NOT (S XOR D)
+        return platform::SRCXORNOT;
     case CompareButton::Or:
-        return 0xEE0086;  // SRCPAINT
+        return platform::SRCPAINT;
     case CompareButton::Sub12:
-        return 0xBB0226;  // MERGEPAINT
+        return platform::MERGEPAINT;
     case CompareButton::Sub21:
-        return 0xDD0228;  // S OR (NOT D)
+        return platform::SRCORNOTDST;
     case CompareButton::ShowCell2:
-        return 0xCC0020;  // SRCCOPY
+        return platform::SRCCOPY;
     case CompareButton::And:
     case CompareButton::ShowCell1:
     case CompareButton::None:
         break;
     }
-    return 0x8800C6;  // SRCAND
+    return platform::SRCAND;
 }
 
 Composition compose_choice(CompareButton checked)

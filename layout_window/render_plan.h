@@ -1,15 +1,14 @@
 #pragma once
 // The render pass's plan and the composition's choices: the batches of
 // layer tiles handed to one drawing call, the raster operation of each
-// compare button (ternary raster-operation codes: SRCAND 0x8800C6, SRCCOPY
-// 0xCC0020, SRCPAINT 0xEE0086, MERGEPAINT 0xBB0226 and the unnamed
-// 0x990066 and 0xDD0228; the platform layer applies them), and the
+// compare button (applied by the platform's raster operations), and the
 // status-bar texts of the draw timer.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/cell.h"
+#include "platform/canvas_tools.h"
 #include "util/float_text.h"
 #include "util/geometry.h"
 
@@ -73,17 +72,16 @@ struct Composition {
     bool draw_cell1 = true;
     bool draw_cell2 = true;
     // Cell 2's raster operation.
-    std::uint32_t cell2_op = 0x8800C6;
+    platform::TCopyMode cell2_op = platform::SRCAND;
 };
 // ShowCell2 leaves cell 1 out and copies cell 2; ShowCell1 leaves cell 2
 // out; no checked button ANDs.
 Composition compose_choice(CompareButton checked);
 // The raster operation of a compare button, from the table of the Compare
-// tab: AND SRCAND, XOR-NOT 0x990066 (NOT (S XOR D)), OR SRCPAINT, SUB 1-2
-// MERGEPAINT ((NOT S) OR D), SUB 2-1 0xDD0228 (S OR (NOT D)), Show Cell2
-// SRCCOPY, none checked SRCAND (Show Cell1 draws no cell 2: SRCAND is
-// returned but not used).
-std::uint32_t compare_raster_op(CompareButton button);
+// tab: AND SRCAND, XOR-NOT SRCXORNOT, OR SRCPAINT, SUB 1-2 MERGEPAINT,
+// SUB 2-1 SRCORNOTDST, Show Cell2 SRCCOPY, none checked SRCAND (Show Cell1
+// draws no cell 2: SRCAND is returned but not used).
+platform::TCopyMode compare_raster_op(CompareButton button);
 
 // Status bar panel 5: "grid: " and the step, or "no grid".
 std::string grid_status_text(bool show_grid, int grid_step);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "platform/raster_ops.h"
+
 using namespace TD::Lithoscan;
 using TD::util::FormatSettings;
 
@@ -121,4 +123,23 @@ TEST(RenderChoices, CompareLabelsNameCellAndFile)
     const std::string path = "/data/a.gds";
     EXPECT_EQ(compare_cell_label("Cell 1: ", &name, &path), "Cell 1: TOP@/data/a.gds");
     EXPECT_EQ(compare_cell_label("Cell 2: ", nullptr, nullptr), "Cell 2: ");
+}
+
+TEST(CompareButtons, GiveTheTableResultsOnPixelWords)
+{
+    // Cell 1 (destination) and cell 2 (source) pixel words with every pair
+    // of bits; each button's operation gives the Compare tab's result.
+    const std::uint32_t s = 0x00FF00F0;
+    const std::uint32_t d = 0x0F0F0FCC;
+    struct Case {
+        CompareButton button;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {CompareButton::And, s & d},       {CompareButton::XorNot, ~(s ^ d)}, {CompareButton::Or, s | d},
+        {CompareButton::Sub12, ~s | d},    {CompareButton::Sub21, s | ~d},    {CompareButton::ShowCell2, s},
+        {CompareButton::None, s & d},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TD::platform::apply_rop3(compare_raster_op(c.button), s, d), c.expected);
 }
