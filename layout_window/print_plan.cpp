@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "layout_window/view_rules.h"
 #include "util/int_text.h"
 #include "util/rounding.h"
 
@@ -43,6 +44,14 @@ std::string print_header_text(const std::string& caption, int left, int bottom, 
 {
     return caption + " ( " + util::int_to_text(left) + ", " + util::int_to_text(bottom) + "; " +
            util::int_to_text(right) + ", " + util::int_to_text(top) + " )";
+}
+
+std::string print_header_text(const std::string& caption, const CanvasTransform& view,
+                              const util::Point<int>& window)
+{
+    const util::Point<int> top_left = pixel_to_layout(view, {0, 0});
+    const util::Point<int> bottom_right = pixel_to_layout(view, window);
+    return print_header_text(caption, top_left.x, bottom_right.y, bottom_right.x, top_left.y);
 }
 
 util::Point<int> print_header_position(const PrintLayout& layout, const util::Point<int>& text_size)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/canvas_transform.h"
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
@@ -42,6 +43,10 @@ std::string printer_resolution_caption(const PrintLayout& layout);
 
 // The header: caption + " ( L, B; R, T )" with the view's edges.
 std::string print_header_text(const std::string& caption, int left, int bottom, int right, int top);
+// The same for the view of a window of that size: L and T from its pixel
+// (0, 0), R and B from its pixel (W, H), by the view mapping.
+std::string print_header_text(const std::string& caption, const CanvasTransform& view,
+                              const util::Point<int>& window);
 // Where the header text of that size starts: centred in the header strip,
 // halves toward zero.
 util::Point<int> print_header_position(const PrintLayout& layout, const util::Point<int>& text_size);

@@ -44,6 +44,9 @@ TEST(PrintHeader, NamesTheViewEdges)
 {
     EXPECT_EQ(print_header_text("TOP@/data/a.gds", -10, -2000, 5000, 300),
               "TOP@/data/a.gds ( -10, -2000; 5000, 300 )");
+    CanvasTransform view(2.0);
+    view.origin = {100, -1000};
+    EXPECT_EQ(print_header_text("TOP", view, {50, 40}), "TOP ( 100, 920; 200, 1000 )");
     std::optional<PrintLayout> l = print_layout(a4_page, window);
     ASSERT_TRUE(l);
     EXPECT_EQ(print_header_position(*l, {1001, 41}), Point<int>(1980, 154));
