@@ -59,23 +59,41 @@ TBitmap& TPaintBox::Backing()
     return backing_;
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+void TPaintBox::draw()
 {
     Backing();
     if (EraseBackground && !backing_.Image().isNull())
         backing_.Image().fill(to_pixel(Color));
     if (OnPaint)
         OnPaint();
-    backing_.Canvas()->EndPaint(); // text drawn through a painter is complete
-    if (backing_.Image().isNull())
+}
+
+void TPaintBox::Invalidate()
+{
+    draw();
+    update();
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    const QImage& image = Backing().Image();
+    if (image.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, backing_.Image());
+    painter.drawImage(0, 0, image);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
-    backing_.SetSize(width(), height());
+    if (isVisible())
+        draw();
+    else
+        Backing();
+}
+
+void TPaintBox::showEvent(QShowEvent*)
+{
+    draw();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)

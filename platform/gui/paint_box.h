@@ -1,14 +1,15 @@
 #pragma once
 // The paint box: a widget with a backing bitmap that code draws on through
-// Canvas() at any time (the draw timer, mouse feedback), not only inside
-// paint events. A paint event calls OnPaint (which may draw on the backing
-// bitmap or just note that a redraw is due) and then blits the backing
-// bitmap; it never draws anything else. Growing the box keeps the backing
-// pixels and whitens the new ones.
+// Canvas() at any time (the draw timer, mouse feedback). Its paint event
+// only blits the backing bitmap, so a repaint never recomposes.
 //
-// A box with EraseBackground set is filled with Color before each OnPaint,
-// as the window system erases a window that draws itself from scratch
-// (pickers, previews); without it the backing keeps what code drew.
+// OnPaint is the box's drawing handler, run outside paint events: when the
+// box is first shown, when it is resized and when code calls Invalidate.
+// It may draw on the backing bitmap (pickers, previews) or only note that a
+// redraw is due (the layout view, whose timer composes). With
+// EraseBackground set the backing bitmap is filled with Color first, as the
+// window system erases a window that draws itself from scratch. Growing the
+// box keeps the backing pixels and whitens the new ones.
 #include <QWidget>
 #include <functional>
 
@@ -32,8 +33,8 @@ public:
     const TBitmap& Backing() const { return backing_; }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    // Asks for a repaint (OnPaint, then the blit) at the next event round.
-    void Invalidate() { update(); }
+    // Runs OnPaint now and blits the result at the next event round.
+    void Invalidate();
 
     bool EraseBackground = false;
     TColor Color = clBtnFace;
@@ -46,11 +47,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void draw();
+
     TBitmap backing_;
 };
 

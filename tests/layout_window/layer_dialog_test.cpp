@@ -97,19 +97,23 @@ TEST(LayerDialog, PaintFramesTheSelectedStyleInRedAndFillsWithPictures)
     EXPECT_EQ(dialog.PaintBox1->Canvas()->Brush.Bitmap, nullptr);
 }
 
-TEST(LayerDialog, RepaintAfterAClickMovesTheRedFrame)
+TEST(LayerDialog, ShowingDrawsAndAClickMovesTheRedFrame)
 {
     TLayerDialog dialog;
-    // A paint event: OnPaint draws on the backing bitmap, which is blitted.
-    const QImage shown = dialog.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown, dialog.PaintBox1->Backing().Image());
+    dialog.show();
     const TRect first = dialog.StyleRect(0);
     EXPECT_EQ(pixel(dialog, first.Left - 1, first.Top + 5), clRed);
+    // The screen shows the backing bitmap as drawn.
+    const QImage shown = dialog.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, dialog.PaintBox1->Backing().Image());
     dialog.PaintBox1MouseDown(mbRight, 0, 120, 30);
-    dialog.PaintBox1->grab();
     EXPECT_EQ(pixel(dialog, first.Left - 1, first.Top + 5), ColorToRGB(clBtnFace));
     EXPECT_EQ(pixel(dialog, first.Left, first.Top + 5), clBlack);
     EXPECT_EQ(pixel(dialog, dialog.StyleRect(5).Left - 1, 35), clRed);
+    // A click on a gap draws nothing anew.
+    dialog.PaintBox1->Canvas()->SetPixel(0, 0, clBlue);
+    dialog.PaintBox1MouseDown(mbLeft, 0, 5, 5);
+    EXPECT_EQ(pixel(dialog, 0, 0), clBlue);
 }
 
 TEST(LayerDialog, CancelKeepsTheCallersChoiceAndThePickerRemembersTheClick)

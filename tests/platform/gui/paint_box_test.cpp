@@ -8,6 +8,7 @@ using namespace TD::platform;
 
 namespace {
 
+// Runs a paint event and returns what it put on the screen.
 QImage shown(TPaintBox& box)
 {
     return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -15,24 +16,36 @@ QImage shown(TPaintBox& box)
 
 } // namespace
 
-TEST(PaintBox, PaintEventBlitsWhatCodeDrewOutsideIt)
+TEST(PaintBox, PaintEventOnlyBlitsWhatCodeDrew)
 {
     TPaintBox box;
     box.resize(20, 10);
-    int paints = 0;
-    box.OnPaint = [&] { ++paints; }; // notes a repaint, draws nothing
+    int handler_runs = 0;
+    box.OnPaint = [&] { ++handler_runs; };
     box.Canvas()->Brush.Color = clRed;
     box.Canvas()->FillRect({0, 0, 5, 5});
     const QImage first = shown(box);
-    EXPECT_EQ(paints, 1);
     EXPECT_EQ(first.pixel(2, 2), 0xFFFF0000u);
     EXPECT_EQ(first.pixel(10, 2), 0xFFFFFFFFu);
-    // A second paint does not recompose: the picture stays as drawn.
     EXPECT_EQ(shown(box), first);
-    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(handler_runs, 0); // repaints never run the drawing handler
 }
 
-TEST(PaintBox, GrowingKeepsThePictureAndEraseFillsBeforeOnPaint)
+TEST(PaintBox, ShowResizeAndInvalidateRunTheHandler)
+{
+    TPaintBox box;
+    box.resize(4, 4);
+    int handler_runs = 0;
+    box.OnPaint = [&] { ++handler_runs; };
+    box.show();
+    EXPECT_EQ(handler_runs, 1);
+    box.resize(8, 6);
+    EXPECT_EQ(handler_runs, 2);
+    box.Invalidate();
+    EXPECT_EQ(handler_runs, 3);
+}
+
+TEST(PaintBox, GrowingKeepsThePictureAndEraseFillsBeforeTheHandler)
 {
     TPaintBox box;
     box.resize(4, 4);
@@ -43,6 +56,7 @@ TEST(PaintBox, GrowingKeepsThePictureAndEraseFillsBeforeOnPaint)
     box.EraseBackground = true;
     box.Color = clLime;
     box.OnPaint = [&] { box.Canvas()->SetPixel(0, 0, clRed); };
+    box.Invalidate();
     const QImage picture = shown(box);
     EXPECT_EQ(picture.pixel(1, 1), 0xFF00FF00u);
     EXPECT_EQ(picture.pixel(0, 0), 0xFFFF0000u);
