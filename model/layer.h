@@ -47,7 +47,8 @@ public:
     // built for this call is stored without a second allocation.
     void add_polygon(Poly&& p);
     // Takes over the caller's string (it is left empty). Leaves the layer
-    // box valid: a text never widens it.
+    // box valid: boxes are asked for once loading has finished, although a
+    // text may widen a tile box that an earlier rectangle touched.
     void add_text(const Point& position, std::string& text);
 
     std::size_t rect_count() const;

@@ -55,6 +55,17 @@ std::vector<Visit> rects(std::vector<Rect> rs)
     return v;
 }
 
+// A tile whose box grew from a zero-width rectangle and a text has an
+// area, so the walk enters the cell and hands the small tile over as one box.
+TEST(CellWalk, VisitsACellOfAZeroWidthRectangleAndAText)
+{
+    Cell c("A");
+    c.add_rect({10, 10, 10, 30}, 1);
+    std::string s = "PIN";
+    c.add_text({30, 20}, s, 1);
+    EXPECT_EQ(walk(c, {1}, 10, 0), rects({{10, 10, 30, 30}}));
+}
+
 TEST(CellWalk, VisitsTheRequestedLayersDownToTheDepth)
 {
     Chain h;
