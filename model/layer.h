@@ -76,6 +76,16 @@ public:
     template <class I>
     void for_each_shape(I it, const Rect& window, unsigned t) const;
 
+    // The selection walks: deliver to the handle h (a SelectionInserter*
+    // or a placement wrapper around one) the layer's rectangles, or its
+    // polygons, that meet window; a layer, or a tile, not larger than the
+    // threshold in either direction goes over as its box (rectangles) or
+    // not at all (polygons). Defined in model/selection_walk.h.
+    template <class H>
+    void for_each_rect(H h, const Rect& window, int threshold) const;
+    template <class H>
+    void for_each_polygon(H h, const Rect& window, int threshold) const;
+
 private:
     void invalidate_box();
 
