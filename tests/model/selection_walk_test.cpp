@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/model/chain_layout.h"
+
 namespace TD::Lithoscan {
 namespace {
 
@@ -84,40 +86,26 @@ TEST(SelectionWalk, TouchingIsNotMeeting)
     }
 }
 
-// TOP (key 1: (0,0)-(10,10)) places MID at (1000, 0); MID (key 1:
-// (0,0)-(20,20)) places LEAF at (0, 1000); LEAF (key 1: (0,0)-(30,30)).
-struct Chain {
-    Cell top{"TOP"}, mid{"MID"}, leaf{"LEAF"};
-    Chain()
-    {
-        top.add_rect({0, 0, 10, 10}, 1);
-        mid.add_rect({0, 0, 20, 20}, 1);
-        leaf.add_rect({0, 0, 30, 30}, 1);
-        mid.add_instance(Instance<Cell*>({0, 1000}, &leaf));
-        top.add_instance(Instance<Cell*>({1000, 0}, &mid));
-    }
-};
+using test::Chain;
 
 TEST(SelectionWalk, DepthCountsThePlacementLevelsEntered)
 {
     Chain h;
-    const std::vector<Rect> own{{0, 0, 10, 10}};
-    const std::vector<Rect> mid{{1000, 0, 1020, 20}};
-    const std::vector<Rect> leaf{{1000, 1000, 1030, 1030}};
-    EXPECT_EQ(select(h.top, everywhere, 1, 0, 0).list.rects, own);
-    EXPECT_EQ(select(h.top, everywhere, 1, 0, 1).list.rects, (std::vector<Rect>{own[0], mid[0]}));
-    EXPECT_EQ(select(h.top, everywhere, 1, 0, 2).list.rects, (std::vector<Rect>{own[0], mid[0], leaf[0]}));
-    EXPECT_EQ(select(h.top, everywhere, 1, 0, 100).list.rects, (std::vector<Rect>{own[0], mid[0], leaf[0]}));
+    const Rect own(0, 0, 500, 500), leaf(1000, 1000, 1300, 1300);
+    EXPECT_EQ(select(h.top, everywhere, 1, 0, 0).list.rects, std::vector<Rect>{own});
+    EXPECT_EQ(select(h.top, everywhere, 1, 0, 1).list.rects, std::vector<Rect>{own});
+    EXPECT_EQ(select(h.top, everywhere, 1, 0, 2).list.rects, (std::vector<Rect>{own, leaf}));
+    EXPECT_EQ(select(h.top, everywhere, 1, 0, 100).list.rects, (std::vector<Rect>{own, leaf}));
+    EXPECT_EQ(select(h.top, everywhere, 2, 0, 1).list.rects, (std::vector<Rect>{{1000, 0, 1400, 400}}));
     // The window goes into each placed cell's frame.
-    EXPECT_EQ(select(h.top, {1010, 1010, 1011, 1011}, 1, 0, 2).list.rects, leaf);
+    EXPECT_EQ(select(h.top, {1010, 1010, 1011, 1011}, 1, 0, 2).list.rects, std::vector<Rect>{leaf});
 }
 
 TEST(SelectionWalk, AbsentLayerOrCellStillLetsThePlacementsBeVisited)
 {
     Chain h;
-    h.mid.add_rect({0, 0, 5, 5}, 7);
     h.mid.add_instance(Instance<Cell*>({50, 50}, nullptr));
-    EXPECT_EQ(select(h.top, everywhere, 7, 0, 2).list.rects, (std::vector<Rect>{{1000, 0, 1005, 5}}));
+    EXPECT_EQ(select(h.top, everywhere, 3, 0, 2).list.rects, (std::vector<Rect>{{1000, 1000, 1200, 1200}}));
     EXPECT_TRUE(select(h.top, everywhere, 9, 0, 2).list.rects.empty());
 }
 

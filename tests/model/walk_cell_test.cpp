@@ -10,33 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/model/chain_layout.h"
 #include "tests/model/recording_output.h"
 
 namespace TD::Lithoscan {
 namespace {
 
+using test::Chain;
 using test::everywhere;
 using test::RecordingOutput;
 using test::rect_visit;
 using test::Visit;
 
 Poly triangle(int x, int y, int w, int h) { return Poly{{x, y}, {x + w, y}, {x, y + h}}; }
-
-// TOP (own rectangle on key 1) places MID at (1000, 0); MID (own rectangle
-// on key 2) places LEAF at (0, 1000); LEAF has a rectangle on key 1 and one
-// on key 3.
-struct Chain {
-    Cell top{"TOP"}, mid{"MID"}, leaf{"LEAF"};
-    Chain()
-    {
-        top.add_rect({0, 0, 500, 500}, 1);
-        mid.add_rect({0, 0, 400, 400}, 2);
-        leaf.add_rect({0, 0, 300, 300}, 1);
-        leaf.add_rect({0, 0, 200, 200}, 3);
-        mid.add_instance(Instance<Cell*>({0, 1000}, &leaf));
-        top.add_instance(Instance<Cell*>({1000, 0}, &mid));
-    }
-};
 
 std::vector<Visit> walk(const Cell& c, const LayerSet& layers, unsigned threshold, int depth,
                         const Rect& window = everywhere, unsigned budget = 1)
