@@ -304,7 +304,11 @@ TEST(SelectionTiles, ASmallTileBoxOutsideTheWindowComesOnlyFromRangeLookups)
         c->add_rect({60000, 60000, 60010, 60010}, 1);
         c->add_rect({-65536 + 10, 10, -65536 + 20, 20}, 1);
     }
+    // The window's two positions are half of FEW's four tiles: the pass
+    // over all tiles; MANY's eighteen tiles make them position lookups.
+    add_tile_row(few, 1, 10, 10);
     add_tile_row(many, 1, 10, 17);
+    ASSERT_EQ(few.layer_map.at(1).tiles.size(), 4u);
     const Rect window(-65536 + 5, 5, 100, 100);
     EXPECT_EQ(sorted(select(few, window, 1, 20, 0).list.rects), (std::vector<Rect>{{-65526, 10, -65516, 20}}));
     EXPECT_EQ(sorted(select(many, window, 1, 20, 0).list.rects),
