@@ -8,6 +8,7 @@
 // A plain value: copies copy the offset and whatever the wrapped output
 // shares (the search iterators share their best point and square).
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -27,6 +28,7 @@ struct OffsetIterator {
         move(q, offset);
         inner.visit(q);
     }
+    void visit(const TextRef& t) { inner.visit(t + offset); }
 };
 
 // At a plain placement (offset o) of the cell where the walk began.

@@ -12,6 +12,7 @@
 #include "model/instance.h"
 #include "model/offset_iterator.h"
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -41,6 +42,7 @@ struct TransformIterator {
             v = carry(v);
         inner.visit(q);
     }
+    void visit(const TextRef& t) { inner.visit(TextRef(carry(t.position), t.text)); }
 };
 
 // At a transformed placement (offset o, matrix n) of the cell where the
