@@ -7,6 +7,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ struct LayerContents {
     std::vector<std::pair<Point, std::string>> texts;
 
     friend bool operator==(const LayerContents&, const LayerContents&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const LayerContents& c)
+    {
+        os << "{rects:";
+        for (const Rect& r : c.rects)
+            os << ' ' << r;
+        os << "; polygons:";
+        for (const auto& p : c.polygons) {
+            os << " [";
+            for (const Point& v : p)
+                os << '(' << v.x << ' ' << v.y << ')';
+            os << ']';
+        }
+        os << "; texts:";
+        for (const auto& [p, t] : c.texts)
+            os << " (" << p.x << ' ' << p.y << ")\"" << t << '"';
+        return os << '}';
+    }
 };
 
 inline bool rect_less(const Rect& a, const Rect& b)
@@ -101,8 +119,13 @@ inline LayerContents contents(const Layer& layer)
             c.texts.push_back({{o.x + t.position.x, o.y + t.position.y}, t.text});
     }
     c.rects.insert(c.rects.end(), layer.rects.begin(), layer.rects.end());
-    for (const auto& p : layer.polygons)
-        c.polygons.emplace_back(p.begin(), p.end());
+    // The binary form closes every polygon with its first vertex; the
+    // comparison is of the shape, so a closing repeat is dropped.
+    for (const auto& p : layer.polygons) {
+        auto& v = c.polygons.emplace_back(p.begin(), p.end());
+        if (v.size() > 1 && v.back() == v.front())
+            v.pop_back();
+    }
     std::sort(c.rects.begin(), c.rects.end(), rect_less);
     auto point_less = [](const Point& a, const Point& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); };
     std::sort(c.polygons.begin(), c.polygons.end(), [&](const auto& a, const auto& b) {
