@@ -328,5 +328,40 @@ TEST(ExportWalk, TextsOfATurnedPlacementComeOutTurned)
               (std::vector<std::pair<Point, std::string>>{{{10, 20}, "X"}, {{2980, 10}, "X"}}));
 }
 
+// The work items exist for walks given a budget of 2 or more; the export
+// never makes one, but bound by hand they run the same walk. Their output
+// here is an export whose file is already complete, so only its element
+// counts move.
+TEST(ExportWorkItems, LayerAndCellItemsRunTheExportWalk)
+{
+    TempDir dir;
+    Layout layout;
+    CellView& empty = layout.cell("EMPTY");
+    CellView& leaf = layout.cell("LEAF");
+    leaf.cell.add_rect({0, 0, 10, 10}, 1);
+    leaf.cell.add_rect({20, 0, 30, 10}, 1);
+    CellView& top = layout.cell("TOP");
+    for (int i = 0; i < 3; ++i)
+        top.add_instance({i * 100, 0}, "LEAF");
+    for (int i = 0; i < 20; ++i)
+        top.add_instance({i * 100, 1000}, "LEAF", quarter_turn);
+    GdsExport exporter(empty, dir.file("items.gds").string(), "TOP", "LIB", everywhere, {1}, 0, true, true, true,
+                       true, false, fixed_time);
+    ASSERT_TRUE(exporter.result().ok());
+
+    const Layer& layer = leaf.cell.layer_map.at(1);
+    const ExportLayerItem layer_item(&layer, &Layer::walk<LayerIterator>, LayerIterator(1, &exporter), everywhere, 0u);
+    layer_item();
+    EXPECT_EQ(exporter.result().rect_elements, 2u);
+
+    // Item 5 of 8: no plain placement (there are 3), transformed ones 5
+    // and 13, two rectangles each.
+    const LayerSet layers{1};
+    const ExportCellItem cell_item(&top.cell, &Cell::walk_instances<GdsExport*>, &exporter, everywhere, layers,
+                                   InstanceArgs(0, 1, 5, 8, 1));
+    cell_item();
+    EXPECT_EQ(exporter.result().rect_elements, 2u + 4u);
+}
+
 } // namespace
 } // namespace TD::Lithoscan::test
