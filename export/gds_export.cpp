@@ -47,6 +47,9 @@ void write_layer_records(std::ostream& out, unsigned layer, RecordCode type_code
     write_uint16_record(out, type_code, type);
 }
 
+Poly clip_to(const Poly& p, const Rect& r) { return util::clip_polygon(p, r); }
+Poly clip_to(const util::Polygon<int, 4>& b, const Rect& r) { return util::clip_box(b, r); }
+
 // A string of n bytes, padded to even length, fits one record's data.
 bool fits_string_record(std::size_t n) { return n + (n % 2) <= max_record_data; }
 
@@ -172,25 +175,7 @@ void GdsExport::export_polygon(const Poly& p, unsigned layer)
         export_rectangle(Rect(p[0], p[2], true), layer);
         return;
     }
-    if (!clip_to_rect) {
-        write_polygon(p, layer);
-        return;
-    }
-    const Rect b = p.bounding_box();
-    const Rect inside = intersection(b, export_rect);
-    // An export rectangle without area cuts nothing out (the clip would
-    // solve against a degenerate edge), as export_rectangle does.
-    if (no_extent(inside) || is_empty_box(export_rect))
-        return;
-    if (inside == b) {
-        write_polygon(p, layer);
-        return;
-    }
-    const Poly c = util::clip_polygon(p, export_rect);
-    if (c.size() == 4 && horizontal_first_box(c))
-        export_rectangle(Rect(c[0], c[2], true), layer);
-    else
-        write_polygon(c, layer);
+    export_clipped(p, layer);
 }
 
 void GdsExport::export_box(const util::Polygon<int, 4>& q, unsigned layer)
@@ -201,19 +186,30 @@ void GdsExport::export_box(const util::Polygon<int, 4>& q, unsigned layer)
         export_rectangle(Rect(q[0], q[2], true), layer);
         return;
     }
+    export_clipped(q, layer);
+}
+
+void GdsExport::write_whole(const Poly& p, unsigned layer) { write_polygon(p, layer); }
+void GdsExport::write_whole(const util::Polygon<int, 4>& b, unsigned layer) { write_box(b, layer); }
+
+template <class Shape>
+void GdsExport::export_clipped(const Shape& s, unsigned layer)
+{
     if (!clip_to_rect) {
-        write_box(q, layer);
+        write_whole(s, layer);
         return;
     }
-    const Rect b = q.bounding_box();
+    const Rect b = s.bounding_box();
     const Rect inside = intersection(b, export_rect);
+    // An export rectangle without area cuts nothing out (the clip would
+    // solve against a degenerate edge), as export_rectangle does.
     if (no_extent(inside) || is_empty_box(export_rect))
         return;
     if (inside == b) {
-        write_box(q, layer);
+        write_whole(s, layer);
         return;
     }
-    const Poly c = util::clip_box(q, export_rect);
+    const Poly c = clip_to(s, export_rect);
     if (c.size() == 4 && horizontal_first_box(c))
         export_rectangle(Rect(c[0], c[2], true), layer);
     else

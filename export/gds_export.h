@@ -116,7 +116,15 @@ private:
     void write_header(const CellView& cell_view, const std::string& cell_name, const std::string& library_name,
                       const ExportTime& time);
     void write_trailer();
-    // Writes a BOUNDARY of the given closed vertex list (binary).
+    // The clipping step shared by export_polygon and export_box: nothing
+    // when the shape's box and export_rect share no extent, the shape
+    // whole when its box lies within export_rect, else the part inside, as
+    // a rectangle when it is a box with a horizontal first edge.
+    template <class Shape>
+    void export_clipped(const Shape& s, unsigned layer);
+    void write_whole(const Poly& p, unsigned layer);
+    void write_whole(const util::Polygon<int, 4>& b, unsigned layer);
+    // Writes a BOUNDARY of the given vertex list, closed (binary).
     template <class Vertices>
     void write_boundary(const Vertices& vertices, std::size_t n, unsigned layer);
     // Stops the export with `error`.

@@ -76,6 +76,17 @@ TEST_F(Hierarchy, FlattensEveryPlacementIntoTheTopFrame)
     EXPECT_EQ(layers.at(2).polygons.size(), 5u);
 }
 
+TEST_F(Hierarchy, PreferSpeedChangesNothingAndIsCopiedIntoPlacedCells)
+{
+    const auto fast = flatten({});
+    top->cell.prefer_speed = false;
+    layout.cell("CHILD").cell.prefer_speed = true;
+    layout.cell("MID").cell.prefer_speed = true;
+    EXPECT_EQ(flatten({}), fast);
+    EXPECT_FALSE(layout.cell("CHILD").cell.prefer_speed);
+    EXPECT_FALSE(layout.cell("MID").cell.prefer_speed);
+}
+
 TEST_F(Hierarchy, DepthLimitsThePlacementLevels)
 {
     ExportOptions o;

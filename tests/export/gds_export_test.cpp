@@ -212,6 +212,21 @@ TEST(BinaryExport, KeepsDatatypeAndEveryTextByte)
     EXPECT_EQ(layers.at(3).texts[0].second, "say \"hi\"!");
 }
 
+TEST(BinaryExport, TextTooLongForAStringRecordStopsWithAnError)
+{
+    TempDir dir;
+    Layout layout;
+    CellView& top = layout.cell("CELL");
+    top.cell.add_rect({0, 0, 10, 10}, 1);
+    std::string fits(65530, 'a'), too_long(65531, 'b');
+    top.cell.add_text({1, 1}, fits, 1);
+    top.cell.add_text({2, 2}, too_long, 1);
+    const ExportResult r = run_export(top, dir.file("long.gds").string());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text_elements, 1u);
+    EXPECT_NE(r.error.find("65531"), std::string::npos) << r.error;
+}
+
 TEST(BinaryExport, CompletedFilesArePaddedToWholeBlocks)
 {
     TempDir dir;

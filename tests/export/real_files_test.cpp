@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,9 +22,13 @@ namespace {
 
 using ::TD::test::shared_data_dir;
 
-// Flattened exports above this many shapes are left to the lsexport tool:
-// their files run to a gigabyte.
-constexpr std::uint64_t max_test_shapes = 3'000'000;
+// Flattened exports above this many shapes run to a gigabyte and are left
+// out unless LITHOSCAN_EXPORT_ALL is set.
+std::uint64_t max_test_shapes()
+{
+    const char* all = std::getenv("LITHOSCAN_EXPORT_ALL");
+    return all && *all ? UINT64_MAX : 3'000'000;
+}
 
 bool manhattan(const Transform& m)
 {
@@ -129,7 +134,7 @@ TEST_P(FlattenRealFile, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
         std::uint64_t total = 0;
         for (unsigned key : cell.layers(all))
             total += cell.layer_rect_count(key, all) + cell.layer_polygon_count(key, all);
-        if (total > max_test_shapes)
+        if (total > max_test_shapes())
             continue;
         SCOPED_TRACE(name);
         const FlatCell& want = flat.of(cell);
