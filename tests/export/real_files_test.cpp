@@ -22,12 +22,13 @@ namespace {
 
 using ::TD::test::shared_data_dir;
 
-// Flattened exports above this many shapes run to a gigabyte and are left
-// out unless LITHOSCAN_EXPORT_ALL is set.
+// Flattened exports above this many shapes (one top cell of the shared
+// files flattens to 33 million, a 2.4 GB file) are left out unless
+// LITHOSCAN_EXPORT_ALL is set.
 std::uint64_t max_test_shapes()
 {
     const char* all = std::getenv("LITHOSCAN_EXPORT_ALL");
-    return all && *all ? UINT64_MAX : 3'000'000;
+    return all && *all ? UINT64_MAX : 15'000'000;
 }
 
 bool manhattan(const Transform& m)
