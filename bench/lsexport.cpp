@@ -11,6 +11,7 @@
 // Exit status: 0 on a complete export, 1 when the export failed (its
 // "ERROR: " text goes to stderr), 2 on wrong arguments or an unreadable
 // FILE or unknown CELL.
+// bench-links: ls_export
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -23,7 +24,7 @@
 
 #include "export/gds_export.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace {
 

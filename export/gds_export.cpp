@@ -7,7 +7,7 @@
 #include "export/ascii_output.h"
 #include "export/export_walk.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "util/clip.h"
 
 namespace TD::Lithoscan {

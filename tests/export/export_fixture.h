@@ -13,7 +13,7 @@
 
 #include "export/gds_export.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {
