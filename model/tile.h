@@ -37,6 +37,20 @@ constexpr std::uint32_t tile_key_of_indices(int column, int row)
 
 constexpr std::uint32_t tile_key(const Point& p) { return tile_key_of_indices(tile_index(p.x), tile_index(p.y)); }
 
+// The tiles under a window: column and row index ranges, both inclusive.
+// The slot count is a 64-bit product, so a window over the whole plane
+// cannot wrap to a small count.
+struct TileSpan {
+    int c0, c1, r0, r1;
+
+    constexpr std::int64_t slots() const { return (std::int64_t{r1} - r0 + 1) * (std::int64_t{c1} - c0 + 1); }
+};
+
+constexpr TileSpan tile_span(const Rect& w)
+{
+    return {tile_index(w.x0), tile_index(w.x1), tile_index(w.y0), tile_index(w.y1)};
+}
+
 // The tile's lower-left corner: each half of the key read as a signed
 // 16-bit index, times 65536. The tile covers [x, x + 65536) x [y, y + 65536).
 constexpr Point tile_origin(std::uint32_t key)

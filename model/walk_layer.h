@@ -69,14 +69,11 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
         return Rect(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1);
     };
 
-    const int tx0 = tile_index(window.x0), tx1 = tile_index(window.x1);
-    const int ty0 = tile_index(window.y0), ty1 = tile_index(window.y1);
-    const std::int64_t positions = (std::int64_t{ty1} - ty0 + 1) * (std::int64_t{tx1} - tx0 + 1);
-
-    if (positions < static_cast<std::int64_t>(tiles.size() / 2)) {
+    const TileSpan span = tile_span(window);
+    if (span.slots() < static_cast<std::int64_t>(tiles.size() / 2)) {
         // Few positions under the window: look each one up. No sums here.
-        for (int row = ty0; row <= ty1; ++row)
-            for (int column = tx0; column <= tx1; ++column) {
+        for (int row = span.r0; row <= span.r1; ++row)
+            for (int column = span.c0; column <= span.c1; ++column) {
                 const auto found = tiles.find(tile_key_of_indices(column, row));
                 if (found == tiles.end())
                     continue;

@@ -223,16 +223,25 @@ TEST(ExportWalk, WindowInTheLastTileRowAndFullRangeWindowFinish)
     CellView& top = layout.cell("TOP");
     const int row = 32767 * 65536;
     top.cell.add_rect({0, row, 10, row + 10}, 1);
+    std::string high = "HIGH", low = "LOW";
+    top.cell.add_text({5, INT_MAX - 1}, high, 1);
     for (int i = 0; i < 8; ++i)
         top.cell.add_rect({i * 65536 + 1, 1, i * 65536 + 9, 9}, 1);
+    top.cell.add_text({2, 2}, low, 1);
+    // One tile slot under the window against nine tiles: slots are looked
+    // up one by one, up to and including row 32767.
     ExportOptions o;
     o.window = {0, row, 20, INT_MAX};
     auto layers = export_and_read(top, dir.file("last_row.gds").string(), o);
     EXPECT_EQ(layers.at(1).rects, sorted({{0, row, 10, row + 10}}));
+    ASSERT_EQ(layers.at(1).texts.size(), 1u);
+    EXPECT_EQ(layers.at(1).texts[0].second, "HIGH");
 
+    // 2^32 slots: every tile is visited once instead.
     o.window = everywhere;
     layers = export_and_read(top, dir.file("full.gds").string(), o);
     EXPECT_EQ(layers.at(1).rects.size(), 9u);
+    EXPECT_EQ(layers.at(1).texts.size(), 2u);
 }
 
 TEST(ExportWalk, KeyWithoutOutputThrowsNoSuchLayer)
