@@ -32,10 +32,16 @@ void Layer::walk_texts(I it, const Rect& window) const
         }
     };
 
-    const TileSpan span = tile_span(window);
-    if (span.slots() < static_cast<std::int64_t>(tiles.size() / 2)) {
-        for (int row = span.r0; row <= span.r1; ++row)
-            for (int column = span.c0; column <= span.c1; ++column) {
+    // Not for_each_tile_under: a tile holding only texts has a box of a
+    // point or a line, which that walk passes over, so tiles are chosen by
+    // their squares here.
+    const int c0 = tile_index(window.x0), c1 = tile_index(window.x1);
+    const int r0 = tile_index(window.y0), r1 = tile_index(window.y1);
+    // 64-bit, so a window over the whole plane cannot wrap to a small count.
+    const std::int64_t positions = (std::int64_t{r1} - r0 + 1) * (std::int64_t{c1} - c0 + 1);
+    if (positions < static_cast<std::int64_t>(tiles.size() / 2)) {
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
                 const std::uint32_t key = tile_key_of_indices(column, row);
                 const auto found = tiles.find(key);
                 if (found != tiles.end())

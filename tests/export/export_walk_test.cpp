@@ -333,6 +333,24 @@ TEST(ExportWalk, TextsOnTheLeftAndBottomEdgesAreKeptWhenClipping)
     EXPECT_EQ(names, (std::vector<std::string>{"BOTTOM", "IN", "LEFT"}));
 }
 
+TEST(ExportWalk, TextAloneInItsTileIsFoundByBothTileVisits)
+{
+    TempDir dir;
+    Layout layout;
+    CellView& top = layout.cell("TOP");
+    for (int i = 0; i < 4; ++i)
+        top.cell.add_rect({i * 65536 + 1, 1, i * 65536 + 9, 9}, 1);
+    std::string alone = "ALONE";
+    top.cell.add_text({200000, 200000}, alone, 1);
+    for (const Rect& window : {everywhere, Rect(199990, 199990, 200010, 200010)}) {
+        ExportOptions o;
+        o.window = window;
+        auto layers = export_and_read(top, dir.file("alone.gds").string(), o);
+        ASSERT_EQ(layers[1].texts.size(), 1u) << window;
+        EXPECT_EQ(layers[1].texts[0].second, "ALONE");
+    }
+}
+
 TEST(ExportWalk, TextsOfATurnedPlacementComeOutTurned)
 {
     TempDir dir;
