@@ -58,6 +58,23 @@ void reserve_body(DspfCell& cell, const char* pos, const char* last)
     cell.resistors.reserve(resistors);
 }
 
+// One capacitor or resistor attempt at `pos` on a fresh record and
+// multiplier; when the whole line matched, the value is scaled and the
+// record appended to `list`.
+template <class Line, class Record>
+util::Match<const char*> read_element(const Line& line, Record& record, double& multiplier,
+                                      std::vector<Record>& list, const char* pos, const char* last)
+{
+    record = Record{};
+    multiplier = 1.0;
+    const util::Match<const char*> m = line.parse(pos, last);
+    if (m.matched) {
+        record.value *= multiplier;
+        list.push_back(std::move(record));
+    }
+    return m;
+}
+
 } // namespace
 
 util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* last) const
@@ -100,34 +117,21 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
             DspfNodeNameRule(&res.node2), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
             OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
 
+        // Each pass: a net block, else a capacitor line, else a resistor
+        // line, all from the same position. The stop of the last failed
+        // resistor attempt is where ".ENDS" is sought.
         for (;;) {
             net = DspfNet{};
             util::Match<const char*> m = DspfNetRule(&net).parse(pos, last);
-            if (m.matched) {
+            if (m.matched)
                 cell->nets.push_back(std::move(net));
-                pos = m.stop;
-                continue;
-            }
-            cap = DspfCap{};
-            cap_multiplier = 1.0;
-            m = cap_line.parse(pos, last);
-            if (m.matched) {
-                cap.value *= cap_multiplier;
-                cell->capacitors.push_back(std::move(cap));
-                pos = m.stop;
-                continue;
-            }
-            res = DspfRes{};
-            res_multiplier = 1.0;
-            m = res_line.parse(pos, last);
-            if (m.matched) {
-                res.value *= res_multiplier;
-                cell->resistors.push_back(std::move(res));
-                pos = m.stop;
-                continue;
-            }
+            else
+                m = read_element(cap_line, cap, cap_multiplier, cell->capacitors, pos, last);
+            if (!m.matched)
+                m = read_element(res_line, res, res_multiplier, cell->resistors, pos, last);
             pos = m.stop;
-            break;
+            if (!m.matched)
+                break;
         }
     }
     return util::SequenceRule(skip, LiteralRule(".ENDS")).parse(pos, last);

@@ -115,18 +115,8 @@ TEST_F(DspfDocument, ExampleFileLoadsToItsDocumentWithEitherLineEnd)
         buf.ground_net = "0";
         expect_cell(dspf.cells[1], buf);
 
-        const DspfHeader& h = dspf_header;
-        EXPECT_EQ(h.version_number, 1.0);
-        EXPECT_EQ(h.date, "Sat Dec 12 2026");
-        EXPECT_EQ(h.vendor, "Vendor");
-        EXPECT_EQ(h.program, "extractor");
-        EXPECT_EQ(h.version, "2.1");
-        EXPECT_EQ(h.design, "inv_x1");
-        EXPECT_EQ(h.divider, '/');
-        EXPECT_EQ(h.delimiter, ':');
-        EXPECT_EQ(h.finger_delimiter, '~');
-        EXPECT_EQ(h.busbit_open, '[');
-        EXPECT_EQ(h.busbit_close, ']');
+        TD::test::expect_header(dspf_header, {1.0, "inv_x1", "Sat Dec 12 2026", "Vendor", "extractor", "2.1", '/',
+                                              ':', '~', '[', ']'});
 
         EXPECT_EQ(dspf.find_cell("INV_X1"), &dspf.cells[0]);
         EXPECT_EQ(dspf.find_cell("Buf"), &dspf.cells[1]);

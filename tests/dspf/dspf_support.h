@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "dspf/records.h"
 #include "grammar/match.h"
+#include "tests/grammar/inputs.h"
 
 namespace TD::test {
 
@@ -32,22 +32,12 @@ inline void set_node_chars(char divider, char delimiter, char finger_delimiter =
 }
 
 // A parse's matched flag and its stop as an offset into the text.
-struct Stop {
-    bool matched = false;
-    std::ptrdiff_t stop = 0;
-    bool operator==(const Stop&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Stop& s)
-{
-    return out << (s.matched ? "matched" : "failed") << " at " << s.stop;
-}
+using Stop = Outcome;
 
 template <class Rule>
 Stop parse_text(const Rule& rule, const std::string& text)
 {
-    const util::Match<const char*> m = rule.parse(text.data(), text.data() + text.size());
-    return {m.matched, m.stop - text.data()};
+    return run_rule<CharPointerInput>(rule, text);
 }
 
 // Doubles that scaling made compare within 4 ulps; "no position" exactly.
@@ -73,6 +63,21 @@ void expect_pins(const std::vector<Pin>& actual, const std::vector<Pin>& expecte
         expect_value(actual[i].x, expected[i].x, "x");
         expect_value(actual[i].y, expected[i].y, "y");
     }
+}
+
+inline void expect_header(const Lithoscan::DspfHeader& actual, const Lithoscan::DspfHeader& expected)
+{
+    EXPECT_EQ(actual.version_number, expected.version_number);
+    EXPECT_EQ(actual.design, expected.design);
+    EXPECT_EQ(actual.date, expected.date);
+    EXPECT_EQ(actual.vendor, expected.vendor);
+    EXPECT_EQ(actual.program, expected.program);
+    EXPECT_EQ(actual.version, expected.version);
+    EXPECT_EQ(actual.divider, expected.divider);
+    EXPECT_EQ(actual.delimiter, expected.delimiter);
+    EXPECT_EQ(actual.finger_delimiter, expected.finger_delimiter);
+    EXPECT_EQ(actual.busbit_open, expected.busbit_open);
+    EXPECT_EQ(actual.busbit_close, expected.busbit_close);
 }
 
 inline void expect_net(const Lithoscan::DspfNet& actual, const Lithoscan::DspfNet& expected)

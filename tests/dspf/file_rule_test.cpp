@@ -37,18 +37,8 @@ TEST_F(DspfFileGrammar, ReadsEveryHeaderLineInItsPlace)
 {
     Dspf document;
     EXPECT_EQ(parse_file(full_header, document), (Stop{true, at(full_header)}));
-    const DspfHeader& h = dspf_header;
-    EXPECT_EQ(h.version_number, 1.3);
-    EXPECT_EQ(h.date, "Sat Dec 12 2026");
-    EXPECT_EQ(h.vendor, "Vendor");
-    EXPECT_EQ(h.program, "extractor");
-    EXPECT_EQ(h.version, "2.1");
-    EXPECT_EQ(h.design, "top");
-    EXPECT_EQ(h.divider, '/');
-    EXPECT_EQ(h.delimiter, ':');
-    EXPECT_EQ(h.finger_delimiter, '~');
-    EXPECT_EQ(h.busbit_open, '[');
-    EXPECT_EQ(h.busbit_close, ']');
+    TD::test::expect_header(dspf_header, {1.3, "top", "Sat Dec 12 2026", "Vendor", "extractor", "2.1", '/', ':', '~',
+                                          '[', ']'});
 }
 
 TEST_F(DspfFileGrammar, DesignIsAlsoReadRightAfterTheDspfLine)
