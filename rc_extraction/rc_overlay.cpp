@@ -37,7 +37,7 @@ double pixel_coordinate(double database, int origin, double scale)
 // record cannot be placed.
 struct DrawPin {
     double factor; // micrometres to database units
-    const RcOverlayInput& view;
+    const CanvasTransform& view;
     TCanvas& target;
     PinMapT& marks;
 
@@ -176,7 +176,7 @@ void DrawRcOverlay(TCanvas& canvas, const RcOverlayInput& input, RcHitLists& hit
     // A unit that is not a positive number gives no usable position.
     const bool units_usable = std::isfinite(input.metresPerUnit) && input.metresPerUnit > 0 && std::isfinite(factor);
     if (units_usable) {
-        const DrawPin mark{factor, input, canvas, marks};
+        const DrawPin mark{factor, input.view, canvas, marks};
         for (const DspfNet* net : input.checkedNets) {
             if (!net)
                 continue;

@@ -12,7 +12,7 @@
 // Node positions are micrometres; a node's pixel is
 //   X = trunc(x * k), Y = trunc(y * k)           (database units, clamped)
 //   sx = floor((X - origin.x) / scale + 0.5),  sy = floor((-Y - origin.y) / scale + 0.5)
-// with k = 1e-6 / (metres per database unit). A node is not placed (no
+// (the cell picture's own mapping, CanvasTransform::to_pixel) with k = 1e-6 / (metres per database unit). A node is not placed (no
 // marker, and every resistor and capacitor that needs it is skipped) when
 // the file gave it no position, when its pixel is not finite or lies
 // outside +-rc_overlay_pixel_limit, or when the metres per database unit is
@@ -24,6 +24,7 @@
 #include "dspf/dspf.h"
 #include "platform/color.h"
 #include "platform/gui/canvas.h"
+#include "render/canvas_transform.h"
 #include "util/geometry.h"
 #include "util/gui/bitmap.h"
 
@@ -67,10 +68,9 @@ struct RcOverlayInput {
     // The checked items of the nets list, in list order; null entries (items
     // without a net) are passed over.
     std::span<const DspfNet* const> checkedNets;
-    // The view: database units per pixel and the origin in database units
-    // of the y-flipped plane; the layout file's metres per database unit.
-    double scale = 1.0;
-    util::Point<int> origin;
+    // The window's view (database units per pixel, origin in the y-flipped
+    // plane) and the layout file's metres per database unit.
+    CanvasTransform view;
     double metresPerUnit = 1e-9;
     // The tab's check boxes and colour boxes.
     bool showResistors = false;

@@ -205,4 +205,53 @@ std::string format_float(std::string_view pattern, long double value, const Form
     return text;
 }
 
+std::optional<double> text_to_float(std::string_view text, const FormatSettings& settings)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && blank(text[i]))
+        ++i;
+    // Rewritten in the C form that from_chars reads, whatever the locale.
+    std::string plain;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            plain += '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < n && digit(text[i]); ++i, ++digits)
+        plain += text[i];
+    const std::string_view separator = settings.decimal_separator;
+    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+        i += separator.size();
+        plain += '.';
+        for (; i < n && digit(text[i]); ++i, ++digits)
+            plain += text[i];
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        plain += 'e';
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            plain += text[i++];
+        std::size_t exponent_digits = 0;
+        for (; i < n && digit(text[i]); ++i, ++exponent_digits)
+            plain += text[i];
+        if (exponent_digits == 0)
+            return std::nullopt;
+    }
+    while (i < n && blank(text[i]))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (ec != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace TD::util

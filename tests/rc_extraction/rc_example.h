@@ -73,8 +73,8 @@ inline Lithoscan::RcOverlayInput rc_example_input(const Lithoscan::Dspf& doc)
     Lithoscan::RcOverlayInput in;
     in.dspf = &doc;
     in.cellName = "inv_x1";
-    in.scale = 10;
-    in.origin = {0, -4000};
+    in.view.scale = 10;
+    in.view.origin = {0, -4000};
     in.metresPerUnit = 1e-9;
     in.showResistors = true;
     in.showGroundCaps = true;

@@ -108,8 +108,8 @@ TEST_P(OverlayEdge, DrawsAndRecords)
     input.dspf = &doc;
     input.cellName = "inv";
     input.checkedNets = nets;
-    input.scale = 1;
-    input.origin = {0, 0};
+    input.view.scale = 1;
+    input.view.origin = {0, 0};
     input.metresPerUnit = 1e-6;
     input.showResistors = input.showGroundCaps = input.showCouplingCaps = true;
     c.tweak(input);
@@ -235,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
         // view maps it; at scale 4 that pixel is in range.
         EdgeCase{"FarCoordinateIsClampedBeforeConversion",
                  [](DspfCell& c) { net_a(c).sub_nodes.push_back(sub_node("far", 1e12, 0)); }, {0},
-                 [](RcOverlayInput& in) { in.scale = 4; }, "R1,1,5,5 R13,1,17,5 R536870910,-2,536870914,2", "",
+                 [](RcOverlayInput& in) { in.view.scale = 4; }, "R1,1,5,5 R13,1,17,5 R536870910,-2,536870914,2", "",
                  "", ""},
-        EdgeCase{"ScaleZeroPlacesNothing", a_elements, {0}, [](RcOverlayInput& in) { in.scale = 0; }, "", "", "",
+        EdgeCase{"ScaleZeroPlacesNothing", a_elements, {0}, [](RcOverlayInput& in) { in.view.scale = 0; }, "", "", "",
                  ""},
-        EdgeCase{"ScaleNaNPlacesNothing", a_elements, {0}, [](RcOverlayInput& in) { in.scale = nan; }, "", "", "",
+        EdgeCase{"ScaleNaNPlacesNothing", a_elements, {0}, [](RcOverlayInput& in) { in.view.scale = nan; }, "", "", "",
                  ""},
         EdgeCase{"MetresPerUnitZeroPlacesNothing", a_elements, {0},
                  [](RcOverlayInput& in) { in.metresPerUnit = 0; }, "", "", "", ""},
