@@ -44,7 +44,9 @@ struct DrawPin {
     template <class Record>
     void operator()(const Record& node) const
     {
-        if (marks.contains(node.name))
+        // One search per record: the hint serves the insertion below.
+        const auto at = marks.lower_bound(node.name);
+        if (at != marks.end() && at->first == node.name)
             return;
         // A missing position would otherwise land on the database origin.
         if (node.x == dspf_no_position || node.y == dspf_no_position)
@@ -61,7 +63,7 @@ struct DrawPin {
         if (std::isnan(sx) || std::isnan(sy))
             return;
         const Point<int> p(static_cast<int>(sx), static_cast<int>(sy));
-        marks.emplace(node.name, p);
+        marks.emplace_hint(at, node.name, p);
         target.Rectangle(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
     }
 };
