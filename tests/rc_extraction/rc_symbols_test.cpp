@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/gui/recording_canvas.h"
@@ -91,6 +92,35 @@ TEST(SymbolMidpoint, TruncatesEachSumTowardZero)
     EXPECT_EQ(symbol_midpoint({-25, -3}, {0, 0}), P(-12, -1));
     EXPECT_EQ(symbol_midpoint({2147483647, -2147483647 - 1}, {2147483647, -2147483647 - 1}),
               P(2147483647, -2147483647 - 1));
+}
+
+TEST(SymbolPainters, PointsAtTheEndsOfTheIntRangeClampInsteadOfWrapping)
+{
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    RecordingCanvas canvas;
+    DrawGroundResistor(canvas, {max - 10, max - 40});
+    const std::string m = std::to_string(max);
+    EXPECT_EQ(path_of(canvas), "M" + std::to_string(max - 10) + "," + std::to_string(max - 40) + " L" +
+                                   std::to_string(max - 2) + "," + std::to_string(max - 32) + " L" +
+                                   std::to_string(max - 2) + "," + std::to_string(max - 8) + " L" + m + "," +
+                                   std::to_string(max - 4) + " L" + std::to_string(max - 6) + "," +
+                                   std::to_string(max - 4) + " L" + std::to_string(max - 2) + "," +
+                                   std::to_string(max - 8));
+    canvas.clear();
+    DrawGroundResistor(canvas, {max, max});
+    for (const auto& call : canvas.calls()) {
+        EXPECT_EQ(call.args[0], max);
+        EXPECT_EQ(call.args[1], max);
+    }
+    // Points at opposite ends: every symbol is drawn whole, with no
+    // intermediate sum overflowing (the sanitizer build checks that).
+    canvas.clear();
+    DrawResistor(canvas, {min, min}, {max, max});
+    DrawCouplingCapacitor(canvas, {min, max}, {max, min});
+    DrawCouplingCapacitor(canvas, {min, 0}, {max, 0});
+    DrawGroundCapacitor(canvas, {min, min});
+    EXPECT_EQ(canvas.calls().size(), 10u + 8u + 8u + 13u);
 }
 
 TEST(SymbolPainters, DrawWithTheCallersPenAndLeaveTheToolsAlone)
