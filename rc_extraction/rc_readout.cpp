@@ -54,7 +54,10 @@ std::string res_label_text(const DspfRes* res, const util::FormatSettings& setti
 
 std::optional<double> read_min_capacitance(std::string_view text, const util::FormatSettings& settings)
 {
-    return util::text_to_float(text, settings);
+    const std::optional<long double> value = util::try_str_to_float(text, settings);
+    if (!value)
+        return std::nullopt;
+    return static_cast<double>(*value);
 }
 
 double capacitance_minimum(bool filterChecked, std::string_view text, const util::FormatSettings& settings)

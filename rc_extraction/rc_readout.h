@@ -14,6 +14,7 @@
 
 #include "dspf/records.h"
 #include "rc_extraction/rc_overlay.h"
+#include "util/float_parse.h"
 #include "util/float_text.h"
 #include "util/geometry.h"
 

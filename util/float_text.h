@@ -1,6 +1,5 @@
 #pragma once
-// Numbers shown to the user as text, and typed by the user: the general
-// float-to-text conversion and its text-to-float counterpart
+// Numbers shown to the user as text: the general float-to-text conversion
 // (15 significant digits, fixed or scientific) and pattern-driven
 // formatting ("#.###", "0.###,"). Both round on the value's decimal
 // expansion to 18 significant digits, halves away from zero, so that a
@@ -9,7 +8,6 @@
 // The separators come from a FormatSettings value; user() reads the
 // user's locale once. Numbers written to files never come through here
 // (they use the C locale).
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,15 +38,5 @@ std::string float_to_str(long double value, const FormatSettings& settings = For
 // sign. NaN and infinities are written as by float_to_str.
 std::string format_float(std::string_view pattern, long double value,
                          const FormatSettings& settings = FormatSettings::user());
-
-// The general text-to-float conversion of numbers the user types: optional
-// blanks (space, tab), an optional sign, digits with at most one decimal
-// separator (at least one digit in all), an optional exponent of "E" or
-// "e", an optional sign and digits, optional blanks. Nothing when the text
-// is empty, has anything else (another separator, thousands separators,
-// scale letters such as "1f", "INF", "NAN") or lies outside the range of
-// double.
-std::optional<double> text_to_float(std::string_view text,
-                                    const FormatSettings& settings = FormatSettings::user());
 
 } // namespace TD::util

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <optional>
-#include <ostream>
 #include <string>
 
 using TD::util::float_to_str;
@@ -123,54 +121,3 @@ TEST(FormatSettings, UserSettingsHaveADecimalSeparator)
 {
     EXPECT_FALSE(FormatSettings::user().decimal_separator.empty());
 }
-
-namespace {
-
-struct TextToFloatCase {
-    const char* name;
-    const char* text;
-    const FormatSettings* settings;
-    std::optional<double> value;
-};
-
-void PrintTo(const TextToFloatCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class TextToFloat : public ::testing::TestWithParam<TextToFloatCase> {};
-
-TEST_P(TextToFloat, ReadsPlainNumbersOnly)
-{
-    const auto& c = GetParam();
-    EXPECT_EQ(TD::util::text_to_float(c.text, *c.settings), c.value) << c.text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToFloat,
-    ::testing::Values(TextToFloatCase{"Integer", "0", &dot, 0.0},
-                      TextToFloatCase{"Exponent", "1e-15", &dot, 1e-15},
-                      TextToFloatCase{"CapitalExponentWithSign", "2.5E+3", &dot, 2500.0},
-                      TextToFloatCase{"Signs", "-1.5", &dot, -1.5},
-                      TextToFloatCase{"PlusSign", "+7", &dot, 7.0},
-                      TextToFloatCase{"BlanksAround", "  3.25\t ", &dot, 3.25},
-                      TextToFloatCase{"NoIntegerDigits", ".5", &dot, 0.5},
-                      TextToFloatCase{"NoFractionDigits", "5.", &dot, 5.0},
-                      TextToFloatCase{"LocaleSeparator", "1,5", &comma, 1.5},
-                      TextToFloatCase{"OtherSeparatorFails", "1.5", &comma, std::nullopt},
-                      TextToFloatCase{"ThousandsSeparatorFails", "1,000.5", &dot, std::nullopt},
-                      TextToFloatCase{"EmptyFails", "", &dot, std::nullopt},
-                      TextToFloatCase{"BlanksOnlyFail", "   ", &dot, std::nullopt},
-                      TextToFloatCase{"ScaleLetterFails", "1f", &dot, std::nullopt},
-                      TextToFloatCase{"ExponentWithoutDigitsFails", "1e", &dot, std::nullopt},
-                      TextToFloatCase{"SeparatorAloneFails", ".", &dot, std::nullopt},
-                      TextToFloatCase{"SignAloneFails", "-", &dot, std::nullopt},
-                      TextToFloatCase{"BlankInsideFails", "1 5", &dot, std::nullopt},
-                      TextToFloatCase{"HexFails", "0x10", &dot, std::nullopt},
-                      TextToFloatCase{"InfinityNameFails", "INF", &dot, std::nullopt},
-                      TextToFloatCase{"NaNNameFails", "nan", &dot, std::nullopt},
-                      TextToFloatCase{"OverflowFails", "1e999", &dot, std::nullopt},
-                      TextToFloatCase{"TwoSignsFail", "--1", &dot, std::nullopt}),
-    [](const ::testing::TestParamInfo<TextToFloatCase>& info) { return std::string(info.param.name); });
-
-} // namespace
