@@ -59,8 +59,9 @@ std::ostream& FontSet::write(std::ostream& out) const
 {
     // Colours with the high byte set (system colours) come out negative,
     // as the widgets' signed colour type prints them.
-    out << ' ' << static_cast<std::int32_t>(colour) << ' ' << static_cast<unsigned>(charset) << ' ' << height
-        << ' ' << face;
+    // std::to_string: digits only, whatever locale the stream carries.
+    out << ' ' << std::to_string(static_cast<std::int32_t>(colour)) << ' ' << std::to_string(charset) << ' '
+        << std::to_string(height) << ' ' << face;
     for (unsigned char flag : style_order)
         out << ' ' << ((style & flag) ? '1' : '0');
     return out;
