@@ -21,7 +21,7 @@
 
 #include "gds_ascii/file_kind.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 
 constexpr int kLayers = 10;
 constexpr int kPitch = 1000;        // database units between grid sites

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 
 gds::Writer sample()
 {

@@ -6,7 +6,7 @@
 #include "gds_ascii/xy.h"
 #include "model/gds_file.h"
 #include "model/placement_matrix.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::GdsAsc {
 

@@ -4,7 +4,7 @@
 
 #include "gds_ascii/element_head.h"
 #include "gds_ascii/xy.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::GdsAsc {
 

@@ -5,7 +5,7 @@
 #include "gds_ascii/element_head.h"
 #include "gds_ascii/xy.h"
 #include "model/path_outline.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "util/rounding.h"
 
 namespace TD::GdsAsc {

@@ -6,7 +6,7 @@
 #include "gds_ascii/failure_report.h"
 #include "gds_ascii/timestamp.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::GdsAsc {
 

@@ -4,7 +4,7 @@
 #include "gds_ascii/path.h"
 #include "gds_ascii/strans.h"
 #include "gds_ascii/xy.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::GdsAsc {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::Lithoscan {
 

@@ -9,7 +9,7 @@
 
 #include "gds_binary/rule_builders.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "util/hex.h"
 
 namespace TD::Lithoscan {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "model/path_outline.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "util/rounding.h"
 
 namespace TD::Lithoscan {

@@ -1,6 +1,6 @@
 #include "gds_binary/text_rule.h"
 
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 namespace TD::Lithoscan {
 

@@ -6,47 +6,22 @@
 #include <utility>
 #include <vector>
 
-#include "gds_ascii/file_kind.h"
-#include "gds_ascii/library.h"
-#include "gds_binary/library_rule.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "util/file64.h"
 
 namespace TD::Lithoscan {
 
-namespace {
-
-using Iterator = util::File64::iterator;
-
-// Every file that is not a stream file goes to the ASCII reader, which
-// reports a failure in the file's log.
-util::Match<Iterator> read_ascii(GdsFile& file, Iterator first, Iterator last)
+GdsFile::PublishedReader::PublishedReader(GdsFile& file, util::File64* reader) : file_(file)
 {
-    return GdsAsc::LibraryRule(&file).parse(first, last);
+    util::Lock<util::SimpleMutex> lock(file_.mutex);
+    file_.reader = reader;
 }
 
-// Publishes the open file for `progress` and withdraws it on every exit,
-// exceptions included, before the file is closed.
-class PublishedReader {
-public:
-    PublishedReader(GdsFile& file, util::File64* reader) : file_(file)
-    {
-        util::Lock<util::SimpleMutex> lock(file_.mutex);
-        file_.reader = reader;
-    }
-    ~PublishedReader()
-    {
-        util::Lock<util::SimpleMutex> lock(file_.mutex);
-        file_.reader = nullptr;
-    }
-    PublishedReader(const PublishedReader&) = delete;
-    PublishedReader& operator=(const PublishedReader&) = delete;
-
-private:
-    GdsFile& file_;
-};
-
-} // namespace
+GdsFile::PublishedReader::~PublishedReader()
+{
+    util::Lock<util::SimpleMutex> lock(file_.mutex);
+    file_.reader = nullptr;
+}
 
 GdsFile::GdsFile(const std::string& file_name_) : file_name(file_name_) {}
 
@@ -54,19 +29,6 @@ GdsFile::~GdsFile()
 {
     for (auto& entry : cells)
         delete entry.second;
-}
-
-void GdsFile::read()
-{
-    util::File64 file(file_name, true);
-    {
-        PublishedReader published(*this, &file);
-        const util::Match<Iterator> result = is_binary_gds(file_name)
-                                                 ? LibraryRule(this).parse(file.begin(), file.end())
-                                                 : read_ascii(*this, file.begin(), file.end());
-        read_ok = result.matched;
-    }
-    remove_unsound_placements();
 }
 
 void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)

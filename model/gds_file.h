@@ -63,7 +63,25 @@ public:
     // otherwise. Throws the 64-bit file's text when the file cannot be
     // opened. Afterwards placements that would place a cell inside itself
     // are removed, one log line each, so every hierarchy walk ends.
+    // Defined with the readers (app/loading), so the model links neither.
     void read();
+
+    // Publishes the open file for `progress` and withdraws it on every
+    // exit, exceptions included, before the file is closed.
+    class PublishedReader {
+    public:
+        PublishedReader(GdsFile& file, util::File64* reader);
+        ~PublishedReader();
+        PublishedReader(const PublishedReader&) = delete;
+        PublishedReader& operator=(const PublishedReader&) = delete;
+
+    private:
+        GdsFile& file_;
+    };
+
+    // Removes placements that close a cycle or reach deeper than
+    // `max_hierarchy_levels`, one log line each. `read` calls it last.
+    void remove_unsound_placements();
 
     // Enters a cell view under its cell's current name, taking ownership.
     // When that name is registered already (a placeholder, or a structure
@@ -90,8 +108,6 @@ public:
     // per level; real layouts stay far below this.
     static constexpr unsigned max_hierarchy_levels = 1000;
 
-private:
-    void remove_unsound_placements();
 };
 
 } // namespace TD::Lithoscan

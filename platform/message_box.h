@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes behind one replaceable interface. The program shows Qt
-// boxes; tests install `ScriptedMessageBoxes`, which records every request
-// and answers from a script, so no modal box ever waits in a test.
+// boxes (platform/gui/qt_message_boxes.h makes them the default); without a
+// GUI a box is said on the terminal. Tests install `ScriptedMessageBoxes`,
+// which records every request and answers from a script, so no modal box
+// ever waits in a test.
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -37,9 +39,13 @@ MessageResult message_box(const std::string& text, const std::string& caption,
                           MessageIcon icon = MessageIcon::none,
                           MessageButtons buttons = MessageButtons::ok);
 
-// Installs `boxes` (not owned; null restores the Qt boxes) and returns the
+// Installs `boxes` (not owned; null restores the default) and returns the
 // one installed before.
 MessageBoxes* install_message_boxes(MessageBoxes* boxes);
+
+// The implementation used while none is installed (not owned; null restores
+// the terminal one).
+void set_default_message_boxes(MessageBoxes* boxes);
 
 // Records requests and answers them from `answers` in order; when the
 // script runs out, each box answers with its default button.

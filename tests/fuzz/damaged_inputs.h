@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 
 namespace TD::test {
+
+namespace gds = TD::Lithoscan::gds;
 
 // How much damage one file gets besides a cut at every record boundary.
 struct DamagePlan {

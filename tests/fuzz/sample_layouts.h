@@ -8,7 +8,7 @@
 
 #include "tests/support/ascii_examples.h"
 #include "tests/support/ascii_writer.h"
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 
 namespace TD::test::samples {
 
@@ -16,7 +16,7 @@ namespace TD::test::samples {
 // structures.
 inline std::string binary_header_records()
 {
-    namespace gds = TD::test::gds;
+    namespace gds = TD::Lithoscan::gds;
     gds::Writer w;
     w.header(600).bgnlib().i16(gds::LIBDIRSIZE, 32).text(gds::SRFNAME, "rules.srf").i16(gds::LIBSECUR, 1);
     w.libname("SEEDLIB").text(gds::REFLIBS, "cells_a").text(gds::FONTS, "font0").text(gds::ATTRTABLE, "attrs");
@@ -29,7 +29,7 @@ inline std::string binary_header_records()
 // a cell the file never defines.
 inline std::string binary_elements()
 {
-    namespace gds = TD::test::gds;
+    namespace gds = TD::Lithoscan::gds;
     gds::Writer w;
     w.begin_library("ELEMENTS");
     w.begin_structure("LEAF").record(gds::STRCLASS, gds::int16({0}));
@@ -61,7 +61,7 @@ inline std::string binary_elements()
 // places itself (the placement is removed after the load).
 inline std::string binary_irregular()
 {
-    namespace gds = TD::test::gds;
+    namespace gds = TD::Lithoscan::gds;
     gds::Writer w;
     w.begin_library("IRREGULAR");
     w.begin_structure("A");

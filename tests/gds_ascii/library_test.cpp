@@ -6,7 +6,7 @@
 
 #include "gds_ascii/file_kind.h"
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/support/ascii_examples.h"
 #include "tests/gds_ascii/text_input.h"

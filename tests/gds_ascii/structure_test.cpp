@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/support/ascii_writer.h"
 

@@ -10,14 +10,14 @@
 
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using TD::test::IntactFacts;
 
 // The text of a string record's data: up to the first NUL.

@@ -7,7 +7,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using Elements = TD::test::GdsLoadTest;
 
 gds::Writer structure_with(const gds::Writer& elements)

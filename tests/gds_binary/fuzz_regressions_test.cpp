@@ -9,7 +9,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using FuzzRegressions = TD::test::GdsLoadTest;
 
 // A cell that places itself a hundred thousand times, plain and rotated,

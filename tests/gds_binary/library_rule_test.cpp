@@ -10,7 +10,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using Binary = TD::test::GdsLoadTest;
 
 std::string parsing_error(std::size_t position)

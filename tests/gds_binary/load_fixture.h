@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "model/gds_file.h"
-#include "render/cellview.h"
-#include "tests/support/gds_writer.h"
+#include "model/cellview.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::test {
+
+namespace gds = TD::Lithoscan::gds;
 
 // Every rectangle of a layer in absolute coordinates: those kept in tiles
 // (tile-relative) and those crossing tile borders.

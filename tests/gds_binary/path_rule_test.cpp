@@ -10,7 +10,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using PathElement = TD::test::GdsLoadTest;
 using TD::test::absolute_rects;
 

@@ -10,7 +10,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using Placements = TD::test::GdsLoadTest;
 
 // "LEAF" (one rectangle) first, then "S" holding `elements`.

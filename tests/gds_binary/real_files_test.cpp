@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/gds_file.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {

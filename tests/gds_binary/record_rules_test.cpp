@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 
 class RecordRules : public ::testing::Test {
 protected:

@@ -12,15 +12,15 @@
 #include <string>
 
 #include "model/gds_file.h"
-#include "render/cellview.h"
-#include "tests/support/gds_writer.h"
+#include "model/cellview.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 
 constexpr std::int64_t kWindow = util::File64::window_size;
 

@@ -9,7 +9,7 @@
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 using TextElement = TD::test::GdsLoadTest;
 using TD::test::absolute_texts;
 using TD::test::PlacedText;

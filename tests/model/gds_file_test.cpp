@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "platform/file_access_library.h"
-#include "render/cellview.h"
-#include "tests/support/gds_writer.h"
+#include "model/cellview.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-namespace gds = TD::test::gds;
+namespace gds = TD::Lithoscan::gds;
 
 class GdsFileTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "render/cellview.h"
+#include "model/cellview.h"
 #include "tests/project/project_fixture.h"
 
 namespace TD::Lithoscan::test {
@@ -74,7 +74,7 @@ TEST_F(Loading, MissingFileFailsByAnErrorAndKeepsItsText)
 
 TEST_F(Loading, FileThatDoesNotParseKeepsItsLayoutAndLog)
 {
-    TD::test::gds::Writer w;
+    gds::Writer w;
     w.begin_library().begin_structure("TOP").rectangle(1, 0, 0, 0, 5, 5); // no ENDSTR, no ENDLIB
     FileParams file(dir.write("cut.gds", w.bytes()).string());
     file.load();

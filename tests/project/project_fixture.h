@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "tests/support/gds_writer.h"
+#include "gds_binary/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {
@@ -29,7 +29,7 @@ protected:
     // (layer, datatype) pair; returns its path.
     std::string layout(const std::string& name, const std::vector<std::pair<int, int>>& layers) const
     {
-        TD::test::gds::Writer w;
+        TD::Lithoscan::gds::Writer w;
         w.begin_library().begin_structure("TOP");
         int x = 0;
         for (const auto& [layer, datatype] : layers) {

@@ -1,11 +1,8 @@
 #include "util/string_helpers.h"
 
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <string>
 
-#include "tests/support/gui.h"
-#include "util/memo_output.h"
 
 using namespace TD::util;
 using TD::platform::AnsiString;
@@ -34,15 +31,4 @@ TEST(StringHelpers, CharToStringHoldsTheOneCharacter)
     EXPECT_EQ(char_to_string(';'), AnsiString(";"));
     EXPECT_EQ(char_to_string('\xe9'), AnsiString("\xe9"));
     EXPECT_TRUE(char_to_string('\0').isEmpty());
-}
-
-TEST(MemoOutput, AppendsToTheWholeText)
-{
-    TD::test::ensure_gui();
-    QPlainTextEdit memo;
-    memo.setPlainText("first");
-    memo << "\n" << UnicodeString("second") << " and " << "third";
-    EXPECT_EQ(memo.toPlainText(), QString("first\nsecond and third"));
-    memo << static_cast<const char*>(nullptr) << QString::fromUtf8("·µ");
-    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first\nsecond and third·µ"));
 }

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <functional>
 
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 
 namespace TD::platform {
 

@@ -1,4 +1,4 @@
-#include "render/cellview.h"
+#include "model/cellview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/bitmap_resource.h"
+#include "platform/gui/bitmap_resource.h"
 
 #include <map>
 #include <mutex>

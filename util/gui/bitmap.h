@@ -5,7 +5,7 @@
 // brush, which therefore belongs to it. `release` takes the bitmap out of the
 // record for every holder at once. The count is not synchronised: copies of
 // one Bitmap are made and dropped on one thread at a time.
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 #include "util/geometry.h"
 #include "util/shared_ptr.h"
 

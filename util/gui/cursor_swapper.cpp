@@ -1,4 +1,4 @@
-#include "util/cursor_swapper.h"
+#include "util/gui/cursor_swapper.h"
 
 namespace TD::util {
 

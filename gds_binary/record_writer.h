@@ -1,6 +1,7 @@
 #pragma once
-// A small GDSII stream writer for tests and bench tools: it builds a file
-// record by record in memory so that a test states its fixture as readable
+// A small GDSII stream writer of single records, for test fixtures and the
+// bench tools that generate layouts: it builds a file record by record in
+// memory so that a test states its fixture as readable
 // calls instead of opaque bytes. Header-only so that bench tools can use it
 // without linking the test support library.
 //
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace TD::test::gds {
+namespace TD::Lithoscan::gds {
 
 // Record codes: record type << 8 | data type.
 enum Code : std::uint16_t {
@@ -273,4 +274,4 @@ private:
     std::string bytes_;
 };
 
-} // namespace TD::test::gds
+} // namespace TD::Lithoscan::gds

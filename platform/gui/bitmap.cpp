@@ -1,9 +1,9 @@
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/bitmap_resource.h"
+#include "platform/gui/bitmap_resource.h"
 #include "platform/exception.h"
 
 namespace TD::platform {

@@ -1,9 +1,9 @@
-#include "util/bitmap.h"
+#include "util/gui/bitmap.h"
 
 #include <QImage>
 
 #include "platform/message_box.h"
-#include "platform/printer.h"
+#include "platform/gui/printer.h"
 #include "util/rounding.h"
 
 namespace TD::util {

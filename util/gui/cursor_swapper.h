@@ -3,7 +3,7 @@
 // during long drawing, loading and scanning; crDefault while an error box
 // interrupts such a job) and restores the one shown before, also when an
 // exception leaves the scope. A no-op without a GUI application.
-#include "platform/screen_cursor.h"
+#include "platform/gui/screen_cursor.h"
 #include "util/no_copy.h"
 
 namespace TD::util {

@@ -1,4 +1,4 @@
-#include "util/bitmap.h"
+#include "util/gui/bitmap.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/printer.h"
+#include "platform/gui/printer.h"
 
 using TD::platform::ScopedDeviceCapsHook;
 using TD::platform::ScopedScriptedMessageBoxes;

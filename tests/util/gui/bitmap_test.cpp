@@ -1,10 +1,10 @@
-#include "util/bitmap.h"
+#include "util/gui/bitmap.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/bitmap_resource.h"
+#include "platform/gui/bitmap_resource.h"
 #include "platform/exception.h"
 
 using TD::util::Bitmap;

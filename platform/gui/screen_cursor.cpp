@@ -1,4 +1,4 @@
-#include "platform/screen_cursor.h"
+#include "platform/gui/screen_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "util/memo_output.h"
+#include "util/gui/memo_output.h"
 
 #include <QPlainTextEdit>
 

@@ -1,0 +1,16 @@
+# Run as a test: the command-line tools that only read layouts load no Qt
+# GUI library at run time.
+foreach(tool lsinfo lsdspf lsexport)
+  set(path ${BUILD_DIR}/bin/${tool})
+  if(NOT EXISTS ${path})
+    continue()
+  endif()
+  execute_process(COMMAND ldd ${path} OUTPUT_VARIABLE libraries RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "ldd ${path} failed")
+  endif()
+  if(libraries MATCHES "libQt6(Gui|Widgets|PrintSupport)")
+    message(FATAL_ERROR "${tool} loads a Qt GUI library:\n${libraries}")
+  endif()
+  message(STATUS "${tool}: no Qt GUI library")
+endforeach()
