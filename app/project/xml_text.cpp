@@ -194,12 +194,17 @@ bool read_unsigned(std::string_view text, std::uint32_t& value)
     return true;
 }
 
-bool read_signed(std::string_view& text, std::int32_t& value)
+namespace {
+
+// One number of type T after leading white space (a '+' allowed); on
+// success the rest of the text is given back through `text`.
+template <class T>
+bool read_leading(std::string_view& text, T& value)
 {
     std::string_view rest = skip_space(text);
     if (!rest.empty() && rest[0] == '+')
         rest.remove_prefix(1);
-    std::int32_t read = 0;
+    T read{};
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), read);
     if (error != std::errc())
         return false;
@@ -208,18 +213,16 @@ bool read_signed(std::string_view& text, std::int32_t& value)
     return true;
 }
 
+} // namespace
+
+bool read_signed(std::string_view& text, std::int32_t& value)
+{
+    return read_leading(text, value);
+}
+
 bool read_double(std::string_view& text, double& value)
 {
-    std::string_view rest = skip_space(text);
-    if (!rest.empty() && rest[0] == '+')
-        rest.remove_prefix(1);
-    double read = 0.0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), read);
-    if (error != std::errc())
-        return false;
-    value = read;
-    text = rest.substr(static_cast<std::size_t>(end - rest.data()));
-    return true;
+    return read_leading(text, value);
 }
 
 std::string format_double(double value)

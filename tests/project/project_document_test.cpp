@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/project/project_document.h"
+#include "tests/fuzz/sample_layouts.h"
 #include "tests/project/project_fixture.h"
 
 namespace TD::Lithoscan::test {
@@ -40,16 +41,7 @@ void expect_same_project(const ProjectParams& a, const ProjectParams& b)
     }
 }
 
-std::string with_crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
+using TD::test::samples::with_crlf;
 
 class ProjectDocument : public ProjectFixture {
 protected:
