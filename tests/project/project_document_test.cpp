@@ -87,6 +87,15 @@ TEST_F(ProjectDocument, WrittenProjectReadsBackEqual)
     EXPECT_FALSE(read.modified);
 }
 
+TEST_F(ProjectDocument, FailedStreamLeavesTheProjectModified)
+{
+    ProjectParams project = rich_project();
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    write_project(out, project);
+    EXPECT_TRUE(project.modified);
+}
+
 TEST_F(ProjectDocument, CrLfLineBreaksReadTheSame)
 {
     ProjectParams project = rich_project();
