@@ -34,6 +34,27 @@ void expect_clipping_keeps_pixels(const std::function<void(TCanvas&, int dx, int
 
 } // namespace
 
+struct Shape {
+    const char* name;
+    // Draws through three corner points a, b, c.
+    void (*draw)(TCanvas& canvas, TPoint a, TPoint b, TPoint c);
+};
+
+const Shape shapes[] = {
+    {"line",
+     [](TCanvas& canvas, TPoint a, TPoint b, TPoint) {
+         canvas.MoveTo(a.x, a.y);
+         canvas.LineTo(b.x, b.y);
+     }},
+    {"rectangle", [](TCanvas& canvas, TPoint a, TPoint b, TPoint) { canvas.Rectangle(a.x, a.y, b.x, b.y); }},
+    {"ellipse", [](TCanvas& canvas, TPoint a, TPoint b, TPoint) { canvas.Ellipse(a.x, a.y, b.x, b.y); }},
+    {"polygon",
+     [](TCanvas& canvas, TPoint a, TPoint b, TPoint c) {
+         const std::vector<TPoint> points = {a, b, c};
+         canvas.Polygon(points);
+     }},
+};
+
 TEST(CanvasClipping, ShapesCutByTheBitmapEdgeKeepTheirPixels)
 {
     std::mt19937 random(12345);
@@ -41,42 +62,19 @@ TEST(CanvasClipping, ShapesCutByTheBitmapEdgeKeepTheirPixels)
     std::uniform_int_distribution<int> offset(0, 120);
     std::uniform_int_distribution<int> style(0, 3);
     for (int round = 0; round < 60; ++round) {
-        const int x0 = coordinate(random), y0 = coordinate(random);
-        const int x1 = coordinate(random), y1 = coordinate(random);
-        const int x2 = coordinate(random), y2 = coordinate(random);
+        const TPoint a{coordinate(random), coordinate(random)};
+        const TPoint b{coordinate(random), coordinate(random)};
+        const TPoint c{coordinate(random), coordinate(random)};
         const int dx = offset(random), dy = offset(random);
         const TPenStyle pen_style = static_cast<TPenStyle>(style(random));
         const int width = round % 3 == 0 ? 3 : 1;
-        const std::string where = " round " + std::to_string(round);
-        auto with_pen = [&](TCanvas& canvas) {
-            canvas.Pen.Style = pen_style;
-            canvas.Pen.Width = width;
-        };
-        expect_clipping_keeps_pixels(
-            [&](TCanvas& c, int ox, int oy) {
-                with_pen(c);
-                c.MoveTo(x0 - ox, y0 - oy);
-                c.LineTo(x1 - ox, y1 - oy);
-            },
-            dx, dy, "line" + where);
-        expect_clipping_keeps_pixels(
-            [&](TCanvas& c, int ox, int oy) {
-                with_pen(c);
-                c.Rectangle(x0 - ox, y0 - oy, x1 - ox, y1 - oy);
-            },
-            dx, dy, "rectangle" + where);
-        expect_clipping_keeps_pixels(
-            [&](TCanvas& c, int ox, int oy) {
-                with_pen(c);
-                const std::vector<TPoint> points = {{x0 - ox, y0 - oy}, {x1 - ox, y1 - oy}, {x2 - ox, y2 - oy}};
-                c.Polygon(points);
-            },
-            dx, dy, "polygon" + where);
-        expect_clipping_keeps_pixels(
-            [&](TCanvas& c, int ox, int oy) {
-                with_pen(c);
-                c.Ellipse(x0 - ox, y0 - oy, x1 - ox, y1 - oy);
-            },
-            dx, dy, "ellipse" + where);
+        for (const Shape& shape : shapes)
+            expect_clipping_keeps_pixels(
+                [&](TCanvas& canvas, int ox, int oy) {
+                    canvas.Pen.Style = pen_style;
+                    canvas.Pen.Width = width;
+                    shape.draw(canvas, {a.x - ox, a.y - oy}, {b.x - ox, b.y - oy}, {c.x - ox, c.y - oy});
+                },
+                dx, dy, std::string(shape.name) + " round " + std::to_string(round));
     }
 }
