@@ -151,6 +151,18 @@ public:
     template <class I>
     void visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
 
+    // The selection walks over this cell and, down to depth placement
+    // levels, the cells it places: the rectangles (below a matrix as
+    // four-vertex boxes), or the polygons, of the layer of key that meet
+    // window, mapped into this cell's frame and delivered to the handle h
+    // (a SelectionInserter*). The threshold acts on whole layers, tiles and
+    // cells; 0 switches it off. May throw the selection list's int when it
+    // is full. Defined in model/selection_walk.h.
+    template <class H>
+    void for_each_rect(H h, const Rect& window, unsigned key, int threshold, unsigned depth) const;
+    template <class H>
+    void for_each_polygon(H h, const Rect& window, unsigned key, int threshold, unsigned depth) const;
+
 private:
     std::uint64_t flat_count(bool rects) const;
 };

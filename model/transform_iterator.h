@@ -32,14 +32,20 @@ struct TransformIterator {
         util::Polygon<int, 4> b(r);
         for (auto& v : b.v)
             v = carry(v);
-        inner.visit(b);
+        deliver(inner, b);
     }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
         for (auto& v : q)
             v = carry(v);
-        inner.visit(q);
+        deliver(inner, q);
+    }
+    // The selection walks' name for the same delivery.
+    template <class Shape>
+    void insert(const Shape& s)
+    {
+        visit(s);
     }
 };
 
