@@ -128,8 +128,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     column->addWidget(StatusBar1);
 
     resize(901, 811);
-    client->resize(901, 811);
-    column->activate(); // LayoutBox has its size before the view is fitted
+    LayOutHidden();
 
     DrawTimer.SetInterval(100);
     DrawTimer.SetOnTimer([this] { DrawTimerTimer(); });
@@ -274,6 +273,20 @@ void TLayoutForm::SetStatusText(int panel, const std::string& text)
     const QString q = QString::fromStdString(text);
     if (label->text() != q)
         label->setText(q);
+}
+
+void TLayoutForm::LayOutHidden()
+{
+    // A hidden window gets no resize events, so its nested layouts would
+    // leave LayoutBox at a default size until shown; the view is fitted to
+    // the paint box before that, so the layouts are applied here, parents
+    // before children.
+    QWidget* client = widget();
+    client->resize(901, 811);
+    client->layout()->setGeometry(client->rect());
+    for (QWidget* child : client->findChildren<QWidget*>())
+        if (child->layout())
+            child->layout()->setGeometry(child->rect());
 }
 
 void TLayoutForm::ShowBox()

@@ -306,6 +306,7 @@ private:
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildCompareTab();
+    void LayOutHidden();
     // The view changed (zoom, fit, pan, history): the scroll bars follow
     // and a render is due.
     void ViewChanged() { UpdateScrollBars(); }

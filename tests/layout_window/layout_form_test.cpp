@@ -86,8 +86,9 @@ TEST(LayoutWindow, StartsFittedWithTheDepthRangeAndARenderRequest)
     TwoLevels l;
     auto w = quiet_window(l.top);
     EXPECT_EQ(w->view, CanvasTransform(w->BoxSize(), l.top->cell.box()));
-    EXPECT_GT(w->BoxSize().x, 0);
-    EXPECT_GT(w->BoxSize().y, 0);
+    // The paint box has its place in the 901 x 811 window before it is shown.
+    EXPECT_GT(w->BoxSize().x, 800);
+    EXPECT_GT(w->BoxSize().y, 400);
     EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of 1");
     EXPECT_TRUE(w->DepthEdit->isEnabled());
     EXPECT_TRUE(w->FlatAllBtn->isEnabled());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
