@@ -55,6 +55,10 @@ void TLayoutForm::DrawBand(const Point& to)
 void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TShiftState, int x, int y)
 {
     mouse.start = Point(x, y);
+    // The pointer is seen where it was pressed. Without this a drag would
+    // first "remove" a band to the last move's point, one never drawn
+    // when no move came before the press, and leave it on the picture.
+    mouse.current = mouse.start;
     if (button == platform::mbLeft) {
         mouse.drag = 1;
         if (mouse.mode == 3 && cell_view1) {

@@ -70,7 +70,15 @@ inline std::unique_ptr<TLayoutForm> quiet_window(CellView* cell1, CellView* cell
 // colour without its high byte.
 inline platform::TColor shown(TLayoutForm& w, int x, int y)
 {
+    w.LayoutBox->Canvas()->EndPaint();
     return w.LayoutBox->Canvas()->Pixel(x, y) & 0xFFFFFF;
+}
+
+// A copy of the whole picture on the view, with text drawing finished.
+inline QImage picture_of(TLayoutForm& w)
+{
+    w.LayoutBox->Canvas()->EndPaint();
+    return w.LayoutBox->Backing().Image().copy();
 }
 
 } // namespace TD::Lithoscan::test
