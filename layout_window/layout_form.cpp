@@ -291,7 +291,8 @@ void TLayoutForm::LayOutHidden()
 
 void TLayoutForm::ShowBox()
 {
-    LayoutBox->Invalidate();
+    // Only the blit: Invalidate would run LayoutBoxPaint and recompose.
+    LayoutBox->update();
 }
 
 void TLayoutForm::BuildToolbar()
@@ -398,10 +399,11 @@ void TLayoutForm::BuildView(QWidget* parent)
     };
     LayoutBox->OnMouseLeave = [this] { LayoutBoxMouseLeave(); };
     LayoutBox->OnDblClick = [this] { LayoutBoxDblClick(); };
-    // LayoutBox gets no paint handler: its paint event shows the backing
-    // image and nothing else. Asking for a composition there (as a repaint
-    // handler would) wipes the blink phase and the rubber band at every
-    // repaint the platform makes, and every XOR draw asks for a repaint.
+    // The paint event itself only shows the backing image: recomposing
+    // there would wipe the blink phase and the rubber band at every repaint
+    // the platform makes. LayoutBoxPaint runs when the box is shown,
+    // resized or invalidated.
+    LayoutBox->OnPaint = [this] { LayoutBoxPaint(); };
 
     auto scroll = [this](QScrollBar* bar, bool vertical) {
         connect(bar, &QScrollBar::actionTriggered, this, [this, bar, vertical](int action) {

@@ -238,6 +238,7 @@ public:
     void DrawSpeedRBClick();
     void AccelerationBarChange();
     void AccHelpLabelClick();
+    void LayoutBoxPaint();
     void RedrawBtnClick();
     void InvertSBClick();
     void AndRBClick();

@@ -195,7 +195,8 @@ void TLayoutForm::RenderLayers()
 
     render_needed = false;
     compose_needed = true;
-    ScrollBox1->viewport()->update();
+    for (const StackItem& t : layer_stack)
+        t.preview->Invalidate(); // the red view frame follows the view
     NavigationBox->Invalidate();
     DrawRcOverlay();
 }
@@ -264,6 +265,11 @@ void TLayoutForm::AccelerationBarChange()
 void TLayoutForm::AccHelpLabelClick()
 {
     platform::ShowMessage(kAccelerationHelp);
+}
+
+void TLayoutForm::LayoutBoxPaint()
+{
+    compose_needed = true;
 }
 
 void TLayoutForm::RedrawBtnClick()
