@@ -368,12 +368,16 @@ void TLayoutForm::BuildView(QWidget* parent)
 
     Panel7 = new QFrame(parent);
     auto* left = new QVBoxLayout(Panel7);
-    left->setContentsMargins(0, 0, 0, 0);
+    // The view's sunken frame: 2 pixels round the paint box and its
+    // horizontal bar, so a fresh window's paint box is 877 x 470.
+    Panel7->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    left->setContentsMargins(2, 2, 2, 2);
     left->setSpacing(0);
     LayoutBox = new TLayoutBox(Panel7);
     LayoutBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     left->addWidget(LayoutBox, 1);
     HorzBar = new QScrollBar(Qt::Horizontal, Panel7);
+    HorzBar->setFixedHeight(17);
     left->addWidget(HorzBar);
     row->addWidget(Panel7, 1);
     Panel7->installEventFilter(this);

@@ -251,6 +251,20 @@ TEST(LayoutWindow, ARefusedZoomLeavesTheViewAndTwoEqualEntries)
     EXPECT_TRUE(w->BackwardBtn->isEnabled());
 }
 
+TEST(LayoutWindow, TheViewOfAFreshWindowIs877By470AndFitsWithAMargin)
+{
+    TestLayout layout("fit");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10000, 5000)}});
+    layout.publish();
+    auto w = quiet_window(top);
+    EXPECT_EQ(w->BoxSize(), Point(877, 470));
+    w->ZoomFitBtnClick();
+    EXPECT_EQ(w->view.scale, 12.402508551881414);
+    EXPECT_EQ(w->view.origin, Point(0, -5000));
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+}
+
 TEST(LayoutWindow, FitPutsTheCellTopLeftOnTheFirstPixel)
 {
     TwoLevels l;
