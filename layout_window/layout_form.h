@@ -53,6 +53,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QComboBox;
+class QPushButton;
 
 namespace TD::Lithoscan {
 class Dspf;
@@ -167,6 +168,31 @@ public:
     QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
+    // Export tab (export_tab.cpp).
+    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
+    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
+    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
+    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
+    QToolButton* FileSB;
+    QPushButton* GdsExportBtn;
+    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab (three_d_tab.cpp).
+    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
+    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
+    QRadioButton* VtkColorItems[3];
+    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow,
+        *ThreeDSourceSelection;
+    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
+    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
+    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
+    // The ParaView program the last search found ("" when none); the
+    // ParaView choice starts this path, never its caption.
+    std::string paraview_path;
+    // The search run when the 3D tab is shown (tests replace it).
+    std::function<std::string()> paraview_search;
+    // Where the viewer's model goes: a private folder below this one
+    // (empty: the system's temporary folder).
+    std::string viewer_temp_base;
 
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
@@ -288,6 +314,30 @@ public:
     void SelectShapes(const Rect& pixels);
     void UpdateExportRect(QObject* sender);
     void Update3DExportRect(QObject* sender);
+
+    // ---- Export tab (export_tab.cpp) --------------------------------------
+    void ExportSheetShow();
+    void ExportSheetHide();
+    void FileSBClick();
+    void GdsExportBtnClick();
+    // The keys of the layer tiles whose "visible" box is ticked.
+    TD::Lithoscan::LayerSet VisibleLayers() const;
+
+    // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
+    void ThreeDSheetShow();
+    void ThreeDSheetHide();
+    void ParaviewRBClick();
+    void VtkViewerRBClick();
+    void VtkFileRBClick();
+    void ViewerNameEditChange();
+    void VtkFileEditChange();
+    void ViewerBtnClick();
+    void VtkFileBtnClick();
+    void Create3DBtnClick();
+    // Writes the shapes of the visible layers inside export_rect as a VTK
+    // model to `file`; true when the whole file was written. `quiet`: the
+    // model is for a viewer, only warnings are boxed.
+    bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
 
     // The text of status panel i (0..5).
@@ -307,6 +357,10 @@ private:
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildCompareTab();
+    void BuildExportTab();
+    void Build3DTab();
+    // export_rect from a tab's source and clipping buttons, shown on `sheet`.
+    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
     void LayOutHidden();
     // The view changed (zoom, fit, pan, history): the scroll bars follow
     // and a render is due.

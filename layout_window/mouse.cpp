@@ -124,5 +124,10 @@ void TLayoutForm::LayoutBoxMouseLeave()
 
 void TLayoutForm::LayoutBoxDblClick()
 {
-    SelectShapes(Rect(mouse.start, mouse.start, true));
+    // The pixels round the press, in every mouse mode; the export
+    // rectangle follows while the Export or 3D tab is shown.
+    const Point& p = mouse.start;
+    SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
+    UpdateExportRect(nullptr);
+    Update3DExportRect(nullptr);
 }

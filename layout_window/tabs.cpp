@@ -95,19 +95,21 @@ void TLayoutForm::BuildTabs()
     BuildMeasurementsTab();
     BuildCompareTab();
 
-    auto* export_page = new QVBoxLayout(ExportSheet);
-    ClipGridRB = radio(ExportSheet, export_page, "clip by grid");
-    export_page->addStretch(1);
-    auto* three_d = new QVBoxLayout(ThreeDSheet);
-    ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
-    three_d->addStretch(1);
+    BuildExportTab();
+    Build3DTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
     QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this, last = TabSheet2](int) mutable {
         QWidget* now = PageControl1->currentWidget();
-        if (last == ExportSheet || last == ThreeDSheet)
-            compose_needed = true;
+        if (last == ExportSheet)
+            ExportSheetHide();
+        if (last == ThreeDSheet)
+            ThreeDSheetHide();
+        if (now == ExportSheet)
+            ExportSheetShow();
+        if (now == ThreeDSheet)
+            ThreeDSheetShow();
         if (now == TabSheet7)
             TabSheet7Show();
         if (now == TabSheet5)
