@@ -157,6 +157,8 @@ TExtForm::TExtForm(QWidget* owner)
     ConfigOpenDialog.title = "Open Config File";
     ConfigOpenDialog.filter = config_filter;
     ConfigOpenDialog.default_ext = "cfg";
+    // A new configuration name is accepted once the user agreed.
+    ConfigOpenDialog.create_prompt = true;
 
     ExOpenDialog.kind = FileDialogKind::open;
     ExOpenDialog.title = "Extractor Executable";
@@ -239,6 +241,7 @@ void TExtForm::SaveConfigSBClick()
     FileDialogRequest target = ConfigOpenDialog;
     target.title = "Save Config File";
     target.file_name.clear();
+    target.create_prompt = false;
     target.overwrite_prompt = true;
     const FileDialogResult chosen = save_dialog(target);
     if (!chosen.ok()) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -60,9 +61,10 @@ std::string text(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
+// What the memo holds, non-breaking spaces included.
 std::string text(const QPlainTextEdit* memo)
 {
-    return memo->toPlainText().toStdString();
+    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, QChar('\n')).toStdString();
 }
 
 class ExtFormTest : public ::testing::Test {
@@ -177,10 +179,13 @@ TEST_F(ExtFormTest, WindowHasItsControlsTextsAndDialogs)
     EXPECT_EQ(form.ConfigOpenDialog.title, "Open Config File");
     EXPECT_EQ(form.ConfigOpenDialog.filter, "Config Files (*.cfg)|*.cfg|All Files (*)|*");
     EXPECT_EQ(form.ConfigOpenDialog.default_ext, "cfg");
+    EXPECT_TRUE(form.ConfigOpenDialog.create_prompt);
+    EXPECT_FALSE(form.ConfigOpenDialog.multi_select);
     EXPECT_EQ(form.ExOpenDialog.kind, FileDialogKind::open);
     EXPECT_EQ(form.ExOpenDialog.title, "Extractor Executable");
     EXPECT_EQ(form.ExOpenDialog.filter, "Executable Files (*.exe)|*.exe|All Files (*)|*");
     EXPECT_EQ(form.ExOpenDialog.default_ext, "exe");
+    EXPECT_FALSE(form.ExOpenDialog.create_prompt); // only an existing file
 
     EXPECT_EQ(form.Timer1.Interval(), 200u);
     EXPECT_TRUE(form.Timer1.running());
@@ -358,13 +363,14 @@ TEST_F(ExtFormTest, StartIsRefusedWhileRunningAndTheLogComesFromTheConfiguration
 
 TEST_F(ExtFormTest, SaveFollowsEditsAndWritesTheEditorText)
 {
-    // Line ends, a missing last line end, a non-breaking space and UTF-8
-    // pass through a load and a save unchanged.
-    const std::string original = "a = 1\nb\xC2\xA0= 2\n\n  c = \xC3\xA9\nlast";
-    const fs::path config = dir.write("run.cfg", original);
+    // Empty lines, a missing last line end, tabs, a non-breaking space and
+    // UTF-8 pass through a load and a save unchanged.
+    const std::string original = "a = 1\nb\xC2\xA0= 2\n\n  c = \xC3\xA9\tx\nlast";
+    const fs::path config = dir.write("run.cfg", "\xEF\xBB\xBF" + original);
     boxes.script_files({config.string()});
     form.ConfigOpenSB->click();
     EXPECT_FALSE(form.SaveConfigSB->isEnabled());
+    EXPECT_EQ(text(form.ConfigMemo), original); // the byte-order mark is no text
 
     form.SaveConfigSB->setEnabled(true);
     form.SaveConfigSB->click();
@@ -378,6 +384,15 @@ TEST_F(ExtFormTest, SaveFollowsEditsAndWritesTheEditorText)
     EXPECT_EQ(TD::Lithoscan::read_text_file(config.string()), original + "!");
     EXPECT_FALSE(form.SaveConfigSB->isEnabled());
     EXPECT_TRUE(boxes.asked().empty());
+
+    // Lines are saved with the system's line end.
+    dir.write("dos.cfg", "a\r\nb\r\n");
+    boxes.script_files({dir.file("dos.cfg").string()});
+    form.ConfigOpenSB->click();
+    EXPECT_EQ(text(form.ConfigMemo), "a\nb\n");
+    form.SaveConfigSB->setEnabled(true);
+    form.SaveConfigSB->click();
+    EXPECT_EQ(TD::Lithoscan::read_text_file(dir.file("dos.cfg").string()), "a\nb\n");
 }
 
 TEST_F(ExtFormTest, SaveWithoutAConfigurationAsksForATarget)
@@ -453,15 +468,26 @@ TEST_F(ExtFormTest, FailedWriteIsReportedAndLeavesTheTextUnsaved)
     EXPECT_TRUE(form.SaveConfigSB->isEnabled());
 }
 
-TEST_F(ExtFormTest, ConfigurationThatCannotBeReadKeepsTheEditorAndTakesTheName)
+TEST_F(ExtFormTest, NewConfigurationNameKeepsTheEditorAndIsSavedTo)
 {
     form.ConfigMemo->setPlainText("kept\n");
     form.SaveConfigSB->setEnabled(false);
     const std::string fresh = dir.file("fresh.cfg").string();
+    // Not created: the dialog comes again and is cancelled.
     boxes.script_files({fresh});
+    boxes.script(MessageResult::no);
     form.ConfigOpenSB->click();
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, "Cannot open file \"" + fresh + "\".");
+    EXPECT_EQ(boxes.file_requests().size(), 2u);
+    EXPECT_EQ(text(form.ConfigFileName), "");
+
+    // Created: the name is taken, but there is nothing to load.
+    boxes.clear();
+    boxes.script_files({fresh});
+    boxes.script(MessageResult::yes);
+    form.ConfigOpenSB->click();
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{fresh + " does not exist.\nDo you want to create it?",
+                                                       "Cannot open file \"" + fresh + "\"."}));
+    EXPECT_EQ(boxes.asked()[1].icon, MessageIcon::error);
     EXPECT_EQ(text(form.ConfigFileName), fresh);
     EXPECT_EQ(text(form.ConfigMemo), "kept\n");
     EXPECT_FALSE(form.SaveConfigSB->isEnabled());
@@ -470,7 +496,8 @@ TEST_F(ExtFormTest, ConfigurationThatCannotBeReadKeepsTheEditorAndTakesTheName)
     form.SaveConfigSB->setEnabled(true);
     form.SaveConfigSB->click();
     EXPECT_EQ(TD::Lithoscan::read_text_file(fresh), "kept\n");
-    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked().size(), 2u);
+    EXPECT_FALSE(form.SaveConfigSB->isEnabled());
 }
 
 TEST_F(ExtFormTest, ShownModallyUntilClosed)
@@ -480,7 +507,14 @@ TEST_F(ExtFormTest, ShownModallyUntilClosed)
         EXPECT_TRUE(form.isModal());
         form.BitBtn1->click();
     });
+    // Should the click go astray, the test still ends (and fails).
+    bool closed_by_bound = false;
+    QTimer::singleShot(20000, &form, [this, &closed_by_bound] {
+        closed_by_bound = form.isVisible();
+        form.done(mrOk);
+    });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_FALSE(closed_by_bound);
     EXPECT_FALSE(form.isVisible());
 }
 
