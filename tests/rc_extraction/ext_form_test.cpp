@@ -27,13 +27,8 @@ namespace {
 
 // Scripted boxes that also note, for each box, whether the window still
 // watched an extractor when the box came up.
-class WindowBoxes : public ScriptedMessageBoxes {
+class WindowBoxes : public ScopedScriptedMessageBoxes {
 public:
-    WindowBoxes() : previous_(install_message_boxes(this)) {}
-    ~WindowBoxes() override { install_message_boxes(previous_); }
-    WindowBoxes(const WindowBoxes&) = delete;
-    WindowBoxes& operator=(const WindowBoxes&) = delete;
-
     MessageResult ask(const MessageRequest& request) override
     {
         if (form)
@@ -51,9 +46,6 @@ public:
 
     const TExtForm* form = nullptr;
     std::vector<bool> watching_at_box;
-
-private:
-    MessageBoxes* previous_;
 };
 
 std::string text(const QLineEdit* edit)
