@@ -285,6 +285,7 @@ void TExtForm::StartButtonClick()
         Running = 1;
         break;
     case ExtractorRunner::StartResult::refused:
+        // The runner still watches an earlier extractor: so does the window.
         Running = 1;
         break;
     case ExtractorRunner::StartResult::failed:
