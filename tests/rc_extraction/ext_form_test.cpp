@@ -90,8 +90,11 @@ protected:
     {
         const std::string record = path.string() + ".args";
         std::string body = "echo started >> " + TD::test::sh_quoted(path.string() + ".starts") + "\n";
+        // A gated extractor also ends when the test folder goes, so a test
+        // that fails before opening the gate leaves nothing running.
         if (gated)
-            body += "while [ ! -e " + TD::test::sh_quoted(dir.file("go")) + " ]; do sleep 0.01; done\n";
+            body += "while [ ! -e " + TD::test::sh_quoted(dir.file("go")) + " ] && [ -d " +
+                    TD::test::sh_quoted(dir.path()) + " ]; do sleep 0.01; done\n";
         body += "pwd -P > " + TD::test::sh_quoted(record + ".pwd") + "\n" + TD::test::recording_script(record, then);
         return TD::test::write_script(path, body);
     }
