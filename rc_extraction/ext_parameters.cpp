@@ -12,7 +12,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -45,14 +44,6 @@ std::string text_of(const QPlainTextEdit* memo)
 void set_text(QPlainTextEdit* memo, const std::string& text)
 {
     memo->setPlainText(QString::fromStdString(text));
-}
-
-// Each handler runs under the application's exception box, also when a test
-// or another window calls it through the control (a click from code).
-template <class Sender, class Signal>
-void on(Sender* sender, Signal signal, QObject* context, std::function<void()> handler)
-{
-    QObject::connect(sender, signal, context, [handler = std::move(handler)] { run_guarded(handler); });
 }
 
 QToolButton* speed_button(QWidget* parent, QStyle::StandardPixmap picture, const QString& caption, QRect where)
@@ -167,14 +158,16 @@ TExtForm::TExtForm(QWidget* owner)
 
     // Changes of the edits and the memo are followed through Qt's change
     // signals, so a name or text set from code fires them as typing does.
-    on(StartButton, &QToolButton::clicked, this, [this] { StartButtonClick(); });
-    on(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
-    on(PathButton, &QToolButton::clicked, this, [this] { PathButtonClick(); });
-    on(ConfigOpenSB, &QToolButton::clicked, this, [this] { ConfigOpenSBClick(); });
-    on(SaveConfigSB, &QToolButton::clicked, this, [this] { SaveConfigSBClick(); });
-    on(PathEdit, &QLineEdit::textChanged, this, [this] { PathEditChange(); });
-    on(ConfigFileName, &QLineEdit::textChanged, this, [this] { ConfigFileNameChange(); });
-    on(ConfigMemo, &QPlainTextEdit::textChanged, this, [this] { ConfigMemoChange(); });
+    // Each handler shows its exceptions in the exception box, also when a
+    // click comes from code.
+    connect(StartButton, &QToolButton::clicked, this, guarded([this] { StartButtonClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { reject(); }));
+    connect(PathButton, &QToolButton::clicked, this, guarded([this] { PathButtonClick(); }));
+    connect(ConfigOpenSB, &QToolButton::clicked, this, guarded([this] { ConfigOpenSBClick(); }));
+    connect(SaveConfigSB, &QToolButton::clicked, this, guarded([this] { SaveConfigSBClick(); }));
+    connect(PathEdit, &QLineEdit::textChanged, this, guarded([this] { PathEditChange(); }));
+    connect(ConfigFileName, &QLineEdit::textChanged, this, guarded([this] { ConfigFileNameChange(); }));
+    connect(ConfigMemo, &QPlainTextEdit::textChanged, this, guarded([this] { ConfigMemoChange(); }));
 
     // Start keeps its designed (enabled) state until the first tick.
     Timer1.SetInterval(200);
