@@ -11,6 +11,7 @@
 // "ERROR: " box and in the log and never reports "Export completed.".
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -9,6 +9,7 @@
 // viewer is started when the model was not written.
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

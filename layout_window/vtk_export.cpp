@@ -9,6 +9,10 @@
 // follows. A database unit or a height that gives no usable z level in the
 // 32-bit range refuses the export with a box instead of a made-up model.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QCheckBox>
 
 #include "app/project/project_params.h"
 #include "export/vtk_export_rules.h"
@@ -65,7 +69,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
     const std::uint32_t limit = vtk_shape_limit(VtkMaxPolyEdit->text().toStdString());
     VtkMaxPolyEdit->setText(QString::number(limit));
     const Rect* clip = ThreeDGridClipping->isChecked() ? &export_rect : nullptr;
-    const VtkColorScheme scheme = scheme_of(*this);
+    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(*this);
     const Cell& cell = cell_view1->cell;
     const std::string& layout_file = cell_view1->file_name();
 
