@@ -4,6 +4,7 @@
 // before PLEX), then positional numbers (layer, datatype) that must follow
 // exactly one space byte.
 #include "gds_ascii/keyword.h"
+#include "model/element_records.h"
 
 namespace TD::GdsAsc {
 
@@ -57,12 +58,6 @@ struct DatatypeRule : LayerRule {
     using LayerRule::LayerRule;
 };
 
-// The layer key: (datatype << 16) | layer as a plain OR of the two 32-bit
-// patterns, no masking, so a layer above 65535 or below 0 shares bits with
-// the datatype.
-inline unsigned layer_key(int layer, int datatype)
-{
-    return (static_cast<unsigned>(datatype) << 16) | static_cast<unsigned>(layer);
-}
+using Lithoscan::layer_key;
 
 } // namespace TD::GdsAsc

@@ -48,9 +48,4 @@ Match StransRule::parse(Iterator first, Iterator last) const
         .parse(flags.stop, last);
 }
 
-Lithoscan::Transform placement_matrix(const Lithoscan::StransRec& record)
-{
-    return Lithoscan::placement_matrix(record.magnification, record.angle, record.reflect);
-}
-
 } // namespace TD::GdsAsc

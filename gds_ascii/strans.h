@@ -5,6 +5,7 @@
 #include "gds_ascii/keyword.h"
 #include "model/element_records.h"
 #include "model/instance.h"
+#include "model/placement_matrix.h"
 
 namespace TD::GdsAsc {
 
@@ -48,10 +49,8 @@ struct StransRule {
     Match parse(Iterator first, Iterator last) const;
 };
 
-// The placement matrix of a group: magnification times rotation, the
-// reflection about the x axis applied first. Angles within 0.0001 degrees
-// of 0, -90/270, +-180, 90/-270 (tested in that order) give exact matrices;
-// any other angle, 360 included, goes through sine and cosine.
-Lithoscan::Transform placement_matrix(const Lithoscan::StransRec& record);
+// The placement matrix of a group: the model's, shared with the binary
+// reader (magnification times rotation, the reflection applied first).
+using Lithoscan::placement_matrix;
 
 } // namespace TD::GdsAsc

@@ -24,26 +24,6 @@ struct XyRule {
     Match parse(Iterator first, Iterator last) const;
 };
 
-// The first point of coordinates as read: the bare point, the first corner
-// (x1, y1) of a RECT, the first pair of an XY list. False for an empty
-// shape or an XY list without pairs, which have none.
-inline bool first_point(const Lithoscan::XyShape& xy, util::Point<int>& point)
-{
-    switch (xy.kind) {
-    case Lithoscan::XyShape::kind_point:
-        point = xy.point();
-        return true;
-    case Lithoscan::XyShape::kind_box:
-        point = xy.box()[0];
-        return true;
-    case Lithoscan::XyShape::kind_polygon:
-        if (xy.polygon().empty())
-            return false;
-        point = xy.polygon().front();
-        return true;
-    default:
-        return false;
-    }
-}
+using Lithoscan::first_point;
 
 } // namespace TD::GdsAsc

@@ -10,11 +10,6 @@ using namespace binary_grammar;
 
 namespace {
 
-Transform matrix_of(const StransRec& s)
-{
-    return placement_matrix(s.magnification, s.angle, s.reflect);
-}
-
 // The three points of an AREF's XY record; false unless it held exactly three.
 bool three_points(const XyShape& xy, util::Point<int>& p0, util::Point<int>& p1, util::Point<int>& p2)
 {
@@ -72,7 +67,7 @@ GdsMatch SrefRule::parse(GdsIterator first, GdsIterator last) const
     if (!first_point(v.xy, at))
         return {false, first};
     if (v.strans.present)
-        state->cell_view->add_instance(at, v.name, matrix_of(v.strans));
+        state->cell_view->add_instance(at, v.name, placement_matrix(v.strans));
     else
         state->cell_view->add_instance(at, v.name);
     return r;
@@ -101,7 +96,7 @@ GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
     // A stream file cannot express more; anything else is a broken record.
     if (!array_counts_valid(v.colrow.columns, v.colrow.rows))
         return {false, first};
-    const Transform matrix = matrix_of(v.strans);
+    const Transform matrix = placement_matrix(v.strans);
     state->cell_view->add_array(v.name, p0, p1, p2, v.colrow.columns, v.colrow.rows,
                                 v.strans.present ? &matrix : nullptr);
     return r;

@@ -67,11 +67,5 @@ struct ReadState : util::NoCopy {
     ElementValues values;
 };
 
-// (datatype << 16) | layer, both widened with their sign first: a layer
-// number with its top bit set fills the upper half with ones.
-inline unsigned layer_key(int layer, int datatype)
-{
-    return (static_cast<unsigned>(datatype) << 16) | static_cast<unsigned>(layer);
-}
 
 } // namespace TD::Lithoscan

@@ -54,23 +54,5 @@ std::size_t point_count(const XyShape& xy)
     }
 }
 
-bool first_point(const XyShape& xy, util::Point<int>& p)
-{
-    switch (xy.kind) {
-    case XyShape::kind_point:
-        p = xy.point();
-        return true;
-    case XyShape::kind_box:
-        p = xy.box()[0];
-        return true;
-    case XyShape::kind_polygon:
-        if (xy.polygon().empty())
-            return false;
-        p = xy.polygon()[0];
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace TD::Lithoscan

@@ -28,8 +28,5 @@ public:
 // closing repeat counted), the vertex count of a polygon, 0 when empty.
 std::size_t point_count(const XyShape& xy);
 
-// The first point of the record, for elements that take a single point
-// (SREF, TEXT); false when the record held none.
-bool first_point(const XyShape& xy, util::Point<int>& p);
 
 } // namespace TD::Lithoscan

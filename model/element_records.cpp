@@ -52,4 +52,23 @@ const util::Matrix2& reflection_matrix()
     return reflection;
 }
 
+bool first_point(const XyShape& xy, util::Point<int>& point)
+{
+    switch (xy.kind) {
+    case XyShape::kind_point:
+        point = xy.point();
+        return true;
+    case XyShape::kind_box:
+        point = xy.box()[0];
+        return true;
+    case XyShape::kind_polygon:
+        if (xy.polygon().empty())
+            return false;
+        point = xy.polygon().front();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace TD::Lithoscan

@@ -90,4 +90,18 @@ struct ColRow {
 // several loader threads at once.
 const util::Matrix2& reflection_matrix();
 
+// The layer key (datatype << 16) | layer, as a plain OR of the two 32-bit
+// patterns with no masking: both readers widen the numbers with their sign
+// first, so a layer number with its top bit set fills the upper half with
+// ones, and an ASCII layer above 65535 shares bits with the datatype.
+inline unsigned layer_key(int layer, int datatype)
+{
+    return (static_cast<unsigned>(datatype) << 16) | static_cast<unsigned>(layer);
+}
+
+// The first point of coordinates as read: the bare point, the first corner
+// of a box, the first vertex of a polygon. False for an empty shape or a
+// polygon without vertices, which have none.
+bool first_point(const XyShape& xy, util::Point<int>& point);
+
 } // namespace TD::Lithoscan

@@ -68,4 +68,9 @@ util::Point<int> array_position(const util::Point<int>& p0, const util::Point<in
             wrap_add(p0.y, nearest_step(uy, column, columns), nearest_step(vy, row, rows))};
 }
 
+util::Matrix2 placement_matrix(const StransRec& record)
+{
+    return placement_matrix(record.magnification, record.angle, record.reflect);
+}
+
 } // namespace TD::Lithoscan

@@ -7,6 +7,7 @@
 // Positions are database units (32-bit).
 #include <cstdint>
 
+#include "model/element_records.h"
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
@@ -21,6 +22,9 @@ inline constexpr double kPlacementAngleTolerance = 1e-4;
 // other angle, 360 included, goes through sine and cosine and is therefore
 // not exact. The magnification is used as given (zero or negative too).
 util::Matrix2 placement_matrix(double magnification, double angle_degrees, bool reflect);
+
+// The matrix of a STRANS record: its magnification, angle and reflection.
+util::Matrix2 placement_matrix(const StransRec& record);
 
 // The largest column or row count a stream file can express (a signed
 // 16-bit field). Counts outside 1..kMaxArrayCount make an AREF malformed.

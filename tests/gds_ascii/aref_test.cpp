@@ -8,6 +8,7 @@
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArefCase{"AREF pad COLROW=2,2 XY 3 (0 0, 10 0, 0 10)", false, "", ""},
         ArefCase{"AREF pad COLROW=2 2 XY 3 (0 0, 10 0, 0 10)", false, "", ""},
         ArefCase{"AREF pad XY 3 (0 0, 10 0, 0 10)", false, "", ""},
-        ArefCase{"AREF pad COLROW=2:2 STRANS=0 XY 3 (0 0, 10 0, 0 10)", false, "", ""}));
+        ArefCase{"AREF pad COLROW=2:2 STRANS=0 XY 3 (0 0, 10 0, 0 10)", false, "", ""}),
+                         TD::test::CaseName());
 
 TEST(Aref, LargestArrayExpandsInFull)
 {

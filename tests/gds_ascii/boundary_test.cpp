@@ -8,6 +8,7 @@
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"BOUNDARY PLEX=1 EF=2 1 0 RECT (0 0, 1 1)", false, ""},
         ElementCase{"boundary 1 0 RECT (0 0, 1 1)", false, ""},
         ElementCase{"BOUNDARY 1 0 XY 2 (0 0 , 1 1)", false, ""},
-        ElementCase{"BOUNDARY 1 0", false, ""}));
+        ElementCase{"BOUNDARY 1 0", false, ""}),
+                         TD::test::CaseName());
 
 TEST(Boundary, UnboundRuleParsesAndStoresNothing)
 {

@@ -10,6 +10,7 @@
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"PATH 1 0 PT=x XY 2 (0 0, 100 0)", false, "", false},
         PathCase{"PATH 1 0 PT=2 W=10", false, "", false},
         PathCase{"PATH 1 XY 2 (0 0, 100 0)", false, "", false},
-        PathCase{"PATH\t1 0 XY 2 (0 0, 100 0)", false, "", false}));
+        PathCase{"PATH\t1 0 XY 2 (0 0, 100 0)", false, "", false}),
+                         TD::test::CaseName());
 
 // What the outline routine makes of a centre line, as a summary entry.
 std::string outline_of(std::initializer_list<util::Point<double>> points, double width)

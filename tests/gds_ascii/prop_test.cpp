@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{"| PROPERTY 1 x ;", false},
                       // A quoted value with a blank is not one word.
                       PropCase{" PROP 1 \"a| b\" ;", false}, PropCase{"| PROP 1", false},
-                      PropCase{"| prop 1 x ;", false}, PropCase{"|", false}));
+                      PropCase{"| prop 1 x ;", false}, PropCase{"|", false}),
+                         TD::test::CaseName());
 
 TEST(PropertyList, ValueIsOneWordAfterBlanks)
 {

@@ -2,83 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
-#include "gds_ascii/strans.h"
 #include "model/gds_file.h"
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
 
-using Lithoscan::StransRec;
 using test::MarkedText;
 using test::summary;
 using test::TextFile;
-
-StransRec strans(double magnification, double angle, bool reflect)
-{
-    StransRec r;
-    r.magnification = magnification;
-    r.angle = angle;
-    r.reflect = reflect;
-    r.present = true;
-    return r;
-}
-
-struct MatrixCase {
-    double magnification;
-    double angle;
-    bool reflect;
-    util::Matrix2 expected;
-};
-
-class PlacementMatrix : public ::testing::TestWithParam<MatrixCase> {};
-
-TEST_P(PlacementMatrix, ExactAtTheSpecialAngles)
-{
-    const MatrixCase& c = GetParam();
-    const util::Matrix2 m = placement_matrix(strans(c.magnification, c.angle, c.reflect));
-    for (int r = 0; r < 2; ++r)
-        for (int k = 0; k < 2; ++k)
-            EXPECT_EQ(m.m[r][k], c.expected.m[r][k]) << "element " << r << k << " at angle " << c.angle;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Angles, PlacementMatrix,
-    ::testing::Values(MatrixCase{1, 0, false, {1, 0, 0, 1}}, MatrixCase{1, 0.00005, false, {1, 0, 0, 1}},
-                      MatrixCase{1, -0.00009, false, {1, 0, 0, 1}}, MatrixCase{1, 90, false, {0, -1, 1, 0}},
-                      MatrixCase{1, 89.99995, false, {0, -1, 1, 0}}, MatrixCase{1, -270, false, {0, -1, 1, 0}},
-                      MatrixCase{1, -90, false, {0, 1, -1, 0}}, MatrixCase{1, 270, false, {0, 1, -1, 0}},
-                      MatrixCase{1, 180, false, {-1, 0, 0, -1}}, MatrixCase{1, -180, false, {-1, 0, 0, -1}},
-                      MatrixCase{2, 90, false, {0, -2, 2, 0}}, MatrixCase{-1.5, 0, false, {-1.5, 0, 0, -1.5}},
-                      MatrixCase{0, 0, false, {0, 0, 0, 0}},
-                      // Reflection negates the second column.
-                      MatrixCase{1, 0, true, {1, 0, 0, -1}}, MatrixCase{1, 90, true, {0, 1, 1, 0}},
-                      MatrixCase{2, 270, true, {0, -2, -2, 0}}));
-
-TEST(PlacementMatrix, OtherAnglesGoThroughSineAndCosine)
-{
-    const double r45 = 45 * 0.017453292519943295;
-    const util::Matrix2 m = placement_matrix(strans(2, 45, false));
-    EXPECT_EQ(m.m[0][0], 2 * std::cos(r45));
-    EXPECT_EQ(m.m[0][1], -2 * std::sin(r45));
-    EXPECT_EQ(m.m[1][0], 2 * std::sin(r45));
-    EXPECT_EQ(m.m[1][1], 2 * std::cos(r45));
-
-    // The tolerance is strict, and angles are not reduced modulo 360.
-    for (double angle : {0.0001, 90.0001, 360.0, -360.0, 450.0}) {
-        const util::Matrix2 t = placement_matrix(strans(1, angle, false));
-        const double r = angle * 0.017453292519943295;
-        EXPECT_EQ(t.m[0][0], std::cos(r)) << angle;
-        EXPECT_EQ(t.m[0][1], -std::sin(r)) << angle;
-        const bool exact = t.m[0][0] == std::round(t.m[0][0]) && t.m[0][1] == std::round(t.m[0][1]);
-        EXPECT_FALSE(exact) << angle << " must not give an exact matrix";
-    }
-}
 
 struct SrefCase {
     // The element without its ";"; '|' marks the stop of a match.
@@ -138,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SrefCase{"SREF pad STRANS=0 A=90 M=2 (0 0)", false, ""},
         SrefCase{"SREF pad STRANS=0 M= (0 0)", false, ""}, SrefCase{"SREF pad STRANS= (0 0)", false, ""},
         SrefCase{"SREF pad", false, ""}, SrefCase{"SREF pad XY 0 ()", false, ""},
-        SrefCase{"SREF PLEX=1 EF=1 pad (0 0)", false, ""}, SrefCase{"sref pad (0 0)", false, ""}));
+        SrefCase{"SREF PLEX=1 EF=1 pad (0 0)", false, ""}, SrefCase{"sref pad (0 0)", false, ""}),
+                         TD::test::CaseName());
 
 TEST(Sref, AngleOf360IsATransformedPlacement)
 {

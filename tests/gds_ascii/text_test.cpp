@@ -8,6 +8,7 @@
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No pair, no position.
         TextCase{"TEXT 5 TYPE=0 XY 0 () \"x\"", false, ""},
         // A string left open fails the element.
-        TextCase{"TEXT 5 TYPE=0 (0 0) \"never closed ;\nENDSTR\nENDLIB\n", false, ""}));
+        TextCase{"TEXT 5 TYPE=0 (0 0) \"never closed ;\nENDSTR\nENDLIB\n", false, ""}),
+                         TD::test::CaseName());
 
 TEST(TextString, OpenStringFailsWithoutTakingTheRestOfTheFile)
 {

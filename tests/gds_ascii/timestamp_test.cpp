@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimestampCase{"LIBRARY", "LIBRARY [2011/8/3 9:05:07 |2011/8/3 9:05:07]", false, {}, {}},
         TimestampCase{"LIBRARY", "|library [2011/8/3 9:05:07, 2011/8/3 9:05:07]", false, {}, {}},
         TimestampCase{"STRUCT", "|LIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07]", false, {}, {}},
-        TimestampCase{"LIBRARY", "|", false, {}, {}}));
+        TimestampCase{"LIBRARY", "|", false, {}, {}}),
+                         TD::test::CaseName());
 
 } // namespace
 } // namespace TD::GdsAsc

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
 namespace {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         XyCase{"", false, 0, {}},
         // Numbers wrap at 32 bits.
         XyCase{"(4294967297 -4294967297)", true, XyShape::kind_point, {{1, -1}}},
-        XyCase{"(2147483648 0)", true, XyShape::kind_point, {{-2147483647 - 1, 0}}}));
+        XyCase{"(2147483648 0)", true, XyShape::kind_point, {{-2147483647 - 1, 0}}}),
+                         TD::test::CaseName());
 
 TEST(Coordinates, NullTargetParsesAndStoresNothing)
 {

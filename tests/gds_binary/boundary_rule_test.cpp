@@ -11,7 +11,7 @@ namespace TD::Lithoscan {
 namespace {
 
 namespace gds = TD::Lithoscan::gds;
-using Boundary = TD::test::GdsLoadTest;
+using BoundaryRuleTest = TD::test::GdsLoadTest;
 using TD::test::absolute_rects;
 
 // A structure "S" holding `elements`, in a complete library.
@@ -22,7 +22,7 @@ gds::Writer structure_with(const gds::Writer& elements)
     return w;
 }
 
-TEST_F(Boundary, XyShapesAreStoredByKind)
+TEST_F(BoundaryRuleTest, XyShapesAreStoredByKind)
 {
     struct Case {
         const char* what;
@@ -65,7 +65,7 @@ TEST_F(Boundary, XyShapesAreStoredByKind)
     }
 }
 
-TEST_F(Boundary, PointsAndEmptyRecordsMatchButStoreNothing)
+TEST_F(BoundaryRuleTest, PointsAndEmptyRecordsMatchButStoreNothing)
 {
     for (const std::vector<gds::Xy>& xy : {std::vector<gds::Xy>{{1, 2}}, std::vector<gds::Xy>{}}) {
         auto file = load(structure_with(gds::Writer().boundary(1, 0, xy)));
@@ -74,7 +74,7 @@ TEST_F(Boundary, PointsAndEmptyRecordsMatchButStoreNothing)
     }
 }
 
-TEST_F(Boundary, LayerKeyWidensBothNumbersWithTheirSign)
+TEST_F(BoundaryRuleTest, LayerKeyWidensBothNumbersWithTheirSign)
 {
     struct Case {
         int layer, datatype;
@@ -93,7 +93,7 @@ TEST_F(Boundary, LayerKeyWidensBothNumbersWithTheirSign)
     }
 }
 
-TEST_F(Boundary, OptionalRecordsAndPropertiesLeaveNoTrace)
+TEST_F(BoundaryRuleTest, OptionalRecordsAndPropertiesLeaveNoTrace)
 {
     gds::Writer e;
     e.record(gds::BOUNDARY)
@@ -112,7 +112,7 @@ TEST_F(Boundary, OptionalRecordsAndPropertiesLeaveNoTrace)
 
 // Each element below breaks the structure: the element fails, the
 // structure reports the offset of `at` (from BGNSTR) and is discarded.
-TEST_F(Boundary, MalformedElementsFailTheStructureAtTheirRecord)
+TEST_F(BoundaryRuleTest, MalformedElementsFailTheStructureAtTheirRecord)
 {
     const std::vector<gds::Xy> square{{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
     struct Case {

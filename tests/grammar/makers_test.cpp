@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/case_names.h"
 
 namespace TD::util {
 namespace {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // the separator.
                       IntListCase{"1  2", {1}, 2},
                       // A line break directly after a number ends the list.
-                      IntListCase{"1\n2", {1}, 1}, IntListCase{"x", {}, 0}, IntListCase{"", {}, 0}));
+                      IntListCase{"1\n2", {1}, 1}, IntListCase{"x", {}, 0}, IntListCase{"", {}, 0}),
+                         TD::test::CaseName());
 
 struct WordListCase {
     const char* text;
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A TAB or line end after a word ends the list.
                       WordListCase{"a\tb", {"a"}, 1}, WordListCase{"a\r\nb", {"a"}, 1},
                       // Only blanks end a word.
-                      WordListCase{"a;\"x b(", {"a;\"x", "b("}, 7}, WordListCase{"", {}, 0}));
+                      WordListCase{"a;\"x b(", {"a;\"x", "b("}, 7}, WordListCase{"", {}, 0}),
+                         TD::test::CaseName());
 
 TEST(KeywordLists, TakeTheirFirstEntryAcrossLineEnds)
 {
@@ -165,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributeCase{"EF=40000", true, 8, -25536},
                       // Failures stop where the failing part was tried.
                       AttributeCase{"ef=3", false, 0, 0}, AttributeCase{"EF 3", false, 3, 0},
-                      AttributeCase{"EF=x", false, 3, 0}));
+                      AttributeCase{"EF=x", false, 3, 0}),
+                         TD::test::CaseName());
 
 TEST(AttributeShort, OptionalAttributeInLowerCaseMatchesEmpty)
 {
@@ -198,7 +202,8 @@ TEST_P(PositionalNumber, NeedsExactlyOneSpaceByteFirst)
 INSTANTIATE_TEST_SUITE_P(Numbers, PositionalNumber,
                          ::testing::Values(PositionalCase{" 5", true, 2}, PositionalCase{" \n \t5", true, 5},
                                            PositionalCase{"\t5", false, 0}, PositionalCase{"\n5", false, 0},
-                                           PositionalCase{"5", false, 0}));
+                                           PositionalCase{"5", false, 0}),
+                         TD::test::CaseName());
 
 } // namespace
 } // namespace TD::util

@@ -17,6 +17,7 @@
 #include "model/walk.h"
 #include "model/cellview.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/case_names.h"
 
 namespace TD::Lithoscan {
 namespace {
@@ -211,7 +212,8 @@ TEST_P(RealFilesWalk, SearchFindsTheNearestOfAllShapes)
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, RealFilesWalk,
                          ::testing::Values("icdop_muxdelay.gds", "ihp_S453A_test_structures.gds", "gf180mcu_fd_ip_sram__sram512x8m8wm1.gds",
-                                           "sg13g2_stdcell_abutment.gds", "klayout_arefs.gds"));
+                                           "sg13g2_stdcell_abutment.gds", "klayout_arefs.gds"),
+                         TD::test::CaseName());
 
 TEST(RealFilesModel, HierarchyDepthMatchesTheFile)
 {

@@ -1,6 +1,9 @@
 #include "platform/thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -49,11 +52,37 @@ TEST(SuspendedThread, NeverResumedThreadEndsWithoutRunning)
     EXPECT_EQ(t.runs.load(), 0);
 }
 
+// Runs Execute into a counter that outlives the thread object.
+class CountingIntoThread : public TThread {
+public:
+    explicit CountingIntoThread(std::atomic<int>& runs) : runs_(runs) {}
+
+protected:
+    void Execute() override { runs_.fetch_add(1); }
+
+private:
+    std::atomic<int>& runs_;
+};
+
 TEST(SuspendedThread, DestroyingAThreadNeverResumedDoesNotBlock)
 {
-    auto* t = new CountingThread;
-    delete t;
-    SUCCEED();
+    std::atomic<int> runs{0};
+    // Destroyed on a helper thread, so that a blocking destructor fails the
+    // test instead of hanging the whole binary.
+    std::promise<void> destroyed;
+    std::future<void> done = destroyed.get_future();
+    std::thread owner([&] {
+        auto* t = new CountingIntoThread(runs);
+        delete t;
+        destroyed.set_value();
+    });
+    const bool ended = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (ended)
+        owner.join();
+    else
+        owner.detach();
+    ASSERT_TRUE(ended) << "destroying a thread never resumed blocked";
+    EXPECT_EQ(runs.load(), 0);
 }
 
 TEST(SuspendedThread, ResumeRunsTheBodyOnceOnAnotherThread)

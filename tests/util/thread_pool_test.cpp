@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -146,8 +147,28 @@ TEST(ThreadPool, DestroyedWithoutRunEndsItsItemsWithoutRunningThem)
 
 TEST(ThreadPool, EmptyPoolRunsAndEnds)
 {
+    // Run on a helper thread, so that a run that never returns fails the
+    // test instead of hanging the whole binary.
+    std::promise<void> ran;
+    std::future<void> done = ran.get_future();
+    std::thread runner([&] {
+        ThreadPool pool(4);
+        pool.run();
+        ran.set_value();
+    });
+    const bool ended = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (ended)
+        runner.join();
+    else
+        runner.detach();
+    ASSERT_TRUE(ended) << "an empty pool's run did not return";
+
+    // Nothing ran, and a later pool still runs what it is given.
+    Probe probe;
     ThreadPool pool(4);
+    pool.add(Item(&probe, &Probe::work, 0, 0, no_failure));
     pool.run();
+    EXPECT_EQ(probe.finished.load(), 1);
 }
 
 TEST(ThreadPool, FailingItemNeitherHangsRunNorStopsTheOthers)
