@@ -1,0 +1,81 @@
+#include "render/render_picture.h"
+
+#include <cstdint>
+#include <map>
+
+#include "app/project/project_params.h"
+#include "model/walk_geometry.h"
+#include "util/gui/bitmap.h"
+
+namespace TD::Lithoscan {
+
+const CellView* largest_top_cell(const GdsFile& file)
+{
+    const CellView* best = nullptr;
+    long double best_area = -1;
+    for (const auto& [name, view] : file.cells) {
+        if (!view || view->cell.placement_count != 0)
+            continue;
+        const Rect b = view->cell.box();
+        const long double area = static_cast<long double>(width(b)) * height(b);
+        if (area > best_area) {
+            best = view;
+            best_area = area;
+        }
+    }
+    return best;
+}
+
+void add_to_project(const GdsFile& file)
+{
+    if (has_file(file.file_name))
+        return;
+    FileParams params(file.file_name);
+    for (unsigned key : file.layers())
+        params.layers.emplace_back(key, std::string());
+    add_file_params(params);
+}
+
+void and_into(QImage& into, const QImage& layer)
+{
+    if (layer.size() != into.size() || into.isNull())
+        return;
+    for (int y = 0; y < into.height(); ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
+        const auto* s = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y));
+        for (int x = 0; x < into.width(); ++x)
+            d[x] &= s[x];
+    }
+}
+
+CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
+{
+    return CanvasTransform(Point(options.width, options.height), cell.cell.box());
+}
+
+QImage render_picture(const CellView& cell, const PictureOptions& options)
+{
+    QImage picture(options.width, options.height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const CanvasTransform view = fitted_view(cell, options);
+    const Rect window(0, 0, options.width, options.height);
+    const LayerSet all = cell.cell.layers(options.depth);
+    LayerSet batch;
+    auto draw_batch = [&] {
+        const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
+        for (const auto& [key, bitmap] : bitmaps) {
+            and_into(picture, bitmap->Image());
+        }
+        batch.clear();
+    };
+    for (unsigned key : all) {
+        batch.insert(key);
+        if (batch.size() >= std::max<std::size_t>(options.batch, 1))
+            draw_batch();
+    }
+    if (!batch.empty())
+        draw_batch();
+    return picture;
+}
+
+} // namespace TD::Lithoscan
