@@ -8,35 +8,6 @@
 
 namespace TD::platform {
 
-bool TCanvas::BeginPaint()
-{
-    if (painter_)
-        return true;
-    // A device without an engine (a null image) cannot be painted; asking
-    // QPainter::begin would only print a warning.
-    if (!device_ || !device_->paintEngine())
-        return false;
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(device_))
-        return false;
-    painter_ = std::move(painter);
-    return true;
-}
-
-void TCanvas::EndPaint()
-{
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
-    }
-}
-
-void TCanvas::SetDevice(QPaintDevice* device)
-{
-    EndPaint();
-    device_ = device;
-}
-
 TBitmap::TBitmap() : canvas_(&image_) {}
 
 TBitmap::~TBitmap()

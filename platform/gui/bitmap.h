@@ -7,47 +7,12 @@
 // pattern bitmap on the canvas brush is not owned by the canvas (whoever put
 // it there frees it).
 //
-// `TCanvas` draws on a paint device it does not own (a bitmap's image or a
-// printer) through at most one QPainter at a time, begun on request and
-// ended by EndPaint or the canvas's end.
+// Its canvas is a TDeviceCanvas over the image (device_canvas.h).
 #include <QImage>
-#include <QPainter>
-#include <memory>
+
+#include "platform/gui/device_canvas.h"
 
 namespace TD::platform {
-
-class TBitmap;
-
-// How a canvas fills: with a pattern bitmap when one is set (not owned).
-struct TBrush {
-    TBitmap* Bitmap = nullptr;
-};
-
-class TCanvas {
-public:
-    explicit TCanvas(QPaintDevice* device) : device_(device) {}
-    ~TCanvas() { EndPaint(); }
-    TCanvas(const TCanvas&) = delete;
-    TCanvas& operator=(const TCanvas&) = delete;
-
-    QPaintDevice* Device() const { return device_; }
-
-    // Starts the canvas's painter; false when the device cannot be painted
-    // (no device, a 0 x 0 image). Starting it twice is harmless.
-    bool BeginPaint();
-    // The active painter, or null when the canvas is not painting.
-    QPainter* Painter() const { return painter_.get(); }
-    void EndPaint();
-
-    TBrush Brush;
-
-private:
-    friend class TBitmap;
-    void SetDevice(QPaintDevice* device);
-
-    QPaintDevice* device_;
-    std::unique_ptr<QPainter> painter_;
-};
 
 enum class TTransparentMode { tmAuto, tmFixed };
 
@@ -75,13 +40,15 @@ public:
     void LoadFromResourceID(int id);
 
     // When the bitmap is drawn onto a canvas, Transparent makes one colour
-    // see-through: with tmAuto the colour of the bottom-left pixel.
+    // see-through: with tmAuto the colour of the bottom-left pixel, with
+    // tmFixed TransparentColor.
     bool Transparent = false;
     TTransparentMode TransparentMode = TTransparentMode::tmAuto;
+    TColor TransparentColor = clWhite;
 
 private:
     QImage image_;
-    TCanvas canvas_;
+    TDeviceCanvas canvas_;
 };
 
 } // namespace TD::platform

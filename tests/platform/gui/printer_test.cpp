@@ -21,7 +21,7 @@ QImage checker()
 struct Page {
     Page() : image(6, 4, QImage::Format_RGB32), canvas(&image) { image.fill(0xffffffff); }
     QImage image;
-    TCanvas canvas;
+    TDeviceCanvas canvas;
 };
 
 } // namespace
@@ -37,7 +37,7 @@ TEST(DeviceCaps, EveryPaintableDeviceStretchesPictures)
 
     TD::test::TempDir dir;
     QPdfWriter pdf(QString::fromStdString((dir.path() / "page.pdf").string()));
-    TCanvas printer(&pdf);
+    TDeviceCanvas printer(&pdf);
     EXPECT_TRUE(GetDeviceCaps(&printer, RASTERCAPS) & RC_STRETCHDIB);
 }
 
@@ -121,9 +121,9 @@ TEST(StretchDibits, StretchesMirrorsAndCopiesPlainly)
 TEST(StretchDibits, UnpaintableCanvasFails)
 {
     QImage none;
-    TCanvas canvas(&none);
+    TDeviceCanvas canvas(&none);
     EXPECT_EQ(StretchDIBits(&canvas, 0, 0, 2, 1, 0, 0, 2, 1, checker()), GDI_ERROR);
-    TCanvas no_device(nullptr);
+    TDeviceCanvas no_device(nullptr);
     EXPECT_EQ(StretchDIBits(&no_device, 0, 0, 2, 1, 0, 0, 2, 1, checker()), GDI_ERROR);
     EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 2, 1, 0, 0, 2, 1, checker()), GDI_ERROR);
 }
@@ -134,7 +134,7 @@ TEST(StretchDibits, PrintsIntoAPdfDocument)
     const auto path = dir.path() / "page.pdf";
     {
         QPdfWriter pdf(QString::fromStdString(path.string()));
-        TCanvas printer(&pdf);
+        TDeviceCanvas printer(&pdf);
         ASSERT_TRUE(printer.BeginPaint());
         EXPECT_EQ(StretchDIBits(&printer, 100, 100, 400, 200, 0, 0, 2, 1, checker()), 1);
         printer.EndPaint();

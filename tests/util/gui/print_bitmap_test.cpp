@@ -11,6 +11,7 @@
 using TD::platform::ScopedDeviceCapsHook;
 using TD::platform::ScopedScriptedMessageBoxes;
 using TD::platform::TCanvas;
+using TD::platform::TDeviceCanvas;
 using TD::util::Bitmap;
 using TD::util::print_bitmap;
 using TD::util::Rect;
@@ -47,7 +48,7 @@ struct Page {
         return true;
     }
     QImage image;
-    TCanvas canvas;
+    TDeviceCanvas canvas;
 };
 
 std::vector<std::string> texts(const ScopedScriptedMessageBoxes& boxes)
@@ -136,7 +137,7 @@ TEST(PrintBitmap, FailingBlitIsReported)
 {
     ScopedScriptedMessageBoxes boxes;
     QImage no_pixels;
-    TCanvas canvas(&no_pixels); // a device that cannot be painted
+    TDeviceCanvas canvas(&no_pixels); // a device that cannot be painted
     print_bitmap(&canvas, Rect<int>(0, 0, 4, 4), quadrants());
     print_bitmap(&canvas, 0, 0, quadrants());
     EXPECT_EQ(texts(boxes), (std::vector<std::string>{"Printer does not support StretchDIBits.",

@@ -1,0 +1,321 @@
+#include "platform/gui/pixel_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace TD::platform {
+
+namespace {
+
+constexpr PixelWord opaque = 0xFF000000;
+
+// floor(a / b) for b > 0, in 128 bits so that products of two coordinate
+// differences (up to 2^33 each) cannot overflow.
+long long floor_div(__int128 a, __int128 b)
+{
+    __int128 q = a / b;
+    if ((a % b != 0) && (a < 0))
+        --q;
+    return static_cast<long long>(q);
+}
+
+// Row y of the box [l, r) x [t, b) with elliptic corners of radii rx, ry:
+// the pixels whose centres lie inside, as [x0, x1). False when none.
+bool rounded_row(long long l, long long t, long long r, long long b, double rx, double ry, long long y,
+                 long long& x0, long long& x1)
+{
+    if (y < t || y >= b || l >= r)
+        return false;
+    const double yc = static_cast<double>(y) + 0.5;
+    double yy = 0;
+    if (ry > 0) {
+        if (yc < static_cast<double>(t) + ry)
+            yy = static_cast<double>(t) + ry - yc;
+        else if (yc > static_cast<double>(b) - ry)
+            yy = yc - (static_cast<double>(b) - ry);
+    }
+    if (yy > 0) {
+        const double q = yy / ry;
+        const double dx = rx * std::sqrt(std::max(0.0, 1.0 - q * q));
+        x0 = static_cast<long long>(std::ceil(static_cast<double>(l) + rx - dx - 0.5));
+        x1 = static_cast<long long>(std::floor(static_cast<double>(r) - rx + dx - 0.5)) + 1;
+    } else {
+        x0 = l;
+        x1 = r;
+    }
+    return x1 > x0;
+}
+
+} // namespace
+
+void PixelRaster::pen_span(long long y, long long x0, long long x1)
+{
+    if (y < 0 || y >= s_.height)
+        return;
+    x0 = std::max<long long>(x0, 0);
+    x1 = std::min<long long>(x1, s_.width);
+    PixelWord* row = s_.row(static_cast<int>(y));
+    for (long long x = x0; x < x1; ++x)
+        row[x] = apply_pen_mode(mode, pen.color, row[x]) | opaque;
+}
+
+void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode span_mode)
+{
+    if (brush.clear || y < 0 || y >= s_.height)
+        return;
+    x0 = std::max<long long>(x0, 0);
+    x1 = std::min<long long>(x1, s_.width);
+    if (x0 >= x1)
+        return;
+    PixelWord* row = s_.row(static_cast<int>(y));
+    if (brush.pattern && brush.pattern_width > 0 && brush.pattern_height > 0) {
+        const PixelWord* tile = brush.pattern + static_cast<std::ptrdiff_t>(y % brush.pattern_height) * brush.pattern_stride;
+        long long px = x0 % brush.pattern_width;
+        for (long long x = x0; x < x1; ++x) {
+            row[x] = apply_pen_mode(span_mode, tile[px], row[x]) | opaque;
+            if (++px == brush.pattern_width)
+                px = 0;
+        }
+        return;
+    }
+    if (span_mode == pmCopy) {
+        std::fill(row + x0, row + x1, brush.color | opaque);
+        return;
+    }
+    for (long long x = x0; x < x1; ++x)
+        row[x] = apply_pen_mode(span_mode, brush.color, row[x]) | opaque;
+}
+
+void PixelRaster::plot(long long x, long long y)
+{
+    if (x < 0 || y < 0 || x >= s_.width || y >= s_.height)
+        return;
+    PixelWord& word = s_.row(static_cast<int>(y))[x];
+    word = apply_pen_mode(mode, pen.color, word) | opaque;
+}
+
+bool PixelRaster::pen_on(long long phase) const
+{
+    switch (pen.style) {
+    case psSolid: return true;
+    case psDot: return phase % 6 < 3;
+    case psDash: return phase % 24 < 18;
+    case psClear: return false;
+    }
+    return true;
+}
+
+void PixelRaster::line(long long x0, long long y0, long long x1, long long y1, long long& phase)
+{
+    const long long dx = x1 - x0;
+    const long long dy = y1 - y0;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0)
+        return;
+    if (pen.style == psClear) {
+        phase += n;
+        return;
+    }
+    const int width = std::max(pen.width, 1);
+    const long long lo = -(width - 1) / 2;
+    const long long hi = width / 2;
+    const bool x_major = std::llabs(dx) >= std::llabs(dy);
+    const long long a0 = x_major ? x0 : y0;
+    const long long b0 = x_major ? y0 : x0;
+    const long long da = x_major ? dx : dy;
+    const long long db = x_major ? dy : dx;
+    const long long sa = da > 0 ? 1 : -1;
+    const long long size_a = x_major ? s_.width : s_.height;
+    const long long size_b = x_major ? s_.height : s_.width;
+
+    // Pixel i (0 <= i < n) sits at major a0 + i*sa and minor
+    // b0 + round(i*db/n), halves rounding up. Clip i to the pixels whose
+    // major coordinate is on the surface...
+    long long first = 0, last = n - 1;
+    if (sa > 0) {
+        first = std::max(first, -a0);
+        last = std::min(last, size_a - 1 - a0);
+    } else {
+        first = std::max(first, a0 - (size_a - 1));
+        last = std::min(last, a0);
+    }
+    // ...and whose minor coordinate (widened by the pen) can be, with two
+    // pixels to spare for rounding.
+    if (db != 0 && first <= last) {
+        const double scale = static_cast<double>(n) / static_cast<double>(db);
+        const double i_at_low = static_cast<double>(-hi - b0) * scale;
+        const double i_at_high = static_cast<double>(size_b - 1 - lo - b0) * scale;
+        const double from = std::min(i_at_low, i_at_high) - 2;
+        const double to = std::max(i_at_low, i_at_high) + 2;
+        if (from > static_cast<double>(first))
+            first = static_cast<long long>(std::min(from, static_cast<double>(last) + 1));
+        if (to < static_cast<double>(last))
+            last = static_cast<long long>(std::max(to, static_cast<double>(first) - 1));
+    } else if (db == 0 && (b0 + hi < 0 || b0 + lo >= size_b)) {
+        first = 1;
+        last = 0;
+    }
+    for (long long i = first; i <= last; ++i) {
+        if (!pen_on(phase + i))
+            continue;
+        const long long a = a0 + i * sa;
+        const long long b = b0 + floor_div(static_cast<__int128>(2) * i * db + n, static_cast<__int128>(2) * n);
+        for (long long k = lo; k <= hi; ++k) {
+            if (x_major)
+                plot(a, b + k);
+            else
+                plot(b + k, a);
+        }
+    }
+    phase += n;
+}
+
+void PixelRaster::box_span(long long y, long long x0, long long x1, long long inner_x0,
+                           long long inner_x1, bool inside)
+{
+    if (!inside || inner_x0 >= inner_x1) {
+        pen_span(y, x0, x1);
+        return;
+    }
+    pen_span(y, x0, inner_x0);
+    brush_span(y, inner_x0, inner_x1, mode);
+    pen_span(y, inner_x1, x1);
+}
+
+void PixelRaster::rectangle(long long left, long long top, long long right, long long bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (pen.style == psClear) {
+        const long long y_end = std::min<long long>(bottom - 1, s_.height);
+        for (long long y = std::max<long long>(top, 0); y < y_end; ++y)
+            brush_span(y, left, right - 1, mode);
+        return;
+    }
+    if (right == left || bottom == top)
+        return;
+    const long long width = std::max(pen.width, 1);
+    if (width == 1 && pen.style != psSolid && right - left > 2 && bottom - top > 2) {
+        // A styled border follows its pattern round the frame.
+        const long long y_end = std::min<long long>(bottom - 1, s_.height);
+        for (long long y = std::max<long long>(top + 1, 0); y < y_end; ++y)
+            brush_span(y, left + 1, right - 1, mode);
+        long long phase = 0;
+        line(left, top, right - 1, top, phase);
+        line(right - 1, top, right - 1, bottom - 1, phase);
+        line(right - 1, bottom - 1, left, bottom - 1, phase);
+        line(left, bottom - 1, left, top, phase);
+        return;
+    }
+    // The pen is centred on the outermost pixel rows and columns.
+    const long long out_l = left - (width - 1) / 2, out_r = right + width / 2;
+    const long long out_t = top - (width - 1) / 2, out_b = bottom + width / 2;
+    const long long in_l = left + width / 2 + 1, in_r = right - 1 - (width - 1) / 2;
+    const long long in_t = top + width / 2 + 1, in_b = bottom - 1 - (width - 1) / 2;
+    const long long y_end = std::min<long long>(out_b, s_.height);
+    for (long long y = std::max<long long>(out_t, 0); y < y_end; ++y)
+        box_span(y, out_l, out_r, in_l, in_r, y >= in_t && y < in_b);
+}
+
+void PixelRaster::rounded_rectangle(long long left, long long top, long long right, long long bottom,
+                                    long long corner_width, long long corner_height)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    const double rx = static_cast<double>(std::min(std::llabs(corner_width), right - left)) / 2;
+    const double ry = static_cast<double>(std::min(std::llabs(corner_height), bottom - top)) / 2;
+    const long long width = pen.style == psClear ? 0 : std::max(pen.width, 1);
+    const long long y_end = std::min<long long>(bottom, s_.height);
+    for (long long y = std::max<long long>(top, 0); y < y_end; ++y) {
+        long long x0, x1, i0 = 0, i1 = 0;
+        if (!rounded_row(left, top, right, bottom, rx, ry, y, x0, x1))
+            continue;
+        if (width == 0) {
+            brush_span(y, x0, x1, mode);
+            continue;
+        }
+        const bool inside = rounded_row(left + width, top + width, right - width, bottom - width,
+                                        std::max(0.0, rx - static_cast<double>(width)),
+                                        std::max(0.0, ry - static_cast<double>(width)), y, i0, i1);
+        box_span(y, x0, x1, i0, i1, inside);
+    }
+}
+
+void PixelRaster::polygon(std::span<const TPoint> points, std::vector<double>& scratch)
+{
+    const std::size_t n = points.size();
+    if (n < 2)
+        return;
+    if (!brush.clear) {
+        long long min_y = points[0].y, max_y = points[0].y;
+        for (const TPoint& p : points) {
+            min_y = std::min<long long>(min_y, p.y);
+            max_y = std::max<long long>(max_y, p.y);
+        }
+        const long long y_end = std::min<long long>(max_y, s_.height);
+        for (long long y = std::max<long long>(min_y, 0); y < y_end; ++y) {
+            const double yc = static_cast<double>(y) + 0.5;
+            scratch.clear();
+            for (std::size_t i = 0; i < n; ++i) {
+                const TPoint& a = points[i];
+                const TPoint& b = points[i + 1 == n ? 0 : i + 1];
+                if ((a.y <= yc) == (b.y <= yc))
+                    continue;
+                scratch.push_back(a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) /
+                                            (static_cast<double>(b.y) - a.y));
+            }
+            std::sort(scratch.begin(), scratch.end());
+            for (std::size_t i = 0; i + 1 < scratch.size(); i += 2) {
+                const double from = std::ceil(scratch[i] - 0.5);
+                const double to = std::ceil(scratch[i + 1] - 0.5);
+                const double limit = static_cast<double>(s_.width);
+                brush_span(y, static_cast<long long>(std::clamp(from, -1.0, limit)),
+                           static_cast<long long>(std::clamp(to, -1.0, limit)), mode);
+            }
+        }
+    }
+    if (pen.style != psClear) {
+        long long phase = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPoint& a = points[i];
+            const TPoint& b = points[i + 1 == n ? 0 : i + 1];
+            line(a.x, a.y, b.x, b.y, phase);
+        }
+    }
+}
+
+void PixelRaster::polyline(std::span<const TPoint> points)
+{
+    long long phase = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, phase);
+}
+
+void PixelRaster::fill_rect(long long left, long long top, long long right, long long bottom)
+{
+    const long long y_end = std::min<long long>(bottom, s_.height);
+    for (long long y = std::max<long long>(top, 0); y < y_end; ++y)
+        brush_span(y, left, right, pmCopy);
+}
+
+void PixelRaster::frame_rect(long long left, long long top, long long right, long long bottom)
+{
+    if (right <= left || bottom <= top)
+        return;
+    brush_span(top, left, right, pmCopy);
+    if (bottom - 1 > top)
+        brush_span(bottom - 1, left, right, pmCopy);
+    const long long y_end = std::min<long long>(bottom - 1, s_.height);
+    for (long long y = std::max<long long>(top + 1, 0); y < y_end; ++y) {
+        brush_span(y, left, left + 1, pmCopy);
+        if (right - 1 > left)
+            brush_span(y, right - 1, right, pmCopy);
+    }
+}
+
+} // namespace TD::platform

@@ -1,0 +1,78 @@
+#pragma once
+// Scan conversion on 32-bit pixel words: the pixel rules of the canvas
+// (canvas.h) worked out span by span, with the pen mode applied to every
+// word. Coordinates are clipped to the surface before any loop runs, so a
+// shape reaching millions of pixels outside costs what its visible part
+// costs. No Qt here: the surface is plain memory.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/canvas_tools.h"
+#include "platform/raster_ops.h"
+
+namespace TD::platform {
+
+struct PixelSurface {
+    PixelWord* bits = nullptr;
+    int stride = 0; // words per row
+    int width = 0;
+    int height = 0;
+    PixelWord* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+// A brush as words: a solid word, a tiled picture, or nothing.
+struct PixelBrush {
+    bool clear = false;
+    PixelWord color = 0xFFFFFFFF;
+    const PixelWord* pattern = nullptr; // tiled from the surface origin when set
+    int pattern_stride = 0;
+    int pattern_width = 0;
+    int pattern_height = 0;
+};
+
+struct PixelPen {
+    PixelWord color = 0xFF000000;
+    TPenStyle style = psSolid;
+    int width = 1;
+};
+
+class PixelRaster {
+public:
+    explicit PixelRaster(PixelSurface surface) : s_(surface) {}
+
+    PixelPen pen;
+    PixelBrush brush;
+    TPenMode mode = pmCopy;
+
+    // Pixels [x0, x1) of row y in the pen word, or the brush, by `mode`.
+    void pen_span(long long y, long long x0, long long x1);
+    void brush_span(long long y, long long x0, long long x1, TPenMode span_mode);
+
+    // From (x0, y0) towards (x1, y1), excluding the end pixel. `phase`
+    // counts pixels along the pen style's pattern and carries over from
+    // one segment to the next.
+    void line(long long x0, long long y0, long long x1, long long y1, long long& phase);
+
+    void rectangle(long long left, long long top, long long right, long long bottom);
+    void rounded_rectangle(long long left, long long top, long long right, long long bottom,
+                           long long corner_width, long long corner_height);
+    // Even-odd fill, then the closed outline. `scratch` is reused between
+    // calls so that drawing allocates nothing once it has grown.
+    void polygon(std::span<const TPoint> points, std::vector<double>& scratch);
+    void polyline(std::span<const TPoint> points);
+    // Brush fill by plain copy, no pen.
+    void fill_rect(long long left, long long top, long long right, long long bottom);
+    // One-pixel border in the brush colour, by plain copy.
+    void frame_rect(long long left, long long top, long long right, long long bottom);
+
+private:
+    void plot(long long x, long long y);
+    void box_span(long long y, long long x0, long long x1, long long inner_x0, long long inner_x1,
+                  bool inside);
+    bool pen_on(long long phase) const;
+
+    PixelSurface s_;
+};
+
+} // namespace TD::platform
