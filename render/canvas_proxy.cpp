@@ -1,63 +1,32 @@
 #include "render/canvas_proxy.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPen>
-#include <QPoint>
-#include <QRect>
-#include <algorithm>
+#include <QImage>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
 #include "app/project/cell_params.h"
 #include "app/project/layer_params.h"
 #include "model/walk_geometry.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/bitmap_resource.h"
+#include "platform/gui/canvas.h"
 #include "platform/message_box.h"
-#include "util/clip.h"
 
 namespace TD::Lithoscan {
 
 namespace {
 
-// 0x00BBGGRR.
-QColor colour_of(std::uint32_t c)
-{
-    return QColor(static_cast<int>(c & 0xff), static_cast<int>((c >> 8) & 0xff), static_cast<int>((c >> 16) & 0xff));
-}
+using platform::TPoint;
 
-// The painter of the canvas, started on first use; null for a canvas
-// without pixels (nothing to draw on).
-QPainter* painter_of(platform::TCanvas* canvas)
+// A font setting as the canvas takes it.
+platform::TFont font_of(const FontSet& f)
 {
-    if (!canvas || !canvas->BeginPaint())
-        return nullptr;
-    return canvas->Painter();
-}
-
-// The area of the device plus a margin: pixel coordinates far outside it
-// are clipped before they reach the rasteriser, which works in fixed point.
-util::Rect<int> device_margin(platform::TCanvas* canvas)
-{
-    constexpr int margin = 4;
-    const QPaintDevice* d = canvas ? canvas->Device() : nullptr;
-    const int w = d ? d->width() : 0, h = d ? d->height() : 0;
-    return {-margin, -margin, w + margin, h + margin};
-}
-
-int clamp_to(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-
-// The font of a font setting on the painter: face, style and the height in
-// pixels (a negative setting asks for that character height).
-QFont font_of(const FontSet& f)
-{
-    QFont font(QString::fromStdString(f.face));
-    font.setPixelSize(std::max(1, std::abs(f.height)));
-    font.setBold(f.style & fsBold);
-    font.setItalic(f.style & fsItalic);
-    font.setUnderline(f.style & fsUnderline);
-    font.setStrikeOut(f.style & fsStrikeOut);
+    platform::TFont font;
+    font.Color = f.colour;
+    font.Height = f.height;
+    font.Name = f.face;
+    font.Style = f.style;
+    font.Charset = f.charset;
     return font;
 }
 
@@ -67,15 +36,30 @@ void show_internal_error(int code)
                           platform::MessageButtons::ok);
 }
 
-// GDI's pattern brushes, approximated per style while the program has no
-// pattern pictures of its own: a hatch or dot pattern in the layer colour.
-Qt::BrushStyle pattern_style(std::uint32_t style)
+// The fill pattern of a style: the program's pattern picture 101 + (style
+// mod 96) when it has one, else an 8 x 8 diagonal hatch in `colour` on
+// white, so that a pattern fill always shows the layer.
+platform::TBitmap* pattern_bitmap(std::uint32_t style, platform::TColor colour)
 {
-    static const Qt::BrushStyle styles[] = {Qt::BDiagPattern, Qt::FDiagPattern, Qt::DiagCrossPattern,
-                                            Qt::Dense5Pattern, Qt::HorPattern,   Qt::VerPattern,
-                                            Qt::CrossPattern,  Qt::Dense6Pattern, Qt::Dense4Pattern};
-    return styles[style % (sizeof styles / sizeof styles[0])];
+    auto* bitmap = new platform::TBitmap;
+    QImage picture = platform::find_bitmap_resource(101 + static_cast<int>(style % 96));
+    if (picture.isNull()) {
+        picture = QImage(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QRgb ink = qRgb(static_cast<int>(colour & 0xff), static_cast<int>((colour >> 8) & 0xff),
+                              static_cast<int>((colour >> 16) & 0xff));
+        const int step = 2 + static_cast<int>(style % 3) * 2; // 2, 4 or 6 pixels apart
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if ((x + (style % 2 ? y : 8 - y)) % step == 0)
+                    picture.setPixel(x, y, ink);
+    }
+    bitmap->Image() = picture.convertToFormat(QImage::Format_RGB32);
+    bitmap->SetSize(picture.width(), picture.height());
+    return bitmap;
 }
+
+TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
 
 } // namespace
 
@@ -85,21 +69,28 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     try {
-        QPainter* p = painter_of(canvas_);
-        if (!p)
-            return;
-        const QColor colour = colour_of(layer.colour);
-        QPen pen(colour);
-        pen.setWidth(0);
-        pen.setStyle(Qt::SolidLine);
-        p->setPen(pen);
-        p->setBackgroundMode(Qt::TransparentMode);
-        if (fill_mode_ == outline_fill)
-            p->setBrush(Qt::NoBrush);
-        else if (fill_mode_ == solid_fill)
-            p->setBrush(QBrush(colour, Qt::SolidPattern));
-        else
-            p->setBrush(QBrush(colour, pattern_style(layer.style)));
+        canvas_->Pen.Mode = platform::pmCopy;
+        canvas_->Pen.Style = platform::psSolid;
+        canvas_->Pen.Color = layer.colour;
+        platform::SetBkMode(canvas_, platform::TRANSPARENT);
+        if (fill_mode_ == outline_fill) {
+            canvas_->Brush.Style = platform::bsClear;
+        } else if (fill_mode_ == solid_fill) {
+            canvas_->Brush.Color = canvas_->Pen.Color;
+            canvas_->Brush.Style = platform::bsSolid;
+        } else {
+            canvas_->Brush.Color = platform::clWhite;
+            canvas_->Brush.Style = platform::bsSolid;
+            platform::TBitmap* pattern = pattern_bitmap(layer.style, layer.colour);
+            if (canvas_->Brush.Bitmap) {
+                // The brush has a picture already: the pattern is copied in.
+                canvas_->Brush.Bitmap->Image() = pattern->Image();
+                delete pattern;
+            } else {
+                canvas_->Brush.Bitmap = pattern;
+                pattern_ = pattern;
+            }
+        }
     } catch (...) {
         show_internal_error(63);
     }
@@ -109,19 +100,17 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
                          const CanvasTransform& view, bool print)
     : canvas_(canvas), view_(view), names_(false), frames_(false), texts_(cell.ShowTexts), fill_mode_(0)
 {
-    util::Lock<util::SimpleMutex> lock(mutex_);
     try {
-        QPainter* p = painter_of(canvas_);
-        if (!p)
-            return;
         // Measured in the canvas's font as handed in, before the text font.
-        text_offset_ = QFontMetrics(p->font()).height() / 2;
-        p->setFont(font_of(print ? cell.PrintFont : cell.TextFont));
-        p->setBrush(Qt::NoBrush);
-        QPen pen(colour_of(layer.colour));
-        pen.setWidth(0);
-        p->setPen(pen);
-        p->setBackgroundMode(Qt::TransparentMode);
+        text_offset_ = canvas_->TextHeight("T") / 2;
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        canvas_->Font = font_of(print ? cell.PrintFont : cell.TextFont);
+        canvas_->Brush.Style = platform::bsClear;
+        canvas_->Pen.Mode = platform::pmCopy;
+        canvas_->Pen.Style = platform::psSolid;
+        canvas_->Pen.Color = layer.colour;
+        // The layer's colour replaces the colour of the font setting.
+        canvas_->Font.Color = canvas_->Pen.Color;
     } catch (...) {
         show_internal_error(97);
     }
@@ -132,55 +121,46 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
       fill_mode_(0)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
-    QPainter* p = painter_of(canvas_);
-    if (!p)
-        return;
-    p->setFont(font_of(cell.CellFont));
-    QPen pen(colour_of(cell.CellFont.colour));
-    pen.setWidth(0);
-    pen.setStyle(Qt::DotLine);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    p->setBackgroundMode(Qt::TransparentMode);
+    canvas_->Font = font_of(cell.CellFont);
+    canvas_->Pen.Mode = platform::pmCopy;
+    canvas_->Pen.Style = platform::psDot;
+    canvas_->Pen.Width = 1;
+    canvas_->Pen.Color = canvas_->Font.Color;
+    canvas_->Brush.Style = platform::bsClear;
 }
 
 CanvasProxy::~CanvasProxy()
 {
-    if (canvas_)
-        canvas_->EndPaint();
+    // The pattern this proxy put on the brush is its own; another picture
+    // on the brush belongs to whoever put it there.
+    if (canvas_ && pattern_ && canvas_->Brush.Bitmap == pattern_)
+        canvas_->Brush.Bitmap = nullptr;
     delete pattern_;
 }
 
 CanvasProxy& CanvasProxy::drawRect(const Rect& r)
 {
-    PixelRect q = pixel_rect(view_, r);
-    const util::Rect<int> m = device_margin(canvas_);
-    if (q.right <= m.x0 || q.left >= m.x1 || q.bottom <= m.y0 || q.top >= m.y1)
-        return *this;
-    // Sides far outside the picture are pulled in to its margin; what shows
-    // is the same.
-    q.left = clamp_to(q.left, m.x0, m.x1);
-    q.right = clamp_to(q.right, m.x0, m.x1);
-    q.top = clamp_to(q.top, m.y0, m.y1);
-    q.bottom = clamp_to(q.bottom, m.y0, m.y1);
+    const PixelRect q = pixel_rect(view_, r);
     util::Lock<util::SimpleMutex> lock(mutex_);
-    if (QPainter* p = painter_of(canvas_))
-        // Right and bottom exclusive: the pen covers left..right-1.
-        p->drawRect(QRect(q.left, q.top, q.right - q.left - 1, q.bottom - q.top - 1));
+    canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
     return *this;
 }
 
 CanvasProxy& CanvasProxy::drawPolygon(const Poly& poly)
 {
+    // Only the vertex order whose first edge is horizontal takes the
+    // rectangle path.
     if (poly.size() == 4) {
         const Point &a = poly[0], &b = poly[1], &c = poly[2], &d = poly[3];
         if (a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y)
             return drawRect(Rect(a, c, true));
     }
-    thread_local std::vector<util::Point<int>> points;
-    points.clear();
+    std::vector<TPoint> points;
+    points.reserve(poly.size() + 1);
     for (const Point& v : poly)
-        points.push_back(view_.to_pixel(v));
+        points.push_back(pixel(view_.to_pixel(v)));
+    if (!points.empty())
+        points.push_back(points.front());
     draw_points(points);
     return *this;
 }
@@ -188,70 +168,37 @@ CanvasProxy& CanvasProxy::drawPolygon(const Poly& poly)
 CanvasProxy& CanvasProxy::drawPolygon(const util::Polygon<int, 4>& box)
 {
     const Point &a = box[0], &b = box[1], &c = box[2], &d = box[3];
+    // The identity and mirrors keep the first order, quarter turns give the
+    // second: both are rectangles.
     if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
         return drawRect(Rect(a, c, true));
-    thread_local std::vector<util::Point<int>> points;
-    points.clear();
-    for (const Point& v : box.v)
-        points.push_back(view_.to_pixel(v));
+    std::vector<TPoint> points{pixel(view_.to_pixel(a)), pixel(view_.to_pixel(b)), pixel(view_.to_pixel(c)),
+                               pixel(view_.to_pixel(d)), pixel(view_.to_pixel(a))};
     draw_points(points);
     return *this;
 }
 
-void CanvasProxy::draw_points(const std::vector<util::Point<int>>& pixels)
+void CanvasProxy::draw_points(const std::vector<TPoint>& points)
 {
-    if (pixels.empty())
+    if (points.empty())
         return;
-    const util::Rect<int> m = device_margin(canvas_);
-    util::Rect<int> bounds(pixels[0], pixels[0]);
-    for (const auto& v : pixels)
-        bounds = {std::min(bounds.x0, v.x), std::min(bounds.y0, v.y), std::max(bounds.x1, v.x),
-                  std::max(bounds.y1, v.y)};
-    if (bounds.x1 < m.x0 || bounds.x0 > m.x1 || bounds.y1 < m.y0 || bounds.y0 > m.y1)
-        return;
-    thread_local QPolygon q;
-    q.clear();
-    const bool inside = bounds.x0 >= m.x0 && bounds.x1 <= m.x1 && bounds.y0 >= m.y0 && bounds.y1 <= m.y1;
-    if (inside) {
-        for (const auto& v : pixels)
-            q << QPoint(v.x, v.y);
-    } else {
-        // Far-out vertices are clipped to the margin first; the added edges
-        // run outside the picture.
-        util::Polygon<int> whole;
-        whole.assign(pixels.begin(), pixels.end());
-        const util::Polygon<int> clipped = util::clip_polygon(whole, m);
-        for (const auto& v : clipped)
-            q << QPoint(v.x, v.y);
-    }
-    if (q.isEmpty())
-        return;
-    q << q.front();
     util::Lock<util::SimpleMutex> lock(mutex_);
-    QPainter* p = painter_of(canvas_);
-    if (!p)
-        return;
     if (fill_mode_ != outline_fill)
-        p->drawPolygon(q, Qt::OddEvenFill);
+        canvas_->Polygon(points);
     else
-        p->drawPolyline(q);
+        canvas_->Polyline(points);
 }
 
 CanvasProxy& CanvasProxy::drawText(const TextRef& t)
 {
     if (!texts_ || !t.text)
         return *this;
-    const util::Point<int> at = view_.to_pixel(t.position);
-    const util::Rect<int> m = device_margin(canvas_);
-    if (at.y < m.y0 - 1000 || at.y > m.y1 + 1000 || at.x > m.x1 || at.x < m.x0 - 100000)
-        return *this;
+    const util::Point<int> p = view_.to_pixel(t.position);
     util::Lock<util::SimpleMutex> lock(mutex_);
-    QPainter* p = painter_of(canvas_);
-    if (!p)
-        return *this;
-    p->drawRect(QRect(at.x - 1, at.y - 1, 1, 1));
-    // TextOut places the top-left corner of the text cell.
-    p->drawText(QPoint(at.x + 2, at.y - text_offset_ + QFontMetrics(p->font()).ascent()), QString::fromUtf8(t.text));
+    // Marker and text under one hold, so that they stay together.
+    canvas_->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+    canvas_->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
+                     t.text);
     return *this;
 }
 
@@ -272,21 +219,14 @@ CanvasProxy& CanvasProxy::drawOutline(const Instance<Cell*, Transform>& i)
 CanvasProxy& CanvasProxy::frame(const Rect& box, const Cell* cell)
 {
     const PixelRect q = pixel_rect(view_, box);
-    const util::Rect<int> m = device_margin(canvas_);
-    if (q.right <= m.x0 || q.left >= m.x1 || q.bottom <= m.y0 || q.top >= m.y1)
-        return *this;
-    const int left = clamp_to(q.left, m.x0, m.x1), right = clamp_to(q.right, m.x0, m.x1);
-    const int top = clamp_to(q.top, m.y0, m.y1), bottom = clamp_to(q.bottom, m.y0, m.y1);
     {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        if (QPainter* p = painter_of(canvas_))
-            p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+        canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
     }
-    if (names_ && q.left >= m.x0 - 100000 && q.left <= m.x1 && q.top >= m.y0 - 1000 && q.top <= m.y1) {
+    if (names_) {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        if (QPainter* p = painter_of(canvas_))
-            p->drawText(QPoint(q.left + 2, q.top + 2 + QFontMetrics(p->font()).ascent()),
-                        QString::fromStdString(cell->name));
+        canvas_->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
+                         cell->name);
     }
     return *this;
 }

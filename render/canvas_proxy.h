@@ -26,6 +26,7 @@
 namespace TD::platform {
 class TCanvas;
 class TBitmap;
+struct TPoint;
 }
 
 namespace TD::Lithoscan {
@@ -82,7 +83,7 @@ public:
     int text_offset() const { return text_offset_; }
 
 private:
-    void draw_points(const std::vector<util::Point<int>>& points);
+    void draw_points(const std::vector<platform::TPoint>& points);
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
 
     platform::TCanvas* canvas_;
