@@ -19,7 +19,7 @@
 #include "render/draw_reports.h"
 #include "render/render_picture.h"
 #include "render/thumbnail_names.h"
-#include "util/clock.h"
+#include "render/draw_passes.h"
 #include "util/error_dialog.h"
 #include "util/gui/bitmap.h"
 
@@ -117,7 +117,8 @@ util::Bitmap CellView::thumbnail() const
     const Rect box = cell.box();
     if (box.x0 == box.x1 || box.y0 == box.y1)
         return bitmap;
-    const std::int64_t t0 = util::clock();
+    const DrawClock now = draw_clock();
+    const std::int64_t t0 = now();
     bool failed = false;
     try {
         const CanvasTransform view(Point(thumbnail_side, thumbnail_side), box);
@@ -127,7 +128,7 @@ util::Bitmap CellView::thumbnail() const
         failed = true;
         report_draw_failure(DrawReport::thumbnail);
     }
-    if (!failed && util::clock() - t0 > cache_after_ms)
+    if (!failed && now() - t0 > cache_after_ms)
         store_cached(name, bitmap);
     return bitmap;
 }
