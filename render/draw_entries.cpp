@@ -114,7 +114,10 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
     util::CursorSwapper hourglass(platform::crHourGlass);
     util::Bitmap bitmap = window_bitmap(window);
     try {
-        CanvasProxy proxy(bitmap->Canvas(), cell_params_of(cv), layer_params(cv.file_name(), key), view, fill_mode);
+        // The cell's settings first: a file missing from the project is
+        // reported as such.
+        const CellParams& cell_params = cell_params_of(cv);
+        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_params(cv.file_name(), key), view, fill_mode);
         const Rect layout = layout_window(view, window);
         const int c = fixed_threshold(view.scale);
         // Every rectangle of the hierarchy first, then every polygon on top.
