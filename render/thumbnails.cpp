@@ -10,6 +10,8 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -49,9 +51,20 @@ bool load_cached(const std::string& path, util::Bitmap& into)
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return false;
+    // The image reader accepts a file cut short and fills in what is
+    // missing, so the size the file's own header gives is checked first.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const std::uint32_t declared = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8 |
+                                   static_cast<unsigned char>(bytes[4]) << 16 |
+                                   static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[5])) << 24;
+    if (declared != bytes.size())
+        return false;
     QImage image;
-    if (!image.load(QString::fromStdString(path), "BMP") || image.width() != thumbnail_side ||
-        image.height() != thumbnail_side)
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP") ||
+        image.width() != thumbnail_side || image.height() != thumbnail_side)
         return false;
     into = util::Bitmap(thumbnail_side, thumbnail_side);
     into->Image() = image.convertToFormat(QImage::Format_RGB32);

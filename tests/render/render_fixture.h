@@ -17,17 +17,18 @@
 
 namespace TD::Lithoscan::test {
 
+// A clean current project and an empty stack of saved ones.
+inline void reset_projects()
+{
+    current_project = ProjectParams(ProjectParams::current_version);
+    while (!saved_projects.empty())
+        saved_projects.pop();
+}
+
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() { reset(); }
-    ~RenderFixture() override { reset(); }
-
-    static void reset()
-    {
-        current_project = ProjectParams(ProjectParams::current_version);
-        while (!saved_projects.empty())
-            saved_projects.pop();
-    }
+    RenderFixture() { reset_projects(); }
+    ~RenderFixture() override { reset_projects(); }
 
     CellView* add_cell(const std::string& name)
     {
