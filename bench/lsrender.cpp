@@ -1,6 +1,7 @@
 // bench-links: ls_render ls_project ls_util_gui ls_platform_gui
 // lsrender [--time] [--size WxH] [--depth N] [--passes auto|one]
-//          [--fill pattern|solid|outline] FILE [CELL] OUT.png
+//          [--fill pattern|solid|outline] [--prefer window|speed|detail]
+//          FILE [CELL] OUT.png
 //
 // Loads FILE, fits CELL (default: the top cell with the largest box) into a
 // picture of WxH pixels (default 1600x1000) as the layout window's first
@@ -8,7 +9,9 @@
 // levels) with draw_layers and the default layer colours and styles, ANDs
 // the layer bitmaps onto white and writes OUT.png. --passes one (default)
 // draws one level-of-detail pass per batch of layers; auto draws the
-// window's auto mode. --time prints "seconds<TAB>s" of the drawing alone
+// window's auto mode. --prefer sets the drawing preference: window (default)
+// as a layout window starts on the cell (detail below 2,000,000 flattened
+// shapes, else speed), or speed or detail. --time prints "seconds<TAB>s" of the drawing alone
 // (loading and writing excluded) on its own line.
 // Exit status: 0 on success, 1 when the file did not load or the picture
 // could not be written, 2 for wrong arguments or a missing cell.
@@ -29,7 +32,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: lsrender [--time] [--size WxH] [--depth N] [--passes auto|one] "
-                 "[--fill pattern|solid|outline] FILE [CELL] OUT.png\n");
+                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] FILE [CELL] OUT.png\n");
     return 2;
 }
 
@@ -78,6 +81,16 @@ int main(int argc, char** argv)
                 options.fill_mode = 0;
             else
                 return usage();
+        } else if (a == "--prefer" && has_value) {
+            const std::string v = argv[++i];
+            if (v == "window")
+                options.preference = PictureOptions::Preference::window_start;
+            else if (v == "speed")
+                options.preference = PictureOptions::Preference::speed;
+            else if (v == "detail")
+                options.preference = PictureOptions::Preference::detail;
+            else
+                return usage();
         } else if (a.size() > 1 && a[0] == '-') {
             return usage();
         } else {
@@ -97,7 +110,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lsrender: %s: %s\n", path.c_str(), TD::util::append_exception_message(why).c_str());
         return 1;
     }
-    const CellView* cell = nullptr;
+    CellView* cell = nullptr;
     if (positional.size() == 3) {
         cell = file.find_cell(positional[1]);
         if (!cell) {

@@ -9,9 +9,9 @@
 
 namespace TD::Lithoscan {
 
-const CellView* largest_top_cell(const GdsFile& file)
+CellView* largest_top_cell(const GdsFile& file)
 {
-    const CellView* best = nullptr;
+    CellView* best = nullptr;
     long double best_area = -1;
     for (const auto& [name, view] : file.cells) {
         if (!view || view->cell.placement_count != 0)
@@ -53,8 +53,17 @@ CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
     return CanvasTransform(Point(options.width, options.height), cell.cell.box());
 }
 
-QImage render_picture(const CellView& cell, const PictureOptions& options)
+bool starts_with_detail(const Cell& cell)
 {
+    return cell.flat_rect_count() + cell.flat_polygon_count() < 2000000;
+}
+
+QImage render_picture(CellView& cell, const PictureOptions& options)
+{
+    using Preference = PictureOptions::Preference;
+    const bool speed = options.preference == Preference::speed ||
+                       (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
+    cell.cell.prefer_speed = speed;
     QImage picture(options.width, options.height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     const CanvasTransform view = fitted_view(cell, options);

@@ -21,11 +21,19 @@ struct PictureOptions {
     int fill_mode = 2;
     // Layers per draw_layers call.
     std::size_t batch = 10;
+    // The drawing preference: as a layout window starts on the cell
+    // (prefer detail below 2,000,000 flattened shapes, else speed), or
+    // speed or detail outright.
+    enum class Preference { window_start, speed, detail } preference = Preference::window_start;
 };
+
+// The layout window's first drawing preference for a cell: detail when its
+// flattened rectangles and polygons number fewer than 2,000,000.
+bool starts_with_detail(const Cell& cell);
 
 // The top cell (placed nowhere) with the largest box area; null for a file
 // without cells.
-const CellView* largest_top_cell(const GdsFile& file);
+CellView* largest_top_cell(const GdsFile& file);
 
 // Puts the file into the current project (once) with the default settings
 // of every layer key it uses, so that the draw entries find its layers.
@@ -38,7 +46,8 @@ CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
 // pictures combine on white. Pictures of another size change nothing.
 void and_into(QImage& into, const QImage& layer);
 
-// The picture: white where nothing is drawn.
-QImage render_picture(const CellView& cell, const PictureOptions& options);
+// The picture: white where nothing is drawn. Sets the cell's prefer_speed
+// by the options' preference.
+QImage render_picture(CellView& cell, const PictureOptions& options);
 
 } // namespace TD::Lithoscan
