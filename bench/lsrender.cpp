@@ -1,7 +1,7 @@
 // bench-links: ls_render ls_project ls_util_gui ls_platform_gui
 // lsrender [--time] [--size WxH] [--depth N] [--passes auto|one]
 //          [--fill pattern|solid|outline] [--prefer window|speed|detail]
-//          FILE [CELL] OUT.png
+//          [--batch N] FILE [CELL] OUT.png
 //
 // Loads FILE, fits CELL (default: the top cell with the largest box) into a
 // picture of WxH pixels (default 1600x1000) as the layout window's first
@@ -11,7 +11,8 @@
 // draws one level-of-detail pass per batch of layers; auto draws the
 // window's auto mode. --prefer sets the drawing preference: window (default)
 // as a layout window starts on the cell (detail below 2,000,000 flattened
-// shapes, else speed), or speed or detail. --time prints "seconds<TAB>s" of the drawing alone
+// shapes, else speed), or speed or detail. --batch sets the layers per
+// draw_layers call (default 10, the window's acceleration). --time prints "seconds<TAB>s" of the drawing alone
 // (loading and writing excluded) on its own line.
 // Exit status: 0 on success, 1 when the file did not load or the picture
 // could not be written, 2 for wrong arguments or a missing cell.
@@ -32,7 +33,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: lsrender [--time] [--size WxH] [--depth N] [--passes auto|one] "
-                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] FILE [CELL] OUT.png\n");
+                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] [--batch N] FILE [CELL] OUT.png\n");
     return 2;
 }
 
@@ -81,6 +82,12 @@ int main(int argc, char** argv)
                 options.fill_mode = 0;
             else
                 return usage();
+        } else if (a == "--batch" && has_value) {
+            char* end = nullptr;
+            const unsigned long b = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end || b == 0)
+                return usage();
+            options.batch = b;
         } else if (a == "--prefer" && has_value) {
             const std::string v = argv[++i];
             if (v == "window")

@@ -36,16 +36,29 @@ void add_to_project(const GdsFile& file)
     add_file_params(params);
 }
 
+namespace {
+void and_words(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] &= s[i];
+}
+} // namespace
+
 void and_into(QImage& into, const QImage& layer)
 {
-    if (layer.size() != into.size() || into.isNull())
+    if (layer.size() != into.size() || into.isNull() || into.format() != layer.format())
         return;
-    for (int y = 0; y < into.height(); ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
-        const auto* s = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y));
-        for (int x = 0; x < into.width(); ++x)
-            d[x] &= s[x];
+    const int w = into.width(), h = into.height();
+    // Rows of 32-bit pixels are contiguous: one flat loop the compiler can
+    // vectorise.
+    if (into.bytesPerLine() == w * 4 && layer.bytesPerLine() == w * 4) {
+        and_words(reinterpret_cast<std::uint32_t*>(into.bits()), reinterpret_cast<const std::uint32_t*>(layer.constBits()),
+                  static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        return;
     }
+    for (int y = 0; y < h; ++y)
+        and_words(reinterpret_cast<std::uint32_t*>(into.scanLine(y)),
+                  reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y)), static_cast<std::size_t>(w));
 }
 
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
