@@ -16,6 +16,8 @@
 // (loading and writing excluded) on its own line.
 // Exit status: 0 on success, 1 when the file did not load or the picture
 // could not be written, 2 for wrong arguments or a missing cell.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +52,11 @@ bool parse_size(const char* text, int& w, int& h)
 int main(int argc, char** argv)
 {
     using namespace TD::Lithoscan;
+    // Every pass makes and frees one window-size bitmap per layer: keep
+    // those blocks in the heap instead of mapping fresh zeroed pages from
+    // the system each time.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     PictureOptions options;
     bool timed = false;
     std::vector<std::string> positional;
