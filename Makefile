@@ -27,7 +27,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# What only the tests use: VTK's own reader checks our VTK files, Xvfb
+# runs the screenshot checks, pdftoppm looks at printed pages.
+TEST_PACKAGES = python3-vtk9 xvfb xauth poppler-utils
+
 test: build
+	@scripts/install-deps $(TEST_PACKAGES)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 run: build

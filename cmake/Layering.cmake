@@ -1,5 +1,5 @@
 # Dependencies run one way: platform -> util -> grammar -> model -> readers
-# -> loading -> render -> windows. Configuring fails when a library links
+# -> loading -> project -> render -> layout window -> main window. Configuring fails when a library links
 # something above it, directly or through another library.
 
 function(lithoscan_link_closure target out)
@@ -44,4 +44,7 @@ lithoscan_forbid(ls_gds_binary ls_gds_ascii ${lithoscan_above_readers} ${lithosc
 lithoscan_forbid(ls_gds_ascii ls_gds_binary ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_loading ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_dspf ls_model ${lithoscan_above_readers} ${lithoscan_gui})
+lithoscan_forbid(ls_project ls_render ls_app ls_layout_window ls_rc_extraction)
 lithoscan_forbid(ls_render ls_app ls_layout_window ls_rc_extraction)
+lithoscan_forbid(ls_rc_extraction ls_app ls_layout_window)
+lithoscan_forbid(ls_layout_window ls_app)

@@ -8,3 +8,4 @@
 #include "grammar/match.h"
 #include "grammar/number_rules.h"
 #include "grammar/quoted_string_rule.h"
+#include "grammar/skip_past_rule.h"

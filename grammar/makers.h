@@ -120,3 +120,23 @@ SequenceRule<CharSpace, SignedRule<int>> make_positional_number(const CharSpace&
 }
 
 } // namespace TD::util
+
+namespace TD::util {
+
+// The rules one after the other, each from the stop of the one before: a
+// chain of SequenceRules. The result is that of the first rule that fails,
+// with its stop, or else that of the last rule. Long line grammars (a DSPF
+// pin line has twenty steps) read in the order of their steps this way.
+template <class A, class B>
+SequenceRule<A, B> make_sequence(const A& a, const B& b)
+{
+    return {a, b};
+}
+
+template <class A, class B, class C, class... Rest>
+auto make_sequence(const A& a, const B& b, const C& c, const Rest&... rest)
+{
+    return make_sequence(SequenceRule<A, B>(a, b), c, rest...);
+}
+
+} // namespace TD::util

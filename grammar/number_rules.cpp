@@ -1,6 +1,7 @@
 #include "grammar/number_rules.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -40,6 +41,37 @@ void append_int(std::string& out, long long v)
     out.append(buffer, end);
 }
 
+// Exactly representable powers of ten: a product or quotient of an integer
+// below 2^53 and one of these is one correctly rounded operation.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case without text conversion: the digits of a number of at
+// most 15 decimal places form an integer below 2^53 and the decimal
+// exponent is within +-22. False when the number is outside that case.
+bool fast_value(int integer, std::string_view digits, int fraction_length, int exponent, double& value)
+{
+    constexpr std::uint64_t limit = std::uint64_t{1} << 53;
+    if (integer < 0 || fraction_length > 15)
+        return false;
+    std::uint64_t scale = 1;
+    for (int i = 0; i < fraction_length; ++i)
+        scale *= 10;
+    if (static_cast<std::uint64_t>(integer) > limit / scale)
+        return false;
+    std::uint64_t m = static_cast<std::uint64_t>(integer) * scale;
+    std::uint64_t f = 0;
+    for (char c : digits)
+        f = f * 10 + static_cast<std::uint64_t>(c - '0');
+    m += f;
+    const long long e = static_cast<long long>(exponent) - fraction_length;
+    if (m > limit || e < -22 || e > 22)
+        return false;
+    const double mantissa = static_cast<double>(m);
+    value = e < 0 ? mantissa / exact_powers_of_ten[-e] : mantissa * exact_powers_of_ten[e];
+    return true;
+}
+
 } // namespace
 
 std::string_view trailing_digits(std::string_view consumed)
@@ -57,8 +89,8 @@ double real_value(bool negative, int integer, std::string_view fraction_digits, 
         fraction_length = static_cast<int>(fraction_digits.size());
 
     double value = 0;
-    bool done = false;
-    if (integer >= 0) {
+    bool done = fast_value(integer, fraction_digits, fraction_length, exponent, value);
+    if (!done && integer >= 0) {
         // Write the number out as decimal text and let the correctly
         // rounding conversion read it: "integer.000digits e exponent",
         // with zeros for the bytes before the digits.

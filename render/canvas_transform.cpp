@@ -1,5 +1,6 @@
 #include "render/canvas_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +28,18 @@ util::Point<int> CanvasTransform::to_pixel(const util::Point<int>& p) const
 util::Rect<int> layout_window(const CanvasTransform& view, const util::Rect<int>& pixels)
 {
     const double per_pixel = 1.0 / view.scale;
+    // The product is rounded in 64 bits and the origin added before the
+    // result saturates: saturating the product first would turn a far
+    // zoomed-out corner (-1e13 + origin) into a point near the origin.
+    auto nearest = [](double v) -> std::int64_t {
+        const double r = std::floor(v + 0.5);
+        if (std::isnan(r))
+            return 0;
+        return static_cast<std::int64_t>(std::clamp(r, -9.0e18, 9.0e18));
+    };
     auto corner = [&](int x, int y) {
-        const std::int64_t lx = std::int64_t{util::round_half_up(x / per_pixel)} + view.origin.x;
-        const std::int64_t ly = -(std::int64_t{util::round_half_up(y / per_pixel)} + view.origin.y);
+        const std::int64_t lx = nearest(x / per_pixel) + view.origin.x;
+        const std::int64_t ly = -(nearest(y / per_pixel) + view.origin.y);
         return util::Point<int>(util::saturate_to_int(lx), util::saturate_to_int(ly));
     };
     return util::Rect<int>(corner(pixels.x0, pixels.y0), corner(pixels.x1, pixels.y1), true);

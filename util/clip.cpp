@@ -124,9 +124,13 @@ Polygon<int> clip_box(const Polygon<int, 4>& box, const Rect<int>& r)
     return clip_polygon_bottom(c, bottom_edge(r));
 }
 
-bool overlaps(const Polygon<int>& p, const Rect<int>& r)
+namespace {
+
+// The window test shared by polygons and boxes: only the clip differs.
+template <class Shape, class Clip>
+bool covers_part_of(const Shape& s, const Rect<int>& r, Clip clip)
 {
-    const Rect<int> b = p.bounding_box();
+    const Rect<int> b = s.bounding_box();
     if (b.x0 == b.x1 && b.y0 == b.y1)
         return false;
     if (!meet(b, r))
@@ -134,11 +138,23 @@ bool overlaps(const Polygon<int>& p, const Rect<int>& r)
     // Half-open: a box reaching the right or top edge of r goes on to the clip.
     if (contains(r, b.first()) && contains(r, b.second()))
         return true;
-    const Polygon<int> c = clip_polygon(p, r);
+    const Polygon<int> c = clip(s, r);
     if (c.empty())
         return false;
     const Rect<int> cb = c.bounding_box();
     return cb.x0 != cb.x1 && cb.y0 != cb.y1;
+}
+
+} // namespace
+
+bool overlaps(const Polygon<int>& p, const Rect<int>& r)
+{
+    return covers_part_of(p, r, [](const Polygon<int>& s, const Rect<int>& w) { return clip_polygon(s, w); });
+}
+
+bool overlaps(const Polygon<int, 4>& b, const Rect<int>& r)
+{
+    return covers_part_of(b, r, [](const Polygon<int, 4>& s, const Rect<int>& w) { return clip_box(s, w); });
 }
 
 } // namespace TD::util

@@ -37,5 +37,7 @@ Polygon<int> clip_box_right(const Polygon<int, 4>& b, const Rect<int>& edge);
 // Whether p covers part of r (an area, not just a touching edge or point).
 // Clips only when the bounding boxes neither miss nor nest.
 bool overlaps(const Polygon<int>& p, const Rect<int>& r);
+// The same test for a four-vertex box, cut with clip_box.
+bool overlaps(const Polygon<int, 4>& b, const Rect<int>& r);
 
 } // namespace TD::util

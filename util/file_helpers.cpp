@@ -21,24 +21,81 @@ constexpr unsigned short program_version[4] = {2, 1, 0, 0};
 
 } // namespace
 
-std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count)
+namespace {
+
+// Opens a regular file for reading without blocking (a named pipe or device
+// must not stall the caller) and gives its size; -1 when it cannot be
+// opened or is not a regular file.
+int open_regular_file(const std::string& path, std::int64_t& size)
 {
-    // Non-blocking open: a named pipe or device must not stall the caller.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return 0;
+        return -1;
     struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::int64_t>(info.st_size);
+    return fd;
+}
+
+// Reads up to `count` bytes; returns how many, or -1 on a read error.
+std::int64_t read_up_to(int fd, char* buffer, std::size_t count)
+{
     std::size_t got = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        while (got < count) {
-            const ssize_t n = ::read(fd, buffer + got, count - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
+    while (got < count) {
+        const ssize_t n = ::read(fd, buffer + got, count - got);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(got);
+}
+
+} // namespace
+
+std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count)
+{
+    std::int64_t size = 0;
+    const int fd = open_regular_file(path, size);
+    if (fd < 0)
+        return 0;
+    const std::int64_t got = read_up_to(fd, buffer, count);
+    ::close(fd);
+    return got < 0 ? 0 : static_cast<std::size_t>(got);
+}
+
+bool read_whole_file(const std::string& path, std::vector<char>& bytes)
+{
+    bytes.clear();
+    std::int64_t size = 0;
+    const int fd = open_regular_file(path, size);
+    if (fd < 0)
+        return false;
+    // One read of the size the file had when opened; a file that grew
+    // meanwhile is read on in blocks to its end.
+    bytes.resize(static_cast<std::size_t>(size));
+    std::int64_t got = read_up_to(fd, bytes.data(), bytes.size());
+    bool ok = got >= 0;
+    while (ok && static_cast<std::size_t>(got) == bytes.size()) {
+        const std::size_t old = bytes.size();
+        bytes.resize(old + 65536);
+        const std::int64_t more = read_up_to(fd, bytes.data() + old, 65536);
+        ok = more >= 0;
+        got = ok ? static_cast<std::int64_t>(old) + more : got;
+        if (more == 0)
+            break;
     }
     ::close(fd);
-    return got;
+    if (!ok) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return true;
 }
 
 bool is_xml_document(const std::string& path, const std::string& root)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TD::util {
 
@@ -13,6 +14,11 @@ inline constexpr char xml_declaration[] = "<?xml version=\"1.0\" encoding=\"utf-
 // and returns how many it got: 0 for a file that cannot be opened, a folder,
 // or a named pipe or device (opened without blocking, never read).
 std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count);
+
+// Reads the whole of a regular file into `bytes`, unchanged. False, with
+// `bytes` empty, for a file that cannot be opened or read, a folder, or a
+// named pipe or device (opened without blocking, never read).
+bool read_whole_file(const std::string& path, std::vector<char>& bytes);
 
 // True when the first bytes of the file (at most 1024 are read) begin with
 // exactly `xml_declaration` (no byte-order mark before it) and `root` occurs

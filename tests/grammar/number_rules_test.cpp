@@ -174,6 +174,27 @@ TYPED_TEST(NumberRules, RealWithLongFractionReadsItsCorrectValue)
     });
 }
 
+TYPED_TEST(NumberRules, RealIsCorrectlyRoundedOnBothSidesOfTheShortNumberLimits)
+{
+    // Up to 15 decimal places, digits below 2^53 and a decimal exponent
+    // within 22 are read without text conversion; the values either side
+    // of those limits must be the same correctly rounded doubles.
+    expect_real_rows<TypeParam>({
+        {"0.000000000000001", {true, 17}, 1e-15},
+        {"0.0000000000000001", {true, 18}, 1e-16},
+        {"9.007199254740992", {true, 17}, 9.007199254740992},
+        {"9.007199254740993", {true, 17}, 9.007199254740993},
+        {"7.20635e-16", {true, 11}, 7.20635e-16},
+        {"1.5e21", {true, 6}, 1.5e21},
+        {"1.5e22", {true, 6}, 1.5e22},
+        {"1.5e-21", {true, 7}, 1.5e-21},
+        {"1.5e-22", {true, 7}, 1.5e-22},
+        {"2147483647.5", {true, 12}, 2147483647.5},
+        {"-0.1", {true, 4}, -0.1},
+        {"0.3", {true, 3}, 0.3},
+    });
+}
+
 TYPED_TEST(NumberRules, RealKeepsIntegerWrapAndExponentRange)
 {
     // The integer part folds in 32 bits, as every integer does.

@@ -223,4 +223,40 @@ TEST(Overlaps, WindowTest)
     }
 }
 
+TEST(Overlaps, BoxWindowTest)
+{
+    Box diamond(true);
+    diamond[0] = {5, 0};
+    diamond[1] = {10, 5};
+    diamond[2] = {5, 10};
+    diamond[3] = {0, 5};
+    Box flat(true); // all four vertices on one line
+    flat[0] = {0, 5};
+    flat[1] = {10, 5};
+    flat[2] = {10, 5};
+    flat[3] = {0, 5};
+    const struct {
+        const char* name;
+        Box b;
+        Rect<int> r;
+        bool overlaps;
+    } cases[] = {
+        {"box inside, corners half-open", Box(Rect<int>(1, 1, 9, 9)), {0, 0, 10, 10}, true},
+        {"box equal to the rectangle, through the clip", Box(Rect<int>(0, 0, 10, 10)), {0, 0, 10, 10}, true},
+        {"box touching on an edge", Box(Rect<int>(0, 0, 10, 10)), {10, 0, 20, 10}, false},
+        {"box apart", Box(Rect<int>(0, 0, 10, 10)), {20, 20, 30, 30}, false},
+        {"diamond: boxes meet, corner region misses", diamond, {0, 0, 2, 2}, false},
+        {"diamond: rectangle reaches the outline", diamond, {0, 0, 4, 4}, true},
+        {"diamond covering the rectangle", diamond, {4, 4, 6, 6}, true},
+        {"box of no area", Box(true), {-5, -5, 5, 5}, false},
+        {"flat box across the rectangle", flat, {0, 0, 10, 10}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(overlaps(c.b, c.r), c.overlaps);
+        // The twin of the polygon test over the same vertices.
+        EXPECT_EQ(overlaps(c.b, c.r), overlaps(Poly{c.b[0], c.b[1], c.b[2], c.b[3]}, c.r));
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "tests/support/test_paths.h"
@@ -106,6 +107,29 @@ TEST(ReadFileStart, FirstBytesOfARegularFileOnly)
     const auto pipe = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(read_file_start(pipe.string(), buffer, sizeof buffer), 0u);
+}
+
+TEST(ReadWholeFile, EveryByteOfARegularFileOnly)
+{
+    TD::test::TempDir dir;
+    std::vector<char> bytes{'x'};
+    const std::string content("a\r\n\0b", 5);
+    ASSERT_TRUE(read_whole_file(dir.write("data", content).string(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    ASSERT_TRUE(read_whole_file(dir.write("empty", "").string(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    // Larger than one block, so the read runs on past its first request.
+    const std::string large(200000, 'q');
+    ASSERT_TRUE(read_whole_file(dir.write("large", large).string(), bytes));
+    EXPECT_EQ(bytes.size(), large.size());
+
+    bytes = {'x'};
+    EXPECT_FALSE(read_whole_file((dir.path() / "missing").string(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(read_whole_file(dir.path().string(), bytes));
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(read_whole_file(pipe.string(), bytes));
 }
 
 TEST(TempPath, FollowsTmpdirAndEndsWithSlash)

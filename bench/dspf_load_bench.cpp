@@ -1,0 +1,129 @@
+// Loading a DSPF file: writes a generated file of about 50 MB to the
+// temporary folder (or reads the file named on the command line), loads it
+// a few times with the DSPF reader and prints the best time and MB/s.
+// `dspf_load_bench --write PATH` only writes the generated file (for
+// profiling the load alone, or for lsdspf).
+// Target: at least 100 MB/s on one core.
+//
+// The generated file looks like extractor output: per net a "*|NET" line,
+// a "*|P" pin, three "*|I" instance pins, a "*|S" sub-node, then capacitor
+// and resistor lines with hierarchical node names, values in exponent form
+// and with scale suffixes, and resistor annotations on some lines.
+// bench-links: ls_dspf
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "dspf/dspf.h"
+#include "util/file_helpers.h"
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 50u * 1000u * 1000u;
+constexpr int kRuns = 3;
+
+std::string generated_text()
+{
+    std::string text;
+    text.reserve(kTargetBytes + 4096);
+    text += "*\n*|DSPF 1.3\n*|DESIGN bench_top\n*|DATE \"Sat Dec 12 12:00:00 2026\"\n*|VENDOR \"Bench\"\n"
+            "*|PROGRAM \"generator\"\n*|VERSION \"1.0\"\n*|DIVIDER /\n*|DELIMITER :\n"
+            "** generated for the load benchmark\n*\n\n.SUBCKT bench_top in out vdd vss\n*|GROUND_NET 0\n";
+    char line[256];
+    std::uint32_t state = 7;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (unsigned net = 0; text.size() < kTargetBytes; ++net) {
+        std::snprintf(line, sizeof line, "\n*|NET net%u 0.00%uPF\n", net, 100 + next() % 900);
+        text += line;
+        std::snprintf(line, sizeof line, "*|P (net%u O 0 %u.%03u -%u.%03u)\n", net, next() % 100, next() % 1000,
+                      next() % 100, next() % 1000);
+        text += line;
+        for (unsigned i = 0; i < 3; ++i) {
+            std::snprintf(line, sizeof line, "*|I (XI%u/MM%u:DRN XI%u/MM%u DRN B 0.%ufF %u.%05u %u.%05u)\n", net, i,
+                          net, i, next() % 10, next() % 100, next() % 100000, next() % 100, next() % 100000);
+            text += line;
+        }
+        std::snprintf(line, sizeof line, "*|S (net%u:1 %u.%u %u.%u)\n", net, next() % 100, next() % 1000,
+                      next() % 100, next() % 1000);
+        text += line;
+        for (unsigned c = 0; c < 12; ++c) {
+            std::snprintf(line, sizeof line, "Cg%u_%u net%u:%u %s %u.%05ue-%u\n", net, c, net, c % 4,
+                          c % 3 ? "0" : "XI1/MM2:SRC", 1 + next() % 9, next() % 100000, 15 + next() % 4);
+            text += line;
+        }
+        for (unsigned r = 0; r < 8; ++r) {
+            if (r % 4 == 0)
+                std::snprintf(line, sizeof line, "R%u_%u net%u:%u XI%u/MM%u:DRN %u.%04ukO $_#%u#%u $SN=M%u $X=1\n",
+                              net, r, net, r % 4, net, r % 3, next() % 100, next() % 10000, r, r + 1, net);
+            else
+                std::snprintf(line, sizeof line, "R%u_%u net%u:%u net%u:%u %u.%05u\n", net, r, net, r % 4, net,
+                              (r + 1) % 4, next() % 100, next() % 100000);
+            text += line;
+        }
+    }
+    text += "\n.ENDS\n.END\n";
+    return text;
+}
+
+bool write_text(const std::filesystem::path& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write")
+        return write_text(argv[2], generated_text()) ? 0 : 2;
+    std::filesystem::path path;
+    bool made = false;
+    if (argc > 1) {
+        path = argv[1];
+    } else {
+        path = TD::util::temp_path() + "lithoscan_dspf_bench_" + std::to_string(::getpid()) + ".dspf";
+        if (!write_text(path, generated_text())) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 2;
+        }
+        made = true;
+    }
+    const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+
+    double best = 1e30;
+    std::size_t nets = 0;
+    std::size_t elements = 0;
+    bool complete = true;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const TD::Lithoscan::Dspf dspf(path.c_str());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+        complete = !dspf.has_error();
+        nets = elements = 0;
+        for (const auto& cell : dspf.cells) {
+            nets += cell.nets.size();
+            elements += cell.capacitors.size() + cell.resistors.size();
+            for (const auto& net : cell.nets)
+                elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
+        }
+    }
+    if (made)
+        std::filesystem::remove(path);
+
+    std::printf("file\t%s\nmegabytes\t%.1f\nnets\t%zu\nlines_read\t%zu\ncomplete\t%d\n", path.c_str(), megabytes, nets,
+                elements, complete ? 1 : 0);
+    std::printf("seconds\t%.3f\nMB_per_s\t%.1f\n", best, megabytes / best);
+    return complete ? 0 : 1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// One DSPF parasitics file, read whole and parsed once.
+#include <string>
+#include <vector>
+
+#include "dspf/records.h"
+
+namespace TD::Lithoscan {
+
+// The subcircuits of one DSPF file with the names of its ".GLOBAL" line.
+// Made in one step from a path and only read afterwards; never copied.
+//
+// When reading stopped before the end of the text, `error_before` holds
+// the (at most 60) bytes just before the stop and `error_from` the (at
+// most 160) bytes from the stop on, raw; what was read before the stop
+// stays in the document. A subcircuit that broke off at the end of the
+// text gives `error_from` "unexpected end of file"; a file that cannot be
+// opened or read gives an empty document with `error_from` "cannot read
+// the file". A file read completely, an empty one included, leaves both
+// empty.
+class Dspf {
+public:
+    static constexpr std::size_t error_before_bytes = 60;
+    static constexpr std::size_t error_from_bytes = 160;
+    static constexpr const char* unexpected_end = "unexpected end of file";
+    static constexpr const char* unreadable_file = "cannot read the file";
+
+    // An empty document, for the file grammar to fill.
+    Dspf() = default;
+    // Reads and parses the file at `path`. Parses write the process-wide
+    // `dspf_header`: build one document at a time.
+    explicit Dspf(const char* path);
+    Dspf(const Dspf&) = delete;
+    Dspf& operator=(const Dspf&) = delete;
+
+    // The first cell whose name equals `name` when ASCII letter case is
+    // ignored (other bytes compare exactly); null when there is none. Valid
+    // as long as the document.
+    const DspfCell* find_cell(const std::string& name) const;
+
+    // True when reading stopped early or the file could not be read.
+    bool has_error() const { return !error_from.empty(); }
+
+    std::string first_global;
+    std::string second_global;
+    std::vector<DspfCell> cells;
+    std::string error_before;
+    std::string error_from;
+
+    // Parses `text` (the whole file) into this freshly made document and
+    // cuts the error excerpts around where reading stopped.
+    void parse_text(const char* first, const char* last);
+};
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,135 @@
+#include "dspf/file_rule.h"
+
+#include <utility>
+
+#include "dspf/dspf.h"
+#include "dspf/line_rules.h"
+#include "dspf/subckt_rule.h"
+#include "grammar/makers.h"
+#include "grammar/number_rules.h"
+#include "grammar/quoted_string_rule.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+using util::ActionRule;
+using util::AlternativeRule;
+using util::AnyCharRule;
+using util::AssignAction;
+using util::CharRule;
+using util::LiteralRule;
+using util::OptionalRule;
+using util::QuotedStringRule;
+using util::SpaceRule;
+
+// "*|KEY", blanks, a quoted value into `target`, blanks.
+auto quoted_line(const char* keyword, std::string* target)
+{
+    return util::make_sequence(LiteralRule(keyword), SpaceRule{}, QuotedStringRule(target), SpaceRule{});
+}
+
+// "*|KEY", blanks, one byte into `target`, blanks.
+auto char_line(const char* keyword, char* target)
+{
+    return util::make_sequence(LiteralRule(keyword), SpaceRule{}, AnyCharRule(target), SpaceRule{});
+}
+
+// Skipped lines, then the line if it is there: the position goes back to
+// the line's start when it breaks off (what it stored stays stored).
+template <class Line>
+const char* skip_then_optional(const Line& line, const char* pos, const char* last)
+{
+    pos = DspfSkipLineRule{}.parse(pos, last).stop;
+    return OptionalRule(line).parse(pos, last).stop;
+}
+
+} // namespace
+
+util::Match<const char*> DspfHeaderRule::parse(const char* first, const char* last) const
+{
+    const SpaceRule blanks;
+    DspfHeader* h = header;
+
+    const util::Match<const char*> dspf =
+        util::SequenceRule(DspfSkipLineRule{}, LiteralRule("*|DSPF")).parse(first, last);
+    if (!dspf.matched)
+        return dspf;
+    const auto version_number = util::make_sequence(blanks, util::RealRule(&h->version_number), blanks);
+    const char* pos = OptionalRule(version_number).parse(dspf.stop, last).stop;
+
+    // The design as extractors write it: quoted, or a bare word (which may
+    // not begin with a quote, so that "" stays rejected).
+    const auto design_line = util::make_sequence(
+        LiteralRule("*|DESIGN"), blanks,
+        AlternativeRule(QuotedStringRule(&h->design),
+                        ActionRule(util::SequenceRule(util::NotRule(CharRule('"')), util::WordRule{}),
+                                   AssignAction(&h->design))),
+        blanks);
+
+    pos = DspfSkipLineRule{}.parse(pos, last).stop;
+    const util::Match<const char*> early_design = design_line.parse(pos, last);
+    if (early_design.matched)
+        pos = early_design.stop;
+
+    pos = skip_then_optional(quoted_line("*|DATE", &h->date), pos, last);
+    pos = skip_then_optional(quoted_line("*|VENDOR", &h->vendor), pos, last);
+    pos = skip_then_optional(quoted_line("*|PROGRAM", &h->program), pos, last);
+    pos = skip_then_optional(quoted_line("*|VERSION", &h->version), pos, last);
+    if (early_design.matched)
+        pos = DspfSkipLineRule{}.parse(pos, last).stop;
+    else
+        pos = skip_then_optional(design_line, pos, last);
+    pos = skip_then_optional(char_line("*|DIVIDER", &h->divider), pos, last);
+    pos = skip_then_optional(char_line("*|DELIMITER", &h->delimiter), pos, last);
+    pos = skip_then_optional(util::make_sequence(LiteralRule("*|DeviceFingerDelim"), blanks, CharRule('"'),
+                                                 AnyCharRule(&h->finger_delimiter), CharRule('"'), blanks),
+                             pos, last);
+    pos = skip_then_optional(util::make_sequence(LiteralRule("*|BUSBIT"), blanks, AnyCharRule(&h->busbit_open),
+                                                 AnyCharRule(&h->busbit_close), blanks),
+                             pos, last);
+    return {true, pos};
+}
+
+util::Match<const char*> DspfFileRule::parse(const char* first, const char* last) const
+{
+    const DspfSkipLineRule skip;
+    const SpaceRule blanks;
+
+    const util::Match<const char*> header = DspfHeaderRule(&dspf_header).parse(first, last);
+    const char* pos = header.stop;
+    if (header.matched) {
+        pos = skip.parse(pos, last).stop;
+        const auto global_name = [](std::string* target) {
+            return OptionalRule(
+                ActionRule(AlternativeRule(util::IdentifierRule{}, CharRule('*')), AssignAction(target)));
+        };
+        const auto global_line = util::make_sequence(
+            AlternativeRule(LiteralRule(".global"), LiteralRule(".GLOBAL")), blanks,
+            global_name(&document->first_global), blanks, global_name(&document->second_global));
+        pos = OptionalRule(global_line).parse(pos, last).stop;
+        pos = blanks.parse(pos, last).stop;
+
+        const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
+        for (;;) {
+            DspfCell cell;
+            const util::Match<const char*> s = DspfSubcktRule(&cell).parse(pos, last);
+            if (s.matched) {
+                document->cells.push_back(std::move(cell));
+                pos = s.stop;
+                continue;
+            }
+            // No subcircuit here: the text goes on to the ending. One that
+            // had begun and broke off is an error, wherever it stopped.
+            if (opening.parse(pos, last).matched)
+                return {false, s.stop};
+            pos = s.stop;
+            break;
+        }
+    }
+    const auto ending = util::SequenceRule(
+        skip, OptionalRule(util::SequenceRule(AlternativeRule(LiteralRule(".end"), LiteralRule(".END")), blanks)));
+    return {true, ending.parse(pos, last).stop};
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,74 @@
+#pragma once
+// The two rules every DSPF grammar shares: skipped lines and node names.
+#include <string>
+
+#include "dspf/records.h"
+#include "grammar/actions.h"
+#include "grammar/composite_rules.h"
+#include "grammar/leaf_rules.h"
+#include "grammar/makers.h"
+
+namespace TD::Lithoscan {
+
+// Passes over comment lines ("*" not followed by "|"), device lines (first
+// byte M, m, D, d, X or x, not followed by "|") and lines of spaces with an
+// optional CR, with the line feeds between them. Never fails.
+//
+// Each line is a body, the line feeds are the separators: it takes one
+// body, then for as long as a line feed follows, the line feed and another
+// body. It stops in front of any other line after taking that line's
+// leading spaces: a "*|" keyword line, ".", "C", "R", a TAB, an indented
+// comment (the spaces are a body of their own, and no line feed follows).
+struct DspfSkipLineRule {
+    template <class It>
+    util::Match<It> parse(It first, It last) const
+    {
+        using namespace util;
+        const auto line_start =
+            AlternativeRule(AlternativeRule(AlternativeRule(CharRule('*'), CharRule('M')),
+                                            AlternativeRule(CharRule('m'), CharRule('D'))),
+                            AlternativeRule(AlternativeRule(CharRule('d'), CharRule('X')), CharRule('x')));
+        const auto comment_or_device =
+            make_sequence(line_start, NotRule(CharRule('|')), OptionalRule(UntilNewlineRule{}));
+        const auto blank_line = make_sequence(RepeatRule(CharRule(' '), EmptyRule{}, 0, no_maximum),
+                                              OptionalRule(CharRule('\r')));
+        const RepeatRule lines(AlternativeRule(comment_or_device, blank_line), CharRule('\n'), 0, no_maximum);
+        return lines.parse(first, last);
+    }
+};
+
+// A node name: identifiers joined by the hierarchy divider (a divider after
+// the last one is taken too), then optionally the device-finger delimiter
+// and digits, then optionally the pin delimiter and an identifier
+// ("X1/M2~3:D"). Never fails; at a byte that begins none of these it gives
+// the empty name. The whole matched text is assigned to the target, if any.
+//
+// The three characters are read from the process-wide header when the rule
+// is made, and the grammars make one for each node they read, so a header
+// line read earlier in the same parse counts for every node after it. A
+// character that is still 0 only matches a NUL byte, so in practice its
+// part is absent.
+struct DspfNodeNameRule {
+    std::string* target = nullptr;
+    char divider = dspf_header.divider;
+    char delimiter = dspf_header.delimiter;
+    char finger_delimiter = dspf_header.finger_delimiter;
+
+    DspfNodeNameRule() = default;
+    explicit DspfNodeNameRule(std::string* target_) : target(target_) {}
+
+    template <class It>
+    util::Match<It> parse(It first, It last) const
+    {
+        using namespace util;
+        const auto name = make_sequence(
+            RepeatRule(IdentifierRule{}, CharRule(divider), 0, no_maximum),
+            OptionalRule(SequenceRule(CharRule(finger_delimiter), DigitsRule{})),
+            OptionalRule(SequenceRule(CharRule(delimiter), IdentifierRule{})));
+        if (!target)
+            return name.parse(first, last);
+        return ActionRule(name, AssignAction(target)).parse(first, last);
+    }
+};
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,112 @@
+#pragma once
+// What the program keeps of one DSPF parasitics file.
+//
+// Plain value records with public fields, filled in file order by the DSPF
+// grammars in one pass and only read afterwards. Containment is by value: a
+// document owns its cells, a cell its nets, capacitors and resistors, a net
+// its pins, instance pins and sub-nodes. Records with equal names all stay.
+// Texts are the file's bytes as matched. Electrical values are stored
+// already multiplied by their scale suffix: farads and ohms. Coordinates
+// are in the file's length unit (micrometres); `dspf_no_position` in a
+// coordinate means the file gave none.
+#include <string>
+#include <vector>
+
+namespace TD::Lithoscan {
+
+// The coordinate of a pin, instance pin or sub-node whose line has no
+// position (bit pattern 0x547D42AEA2879F2E).
+inline constexpr double dspf_no_position = 1e99;
+
+// A "*|P" line: a pin of the subcircuit.
+struct DspfPin {
+    std::string name;
+    char type = 0;             // the one type byte as written; nothing interprets it
+    double capacitance = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A "*|I" line: a pin of an instance. `name` is the line's first field;
+// the instance and pin names after it are not kept.
+struct DspfInstPin {
+    std::string name;
+    char type = 0;
+    double capacitance = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A "*|S" line: a sub-node of the net.
+struct DspfSPin {
+    std::string name;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A capacitor line; `name` is without its leading "C".
+struct DspfCap {
+    std::string name;
+    std::string node1;
+    std::string node2;
+    double value = 0.0;
+};
+
+// A resistor line; `name` is without its leading "R". `annotation1` is the
+// text after "$_#", `annotation2` the name after "$SN =".
+struct DspfRes {
+    std::string name;
+    std::string node1;
+    std::string node2;
+    std::string annotation1;
+    std::string annotation2;
+    double value = 0.0;
+};
+
+// A net block: the "*|NET" line and the pin lines after it.
+struct DspfNet {
+    std::string name;
+    double capacitance = 0.0; // the total of the "*|NET" line
+    std::vector<DspfPin> pins;
+    std::vector<DspfInstPin> inst_pins;
+    std::vector<DspfSPin> sub_nodes;
+};
+
+// A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for
+// byte with capacitor and resistor nodes by the overlay.
+struct DspfCell {
+    std::string name;
+    std::vector<std::string> ports;
+    std::string ground_net;
+    std::vector<DspfNet> nets;
+    std::vector<DspfCap> capacitors;
+    std::vector<DspfRes> resistors;
+};
+
+// The header of the DSPF file last read. One instance for the process,
+// `dspf_header`: each header line overwrites its own field and nothing
+// clears it between files, so a file without a "*|DIVIDER" line reads its
+// node names with the divider of the file before. Only the divider, the
+// pin delimiter and the device-finger delimiter are used (by node names).
+// Written without a lock: only one DSPF file is parsed at a time.
+struct DspfHeader {
+    double version_number = 0.0; // the number after "*|DSPF"
+    std::string design;
+    std::string date;
+    std::string vendor;
+    std::string program;
+    std::string version;
+    char divider = 0;          // hierarchy divider
+    char delimiter = 0;        // pin delimiter
+    char finger_delimiter = 0; // device-finger delimiter
+    char busbit_open = 0;
+    char busbit_close = 0;
+};
+
+extern DspfHeader dspf_header;
+
+// Back to the start-up values. For tests, which must not depend on the
+// file another test read before.
+void reset_dspf_header();
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,140 @@
+#include "dspf/subckt_rule.h"
+
+#include <cstring>
+#include <utility>
+
+#include "dspf/line_rules.h"
+#include "dspf/net_rule.h"
+#include "dspf/value_rules.h"
+#include "grammar/makers.h"
+#include "grammar/number_rules.h"
+#include "grammar/skip_past_rule.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+using util::ActionRule;
+using util::AssignAction;
+using util::CharRule;
+using util::IdentifierRule;
+using util::LiteralRule;
+using util::OptionalRule;
+using util::SpaceRule;
+
+auto identifier_into(std::string* target)
+{
+    return ActionRule(IdentifierRule{}, AssignAction(target));
+}
+
+// Makes room for the nets, capacitors and resistors of the body that
+// starts at `pos`, counted as the lines beginning with "*|NET", "C" and
+// "R" up to the first line beginning with ".ENDS". Each list then grows
+// once instead of some twenty times, which halves the memory a large
+// extracted net list touches while it loads. Only a hint: a line the count
+// misses (an indented one) just grows its list as usual.
+void reserve_body(DspfCell& cell, const char* pos, const char* last)
+{
+    std::size_t nets = 0;
+    std::size_t capacitors = 0;
+    std::size_t resistors = 0;
+    while (pos != last) {
+        const std::size_t left = static_cast<std::size_t>(last - pos);
+        if (*pos == 'C')
+            ++capacitors;
+        else if (*pos == 'R')
+            ++resistors;
+        else if (left >= 5 && std::memcmp(pos, "*|NET", 5) == 0)
+            ++nets;
+        else if (left >= 5 && std::memcmp(pos, ".ENDS", 5) == 0)
+            break;
+        const void* lf = std::memchr(pos, '\n', left);
+        if (!lf)
+            break;
+        pos = static_cast<const char*>(lf) + 1;
+    }
+    cell.nets.reserve(nets);
+    cell.capacitors.reserve(capacitors);
+    cell.resistors.reserve(resistors);
+}
+
+// One capacitor or resistor attempt at `pos` on a fresh record and
+// multiplier; when the whole line matched, the value is scaled and the
+// record appended to `list`.
+template <class Line, class Record>
+util::Match<const char*> read_element(const Line& line, Record& record, double& multiplier,
+                                      std::vector<Record>& list, const char* pos, const char* last)
+{
+    record = Record{};
+    multiplier = 1.0;
+    const util::Match<const char*> m = line.parse(pos, last);
+    if (m.matched) {
+        record.value *= multiplier;
+        list.push_back(std::move(record));
+    }
+    return m;
+}
+
+} // namespace
+
+util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* last) const
+{
+    const DspfSkipLineRule skip;
+    const SpaceRule blanks;
+
+    // Ports run on over following lines for as long as the next word is an
+    // identifier (blanks include line ends); "+" continuation lines are not
+    // read.
+    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, util::make_push_back_action(&cell->ports)),
+                                        blanks, 0, util::no_maximum);
+    const auto header = util::make_sequence(
+        skip, util::AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")), blanks,
+        identifier_into(&cell->name), blanks, ports, skip, LiteralRule("*|GROUND_NET"), blanks,
+        identifier_into(&cell->ground_net), blanks, skip);
+    const util::Match<const char*> h = header.parse(first, last);
+    const char* pos = h.stop;
+
+    if (h.matched) {
+        reserve_body(*cell, pos, last);
+        DspfNet net;
+        DspfCap cap;
+        DspfRes res;
+        double cap_multiplier = 1.0;
+        double res_multiplier = 1.0;
+
+        const auto cap_line = util::make_sequence(
+            skip, CharRule('C'), identifier_into(&cap.name), blanks, DspfNodeNameRule(&cap.node1), blanks,
+            DspfNodeNameRule(&cap.node2), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'), blanks);
+        // "$_#3#4 $SN=M1": either whole, or the position stays after the
+        // value; what matched before a break stays assigned.
+        const auto annotations = util::make_sequence(
+            blanks, LiteralRule("$_#"),
+            ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
+                       AssignAction(&res.annotation1)),
+            blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2));
+        const auto res_line = util::make_sequence(
+            skip, CharRule('R'), identifier_into(&res.name), blanks, DspfNodeNameRule(&res.node1), blanks,
+            DspfNodeNameRule(&res.node2), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
+            OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
+
+        // Each pass: a net block, else a capacitor line, else a resistor
+        // line, all from the same position. The stop of the last failed
+        // resistor attempt is where ".ENDS" is sought.
+        for (;;) {
+            net = DspfNet{};
+            util::Match<const char*> m = DspfNetRule(&net).parse(pos, last);
+            if (m.matched)
+                cell->nets.push_back(std::move(net));
+            else
+                m = read_element(cap_line, cap, cap_multiplier, cell->capacitors, pos, last);
+            if (!m.matched)
+                m = read_element(res_line, res, res_multiplier, cell->resistors, pos, last);
+            pos = m.stop;
+            if (!m.matched)
+                break;
+        }
+    }
+    return util::SequenceRule(skip, LiteralRule(".ENDS")).parse(pos, last);
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,30 @@
+#pragma once
+// One subcircuit of a DSPF file, ".SUBCKT" through ".ENDS".
+#include "dspf/records.h"
+#include "grammar/match.h"
+
+namespace TD::Lithoscan {
+
+// Reads one subcircuit into the cell it is bound to (owned by the caller):
+// the header (".subckt" or ".SUBCKT", name, ports over any number of lines,
+// "*|GROUND_NET" and its name), then net blocks, capacitor lines and
+// resistor lines in any order and number, then ".ENDS".
+//
+// Matched: the stop is right after ".ENDS". Not matched: the stop is where
+// ".ENDS" was sought, after skipped lines, from the place where the header
+// broke off or where the last resistor attempt stopped. The cell keeps
+// what was filled before the failure; the caller drops it.
+//
+// A resistor line needs its line feed: everything after its value and
+// annotations up to and including the next line feed is passed over.
+// Capacitor and resistor values are multiplied by their scale suffix once
+// the line matched.
+struct DspfSubcktRule {
+    DspfCell* cell = nullptr;
+
+    explicit DspfSubcktRule(DspfCell* cell_) : cell(cell_) {}
+
+    util::Match<const char*> parse(const char* first, const char* last) const;
+};
+
+} // namespace TD::Lithoscan

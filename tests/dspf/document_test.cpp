@@ -1,0 +1,279 @@
+#include "dspf/dspf.h"
+#include "tests/dspf/dspf_support.h"
+#include "tests/support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TD::Lithoscan;
+using TD::test::expect_cell;
+using TD::test::inst_pin;
+using TD::test::no_pos;
+using TD::test::pin;
+using TD::test::sub_node;
+using TD::test::TempDir;
+
+namespace {
+
+using DspfDocument = TD::test::DspfTest;
+
+// A small file in the dialect with every kind of line.
+const char* const example_text = R"(* example parasitics file
+*|DSPF 1.0
+*|DATE "Sat Dec 12 2026"
+*|VENDOR "Vendor"
+*|PROGRAM "extractor"
+*|VERSION "2.1"
+*|DESIGN "inv_x1"
+*|DIVIDER /
+*|DELIMITER :
+*|DeviceFingerDelim "~"
+*|BUSBIT []
+
+.GLOBAL vdd vss
+
+.SUBCKT inv_x1 a y vdd vss
+*|GROUND_NET vss
+*|NET y 0.5PF
+*|P (y O 0.2PF 10.5 20)
+*|I (MN1:D MN1 D B 0.5fF 3 4)
+*|S (y:1 5 6)
+C1 y vss 2fF
+C2 y:1 MN1:D 1.5e-16
+R1 y y:1 10kO $_#1#2 $SN=M1 $X=1
+R2 y:1 MN1:D 2.5
+*|NET a 1fF
+*|P (a I 0.5fF)
+*|I (MP1~2:G MP1~2 G I 0.25fF 1 2)
+C3 a vss 1f
+R3 a MP1~2:G 3
+* devices
+MN1 MN1:D a vss vss nch
+MP1~2 y a vdd vdd pch
+.ENDS
+
+.SUBCKT buf a y
+*|GROUND_NET 0
+.ENDS
+.END
+)";
+
+std::string with_crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+DspfCell expected_inv()
+{
+    DspfCell cell;
+    cell.name = "inv_x1";
+    cell.ports = {"a", "y", "vdd", "vss"};
+    cell.ground_net = "vss";
+    DspfNet y;
+    y.name = "y";
+    y.capacitance = 5e-13;
+    y.pins = {pin("y", 'O', 2e-13, 10.5, 20)};
+    y.inst_pins = {inst_pin("MN1:D", 'B', 5e-16, 3, 4)};
+    y.sub_nodes = {sub_node("y:1", 5, 6)};
+    DspfNet a;
+    a.name = "a";
+    a.capacitance = 1e-15;
+    a.pins = {pin("a", 'I', 5e-16, no_pos, no_pos)};
+    a.inst_pins = {inst_pin("MP1~2:G", 'I', 2.5e-16, 1, 2)};
+    cell.nets = {y, a};
+    cell.capacitors = {{"1", "y", "vss", 2e-15}, {"2", "y:1", "MN1:D", 1.5e-16}, {"3", "a", "vss", 1e-15}};
+    cell.resistors = {{"1", "y", "y:1", "1#2", "M1", 1e4}, {"2", "y:1", "MN1:D", "", "", 2.5},
+                      {"3", "a", "MP1~2:G", "", "", 3}};
+    return cell;
+}
+
+TEST_F(DspfDocument, ExampleFileLoadsToItsDocumentWithEitherLineEnd)
+{
+    TempDir dir;
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "LF");
+        reset_dspf_header();
+        const auto path = dir.write("example.dspf", crlf ? with_crlf(example_text) : std::string(example_text));
+        const Dspf dspf(path.c_str());
+        EXPECT_FALSE(dspf.has_error()) << dspf.error_before << "|" << dspf.error_from;
+        EXPECT_EQ(dspf.error_before, "");
+        EXPECT_EQ(dspf.error_from, "");
+        EXPECT_EQ(dspf.first_global, "vdd");
+        EXPECT_EQ(dspf.second_global, "vss");
+        ASSERT_EQ(dspf.cells.size(), 2u);
+        expect_cell(dspf.cells[0], expected_inv());
+        DspfCell buf;
+        buf.name = "buf";
+        buf.ports = {"a", "y"};
+        buf.ground_net = "0";
+        expect_cell(dspf.cells[1], buf);
+
+        TD::test::expect_header(dspf_header, {1.0, "inv_x1", "Sat Dec 12 2026", "Vendor", "extractor", "2.1", '/',
+                                              ':', '~', '[', ']'});
+
+        EXPECT_EQ(dspf.find_cell("INV_X1"), &dspf.cells[0]);
+        EXPECT_EQ(dspf.find_cell("Buf"), &dspf.cells[1]);
+        EXPECT_EQ(dspf.find_cell("inv_x"), nullptr);
+    }
+}
+
+TEST_F(DspfDocument, FindCellIgnoresOnlyAsciiLetterCase)
+{
+    Dspf dspf;
+    EXPECT_EQ(dspf.find_cell("A"), nullptr);
+    for (const char* name : {"A", "a", "\xC3\x84", "x_1"}) {
+        dspf.cells.emplace_back();
+        dspf.cells.back().name = name;
+    }
+    EXPECT_EQ(dspf.find_cell("a"), &dspf.cells[0]);
+    EXPECT_EQ(dspf.find_cell("A"), &dspf.cells[0]);
+    EXPECT_EQ(dspf.find_cell("\xC3\x84"), &dspf.cells[2]);
+    EXPECT_EQ(dspf.find_cell("\xC3\xA4"), nullptr);
+    EXPECT_EQ(dspf.find_cell("X_1"), &dspf.cells[3]);
+    EXPECT_EQ(dspf.find_cell(""), nullptr);
+}
+
+TEST_F(DspfDocument, ErrorExcerptsAreCutAroundTheStop)
+{
+    TempDir dir;
+    {
+        // Reading stops after the comment line, at byte 4 of 10.
+        const Dspf dspf(dir.write("short.dspf", "* a\nZZZZZZ").c_str());
+        EXPECT_EQ(dspf.error_before, "* a\n");
+        EXPECT_EQ(dspf.error_from, "ZZZZZZ");
+    }
+    {
+        // 1000 bytes stopping at byte 500: bytes 440..499 and 500..659.
+        std::string text = "*";
+        for (int i = 1; i < 499; ++i)
+            text += static_cast<char>('a' + i % 26);
+        text += '\n';
+        for (int i = 0; i < 500; ++i)
+            text += static_cast<char>('A' + i % 26);
+        ASSERT_EQ(text.size(), 1000u);
+        const Dspf dspf(dir.write("long.dspf", text).c_str());
+        EXPECT_EQ(dspf.error_before, text.substr(440, 60));
+        EXPECT_EQ(dspf.error_from, text.substr(500, 160));
+        EXPECT_TRUE(dspf.has_error());
+    }
+    {
+        // A stop at the first byte: nothing before it.
+        const Dspf dspf(dir.write("tab.dspf", "\t*|DSPF\n").c_str());
+        EXPECT_EQ(dspf.error_before, "");
+        EXPECT_EQ(dspf.error_from, "\t*|DSPF\n");
+    }
+}
+
+TEST_F(DspfDocument, FilesReadToTheirEndHaveNoError)
+{
+    TempDir dir;
+    for (const std::string text : {"", "* only a comment\n\n", "*|DSPF 1.0\n", "*|DSPF\n.END\n\n"}) {
+        SCOPED_TRACE(text);
+        const Dspf dspf(dir.write("complete.dspf", text).c_str());
+        EXPECT_FALSE(dspf.has_error());
+        EXPECT_EQ(dspf.error_before, "");
+        EXPECT_EQ(dspf.error_from, "");
+        EXPECT_TRUE(dspf.cells.empty());
+    }
+}
+
+TEST_F(DspfDocument, SubcircuitCutAtTheEndIsAnErrorAndEarlierCellsStay)
+{
+    TempDir dir;
+    const std::string text = "*|DSPF\n.SUBCKT a\n*|GROUND_NET 0\n.ENDS\n.SUBCKT b\n*|GROUND_NET 0\nC1 x y 1\n";
+    const Dspf dspf(dir.write("cut.dspf", text).c_str());
+    EXPECT_EQ(dspf.error_from, Dspf::unexpected_end);
+    EXPECT_EQ(dspf.error_before, text.substr(text.size() - 60));
+    ASSERT_EQ(dspf.cells.size(), 1u);
+    EXPECT_EQ(dspf.cells[0].name, "a");
+
+    const std::string broken = "*|DSPF\n.SUBCKT a\n*|GROUND_NET 0\n.ENDS\n.SUBCKT b\n*|GROUND_NET 0\nL1 x y 1\n.ENDS\n"
+                               ".SUBCKT c\n*|GROUND_NET 0\n.ENDS\n";
+    const Dspf failing(dir.write("broken.dspf", broken).c_str());
+    EXPECT_EQ(failing.error_from, broken.substr(broken.find("L1")));
+    ASSERT_EQ(failing.cells.size(), 1u);
+    EXPECT_EQ(failing.cells[0].name, "a");
+}
+
+TEST_F(DspfDocument, UnreadableFileIsAnErrorWithAnEmptyDocument)
+{
+    TempDir dir;
+    for (const auto& path : {dir.file("missing.dspf"), dir.path()}) {
+        SCOPED_TRACE(path.string());
+        const Dspf dspf(path.c_str());
+        EXPECT_TRUE(dspf.has_error());
+        EXPECT_EQ(dspf.error_from, Dspf::unreadable_file);
+        EXPECT_EQ(dspf.error_before, "");
+        EXPECT_TRUE(dspf.cells.empty());
+        EXPECT_EQ(dspf.first_global, "");
+    }
+    const Dspf none(nullptr);
+    EXPECT_EQ(none.error_from, Dspf::unreadable_file);
+}
+
+TEST_F(DspfDocument, HeaderCarriesOverToTheNextFile)
+{
+    TempDir dir;
+    const std::string body = ".SUBCKT t\n*|GROUND_NET 0\nC1 X1/M2 0 1f\n.ENDS\n";
+    {
+        // With no earlier file the divider is NUL: the slash breaks the line.
+        const Dspf first(dir.write("none.dspf", "*|DSPF\n" + body).c_str());
+        EXPECT_EQ(dspf_header.divider, '\0');
+        EXPECT_TRUE(first.has_error());
+    }
+    const Dspf with_divider(dir.write("first.dspf", "*|DSPF\n*|DIVIDER /\n").c_str());
+    EXPECT_FALSE(with_divider.has_error());
+    const Dspf second(dir.write("second.dspf", "*|DSPF\n" + body).c_str());
+    EXPECT_FALSE(second.has_error()) << second.error_from;
+    ASSERT_EQ(second.cells.size(), 1u);
+    ASSERT_EQ(second.cells[0].capacitors.size(), 1u);
+    EXPECT_EQ(second.cells[0].capacitors[0].node1, "X1/M2");
+    EXPECT_EQ(dspf_header.divider, '/');
+}
+
+} // namespace
+
+namespace {
+
+// Damaged copies of the example: cut at every length, and with each byte
+// in turn replaced. None may crash or hang; a text that stops early always
+// reports excerpts within their limits, and one read to its end none.
+TEST_F(DspfDocument, DamagedTextsParseWithoutCrashingAndReportConsistently)
+{
+    const std::string text = example_text;
+    const auto check = [](const std::string& damaged) {
+        reset_dspf_header();
+        Dspf dspf;
+        dspf.parse_text(damaged.data(), damaged.data() + damaged.size());
+        EXPECT_LE(dspf.error_before.size(), Dspf::error_before_bytes);
+        EXPECT_LE(dspf.error_from.size(), Dspf::error_from_bytes);
+        EXPECT_LE(dspf.cells.size(), 2u);
+        if (!dspf.has_error()) {
+            EXPECT_TRUE(dspf.error_before.empty());
+        }
+    };
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        check(text.substr(0, cut));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        for (const char replacement : {'\0', '\n', ' ', '*', '|', '(', 'R'}) {
+            std::string damaged = text;
+            damaged[i] = replacement;
+            check(damaged);
+        }
+    // The cut just before ".ENDS" of the first subcircuit is an error at the
+    // end of the text.
+    const std::string cut = text.substr(0, text.find(".ENDS"));
+    Dspf dspf;
+    dspf.parse_text(cut.data(), cut.data() + cut.size());
+    EXPECT_EQ(dspf.error_from, Dspf::unexpected_end);
+    EXPECT_TRUE(dspf.cells.empty());
+}
+
+} // namespace
