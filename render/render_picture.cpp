@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "app/project/project_params.h"
 #include "model/walk_geometry.h"
@@ -61,6 +62,24 @@ void and_into(QImage& into, const QImage& layer)
                   reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y)), static_cast<std::size_t>(w));
 }
 
+void and_into(QImage& into, const std::vector<const QImage*>& layers)
+{
+    std::vector<const QImage*> usable;
+    for (const QImage* l : layers)
+        if (l && l->size() == into.size() && l->format() == into.format())
+            usable.push_back(l);
+    if (into.isNull() || usable.empty())
+        return;
+    // Row by row, every layer into the row while it is in the cache: the
+    // picture is read and written once, whatever the number of layers.
+    const int w = into.width(), h = into.height();
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
+        for (const QImage* l : usable)
+            and_words(d, reinterpret_cast<const std::uint32_t*>(l->constScanLine(y)), static_cast<std::size_t>(w));
+    }
+}
+
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
 {
     return CanvasTransform(Point(options.width, options.height), cell.cell.box());
@@ -85,9 +104,10 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
-        for (const auto& [key, bitmap] : bitmaps) {
-            and_into(picture, bitmap->Image());
-        }
+        std::vector<const QImage*> layers;
+        for (const auto& [key, bitmap] : bitmaps)
+            layers.push_back(&bitmap->Image());
+        and_into(picture, layers);
         batch.clear();
     };
     for (unsigned key : all) {

@@ -5,6 +5,7 @@
 // white. Used by the lsrender tool and its tests.
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "model/cellview.h"
 #include "model/gds_file.h"
@@ -45,6 +46,8 @@ CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
 // Every pixel word of `layer` ANDed into `into` (both RGB32): how layer
 // pictures combine on white. Pictures of another size change nothing.
 void and_into(QImage& into, const QImage& layer);
+// The same for several layers at once, in one pass over the picture.
+void and_into(QImage& into, const std::vector<const QImage*>& layers);
 
 // The picture: white where nothing is drawn. Sets the cell's prefer_speed
 // by the options' preference.
