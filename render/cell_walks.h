@@ -35,30 +35,33 @@ inline bool larger_than_threshold(const Cell& cell, int c)
     return width(b) > c && height(b) > c;
 }
 
-template <class I>
-void draw_layer_rects(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth)
+// One layer key through the hierarchy, `step` drawing the layer of each
+// cell reached (the rectangles or the polygons).
+template <class I, class Step>
+void draw_one_layer(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth, Step step)
 {
     const auto found = cell.layer_map.find(key);
     if (found != cell.layer_map.end())
-        draw_rects(found->second, it, window, c);
+        step(found->second, it, window, c);
     if (depth == 0 || !larger_than_threshold(cell, c))
         return;
     for_each_placement_in_window(cell, it, window, [&](const auto&, const Cell& child, auto child_it, const Rect& w, const Rect&) {
-        draw_layer_rects(child, child_it, w, key, c, depth - 1);
+        draw_one_layer(child, child_it, w, key, c, depth - 1, step);
     });
+}
+
+template <class I>
+void draw_layer_rects(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth)
+{
+    draw_one_layer(cell, it, window, key, c, depth,
+                   [](const Layer& l, auto out, const Rect& w, int t) { draw_rects(l, out, w, t); });
 }
 
 template <class I>
 void draw_layer_polygons(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth)
 {
-    const auto found = cell.layer_map.find(key);
-    if (found != cell.layer_map.end())
-        draw_polygons(found->second, it, window, c);
-    if (depth == 0 || !larger_than_threshold(cell, c))
-        return;
-    for_each_placement_in_window(cell, it, window, [&](const auto&, const Cell& child, auto child_it, const Rect& w, const Rect&) {
-        draw_layer_polygons(child, child_it, w, key, c, depth - 1);
-    });
+    draw_one_layer(cell, it, window, key, c, depth,
+                   [](const Layer& l, auto out, const Rect& w, int t) { draw_polygons(l, out, w, t); });
 }
 
 template <class I>

@@ -56,6 +56,22 @@ struct PassCanvases {
     }
 };
 
+// One window-size bitmap per key into `result`, each with a proxy of the
+// cell's settings and the key's layer settings in `canvases`: shape proxies
+// for an int style (the fill mode), text proxies for a bool (printing).
+template <class Style>
+void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const Rect& window, const LayerSet& layers,
+                        Style style, std::map<unsigned, util::Bitmap>& result, PassCanvases& canvases)
+{
+    const CellParams& cell_params = cell_params_of(cv);
+    for (unsigned key : layers) {
+        util::Bitmap bitmap = window_bitmap(window);
+        result.emplace(key, bitmap);
+        canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
+                                                        layer_params(cv.file_name(), key), view, style));
+    }
+}
+
 } // namespace
 
 void report_draw_failure(DrawReport line)
@@ -88,13 +104,7 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         const unsigned budget = util::processor_count();
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();
-            const CellParams& cell_params = cell_params_of(*this);
-            for (unsigned key : layers) {
-                util::Bitmap bitmap = window_bitmap(window);
-                result.emplace(key, bitmap);
-                canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
-                                                                layer_params(file_name(), key), view, fill_mode));
-            }
+            add_layer_canvases(*this, view, window, layers, fill_mode, result, canvases);
             const Rect layout = layout_window(view, window);
             const unsigned c = size_threshold(view.scale, level);
             CanvasMap* map = &canvases.map;
@@ -144,13 +154,7 @@ std::map<unsigned, util::Bitmap> CellView::draw_texts(const CanvasTransform& vie
     std::map<unsigned, util::Bitmap> result;
     PassCanvases canvases;
     try {
-        const CellParams& cell_params = cell_params_of(*this);
-        for (unsigned key : layers) {
-            util::Bitmap bitmap = window_bitmap(window);
-            result.emplace(key, bitmap);
-            canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
-                                                            layer_params(file_name(), key), view, print));
-        }
+        add_layer_canvases(*this, view, window, layers, print, result, canvases);
         const Rect layout = layout_window(view, window);
         CanvasMap* map = &canvases.map;
         Lithoscan::draw_texts(cell, map, layout, layers, fixed_threshold(view.scale), depth);

@@ -85,6 +85,17 @@ void store_cached(const std::string& path, const util::Bitmap& bitmap)
         std::filesystem::remove(partial, ec);
 }
 
+// A thumbnail that needs no drawing: the cached picture, or a blank one
+// for a cell without area (never cached). False when it must be drawn.
+bool cached_or_blank(const std::string& name, const Cell& cell, util::Bitmap& bitmap)
+{
+    if (load_cached(name, bitmap))
+        return true;
+    bitmap = util::Bitmap(thumbnail_side, thumbnail_side);
+    const Rect box = cell.box();
+    return box.x0 == box.x1 || box.y0 == box.y1;
+}
+
 } // namespace
 
 util::Bitmap draw_composite_checked(const CellView& cv, const CanvasTransform& view, int height, int width,
@@ -124,12 +135,9 @@ util::Bitmap CellView::thumbnail() const
         }
     }
     util::Bitmap bitmap;
-    if (load_cached(name, bitmap))
+    if (cached_or_blank(name, cell, bitmap))
         return bitmap;
-    bitmap = util::Bitmap(thumbnail_side, thumbnail_side);
     const Rect box = cell.box();
-    if (box.x0 == box.x1 || box.y0 == box.y1)
-        return bitmap;
     const DrawClock now = draw_clock();
     const std::int64_t t0 = now();
     bool failed = false;
@@ -151,14 +159,10 @@ util::Bitmap CellView::layer_thumbnail(unsigned key, unsigned depth) const
     const std::string name =
         thumbnail_file_name(layer_thumbnail_key(depth, key, layer_params(file_name(), key)));
     util::Bitmap bitmap;
-    if (load_cached(name, bitmap))
-        return bitmap;
-    bitmap = util::Bitmap(thumbnail_side, thumbnail_side);
-    const Rect box = cell.box();
-    if (box.x0 == box.x1 || box.y0 == box.y1)
+    if (cached_or_blank(name, cell, bitmap))
         return bitmap;
     bool failed = false;
-    const CanvasTransform view(Point(thumbnail_side, thumbnail_side), box);
+    const CanvasTransform view(Point(thumbnail_side, thumbnail_side), cell.box());
     bitmap = draw_layer_checked(*this, view, Rect(0, 0, thumbnail_side, thumbnail_side), key, depth,
                                 CanvasProxy::pattern_fill, &failed);
     if (!failed)

@@ -13,17 +13,10 @@
 #include "model/cellview.h"
 #include "model/gds_file.h"
 #include "platform/message_box.h"
+#include "tests/project/project_fixture.h"
 #include "util/gui/bitmap.h"
 
 namespace TD::Lithoscan::test {
-
-// A clean current project and an empty stack of saved ones.
-inline void reset_projects()
-{
-    current_project = ProjectParams(ProjectParams::current_version);
-    while (!saved_projects.empty())
-        saved_projects.pop();
-}
 
 class RenderFixture : public ::testing::Test {
 protected:
