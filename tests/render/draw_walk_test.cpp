@@ -67,14 +67,14 @@ void draw(const Cell& cell, Canvases& c, const LayerSet& layers, unsigned thresh
 
 TEST(DrawWalk, WholeLayerBoxIsStrictTileBoxIsNot)
 {
-    // c = 10 with prefer_speed off gives the layer threshold c' = 5.
+    // With prefer_speed off the layer threshold c' is c / 2.
     Cell crossing("crossing");
     crossing.prefer_speed = false;
     crossing.add_rect(Rect(65530, 0, 65534, 4), 1);   // one tile
     crossing.add_rect(Rect(65535, 0, 65537, 1), 1);   // crossing: layer box 7 wide
     Canvases c({1});
-    draw(crossing, c, {1}, 10, 0, 1);
-    EXPECT_GT(c.count(1), 1u); // 7 >= 5: not one box
+    draw(crossing, c, {1}, 14, 0, 1);
+    EXPECT_GT(c.count(1), 1u); // exactly c' = 7 wide: not one box
     Canvases c2({1});
     draw(crossing, c2, {1}, 16, 0, 1); // c' = 8 > 7: the whole layer as its box
     EXPECT_EQ(c2.lines(1), std::vector<std::string>{"Rectangle 65530 -4 65538 1"});
@@ -141,6 +141,72 @@ TEST(DrawWalk, StopSumsEndPolygonAndRectangleListsOfSmallLayers)
     EXPECT_EQ(all.count(1), 30u);
 }
 
+TEST(DrawWalk, CrossingRectanglesStopAtTenTimesTheLayerSize)
+{
+    // c = 20, prefer_speed off: c' = 10, q = 2. The layer box is 100 x 10,
+    // S = 110 < 20c'. The long rectangle adds 102, each small one 20: the
+    // list stops once the sum passes 1100, after the 50th small one.
+    Cell cell("top");
+    cell.prefer_speed = false;
+    cell.add_rect(Rect(65500, 0, 65600, 2), 1);
+    for (int i = 0; i < 100; ++i)
+        cell.add_rect(Rect(65530, 0, 65540, 10), 1);
+    Canvases c({1});
+    draw(cell, c, {1}, 20, 0, 1);
+    EXPECT_EQ(c.count(1), 51u);
+    // c = 10 (c' = 5, S >= 20c'): no stop.
+    Canvases all({1});
+    draw(cell, all, {1}, 10, 0, 1);
+    EXPECT_EQ(all.count(1), 101u);
+}
+
+TEST(DrawWalk, TileRectanglesStopAtFifteenTimesTheLayerSizeOnlyWhenAllTilesAreScanned)
+{
+    // One tile of a long rectangle (102) and small ones (20 each): the scan
+    // stops once the sum passes 15 x 110 = 1650, after the 78th small one.
+    Cell cell("top");
+    cell.prefer_speed = false;
+    cell.add_rect(Rect(0, 0, 100, 2), 1);
+    for (int i = 0; i < 200; ++i)
+        cell.add_rect(Rect(0, 0, 10, 10), 1);
+    Canvases c({1});
+    draw(cell, c, {1}, 20, 0, 1);
+    EXPECT_EQ(c.count(1), 79u);
+
+    // Twenty more tiles holding texts only (no box): a window on the first
+    // tile now covers fewer positions than half the tiles, so the tiles are
+    // looked up one by one, which keeps no sum.
+    for (int i = 1; i <= 20; ++i) {
+        std::string text = "t";
+        cell.add_text(Point(i * 65536 + 5, 5), text, 1);
+    }
+    Canvases looked_up({1});
+    draw(cell, looked_up, {1}, 20, 0, 1, Rect(-5, -5, 200, 200));
+    EXPECT_EQ(looked_up.count(1), 201u);
+}
+
+TEST(DrawWalk, TheDenseCellLimitTwoCSquaredIsExactPast32Bits)
+{
+    // c = 50000: 2c^2 = 5e9 (2^32 wraps it to 705032704). A 900000-unit
+    // square cell with 809 rectangles on layer 1 and one placement, drawn
+    // for layers 1 and 2: e = 809 / 2 = 404, G = 900000 < 20c and
+    // W H / (e + n) = 2e9, below 5e9 but above the wrapped value.
+    Cell child("child");
+    child.add_rect(Rect(0, 0, 400000, 400000), 2);
+    for (bool speed : {true, false}) {
+        Cell top("top");
+        top.prefer_speed = speed;
+        top.add_rect(Rect(0, 0, 900000, 900000), 1);
+        for (int i = 0; i < 808; ++i)
+            top.add_rect(Rect(i * 10, 0, i * 10 + 5, 5), 1);
+        top.add_instance(Instance<Cell*>({100000, 100000}, &child));
+        Canvases c({1, 2});
+        draw(top, c, {1, 2}, 50000, 1, 1);
+        // The placed cell's layer 2 shows only when the cell is entered.
+        EXPECT_EQ(c.count(2), speed ? 0u : 1u) << speed;
+    }
+}
+
 // Nested, rotated, mirrored and magnified placements, each holding one
 // rectangle (0, 0, 4, 2) of layer 1.
 struct Hierarchy {
@@ -182,6 +248,21 @@ TEST(DrawWalk, PlacementsComposeOffsetsAndMatricesExactly)
                           };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(c.lines(1), expected);
+}
+
+TEST(DrawWalk, CollapsedAndEdgeTouchingPlacementsAreNotDrawn)
+{
+    Cell leaf("leaf");
+    leaf.prefer_speed = false;
+    leaf.add_rect(Rect(0, 0, 10, 10), 1);
+    Cell top("top");
+    top.prefer_speed = false;
+    top.add_instance(Instance<Cell*, Transform>({50, 50}, &leaf, Transform(0, 0, 0, 0))); // magnification 0
+    top.add_instance(Instance<Cell*>({100, 0}, &leaf)); // touches the window's right edge only
+    top.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    Canvases c({1});
+    draw(top, c, {1}, 0, 1, 1, Rect(0, 0, 100, 100));
+    EXPECT_EQ(c.lines(1), std::vector<std::string>{"Rectangle 0 -10 11 1"});
 }
 
 TEST(DrawWalk, ABudgetOfEightDrawsTheSameCallsAsOne)

@@ -126,6 +126,23 @@ TEST(FrameWalk, ACellDenseWithPlacementsIsLeftAlone)
     EXPECT_EQ(frames(top, 3, 0, 1).size(), 1000u);
 }
 
+TEST(FrameWalk, TheDensityTestSquaresLargeThresholdsExactly)
+{
+    // c = 70000: c^2 = 4.9e9, which 32 bits would wrap to 605032704.
+    Cell leaf("leaf");
+    leaf.add_rect(Rect(0, 0, 100000, 20000), 1);
+    Cell top("top");
+    top.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    // Area per placement 2e9 < 4.9e9: left alone.
+    EXPECT_EQ(frames(top, 70000, 0, 1), Lines{});
+    // 1e10 > 4.9e9: framed.
+    Cell wide("wide");
+    wide.add_rect(Rect(0, 0, 100000, 100000), 1);
+    Cell top2("top2");
+    top2.add_instance(Instance<Cell*>({0, 0}, &wide));
+    EXPECT_EQ(frames(top2, 70000, 0, 1).size(), 1u);
+}
+
 TEST(FrameWalk, PoolItemsFrameTheSamePlacementsAsTheInlineLoop)
 {
     Cell leaf("leaf");
