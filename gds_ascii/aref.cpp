@@ -44,8 +44,9 @@ Match ArefRule::parse(Iterator first, Iterator last) const
     if (!view)
         return m;
     const Lithoscan::Transform matrix = strans.present ? placement_matrix(strans) : Lithoscan::Transform();
-    view->add_array(name, points[0], points[1], points[2], colrow.columns, colrow.rows,
-                    strans.present ? &matrix : nullptr);
+    if (!view->add_array(name, points[0], points[1], points[2], colrow.columns, colrow.rows,
+                         strans.present ? &matrix : nullptr))
+        return {false, first};
     return m;
 }
 

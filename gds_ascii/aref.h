@@ -39,7 +39,8 @@ struct ColrowRule {
 // - the coordinates are a RECT or a bare point, which are no point list;
 // - a count lies outside 1..32767 (the largest count a stream file can
 //   hold): such an array is malformed, and its expansion would otherwise be
-//   unbounded.
+//   unbounded;
+// - the file's placement budget refuses the array (the file logs it).
 struct ArefRule {
     Lithoscan::CellView* view;
 

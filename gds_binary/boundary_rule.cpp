@@ -17,12 +17,6 @@ BoundaryRule::BoundaryRule(ReadState* state_)
 {
 }
 
-bool is_axis_parallel(const util::Polygon<int, 4>& b)
-{
-    return (b[0].y == b[1].y && b[1].x == b[2].x && b[2].y == b[3].y && b[3].x == b[0].x) ||
-           (b[0].x == b[1].x && b[1].y == b[2].y && b[2].x == b[3].x && b[3].y == b[0].y);
-}
-
 GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
 {
     ElementValues& v = state->values;
@@ -34,7 +28,7 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
     const unsigned key = layer_key(v.layer, v.datatype);
     if (v.xy.kind == XyShape::kind_box) {
         const util::Polygon<int, 4>& box = v.xy.box();
-        if (is_axis_parallel(box))
+        if (util::is_axis_parallel(box))
             cell.add_rect(Rect(box[0], box[2], true), key);
         else
             cell.add_polygon(Poly(box), key);

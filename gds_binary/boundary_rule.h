@@ -24,10 +24,6 @@ private:
     Records records;
 };
 
-// True when the corners p0..p3 in file order form an axis-parallel
-// rectangle, its first edge horizontal or vertical.
-bool is_axis_parallel(const util::Polygon<int, 4>& box);
-
 // One PROPATTR PROPVALUE pair, both dropped.
 using PropRule = binary_grammar::Sequence<FixedRecordRule<2>, VariableRecordRule>;
 PropRule make_prop_rule(RecordBuffer* data);

@@ -97,8 +97,9 @@ GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
     if (!array_counts_valid(v.colrow.columns, v.colrow.rows))
         return {false, first};
     const Transform matrix = placement_matrix(v.strans);
-    state->cell_view->add_array(v.name, p0, p1, p2, v.colrow.columns, v.colrow.rows,
-                                v.strans.present ? &matrix : nullptr);
+    if (!state->cell_view->add_array(v.name, p0, p1, p2, v.colrow.columns, v.colrow.rows,
+                                     v.strans.present ? &matrix : nullptr))
+        return {false, first};
     return r;
 }
 

@@ -53,7 +53,8 @@ private:
 // `rows` row steps away. Expanded column by column into single placements,
 // all with the same matrix. A record of another number of points is logged
 // ("\n***invalid AREF, it has N points, expected 3\n") and fails the
-// element at its start, as does a column or row count outside 1..32767.
+// element at its start, as does a column or row count outside 1..32767 or
+// an array that the file's placement budget refuses (logged by the file).
 class ArefRule {
 public:
     explicit ArefRule(ReadState* state);

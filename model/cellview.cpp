@@ -36,9 +36,11 @@ void CellView::add_instance(const Point& offset, const std::string& name, const 
     cell.add_instance(Instance<Cell*, Transform>(offset, placed_cell(name), transform));
 }
 
-void CellView::add_array(const std::string& name, const Point& p0, const Point& p1, const Point& p2,
+bool CellView::add_array(const std::string& name, const Point& p0, const Point& p1, const Point& p2,
                          std::uint32_t columns, std::uint32_t rows, const Transform* transform)
 {
+    if (!file->book_array_placements(columns, rows))
+        return false;
     Cell* placed = placed_cell(name);
     for (std::uint32_t c = 0; c < columns; ++c)
         for (std::uint32_t r = 0; r < rows; ++r) {
@@ -48,6 +50,7 @@ void CellView::add_array(const std::string& name, const Point& p0, const Point& 
             else
                 cell.add_instance(Instance<Cell*>(at, placed));
         }
+    return true;
 }
 
 void CellView::add_warning(unsigned code)

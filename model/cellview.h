@@ -48,8 +48,11 @@ public:
     // An array: columns x rows placements of `name` at the lattice points
     // of p0 (origin), p1 (past the last column) and p2 (past the last row),
     // column by column, each with `transform` when it is given. The name is
-    // looked up once for the whole array.
-    void add_array(const std::string& name, const Point& p0, const Point& p1, const Point& p2,
+    // looked up once for the whole array. The placements are first booked
+    // against the file's array budget (GdsFile::book_array_placements):
+    // when that refuses them, nothing is stored, no placeholder is made and
+    // the result is false.
+    bool add_array(const std::string& name, const Point& p0, const Point& p1, const Point& p2,
                    std::uint32_t columns, std::uint32_t rows, const Transform* transform);
 
     // Adds a warning code to the owning file's set (held once).

@@ -31,6 +31,18 @@ GdsFile::~GdsFile()
         delete entry.second;
 }
 
+bool GdsFile::book_array_placements(std::uint32_t columns, std::uint32_t rows)
+{
+    const std::uint64_t n = std::uint64_t{columns} * rows;
+    if (array_placements > array_placement_limit || n > array_placement_limit - array_placements) {
+        log << "Error: array of " << columns << " x " << rows << " placements exceeds the limit of "
+            << array_placement_limit << " placements\n";
+        return false;
+    }
+    array_placements += n;
+    return true;
+}
+
 void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
 {
     const auto [found, inserted] = cells.try_emplace(cell_view->cell.name, cell_view.get());

@@ -12,6 +12,7 @@
 //
 // Warning codes: 1 a PATH of zero length, 2 a TEXT element in an irregular
 // record order; any other code stands for errors in general.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +50,13 @@ public:
     // The file being read: set only while `read` runs; guarded by `mutex`.
     util::File64* reader = nullptr;
     std::set<unsigned> warnings;
+    // Placements the file's arrays have expanded to so far, and the most
+    // they may expand to. A few dozen bytes of array element describe up to
+    // 32,767 x 32,767 placements; without a bound one small hostile file
+    // would exhaust memory and lose everything loaded. Real layouts expand
+    // arrays per cell, far below the bound. The fuzz targets lower it.
+    std::uint64_t array_placements = 0;
+    std::uint64_t array_placement_limit = max_array_placements;
     // Reader messages as text: parse failures with byte positions, caught
     // exceptions, removed cyclic placements.
     std::stringstream log;
@@ -92,6 +100,13 @@ public:
 
     void set_units(double db_in_user_units, double db_in_meters);
 
+    // Books the columns x rows placements of one array against the limit.
+    // When they would take the count past it, nothing is booked, the log
+    // receives "Error: array of <columns> x <rows> placements exceeds the
+    // limit of <limit> placements" and the result is false: the element is
+    // malformed and its reader fails it.
+    bool book_array_placements(std::uint32_t columns, std::uint32_t rows);
+
     // Exactly that name (case-sensitive), or null.
     CellView* find_cell(const std::string& name);
     const CellView* find_cell(const std::string& name) const;
@@ -107,6 +122,8 @@ public:
     // a cell. Box, count and depth computations and the walks recurse once
     // per level; real layouts stay far below this.
     static constexpr unsigned max_hierarchy_levels = 1000;
+    // The bound on the placements all arrays of one file expand to.
+    static constexpr std::uint64_t max_array_placements = 100000000;
 
 };
 

@@ -47,7 +47,8 @@ public:
     // built for this call is stored without a second allocation.
     void add_polygon(Poly&& p);
     // Takes over the caller's string (it is left empty). Leaves the layer
-    // box valid: a text never widens it.
+    // box valid: boxes are asked for once loading has finished, although a
+    // text may widen a tile box that an earlier rectangle touched.
     void add_text(const Point& position, std::string& text);
 
     std::size_t rect_count() const;
@@ -74,6 +75,26 @@ public:
     // model/walk.h, which users that instantiate it include.
     template <class I>
     void for_each_shape(I it, const Rect& window, unsigned t) const;
+    // The same walk under the exporter's name.
+    template <class I>
+    void walk(I it, const Rect& window, unsigned t) const
+    {
+        for_each_shape(it, window, t);
+    }
+    // Hands it.visit(TextRef) every text whose absolute position lies in
+    // window, right and top edges excluded. Defined in model/walk_texts.h.
+    template <class I>
+    void walk_texts(I it, const Rect& window) const;
+
+    // The selection walks: deliver to the handle h (a SelectionInserter*
+    // or a placement wrapper around one) the layer's rectangles, or its
+    // polygons, that meet window; a layer, or a tile, not larger than the
+    // threshold in either direction goes over as its box (rectangles) or
+    // not at all (polygons). Defined in model/selection_walk.h.
+    template <class H>
+    void for_each_rect(H h, const Rect& window, int threshold) const;
+    template <class H>
+    void for_each_polygon(H h, const Rect& window, int threshold) const;
 
 private:
     void invalidate_box();

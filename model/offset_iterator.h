@@ -6,8 +6,10 @@
 // on; stored shapes are never changed. Sums saturate at the int range.
 //
 // A plain value: copies copy the offset and whatever the wrapped output
-// shares (the search iterators share their best point and square).
+// shares (the search iterators share their best point and square; a
+// pointer to a selection list shares the list).
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -20,13 +22,20 @@ struct OffsetIterator {
 
     OffsetIterator(const I& i, const util::Point<int>& o) : inner(i), offset(o) {}
 
-    void visit(const util::Rect<int>& r) { inner.visit(moved(r, offset)); }
+    void visit(const util::Rect<int>& r) { deliver(inner, moved(r, offset)); }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
         move(q, offset);
-        inner.visit(q);
+        deliver(inner, q);
     }
+    // The selection walks' name for the same delivery.
+    template <class Shape>
+    void insert(const Shape& s)
+    {
+        visit(s);
+    }
+    void visit(const TextRef& t) { inner.visit(t + offset); }
 };
 
 // At a plain placement (offset o) of the cell where the walk began.

@@ -7,6 +7,22 @@
 
 namespace TD::Lithoscan {
 
+// Hands a shape to a walk output. An output held by value takes it through
+// its visit; one held by pointer (the bounded selection list) through its
+// insert. The placement wrappers pass their mapped shapes on this way, so
+// they serve both kinds.
+template <class I, class S>
+void deliver(I& out, const S& shape)
+{
+    out.visit(shape);
+}
+
+template <class I, class S>
+void deliver(I* out, const S& shape)
+{
+    out->insert(shape);
+}
+
 template <class I>
 struct SubscriptIterator {
     I inner;
@@ -17,7 +33,7 @@ struct SubscriptIterator {
     template <class Shape>
     void visit(const Shape& s)
     {
-        inner.visit(s);
+        deliver(inner, s);
     }
 };
 

@@ -9,6 +9,7 @@
 //
 // Inside a tile, rectangles and text positions are kept relative to the
 // tile origin as 16-bit unsigned values: a rectangle costs 8 bytes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,16 +51,18 @@ constexpr Point tile_origin(std::uint32_t key)
 // when its width or its height is 0.
 constexpr bool is_empty_box(const Rect& r) { return r.x0 == r.x1 || r.y0 == r.y1; }
 
-// An empty b counts as nothing (a is kept, even when a is empty too); an
-// empty a is replaced by a non-empty b; else the smallest box holding both,
-// without normalising. So an empty layer, one of texts only, or a cell whose
-// only placement is of an empty placeholder keeps the zero box.
+// An empty accumulator a is replaced by b, even when b is empty too: so a
+// zero-width rectangle stored first in a fresh tile becomes that tile's
+// (still empty) box, and a cell whose only placement is of an empty
+// placeholder gets the empty box at the placement's offset. Otherwise an
+// empty b leaves a, and two boxes give the smallest box holding both,
+// without normalising. Any later non-empty box replaces an empty one.
 constexpr Rect box_union(const Rect& a, const Rect& b)
 {
-    if (is_empty_box(b))
-        return a;
     if (is_empty_box(a))
         return b;
+    if (is_empty_box(b))
+        return a;
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 

@@ -12,6 +12,7 @@
 #include "model/instance.h"
 #include "model/offset_iterator.h"
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -32,15 +33,22 @@ struct TransformIterator {
         util::Polygon<int, 4> b(r);
         for (auto& v : b.v)
             v = carry(v);
-        inner.visit(b);
+        deliver(inner, b);
     }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
         for (auto& v : q)
             v = carry(v);
-        inner.visit(q);
+        deliver(inner, q);
     }
+    // The selection walks' name for the same delivery.
+    template <class Shape>
+    void insert(const Shape& s)
+    {
+        visit(s);
+    }
+    void visit(const TextRef& t) { inner.visit(TextRef(carry(t.position), t.text)); }
 };
 
 // At a transformed placement (offset o, matrix n) of the cell where the

@@ -31,6 +31,7 @@
 #include "model/subscript_iterator.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_placement.h"
 #include "model/walk_layer.h"
 #include "util/member_function.h"
 #include "util/thread_pool.h"
@@ -68,35 +69,35 @@ util::MemberFunction<const Layer, void, J, const Rect&, unsigned> make_member_fu
     return {&layer, &Layer::for_each_shape<J>, it, window, t};
 }
 
+// What visit_instance runs on a placed cell: its walk with the window in
+// its own frame, below a placement (thread budget 1 or 0).
+inline auto placed_cell_walk(const LayerSet& layers, unsigned c, int depth, bool budget)
+{
+    return [&layers, c, depth, budget](const Cell& placed, auto inner, const Rect& inner_window) {
+        placed.for_each_shape(inner, inner_window, layers, c, depth, budget ? 1u : 0u);
+    };
+}
+
 // One plain placement: when the placed cell's box, moved by the offset,
 // meets the window, walk the placed cell with the window moved back into
-// its frame. depth is already lowered; budget true gives the nested walk a
-// thread budget of 1, false of 0.
+// its frame (enter_placement). depth is already lowered; budget true gives
+// the nested walk a thread budget of 1, false of 0.
 template <class I>
 void visit_instance(const Instance<Cell*>& p, I it, const Rect& window, const LayerSet& layers, unsigned c,
                     int depth, bool budget)
 {
-    if (!p.cell || !util::meet(moved(p.cell->box(), p.offset), window))
-        return;
-    const Rect inner_window = moved_back(window, p.offset);
-    p.cell->for_each_shape(placed_iterator(it, p.offset), inner_window, layers, c, depth, budget ? 1u : 0u);
+    enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
 }
 
 // One transformed placement: the placed cell's box through the matrix,
 // moved by the offset, must meet the window; the window goes into the
-// placed cell's frame through the inverse matrix. A singular matrix maps
-// the cell onto a line or a point and is never inverted.
+// placed cell's frame through the inverse matrix; a singular matrix is
+// skipped.
 template <class I>
 void visit_instance(const Instance<Cell*, Transform>& p, I it, const Rect& window, const LayerSet& layers,
                     unsigned c, int depth, bool budget)
 {
-    if (!p.cell || !util::meet(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset), window))
-        return;
-    if (!invertible(p.matrix))
-        return;
-    const Rect inner_window = window_through_inverse(window, p.offset, p.matrix);
-    p.cell->for_each_shape(placed_iterator(it, p.offset, p.matrix), inner_window, layers, c, depth,
-                           budget ? 1u : 0u);
+    enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
 }
 
 template <class I>
@@ -224,6 +225,22 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
         visit_instance(p, it, window, layers, c, depth, budget != 0);
     }
+}
+
+// An unsigned depth past the int range counts as "every level".
+inline int walk_depth(unsigned depth) { return depth > static_cast<unsigned>(INT_MAX) ? -1 : static_cast<int>(depth); }
+
+template <class I>
+void Cell::walk(I it, const Rect& window, const LayerSet& layers, unsigned threshold, unsigned depth,
+                unsigned budget) const
+{
+    for_each_shape(it, window, layers, threshold, walk_depth(depth), budget);
+}
+
+template <class I>
+void Cell::walk_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const
+{
+    visit_instances(it, window, layers, args);
 }
 
 } // namespace TD::Lithoscan

@@ -18,6 +18,7 @@
 
 #include "model/layer.h"
 #include "model/walk_geometry.h"
+#include "model/walk_tiles.h"
 #include "util/clip.h"
 
 namespace TD::Lithoscan {
@@ -65,62 +66,29 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
         // Tile rectangles are measured as 16-bit differences.
         return static_cast<unsigned short>(r.y1 - r.y0) > quarter || static_cast<unsigned short>(r.x1 - r.x0) > quarter;
     };
-    auto absolute = [](const util::Rect<unsigned short>& r, const Point& o) {
-        return Rect(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1);
-    };
-
-    const int tx0 = tile_index(window.x0), tx1 = tile_index(window.x1);
-    const int ty0 = tile_index(window.y0), ty1 = tile_index(window.y1);
-    const std::int64_t positions = (std::int64_t{ty1} - ty0 + 1) * (std::int64_t{tx1} - tx0 + 1);
-
-    if (positions < static_cast<std::int64_t>(tiles.size() / 2)) {
-        // Few positions under the window: look each one up. No sums here.
-        for (int row = ty0; row <= ty1; ++row)
-            for (int column = tx0; column <= tx1; ++column) {
-                const auto found = tiles.find(tile_key_of_indices(column, row));
-                if (found == tiles.end())
-                    continue;
-                const Tile& tile = found->second;
-                if (is_empty_box(tile.bbox))
-                    continue;
-                if (small_tile(tile)) {
-                    it.visit(tile.bbox);
-                    continue;
-                }
-                const Point o = tile_origin(found->first);
-                for (const auto& r : tile.rects) {
-                    if (!large_enough(r))
-                        continue;
-                    const Rect a = absolute(r, o);
-                    if (util::meet(a, window))
-                        it.visit(a);
-                }
-            }
-        return;
-    }
-
-    for (const auto& [key, tile] : tiles) {
-        if (is_empty_box(tile.bbox) || !util::meet(tile.bbox, window))
-            continue;
+    // Position lookups keep no sum and have no stop rule; over all tiles the
+    // sum carries on from tile to tile, so past the limit each further tile
+    // gives at most one rectangle.
+    for_each_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool by_range) {
         if (small_tile(tile)) {
             it.visit(tile.bbox);
-            continue;
+            return;
         }
         const Point o = tile_origin(key);
         for (const auto& r : tile.rects) {
             if (!large_enough(r))
                 continue;
-            const Rect a = absolute(r, o);
+            const Rect a = tile_rect(r, o);
             if (!util::meet(a, window))
                 continue;
             it.visit(a);
+            if (by_range)
+                continue;
             sum += width(a) + height(a);
-            // The sum carries over, so past the limit each further tile
-            // gives at most one rectangle.
             if (may_stop && s0 * 15 < sum)
                 break;
         }
-    }
+    });
 }
 
 } // namespace TD::Lithoscan

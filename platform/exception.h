@@ -35,4 +35,10 @@ public:
     using Exception::Exception;
 };
 
+// Call inside a catch block: the text of the exception being handled, by
+// the first kind that fits: the message of an Exception, what() of a
+// std::exception, a thrown C string, a thrown std::string, else
+// "internal error" (also outside a handler). Never throws.
+std::string current_exception_text();
+
 } // namespace TD::platform

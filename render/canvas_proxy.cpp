@@ -1,6 +1,5 @@
 #include "render/canvas_proxy.h"
 
-#include <QImage>
 #include <cstdint>
 #include <vector>
 
@@ -8,9 +7,9 @@
 #include "app/project/layer_params.h"
 #include "model/walk_geometry.h"
 #include "platform/gui/bitmap.h"
-#include "platform/gui/bitmap_resource.h"
 #include "platform/gui/canvas.h"
 #include "platform/message_box.h"
+#include "util/gui/pattern_bitmap.h"
 
 namespace TD::Lithoscan {
 
@@ -18,45 +17,10 @@ namespace {
 
 using platform::TPoint;
 
-// A font setting as the canvas takes it.
-platform::TFont font_of(const FontSet& f)
-{
-    platform::TFont font;
-    font.Color = f.colour;
-    font.Height = f.height;
-    font.Name = f.face;
-    font.Style = f.style;
-    font.Charset = f.charset;
-    return font;
-}
-
 void show_internal_error(int code)
 {
     platform::message_box("Internal Error: " + std::to_string(code), "Error", platform::MessageIcon::error,
                           platform::MessageButtons::ok);
-}
-
-// The fill pattern of a style: the program's pattern picture 101 + (style
-// mod 96) when it has one, else an 8 x 8 diagonal hatch in `colour` on
-// white, so that a pattern fill always shows the layer.
-platform::TBitmap* pattern_bitmap(std::uint32_t style, platform::TColor colour)
-{
-    auto* bitmap = new platform::TBitmap;
-    QImage picture = platform::find_bitmap_resource(101 + static_cast<int>(style % 96));
-    if (picture.isNull()) {
-        picture = QImage(8, 8, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const QRgb ink = qRgb(static_cast<int>(colour & 0xff), static_cast<int>((colour >> 8) & 0xff),
-                              static_cast<int>((colour >> 16) & 0xff));
-        const int step = 2 + static_cast<int>(style % 3) * 2; // 2, 4 or 6 pixels apart
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                if ((x + (style % 2 ? y : 8 - y)) % step == 0)
-                    picture.setPixel(x, y, ink);
-    }
-    bitmap->Image() = picture.convertToFormat(QImage::Format_RGB32);
-    bitmap->SetSize(picture.width(), picture.height());
-    return bitmap;
 }
 
 TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
@@ -81,14 +45,14 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
         } else {
             canvas_->Brush.Color = platform::clWhite;
             canvas_->Brush.Style = platform::bsSolid;
-            platform::TBitmap* pattern = pattern_bitmap(layer.style, layer.colour);
+            util::Bitmap pattern = load_pattern_bitmap(layer.style);
             if (canvas_->Brush.Bitmap) {
                 // The brush has a picture already: the pattern is copied in.
                 canvas_->Brush.Bitmap->Image() = pattern->Image();
-                delete pattern;
             } else {
-                canvas_->Brush.Bitmap = pattern;
-                pattern_ = pattern;
+                // The proxy owns the pattern from now on.
+                pattern_ = pattern.release();
+                canvas_->Brush.Bitmap = pattern_;
             }
         }
     } catch (...) {
@@ -104,7 +68,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
         // Measured in the canvas's font as handed in, before the text font.
         text_offset_ = canvas_->TextHeight("T") / 2;
         util::Lock<util::SimpleMutex> lock(mutex_);
-        canvas_->Font = font_of(print ? cell.PrintFont : cell.TextFont);
+        (print ? cell.PrintFont : cell.TextFont).apply_to_canvas(canvas_);
         canvas_->Brush.Style = platform::bsClear;
         canvas_->Pen.Mode = platform::pmCopy;
         canvas_->Pen.Style = platform::psSolid;
@@ -121,7 +85,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
       fill_mode_(0)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
-    canvas_->Font = font_of(cell.CellFont);
+    cell.CellFont.apply_to_canvas(canvas_);
     canvas_->Pen.Mode = platform::pmCopy;
     canvas_->Pen.Style = platform::psDot;
     canvas_->Pen.Width = 1;

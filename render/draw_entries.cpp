@@ -4,7 +4,6 @@
 // failure in one error box. Proxies are deleted only after every pool the
 // walk made has been joined (the walks destroy their pools before they
 // return, also when an item failed).
-#include <climits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,13 +24,6 @@
 namespace TD::Lithoscan {
 
 namespace {
-
-// The walks count depth as an int; an unsigned depth past its range means
-// "every level", which the hierarchy's own limit bounds anyway.
-int walk_depth(unsigned depth)
-{
-    return depth > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(depth);
-}
 
 util::Bitmap window_bitmap(const Rect& window)
 {
@@ -108,7 +100,7 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             const Rect layout = layout_window(view, window);
             const unsigned c = size_threshold(view.scale, level);
             CanvasMap* map = &canvases.map;
-            cell.for_each_shape(map, layout, layers, c, walk_depth(depth), budget);
+            cell.walk(map, layout, layers, c, depth, budget);
             canvases.clear();
         });
     } catch (...) {

@@ -375,6 +375,14 @@ public:
     friend bool operator==(const Polygon& a, const Polygon& b) = default;
 };
 
+// True when the corners p0..p3 in their stored order form an axis-parallel
+// rectangle, its first edge horizontal or vertical.
+inline bool is_axis_parallel(const Polygon<int, 4>& b)
+{
+    return (b[0].y == b[1].y && b[1].x == b[2].x && b[2].y == b[3].y && b[3].x == b[0].x) ||
+           (b[0].x == b[1].x && b[1].y == b[2].y && b[2].x == b[3].x && b[3].y == b[0].y);
+}
+
 inline Polygon<int, 0>::Polygon(const Polygon<int, 4>& box) : std::vector<Point<int>>(box.v.begin(), box.v.end()) {}
 
 inline double Polygon<int, 3>::perimeter() const

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/gui/pattern_pictures.h"
+
 namespace TD::platform {
 
 namespace {
@@ -26,9 +28,14 @@ void register_bitmap_resource(int id, const QImage& image)
 
 QImage find_bitmap_resource(int id)
 {
-    std::lock_guard<std::mutex> lock(table_mutex);
-    const auto found = table().find(id);
-    return found == table().end() ? QImage() : found->second;
+    {
+        std::lock_guard<std::mutex> lock(table_mutex);
+        const auto found = table().find(id);
+        if (found != table().end())
+            return found->second;
+    }
+    // The fill-style pictures are compiled in.
+    return pattern_picture(id - first_pattern_resource);
 }
 
 } // namespace TD::platform

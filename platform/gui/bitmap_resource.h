@@ -1,7 +1,8 @@
 #pragma once
 // The program's compiled-in bitmap resources by number (the fill patterns are
-// 101-196). Whoever makes a picture registers it once at start-up; the table
-// is guarded, so bitmaps may be loaded from any thread.
+// 101-196, compiled in: pattern_pictures.h). Whoever makes another picture
+// registers it once at start-up; the table is guarded, so bitmaps may be
+// loaded from any thread.
 #include <QImage>
 
 namespace TD::platform {

@@ -273,8 +273,21 @@ void TDeviceCanvas::TextOut(int x, int y, const std::string& text)
 
 void TDeviceCanvas::TextRect(const TRect& clip, int x, int y, const std::string& text)
 {
+    // On an image a painter begun here ends with the call: pixel-word calls
+    // that follow may detach the image from under a painter left running.
+    // Other devices keep theirs (ending a printer's painter ends the job).
+    const bool own_painter = !painter_ && image();
     if (text.empty() || !BeginPaint())
         return;
+    struct EndOwnPainter {
+        TDeviceCanvas* canvas;
+        bool own;
+        ~EndOwnPainter()
+        {
+            if (own)
+                canvas->EndPaint();
+        }
+    } end_own{this, own_painter};
     const QFont font = qfont(Font);
     const QFontMetrics metrics(font);
     const QString string = QString::fromStdString(text);

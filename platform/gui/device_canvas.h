@@ -7,8 +7,8 @@
 // through a QPainter, copying only.
 //
 // The canvas does not own its device. It keeps at most one QPainter, begun
-// on request (or for text) and ended by EndPaint, the device's change or
-// the canvas's end.
+// on request and ended by EndPaint, the device's change or the canvas's
+// end; text on an image uses a painter for the call alone unless one runs.
 #include <QImage>
 #include <QPainter>
 #include <memory>

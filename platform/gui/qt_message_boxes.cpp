@@ -1,10 +1,18 @@
 #include "platform/gui/qt_message_boxes.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
 #include <QThread>
 #include <cstdio>
+
+#include "platform/gui/device_canvas.h"
 
 #include "platform/message_box.h"
 
@@ -58,27 +66,154 @@ MessageResult from_qt(int button, MessageButtons buttons)
     }
 }
 
+// Runs `show` on the GUI thread (the caller waits); false without a
+// widget application, when nothing can be shown.
+template <class Show>
+bool on_gui_thread(Show&& show)
+{
+    auto* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+        return false;
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+    return true;
+}
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// "Layouts|*.gds;*.gds2|All|*" becomes "Layouts (*.gds *.gds2);;All (*)".
+QStringList qt_filters(const std::string& filter)
+{
+    const QStringList parts = qs(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    return filters;
+}
+
+QFont qt_font(const TFont& font)
+{
+    QFont result(qs(font.Name));
+    result.setPixelSize(font.Height < 0 ? -font.Height : (font.Height > 0 ? font.Height : 11));
+    result.setBold(font.Style & fsBold);
+    result.setItalic(font.Style & fsItalic);
+    result.setUnderline(font.Style & fsUnderline);
+    result.setStrikeOut(font.Style & fsStrikeOut);
+    return result;
+}
+
 class QtMessageBoxes : public MessageBoxes {
 public:
     MessageResult ask(const MessageRequest& request) override
     {
-        auto* app = QCoreApplication::instance();
-        if (!qobject_cast<QApplication*>(app)) {
-            // No widgets to show a box with: say it on the terminal.
-            std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
-            return default_answer(request.buttons);
-        }
         MessageResult result = default_answer(request.buttons);
-        auto show = [&] {
-            QMessageBox box(qt_icon(request.icon), QString::fromStdString(request.caption),
-                            QString::fromStdString(request.text), qt_buttons(request.buttons));
+        const bool shown = on_gui_thread([&] {
+            QMessageBox box(qt_icon(request.icon), qs(request.caption), qs(request.text),
+                            qt_buttons(request.buttons));
             result = from_qt(box.exec(), request.buttons);
-        };
-        if (QThread::currentThread() == app->thread())
-            show();
-        else
-            QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+        });
+        if (!shown) // no widgets to show a box with: say it on the terminal
+            std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return result;
+    }
+
+    FileDialogResult file_dialog(const FileDialogRequest& request) override
+    {
+        FileDialogResult result;
+        on_gui_thread([&] {
+            QFileDialog dialog(nullptr, qs(request.title), qs(request.initial_dir));
+            const QStringList filters = qt_filters(request.filter);
+            dialog.setNameFilters(filters);
+            if (request.filter_index >= 1 && request.filter_index <= filters.size())
+                dialog.selectNameFilter(filters[request.filter_index - 1]);
+            if (!request.file_name.empty())
+                dialog.selectFile(qs(request.file_name));
+            // The replace question and the default extension are asked and
+            // applied by save_dialog, the same for every implementation.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            if (request.kind == FileDialogKind::save) {
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.setFileMode(QFileDialog::AnyFile);
+            } else {
+                dialog.setAcceptMode(QFileDialog::AcceptOpen);
+                dialog.setFileMode(request.multi_select ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            }
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            for (const QString& file : dialog.selectedFiles())
+                result.files.push_back(file.toStdString());
+            result.filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+            if (result.filter_index < 1)
+                result.filter_index = request.filter_index;
+        });
+        return result;
+    }
+
+    std::optional<TColor> color_dialog(TColor initial) override
+    {
+        std::optional<TColor> result;
+        on_gui_thread([&] {
+            const QColor chosen = QColorDialog::getColor(QColor::fromRgb(to_pixel(initial)));
+            if (chosen.isValid())
+                result = RGB(chosen.red(), chosen.green(), chosen.blue());
+        });
+        return result;
+    }
+
+    std::optional<TFont> font_dialog(const FontDialogRequest& request) override
+    {
+        std::optional<TFont> result;
+        on_gui_thread([&] {
+            bool ok = false;
+            // Qt lists the same fonts for screen and printer: the printer
+            // renders through the same font database.
+            const QFont chosen = QFontDialog::getFont(&ok, qt_font(request.font), nullptr,
+                                                      request.printer_fonts ? "Printer Font" : "Font");
+            if (!ok)
+                return;
+            TFont font = request.font;
+            font.Name = chosen.family().toStdString();
+            const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                                      : static_cast<int>(chosen.pointSizeF() * font.PixelsPerInch / 72 + 0.5);
+            font.Height = -pixels;
+            font.Style = (chosen.bold() ? TFontStyles{fsBold} : 0u) | (chosen.italic() ? TFontStyles{fsItalic} : 0u) |
+                         (chosen.underline() ? TFontStyles{fsUnderline} : 0u) |
+                         (chosen.strikeOut() ? TFontStyles{fsStrikeOut} : 0u);
+            result = font;
+        });
+        return result;
+    }
+
+    std::optional<std::string> folder_dialog(const std::string& title, const std::string& initial_dir) override
+    {
+        std::optional<std::string> result;
+        on_gui_thread([&] {
+            const QString folder = QFileDialog::getExistingDirectory(nullptr, qs(title), qs(initial_dir));
+            if (!folder.isEmpty())
+                result = folder.toStdString();
+        });
+        return result;
+    }
+
+    bool print_dialog(PrintDialogRequest& request) override
+    {
+        bool accepted = false;
+        on_gui_thread([&] {
+            QPrinter fallback;
+            QPrinter* printer = request.printer ? request.printer : &fallback;
+            printer->setCopyCount(request.copies);
+            QPrintDialog dialog(printer);
+            dialog.setMinMax(request.min_page, request.max_page);
+            accepted = dialog.exec() == QDialog::Accepted;
+            if (accepted)
+                request.copies = printer->copyCount();
+        });
+        return accepted;
     }
 };
 

@@ -12,8 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const TD::fuzz::ScratchFile scratch("input.gds");
     if (std::string_view(reinterpret_cast<const char*>(data), size).starts_with(TD::fuzz::stream_start))
         return 0;
-    if (TD::fuzz::ascii_array_placements(data, size) > TD::fuzz::max_array_placements)
-        return 0;
     scratch.write({}, data, size);
     TD::fuzz::load(scratch.path());
     return 0;

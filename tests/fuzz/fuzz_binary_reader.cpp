@@ -13,8 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t skipped = size < 4 ? size : 4;
     data += skipped;
     size -= skipped;
-    if (TD::fuzz::binary_array_placements(data, size) > TD::fuzz::max_array_placements)
-        return 0;
     scratch.write(TD::fuzz::stream_start, data, size);
     TD::fuzz::load(scratch.path());
     return 0;

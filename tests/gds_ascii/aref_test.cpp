@@ -8,6 +8,7 @@
 #include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/ascii_writer.h"
 #include "tests/support/case_names.h"
 
 namespace TD::GdsAsc {
@@ -101,6 +102,53 @@ TEST(Aref, LargestArrayExpandsInFull)
     ASSERT_EQ(view.cell.instances.size(), 32767u);
     EXPECT_EQ(view.cell.instances.back().offset, util::Point<int>(32766, 0));
     EXPECT_EQ(layout.find_cell("pad")->cell.placement_count, 32767);
+}
+
+constexpr const char* kBudgetLine =
+    "Error: array of 32767 x 32767 placements exceeds the limit of 100000000 placements\n";
+
+// A legal array of over a billion placements would take the process to
+// many gigabytes: the file's budget fails it before anything is stored.
+TEST(Aref, ArrayPastThePlacementBudgetFailsWithoutExpanding)
+{
+    const TextFile file("AREF pad COLROW=32767:32767 XY 3 (0 0, 32767 0, 0 32767)");
+    Lithoscan::GdsFile layout("memory");
+    Lithoscan::CellView view("TOP", &layout);
+    EXPECT_FALSE(file.parse(ArefRule(&view)).matched);
+    EXPECT_EQ(layout.log.str(), kBudgetLine);
+    EXPECT_TRUE(view.cell.instances.empty());
+    EXPECT_TRUE(layout.cells.empty()) << "no placeholder for a refused array";
+    EXPECT_EQ(layout.array_placements, 0u);
+}
+
+TEST(Aref, WholeFileWithAnArrayPastTheBudgetFailsWithTheLogLine)
+{
+    const auto layout = test::load_ascii(test::AsciiWriter()
+                                             .header()
+                                             .begin_structure("pad")
+                                             .boundary_rect(1, 0, {0, 0, 1, 1})
+                                             .end_structure()
+                                             .begin_structure("TOP")
+                                             .aref("pad", 32767, 32767, {0, 0}, {32767, 0}, {0, 32767})
+                                             .end_structure()
+                                             .end_library()
+                                             .str());
+    EXPECT_FALSE(layout->read_ok);
+    EXPECT_NE(layout->log.str().find(kBudgetLine), std::string::npos) << layout->log.str();
+    const Lithoscan::CellView* top = layout->find_cell("TOP");
+    EXPECT_TRUE(!top || top->cell.instances.empty());
+}
+
+TEST(Aref, WholeFileWithMillionPlacementArraysLoads)
+{
+    test::AsciiWriter w;
+    w.header().begin_structure("pad").boundary_rect(1, 0, {0, 0, 1, 1}).end_structure().begin_structure("TOP");
+    for (int k = 0; k < 3; ++k)
+        w.aref("pad", 1000, 1000, {0, k * 5000}, {2000, k * 5000}, {0, k * 5000 + 2000});
+    const auto layout = test::load_ascii(w.end_structure().end_library().str());
+    ASSERT_TRUE(layout->read_ok) << layout->log.str();
+    EXPECT_EQ(layout->find_cell("TOP")->cell.instances.size(), 3000000u);
+    EXPECT_EQ(layout->array_placements, 3000000u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/walk.h"
 #include "tests/gds_binary/load_fixture.h"
 
 namespace TD::Lithoscan {
@@ -142,6 +143,30 @@ TEST_F(BoundaryRuleTest, MalformedElementsFailTheStructureAtTheirRecord)
             << c.what << "\n"
             << file->log.str();
     }
+}
+
+// Collects the rectangles a hierarchy walk hands over.
+struct RectCollector {
+    std::vector<Rect>* out;
+    void visit(const Rect& r) { out->push_back(r); }
+    void visit(const Poly&) {}
+    void visit(const util::Polygon<int, 4>&) {}
+};
+
+// The zero-width rectangle becomes its tile's box, and the text after it in
+// the same tile widens that box: the cell gets an area and is drawn.
+TEST_F(BoundaryRuleTest, ZeroWidthRectangleAndTextGiveTheCellAnAreaTheWalkVisits)
+{
+    gds::Writer elements;
+    elements.rectangle(1, 0, 10, 10, 10, 30).text_element(1, 0, {30, 20}, "PIN");
+    auto file = load(structure_with(elements));
+    ASSERT_TRUE(file->read_ok) << file->log.str();
+    const Cell& s = cell(*file, "S");
+    EXPECT_EQ(s.box(), Rect(10, 10, 30, 30));
+
+    std::vector<Rect> visited;
+    s.for_each_shape(RectCollector{&visited}, s.box(), {layer_key(1, 0)}, 10, 0, 1);
+    EXPECT_EQ(visited, std::vector<Rect>{Rect(10, 10, 30, 30)}) << "the small tile goes over as its box";
 }
 
 } // namespace

@@ -188,6 +188,31 @@ TEST_F(Placements, ArefCountsOutsideTheStreamRangeMakeItMalformed)
     }
 }
 
+// One legal AREF of 32,767 x 32,767 in a few hundred bytes: the file's
+// placement budget fails the element before anything is expanded.
+TEST_F(Placements, ArefPastThePlacementBudgetFailsWithTheLogLine)
+{
+    auto file = load(with_leaf(gds::Writer().aref("LEAF", 32767, 32767, {0, 0}, {32767, 0}, {0, 32767})));
+    EXPECT_FALSE(file->read_ok);
+    EXPECT_NE(file->log.str().find(
+                  "Error: array of 32767 x 32767 placements exceeds the limit of 100000000 placements\n"),
+              std::string::npos)
+        << file->log.str();
+    EXPECT_EQ(file->find_cell("S"), nullptr);
+    EXPECT_EQ(file->array_placements, 0u);
+}
+
+TEST_F(Placements, MillionPlacementArraysStillLoad)
+{
+    gds::Writer arrays;
+    for (int k = 0; k < 3; ++k)
+        arrays.aref("LEAF", 1000, 1000, {0, k * 5000}, {2000, k * 5000}, {0, k * 5000 + 2000});
+    auto file = load(with_leaf(arrays));
+    ASSERT_TRUE(file->read_ok) << file->log.str();
+    EXPECT_EQ(cell(*file, "S").instances.size(), 3000000u);
+    EXPECT_EQ(file->array_placements, 3000000u);
+}
+
 TEST_F(Placements, ForwardReferencesMakeOnePlaceholderFilledInPlace)
 {
     gds::Writer w;

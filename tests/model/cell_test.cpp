@@ -77,7 +77,7 @@ TEST(CellAddRect, StoresAZeroWidthRectangleAndClearsTheBox)
     c.add_rect({5, 0, 5, 10}, 1);
     EXPECT_FALSE(c.bbox_valid);
     EXPECT_EQ(c.rect_count(), 1u);
-    EXPECT_EQ(c.box(), Rect()) << "a zero-width rectangle adds no area";
+    EXPECT_EQ(c.box(), Rect(5, 0, 5, 10)) << "a zero-width first rectangle is the (empty) box";
 }
 
 TEST(CellAddText, TakesTheStringAndLeavesTheBoxValid)
@@ -175,9 +175,24 @@ TEST(CellBoundingBox, JoinsLayersAndPlacementsAndIgnoresEmptyPlaceholders)
     parent.add_instance(Instance<Cell*>({-1000, -1000}, &placeholder));
     EXPECT_EQ(parent.box(), Rect(-5, 0, 101, 101));
 
+    // The empty box at the offset, which any later non-empty box replaces.
     Cell only_placeholder("Q");
     only_placeholder.add_instance(Instance<Cell*>({50, 50}, &placeholder));
-    EXPECT_EQ(only_placeholder.box(), Rect());
+    EXPECT_EQ(only_placeholder.box(), Rect(50, 50, 50, 50));
+
+    Cell placeholder_then_shape("R");
+    placeholder_then_shape.add_instance(Instance<Cell*>({50, 50}, &placeholder));
+    placeholder_then_shape.add_instance(Instance<Cell*>({-7, 3}, &child));
+    EXPECT_EQ(placeholder_then_shape.box(), Rect(-7, 3, -6, 4));
+}
+
+TEST(CellBoundingBox, AZeroWidthRectangleAndATextInOneTileGiveAnArea)
+{
+    Cell c("A");
+    c.add_rect({10, 10, 10, 30}, 1);
+    std::string s = "PIN";
+    c.add_text({30, 20}, s, 1);
+    EXPECT_EQ(c.box(), Rect(10, 10, 30, 30));
 }
 
 TEST(CellBoundingBox, IsComputedOnceAndAValidBoxTakesNoLock)

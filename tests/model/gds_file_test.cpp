@@ -53,6 +53,35 @@ TEST_F(GdsFileTest, NewFileHoldsOnlyItsPath)
     EXPECT_TRUE(file.warnings.empty());
     EXPECT_EQ(file.log.str(), "");
     EXPECT_EQ(file.progress(), 1.0L);
+    EXPECT_EQ(file.array_placements, 0u);
+    EXPECT_EQ(file.array_placement_limit, 100000000u);
+}
+
+// The budget is a running count over all arrays of the file: booking up to
+// the limit succeeds, one placement past it fails and books nothing.
+TEST_F(GdsFileTest, ArrayBudgetCountsEveryArrayOfTheFileUpToTheLimit)
+{
+    GdsFile file("memory");
+    EXPECT_TRUE(file.book_array_placements(32767, 3000));
+    EXPECT_TRUE(file.book_array_placements(1, 1));
+    const std::uint64_t booked = 32767u * 3000u + 1u;
+    EXPECT_EQ(file.array_placements, booked);
+    EXPECT_EQ(file.log.str(), "");
+
+    const std::uint64_t rest = GdsFile::max_array_placements - booked;
+    EXPECT_FALSE(file.book_array_placements(static_cast<std::uint32_t>(rest + 1), 1));
+    EXPECT_EQ(file.array_placements, booked);
+    EXPECT_EQ(file.log.str(), "Error: array of " + std::to_string(rest + 1) +
+                                  " x 1 placements exceeds the limit of 100000000 placements\n");
+
+    EXPECT_TRUE(file.book_array_placements(static_cast<std::uint32_t>(rest), 1)) << "exactly the limit is allowed";
+    EXPECT_EQ(file.array_placements, GdsFile::max_array_placements);
+    EXPECT_FALSE(file.book_array_placements(1, 1));
+
+    GdsFile lowered("memory");
+    lowered.array_placement_limit = 10;
+    EXPECT_FALSE(lowered.book_array_placements(11, 1));
+    EXPECT_EQ(lowered.log.str(), "Error: array of 11 x 1 placements exceeds the limit of 10 placements\n");
 }
 
 TEST_F(GdsFileTest, FileThatCannotBeOpenedThrowsAndPublishesNothing)

@@ -55,7 +55,7 @@ TEST(LayerAddRect, GrowsTheTileBoxByTheUnionRule)
 {
     Layer l;
     l.add_rect({10, 10, 10, 30});
-    EXPECT_EQ(l.tiles.at(0).bbox, Rect()) << "a zero-width first rectangle adds nothing";
+    EXPECT_EQ(l.tiles.at(0).bbox, Rect(10, 10, 10, 30)) << "a zero-width first rectangle becomes the (empty) box";
     l.add_rect({20, 20, 40, 25});
     EXPECT_EQ(l.tiles.at(0).bbox, Rect(20, 20, 40, 25)) << "the next non-empty one replaces the box";
     l.add_rect({0, 22, 30, 50});
@@ -101,8 +101,10 @@ TEST(LayerAddText, APointBoxOnlyReplacesTheUntouchedBox)
          {{false, {10, 10, 20, 20}, {10, 10, 20, 20}}, {true, {30, 5, 0, 0}, {10, 5, 30, 20}}}},
         {"rectangle replaces a point box",
          {{true, {5, 6, 0, 0}, {5, 6, 5, 6}}, {false, {10, 10, 20, 20}, {10, 10, 20, 20}}}},
-        {"a zero-width rectangle leaves the box untouched",
-         {{false, {3, 1, 3, 9}, {0, 0, 0, 0}}, {true, {7, 4, 0, 0}, {7, 4, 7, 4}}}},
+        {"a text widens the box of a zero-width first rectangle",
+         {{false, {3, 1, 3, 9}, {3, 1, 3, 9}}, {true, {7, 4, 0, 0}, {3, 1, 7, 9}}}},
+        {"a text on the line of a zero-width first rectangle keeps it empty",
+         {{false, {3, 1, 3, 9}, {3, 1, 3, 9}}, {true, {3, 12, 0, 0}, {3, 1, 3, 12}}}},
         {"a point box off the origin is not untouched",
          {{true, {0, 6, 0, 0}, {0, 6, 0, 6}}, {true, {4, 2, 0, 0}, {0, 2, 4, 6}}}},
     };
@@ -139,13 +141,14 @@ TEST(LayerBoundingBox, UnitesTilesCrossingRectanglesAndPolygons)
     EXPECT_EQ(l.polygon_count(), 2u);
 }
 
-TEST(LayerBoundingBox, TextsAloneGiveTheZeroBoxAndLeaveTheBoxValid)
+TEST(LayerBoundingBox, TextsAloneGiveAnEmptyBoxAndLeaveTheBoxValid)
 {
     Layer l;
     std::string s = "A";
     l.add_text({1000, 1000}, s);
     l.compute_bounding_box();
-    EXPECT_EQ(l.bbox, Rect());
+    EXPECT_EQ(l.bbox, Rect(1000, 1000, 1000, 1000)) << "the tile's point box replaces the empty start";
+    EXPECT_TRUE(is_empty_box(l.bbox));
     EXPECT_EQ(l.text_count(), 1u);
     EXPECT_EQ(l.rect_count(), 0u);
 

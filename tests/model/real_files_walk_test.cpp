@@ -1,6 +1,8 @@
 // The model, the walk and the search over real layouts: cached boxes and
 // counts agree across threads, a pooled walk hands over what an inline one
-// does, and the pruned search finds what an exhaustive scan finds.
+// does, the pruned search finds what an exhaustive scan finds, and a
+// selection over part of a cell keeps what a selection over all of it
+// delivers there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "model/closest_point.h"
 #include "model/gds_file.h"
+#include "model/selection_walk.h"
 #include "model/walk.h"
 #include "model/cellview.h"
 #include "tests/support/test_paths.h"
@@ -208,6 +212,45 @@ TEST_P(RealFilesWalk, SearchFindsTheNearestOfAllShapes)
         const Point found = top->closest(q, start, layers, 0, -1);
         EXPECT_EQ(squared_distance(q, found), scan.best()) << "query " << q.x << ", " << q.y;
     }
+}
+
+// Rectangles reach the selection list only through plain placements, where
+// they keep their exact coordinates: a walk over part of the cell must give
+// exactly the rectangles of a walk over everything that meet that part,
+// whichever way each layer's tiles were picked.
+TEST_P(RealFilesWalk, SelectionOverPartOfTheCellKeepsTheRectanglesThatMeetIt)
+{
+    const auto file = load(GetParam());
+    ASSERT_TRUE(file->read_ok);
+    const Cell* top = largest_top_cell(*file);
+    ASSERT_NE(top, nullptr);
+    const Rect b = top->box();
+    const Rect part(static_cast<int>(b.x0 + (std::int64_t{b.x1} - b.x0) / 3),
+                    static_cast<int>(b.y0 + (std::int64_t{b.y1} - b.y0) / 4),
+                    static_cast<int>(b.x0 + (std::int64_t{b.x1} - b.x0) * 2 / 3 + 1),
+                    static_cast<int>(b.y0 + (std::int64_t{b.y1} - b.y0) / 2 + 1));
+    auto by_corners = [](const Rect& p, const Rect& q) {
+        return std::tie(p.x0, p.y0, p.x1, p.y1) < std::tie(q.x0, q.y0, q.x1, q.y1);
+    };
+    const unsigned all_levels = static_cast<unsigned>(-1);
+    std::size_t seen = 0;
+    for (unsigned key : top->layers(all_levels)) {
+        SelectionInserter all(UINT32_MAX), some(UINT32_MAX);
+        top->for_each_rect(&all, everywhere, key, 0, all_levels);
+        top->for_each_polygon(&all, everywhere, key, 0, all_levels);
+        top->for_each_rect(&some, part, key, 0, all_levels);
+        EXPECT_LE(all.size(), top->layer_rect_count(key, all_levels) + top->layer_polygon_count(key, all_levels))
+            << "key " << key;
+        std::vector<Rect> expected;
+        for (const Rect& r : all.rects)
+            if (util::meet(r, part))
+                expected.push_back(r);
+        std::sort(expected.begin(), expected.end(), by_corners);
+        std::sort(some.rects.begin(), some.rects.end(), by_corners);
+        EXPECT_EQ(some.rects, expected) << "key " << key;
+        seen += all.size();
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, RealFilesWalk,

@@ -75,19 +75,20 @@ TEST(TileOrigin, IsTheCornerOfTheTileHoldingAnyPointOfIt)
 
 TEST(TileSize, Is65536Square) { EXPECT_EQ(tile_size, Point(65536, 65536)); }
 
-TEST(BoxUnion, IgnoresBoxesOfZeroWidthOrHeight)
+TEST(BoxUnion, AnEmptyAccumulatorTakesBEvenWhenBIsEmpty)
 {
     struct Case {
         const char* name;
         Rect a, b, expected;
     };
     const Case cases[] = {
-        {"empty accumulator takes b", {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        {"empty b leaves an empty accumulator", {}, {5, 5, 5, 9}, {}},
-        {"point b leaves a point accumulator", {3, 3, 3, 3}, {5, 5, 5, 5}, {3, 3, 3, 3}},
-        {"empty b leaves a", {1, 2, 3, 4}, {7, 7, 7, 7}, {1, 2, 3, 4}},
-        {"zero-height b leaves a", {1, 2, 3, 4}, {-100, 50, 100, 50}, {1, 2, 3, 4}},
+        {"empty and empty", {}, {}, {}},
+        {"empty accumulator takes a zero-width b at an offset", {}, {5, 5, 5, 9}, {5, 5, 5, 9}},
+        {"point accumulator takes a point b", {3, 3, 3, 3}, {5, 5, 5, 5}, {5, 5, 5, 5}},
+        {"empty accumulator takes a non-empty b", {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
         {"zero-width accumulator is replaced", {9, 0, 9, 100}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"non-empty a ignores an empty b", {1, 2, 3, 4}, {7, 7, 7, 7}, {1, 2, 3, 4}},
+        {"non-empty a ignores a zero-height b", {1, 2, 3, 4}, {-100, 50, 100, 50}, {1, 2, 3, 4}},
         {"two boxes grow", {0, 0, 10, 10}, {-5, 5, 5, 20}, {-5, 0, 10, 20}},
         {"nested box changes nothing", {0, 0, 10, 10}, {2, 2, 3, 3}, {0, 0, 10, 10}},
     };

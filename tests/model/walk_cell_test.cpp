@@ -10,33 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/model/chain_layout.h"
 #include "tests/model/recording_output.h"
 
 namespace TD::Lithoscan {
 namespace {
 
+using test::Chain;
 using test::everywhere;
 using test::RecordingOutput;
 using test::rect_visit;
 using test::Visit;
 
 Poly triangle(int x, int y, int w, int h) { return Poly{{x, y}, {x + w, y}, {x, y + h}}; }
-
-// TOP (own rectangle on key 1) places MID at (1000, 0); MID (own rectangle
-// on key 2) places LEAF at (0, 1000); LEAF has a rectangle on key 1 and one
-// on key 3.
-struct Chain {
-    Cell top{"TOP"}, mid{"MID"}, leaf{"LEAF"};
-    Chain()
-    {
-        top.add_rect({0, 0, 500, 500}, 1);
-        mid.add_rect({0, 0, 400, 400}, 2);
-        leaf.add_rect({0, 0, 300, 300}, 1);
-        leaf.add_rect({0, 0, 200, 200}, 3);
-        mid.add_instance(Instance<Cell*>({0, 1000}, &leaf));
-        top.add_instance(Instance<Cell*>({1000, 0}, &mid));
-    }
-};
 
 std::vector<Visit> walk(const Cell& c, const LayerSet& layers, unsigned threshold, int depth,
                         const Rect& window = everywhere, unsigned budget = 1)
@@ -53,6 +39,17 @@ std::vector<Visit> rects(std::vector<Rect> rs)
         v.push_back(rect_visit(r));
     std::sort(v.begin(), v.end());
     return v;
+}
+
+// A tile whose box grew from a zero-width rectangle and a text has an
+// area, so the walk enters the cell and hands the small tile over as one box.
+TEST(CellWalk, VisitsACellOfAZeroWidthRectangleAndAText)
+{
+    Cell c("A");
+    c.add_rect({10, 10, 10, 30}, 1);
+    std::string s = "PIN";
+    c.add_text({30, 20}, s, 1);
+    EXPECT_EQ(walk(c, {1}, 10, 0), rects({{10, 10, 30, 30}}));
 }
 
 TEST(CellWalk, VisitsTheRequestedLayersDownToTheDepth)

@@ -1,13 +1,15 @@
-// Test entry for subsystems with widgets: one QApplication for the whole
-// binary, on the offscreen platform unless the caller chose another.
-#include <QApplication>
+// Test entry for subsystems with widgets: one application for the whole
+// binary, the program's own (exceptions escaping a handler go to the
+// exception box), on the offscreen platform unless the caller chose another.
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+#include "platform/gui/application.h"
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TD::platform::TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -412,6 +413,28 @@ TEST(Box, MoveByOffset)
     Polygon<int, 4> b(Rect<int>(0, 0, 10, 20));
     b += Point<int>(-5, 5);
     EXPECT_EQ(b, (Polygon<int, 4>(Rect<int>(-5, 5, 5, 25))));
+}
+
+TEST(Box, AxisParallelInEitherCornerOrder)
+{
+    struct Case {
+        const char* name;
+        std::array<Point<int>, 4> v;
+        bool axis_parallel;
+    };
+    const Case cases[] = {
+        {"first edge horizontal", {{{0, 0}, {10, 0}, {10, 5}, {0, 5}}}, true},
+        {"first edge vertical", {{{0, 0}, {0, 5}, {10, 5}, {10, 0}}}, true},
+        {"clockwise from the top", {{{10, 5}, {0, 5}, {0, 0}, {10, 0}}}, true},
+        {"all corners equal", {{{3, 3}, {3, 3}, {3, 3}, {3, 3}}}, true},
+        {"turned", {{{0, 0}, {10, 2}, {8, 12}, {-2, 10}}}, false},
+        {"corners out of order", {{{0, 0}, {10, 5}, {10, 0}, {0, 5}}}, false},
+    };
+    for (const auto& c : cases) {
+        Polygon<int, 4> b;
+        b.v = c.v;
+        EXPECT_EQ(is_axis_parallel(b), c.axis_parallel) << c.name;
+    }
 }
 
 // ---- matrices -------------------------------------------------------------

@@ -135,7 +135,6 @@ TEST(CanvasText, ThreadsDrawTextOnTheirOwnBitmapsAtOnce)
                 bitmap.Canvas()->FillRect({0, 0, 120, 20});
                 bitmap.Canvas()->TextOut(1, 1, "layer 0 text");
             }
-            bitmap.Canvas()->EndPaint();
         });
     for (std::thread& thread : threads)
         thread.join();
