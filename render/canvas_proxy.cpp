@@ -1,6 +1,7 @@
 #include "render/canvas_proxy.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "app/project/cell_params.h"
@@ -25,11 +26,22 @@ void show_internal_error(int code)
 
 TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
 
+// Every proxy gets a serial number, so that a thread's cached slot of a
+// destroyed proxy is never taken for one made later at the same address.
+std::atomic<std::uint64_t> next_serial{1};
+
+struct SlotCache {
+    std::uint64_t serial = 0;
+    void* batch = nullptr;
+};
+thread_local SlotCache slot_cache;
+
 } // namespace
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const LayerParams& layer,
                          const CanvasTransform& view, int fill_mode)
-    : canvas_(canvas), view_(view), names_(false), frames_(true), texts_(false), fill_mode_(fill_mode)
+    : canvas_(canvas), view_(view), names_(false), frames_(true), texts_(false), fill_mode_(fill_mode),
+      serial_(next_serial++), batches_(new Batch[batch_slots])
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     try {
@@ -62,7 +74,8 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
                          const CanvasTransform& view, bool print)
-    : canvas_(canvas), view_(view), names_(false), frames_(false), texts_(cell.ShowTexts), fill_mode_(0)
+    : canvas_(canvas), view_(view), names_(false), frames_(false), texts_(cell.ShowTexts), fill_mode_(0),
+      serial_(next_serial++), batches_(new Batch[batch_slots])
 {
     try {
         // Measured in the canvas's font as handed in, before the text font.
@@ -82,7 +95,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names)
     : canvas_(canvas), view_(view), names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false),
-      fill_mode_(0)
+      fill_mode_(0), serial_(next_serial++), batches_(new Batch[batch_slots])
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     cell.CellFont.apply_to_canvas(canvas_);
@@ -95,6 +108,12 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 
 CanvasProxy::~CanvasProxy()
 {
+    try {
+        flush();
+    } catch (...) {
+        // Reported by the entry's own flush when it could be; a destructor
+        // lets nothing escape.
+    }
     // The pattern this proxy put on the brush is its own; another picture
     // on the brush belongs to whoever put it there.
     if (canvas_ && pattern_ && canvas_->Brush.Bitmap == pattern_)
@@ -104,9 +123,93 @@ CanvasProxy::~CanvasProxy()
 
 CanvasProxy& CanvasProxy::drawRect(const Rect& r)
 {
-    const PixelRect q = pixel_rect(view_, r);
+    draw_pixel_rect(pixel_rect(view_, r));
+    return *this;
+}
+
+void CanvasProxy::draw_pixel_rect(const PixelRect& q)
+{
+    if (std::this_thread::get_id() != owner_) {
+        keep_back(&q, nullptr);
+        return;
+    }
     util::Lock<util::SimpleMutex> lock(mutex_);
     canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+}
+
+CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
+{
+    if (slot_cache.serial == serial_)
+        return static_cast<Batch*>(slot_cache.batch);
+    const std::thread::id me = std::this_thread::get_id();
+    for (std::size_t i = 0; i < batch_slots; ++i) {
+        Batch& b = batches_[i];
+        std::thread::id free_slot{};
+        if (b.owner.load(std::memory_order_acquire) == me ||
+            b.owner.compare_exchange_strong(free_slot, me, std::memory_order_acq_rel)) {
+            slot_cache = {serial_, &b};
+            return &b;
+        }
+    }
+    return nullptr; // more threads than slots: draw at once
+}
+
+void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* shape)
+{
+    Batch* b = batch_of_this_thread();
+    if (!b) {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        if (rect)
+            canvas_->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+        else if (fill_mode_ != outline_fill)
+            canvas_->Polygon(*shape);
+        else
+            canvas_->Polyline(*shape);
+        return;
+    }
+    if (rect) {
+        b->items.push_back({*rect, 0, 0});
+    } else {
+        b->items.push_back({PixelRect{}, b->points.size(), shape->size()});
+        b->points.insert(b->points.end(), shape->begin(), shape->end());
+    }
+    if (b->items.size() >= batch_items || b->points.size() >= batch_points) {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        draw_batch(*b);
+    }
+}
+
+void CanvasProxy::draw_batch(Batch& b)
+{
+    // Emptied first: a failing canvas call must not leave shapes to be
+    // drawn a second time.
+    std::vector<Batch::Item> items;
+    std::vector<TPoint> points;
+    items.swap(b.items);
+    points.swap(b.points);
+    b.items.reserve(items.capacity());
+    b.points.reserve(points.capacity());
+    for (const Batch::Item& item : items) {
+        if (item.count == 0) {
+            canvas_->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            continue;
+        }
+        const std::span<const TPoint> shape(points.data() + item.first, item.count);
+        if (fill_mode_ != outline_fill)
+            canvas_->Polygon(shape);
+        else
+            canvas_->Polyline(shape);
+    }
+}
+
+CanvasProxy& CanvasProxy::flush()
+{
+    if (!batches_)
+        return *this;
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    for (std::size_t i = 0; i < batch_slots; ++i)
+        if (!batches_[i].items.empty())
+            draw_batch(batches_[i]);
     return *this;
 }
 
@@ -146,6 +249,10 @@ void CanvasProxy::draw_points(const std::vector<TPoint>& points)
 {
     if (points.empty())
         return;
+    if (std::this_thread::get_id() != owner_) {
+        keep_back(nullptr, &points);
+        return;
+    }
     util::Lock<util::SimpleMutex> lock(mutex_);
     if (fill_mode_ != outline_fill)
         canvas_->Polygon(points);

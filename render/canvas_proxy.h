@@ -13,6 +13,11 @@
 // pattern-fill mode, the pattern bitmap it put on the brush (freed by the
 // destructor). Made and destroyed by a draw entry on the GUI thread, around
 // one drawing pass; not copied.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/cell.h"
@@ -75,6 +80,12 @@ public:
     CanvasProxy& drawOutline(const Instance<Cell*>& p);
     CanvasProxy& drawOutline(const Instance<Cell*, Transform>& p);
 
+    // Draws what pool threads have kept back (see Batch below). The thread
+    // that made the proxy calls it once the walk's pools have ended and
+    // before the bitmap is read; a canvas error then leaves here. The
+    // destructor draws whatever is still kept back, ignoring errors.
+    CanvasProxy& flush();
+
     const CanvasTransform& view() const { return view_; }
     int fill_mode() const { return fill_mode_; }
     bool texts() const { return texts_; }
@@ -83,10 +94,36 @@ public:
     int text_offset() const { return text_offset_; }
 
 private:
+    // Shapes a pool thread keeps back, in pixels, to draw them in one hold
+    // of the lock: the eight placement work items share every proxy, and
+    // a lock taken per shape makes them wait on each other far more than
+    // they draw. Each pool thread fills a slot of its own; a full slot is
+    // drawn by its thread, the rest by flush(). The thread that made the
+    // proxy draws at once.
+    struct Batch {
+        struct Item {
+            PixelRect rect;
+            std::size_t first = 0, count = 0; // polygon points; count 0: a rectangle
+        };
+        std::atomic<std::thread::id> owner{};
+        std::vector<Item> items;
+        std::vector<platform::TPoint> points;
+    };
+    static constexpr std::size_t batch_slots = 16;
+    static constexpr std::size_t batch_items = 256;
+    static constexpr std::size_t batch_points = 4096;
+
+    Batch* batch_of_this_thread();
+    void draw_batch(Batch& b); // under the lock held by the caller
+    void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
+    void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
 
     platform::TCanvas* canvas_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    const std::uint64_t serial_;
+    std::unique_ptr<Batch[]> batches_;
     CanvasTransform view_;
     bool names_ = false;
     bool frames_ = true;

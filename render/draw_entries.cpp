@@ -101,6 +101,10 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             const unsigned c = size_threshold(view.scale, level);
             CanvasMap* map = &canvases.map;
             cell.walk(map, layout, layers, c, depth, budget);
+            // What the work items kept back, drawn here so that a canvas
+            // failure is reported like any other.
+            for (const auto& proxy : canvases.owned)
+                proxy->flush();
             canvases.clear();
         });
     } catch (...) {

@@ -63,6 +63,8 @@ void draw(const Cell& cell, Canvases& c, const LayerSet& layers, unsigned thresh
 {
     CanvasMap* map = &c.map;
     cell.for_each_shape(map, window, layers, threshold, depth, budget);
+    for (const auto& proxy : c.proxies)
+        proxy->flush();
 }
 
 TEST(DrawWalk, WholeLayerBoxIsStrictTileBoxIsNot)
@@ -310,6 +312,8 @@ TEST(DrawWalk, LayersAboveTenThousandShapesWaitForThePool)
         CanvasMap map{{1, &p1}, {2, &p2}};
         CanvasMap* m = &map;
         top.for_each_shape(m, everywhere, LayerSet{1, 2}, 0, 0, 2);
+        p1.flush();
+        p2.flush();
         const auto calls = canvas.calls();
         ASSERT_EQ(calls.size(), static_cast<std::size_t>(n) + 1);
         EXPECT_EQ(calls.front().args == (std::vector<int>{0, -13, 4, -9}), n == 10001) << n;
@@ -324,24 +328,55 @@ struct FailingCanvas : RecordingCanvas {
 
 TEST(DrawWalk, AFailingCanvasInsideWorkItemsReachesTheCallerOnceAfterAllItemsEnded)
 {
+    // 1200 placements: each of the eight items keeps back more shapes than
+    // one batch holds, so the canvas fails inside the items themselves.
+    Hierarchy h(400);
+    FailingCanvas canvas;
+    CellParams cell("top");
+    int caught = 0;
+    {
+        CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+        CanvasMap map{{1, &proxy}};
+        CanvasMap* m = &map;
+        try {
+            h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8);
+            proxy.flush();
+        } catch (const std::runtime_error& e) {
+            ++caught;
+            EXPECT_STREQ(e.what(), "canvas failed");
+        }
+        // What is still kept back fails again when the proxy goes, silently.
+    }
+    EXPECT_EQ(caught, 1);
+    // The program goes on: the same walk draws again afterwards.
+    Canvases c({1});
+    draw(h.top, c, {1}, 0, -1, 8);
+    EXPECT_EQ(c.count(1), 2400u);
+}
+
+TEST(DrawWalk, AFailureKeptBackUntilTheEndIsReportedByTheFlush)
+{
     Hierarchy h(8);
     FailingCanvas canvas;
     CellParams cell("top");
     CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
     CanvasMap map{{1, &proxy}};
     CanvasMap* m = &map;
-    int caught = 0;
-    try {
-        h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8);
-    } catch (const std::runtime_error& e) {
-        ++caught;
-        EXPECT_STREQ(e.what(), "canvas failed");
+    EXPECT_NO_THROW(h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8));
+    EXPECT_THROW(proxy.flush(), std::runtime_error);
+    // Each item's batch is tried once: flushing again ends, after at most
+    // one failure per item, with nothing left.
+    int failures = 1;
+    for (int i = 0; i < 20; ++i) {
+        try {
+            proxy.flush();
+            break;
+        } catch (const std::runtime_error&) {
+            ++failures;
+        }
     }
-    EXPECT_EQ(caught, 1);
-    // The program goes on: the same walk draws again afterwards.
-    Canvases c({1});
-    draw(h.top, c, {1}, 0, -1, 8);
-    EXPECT_EQ(c.count(1), 48u);
+    EXPECT_LE(failures, 8);
+    EXPECT_NO_THROW(proxy.flush());
 }
 
 } // namespace
