@@ -1,12 +1,15 @@
 #include "render/render_picture.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "app/project/project_params.h"
 #include "model/walk_geometry.h"
 #include "util/gui/bitmap.h"
+#include "util/processor_count.h"
 
 namespace TD::Lithoscan {
 
@@ -71,13 +74,26 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
     if (into.isNull() || usable.empty())
         return;
     // Row by row, every layer into the row while it is in the cache: the
-    // picture is read and written once, whatever the number of layers.
+    // picture is read and written once, whatever the number of layers. The
+    // rows are shared out over the processors; each thread has rows of its
+    // own, so nothing is locked.
     const int w = into.width(), h = into.height();
-    for (int y = 0; y < h; ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
-        for (const QImage* l : usable)
-            and_words(d, reinterpret_cast<const std::uint32_t*>(l->constScanLine(y)), static_cast<std::size_t>(w));
-    }
+    uchar* const bits = into.bits(); // detaches once, before any thread starts
+    const qsizetype stride = into.bytesPerLine();
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+            for (const QImage* l : usable)
+                and_words(d, reinterpret_cast<const std::uint32_t*>(l->constScanLine(y)), static_cast<std::size_t>(w));
+        }
+    };
+    const int parts = static_cast<int>(std::min<unsigned>(util::processor_count(), static_cast<unsigned>(h / 64 + 1)));
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < parts; ++k)
+        helpers.emplace_back(rows, h * k / parts, h * (k + 1) / parts);
+    rows(0, h / parts);
+    for (auto& t : helpers)
+        t.join();
 }
 
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
