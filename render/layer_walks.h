@@ -19,6 +19,7 @@
 #include "model/layer.h"
 #include "model/walk_geometry.h"
 #include "render/draw_outputs.h"
+#include "model/walk_tiles.h"
 #include "render/tile_visit.h"
 #include "util/clip.h"
 
@@ -39,17 +40,16 @@ void draw_rects(const Layer& layer, I it, const Rect& window, int c)
     for (const Rect& r : layer.rects)
         if (util::meet(r, window))
             it.visit(r);
-    auto scan_filter = [&](std::uint32_t, const Tile& t) { return !is_empty_box(t.bbox) && util::meet(t.bbox, window); };
-    for_each_tile_under(layer, window, scan_filter, [&](std::uint32_t key, const Tile& t) {
-        if (is_empty_box(t.bbox))
-            return;
+    // Tiles without a box are left out; looked-up tiles are not tested
+    // against the window.
+    for_each_tile_under(layer, window, [&](std::uint32_t key, const Tile& t, bool) {
         if (width(t.bbox) <= c && height(t.bbox) <= c) {
             it.visit(t.bbox);
             return;
         }
         const Point o = tile_origin(key);
         for (const auto& r : t.rects) {
-            const Rect a = absolute_rect(r, o);
+            const Rect a = tile_rect(r, o);
             if (util::meet(a, window))
                 it.visit(a);
         }
@@ -78,13 +78,7 @@ void draw_texts(const Layer& layer, I it, const Rect& window)
 {
     if (layer.tiles.empty())
         return;
-    auto square_meets = [&](std::uint32_t key, const Tile&) {
-        // The square's far sides may lie at 2^31: compared in 64 bits.
-        const Point o = tile_origin(key);
-        return std::max<std::int64_t>(o.x, window.x0) < std::min<std::int64_t>(std::int64_t{o.x} + 65536, window.x1) &&
-               std::max<std::int64_t>(o.y, window.y0) < std::min<std::int64_t>(std::int64_t{o.y} + 65536, window.y1);
-    };
-    for_each_tile_under(layer, window, square_meets, [&](std::uint32_t key, const Tile& t) {
+    for_each_text_tile_under(layer, window, [&](std::uint32_t key, const Tile& t) {
         const Point o = tile_origin(key);
         for (const auto& text : t.texts) {
             const Point p(o.x + text.position.x, o.y + text.position.y);

@@ -1,10 +1,12 @@
 #pragma once
-// Picking the tiles of a layer under a window, as every layer walk does:
-// when the window's tile positions (rows tile(y0)..tile(y1) by columns
-// tile(x0)..tile(x1), a 64-bit product) are fewer than half the layer's
-// tiles, each position is looked up by key; otherwise all tiles are passed
-// in key order through `scan_filter` first. Row and column run as ints, so
-// a range ending at index 32767 stops there and never wraps.
+// The tiles the text walk picks under a window. As for shapes
+// (model/walk_tiles.h), the window's tile positions (a 64-bit product) are
+// looked up one by one while they are fewer than half the layer's tiles,
+// else all tiles are passed in key order; but tiles are never left out for
+// their box, which holds no text (a tile of texts only has none): a scanned
+// tile is kept when its full 65536-unit square meets the window. Rows and
+// columns run as ints, so a range ending at index 32767 stops there.
+#include <algorithm>
 #include <cstdint>
 
 #include "model/layer.h"
@@ -12,10 +14,9 @@
 
 namespace TD::Lithoscan {
 
-// f(key, tile) for each tile picked. Looked-up tiles are handed over as
-// found; scanned tiles only when scan_filter(key, tile) holds.
-template <class Filter, class F>
-void for_each_tile_under(const Layer& layer, const Rect& window, Filter&& scan_filter, F&& f)
+// f(key, tile) for each tile picked.
+template <class F>
+void for_each_text_tile_under(const Layer& layer, const Rect& window, F&& f)
 {
     const int c0 = tile_index(window.x0), c1 = tile_index(window.x1);
     const int r0 = tile_index(window.y0), r1 = tile_index(window.y1);
@@ -30,15 +31,13 @@ void for_each_tile_under(const Layer& layer, const Rect& window, Filter&& scan_f
             }
         return;
     }
-    for (const auto& [key, tile] : layer.tiles)
-        if (scan_filter(key, tile))
+    for (const auto& [key, tile] : layer.tiles) {
+        // The square's far sides may lie at 2^31: compared in 64 bits.
+        const Point o = tile_origin(key);
+        if (std::max<std::int64_t>(o.x, window.x0) < std::min<std::int64_t>(std::int64_t{o.x} + 65536, window.x1) &&
+            std::max<std::int64_t>(o.y, window.y0) < std::min<std::int64_t>(std::int64_t{o.y} + 65536, window.y1))
             f(key, tile);
-}
-
-// A tile-relative rectangle in absolute coordinates.
-inline Rect absolute_rect(const util::Rect<unsigned short>& r, const Point& origin)
-{
-    return {origin.x + r.x0, origin.y + r.y0, origin.x + r.x1, origin.y + r.y1};
+    }
 }
 
 } // namespace TD::Lithoscan
