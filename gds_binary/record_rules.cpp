@@ -9,18 +9,6 @@ namespace TD::Lithoscan {
 using record_detail::code_matches;
 using record_detail::length_field;
 
-double decode_real8(const unsigned char* p)
-{
-    std::uint64_t mantissa = 0;
-    for (int i = 1; i < 8; ++i)
-        mantissa = (mantissa << 8) | p[i];
-    if (mantissa == 0)
-        return 0.0;
-    int exponent = (p[0] & 0x7F) - 64;
-    long double value = std::ldexp(static_cast<long double>(mantissa), 4 * exponent - 56);
-    return static_cast<double>((p[0] & 0x80) ? -value : value);
-}
-
 void assign_record_text(std::string& target, const RecordBuffer& data)
 {
     const unsigned char* end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
@@ -78,8 +66,8 @@ GdsMatch UnitsRule::parse(GdsIterator first, GdsIterator last) const
 {
     GdsMatch r = record.parse(first, last);
     if (r.matched) {
-        *user = decode_real8(record.payload.bytes);
-        *meters = decode_real8(record.payload.bytes + 8);
+        *user = decode_real(record.payload.bytes);
+        *meters = decode_real(record.payload.bytes + 8);
     }
     return r;
 }

@@ -151,6 +151,23 @@ public:
     template <class I>
     void visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
 
+    // The same walk under the names the exporter calls it by, with the
+    // depth as an unsigned count: unsigned(-1), like any count past the
+    // int range, reaches every level. Defined in model/walk.h.
+    template <class I>
+    void walk(I it, const Rect& window, const LayerSet& layers, unsigned threshold, unsigned depth,
+              unsigned budget) const;
+    template <class I>
+    void walk_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
+
+    // The text walk: hands it.visit(TextRef) every text of the given layers
+    // whose position lies in window (right and top edges excluded), then
+    // descends down to depth into placements whose box meets the window,
+    // unless this cell's box is not wider and higher than threshold.
+    // Defined in model/walk_texts.h.
+    template <class I>
+    void walk_texts(I it, const Rect& window, const LayerSet& layers, int threshold, unsigned depth) const;
+
     // The selection walks over this cell and, down to depth placement
     // levels, the cells it places: the rectangles (below a matrix as
     // four-vertex boxes), or the polygons, of the layer of key that meet

@@ -75,6 +75,16 @@ public:
     // model/walk.h, which users that instantiate it include.
     template <class I>
     void for_each_shape(I it, const Rect& window, unsigned t) const;
+    // The same walk under the exporter's name.
+    template <class I>
+    void walk(I it, const Rect& window, unsigned t) const
+    {
+        for_each_shape(it, window, t);
+    }
+    // Hands it.visit(TextRef) every text whose absolute position lies in
+    // window, right and top edges excluded. Defined in model/walk_texts.h.
+    template <class I>
+    void walk_texts(I it, const Rect& window) const;
 
     // The selection walks: deliver to the handle h (a SelectionInserter*
     // or a placement wrapper around one) the layer's rectangles, or its

@@ -9,6 +9,7 @@
 // shares (the search iterators share their best point and square; a
 // pointer to a selection list shares the list).
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -34,6 +35,7 @@ struct OffsetIterator {
     {
         visit(s);
     }
+    void visit(const TextRef& t) { inner.visit(t + offset); }
 };
 
 // At a plain placement (offset o) of the cell where the walk began.

@@ -12,6 +12,7 @@
 #include "model/instance.h"
 #include "model/offset_iterator.h"
 #include "model/subscript_iterator.h"
+#include "model/text_ref.h"
 #include "model/walk_geometry.h"
 #include "util/geometry.h"
 
@@ -47,6 +48,7 @@ struct TransformIterator {
     {
         visit(s);
     }
+    void visit(const TextRef& t) { inner.visit(TextRef(carry(t.position), t.text)); }
 };
 
 // At a transformed placement (offset o, matrix n) of the cell where the

@@ -227,4 +227,20 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
     }
 }
 
+// An unsigned depth past the int range counts as "every level".
+inline int walk_depth(unsigned depth) { return depth > static_cast<unsigned>(INT_MAX) ? -1 : static_cast<int>(depth); }
+
+template <class I>
+void Cell::walk(I it, const Rect& window, const LayerSet& layers, unsigned threshold, unsigned depth,
+                unsigned budget) const
+{
+    for_each_shape(it, window, layers, threshold, walk_depth(depth), budget);
+}
+
+template <class I>
+void Cell::walk_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const
+{
+    visit_instances(it, window, layers, args);
+}
+
 } // namespace TD::Lithoscan

@@ -73,6 +73,15 @@ public:
     bool load_succeeded() const;
     // Why the last load failed by an error ("" when it did not, or is running).
     std::string load_error() const;
+
+    // Writes the layer list as a layer-assignment document.
+    void export_layers(std::ostream& out) const;
+    // Reads a layer-assignment document; when its list differs from the
+    // layer list (count, or any of the six fields at some position),
+    // replaces the list with it and returns true, else returns false. The
+    // modified flag is not touched. Throws "invalid layer file" (a C string)
+    // with nothing changed.
+    bool import_layers(std::istream& in);
 };
 
 } // namespace TD::Lithoscan

@@ -1,5 +1,7 @@
 #include "app/project/font_set.h"
 
+#include "platform/gui/canvas.h"
+
 #include <charconv>
 #include <cstdint>
 #include <istream>
@@ -13,7 +15,8 @@ namespace TD::Lithoscan {
 
 namespace {
 
-constexpr unsigned char style_order[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+constexpr unsigned char style_order[] = {platform::fsBold, platform::fsItalic, platform::fsUnderline,
+                                         platform::fsStrikeOut};
 
 bool is_blank(char c)
 {
@@ -55,12 +58,33 @@ FontSet::FontSet(std::uint32_t colour_, unsigned char charset_, int height_, std
 {
 }
 
+FontSet::FontSet(const platform::TFont* font)
+    : colour(font->Color), charset(font->Charset), style(static_cast<unsigned char>(font->Style & 0x0Fu)),
+      height(font->Height), face(font->Name)
+{
+}
+
+void FontSet::apply_to_font(platform::TFont* font) const
+{
+    font->Color = colour;
+    font->Style = style;
+    font->Charset = charset;
+    font->Height = height;
+    font->Name = face;
+}
+
+void FontSet::apply_to_canvas(platform::TCanvas* canvas) const
+{
+    apply_to_font(&canvas->Font);
+}
+
 std::ostream& FontSet::write(std::ostream& out) const
 {
     // Colours with the high byte set (system colours) come out negative,
     // as the widgets' signed colour type prints them.
-    out << ' ' << static_cast<std::int32_t>(colour) << ' ' << static_cast<unsigned>(charset) << ' ' << height
-        << ' ' << face;
+    // std::to_string: digits only, whatever locale the stream carries.
+    out << ' ' << std::to_string(static_cast<std::int32_t>(colour)) << ' ' << std::to_string(charset) << ' '
+        << std::to_string(height) << ' ' << face;
     for (unsigned char flag : style_order)
         out << ' ' << ((style & flag) ? '1' : '0');
     return out;

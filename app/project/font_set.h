@@ -14,15 +14,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/canvas_tools.h"
+
+namespace TD::platform {
+class TCanvas;
+}
+
 namespace TD::Lithoscan {
 
-// The style flags, combined in FontSet::style.
-enum FontStyle : unsigned char {
-    fsBold = 1,
-    fsItalic = 2,
-    fsUnderline = 4,
-    fsStrikeOut = 8,
-};
+// The style flags, combined in FontSet::style: the widgets' own bits.
+using platform::fsBold;
+using platform::fsItalic;
+using platform::fsStrikeOut;
+using platform::fsUnderline;
 
 class FontSet {
 public:
@@ -35,9 +39,19 @@ public:
     // Colour 0, charset 1, no style, height 10, face "Arial".
     FontSet() = default;
     FontSet(std::uint32_t colour, unsigned char charset, int height, std::string face);
+    // The colour, charset, style, height and face name of a widget font
+    // (for a font the user picked in a font dialog).
+    explicit FontSet(const platform::TFont* font);
 
     // All five fields equal; the face compared byte by byte.
     bool operator==(const FontSet& other) const = default;
+
+    // Sets on the font, in this order: Color, Style, Charset, Height, Name.
+    void apply_to_font(platform::TFont* font) const;
+    // apply_to_font on the canvas's Font. Needs only the canvas class's
+    // declaration (platform/gui/canvas.h holds no widget code), so the
+    // project library links nothing of the GUI.
+    void apply_to_canvas(platform::TCanvas* canvas) const;
 
     // The text form: each field preceded by one blank, in the order colour
     // (signed decimal), charset, height, face (as stored, inner blanks

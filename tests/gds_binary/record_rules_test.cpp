@@ -60,7 +60,7 @@ TEST(Real8, DecodesExcess64Values)
     for (const Case& c : cases) {
         unsigned char raw[8];
         std::memcpy(raw, c.bytes.data(), 8);
-        EXPECT_EQ(decode_real8(raw), c.value) << c.value;
+        EXPECT_EQ(decode_real(raw), c.value) << c.value;
     }
 }
 
@@ -70,7 +70,7 @@ TEST(Real8, WriterEncodingReadsBackExactly)
         std::string b = gds::real8(v);
         unsigned char raw[8];
         std::memcpy(raw, b.data(), 8);
-        EXPECT_DOUBLE_EQ(decode_real8(raw), v);
+        EXPECT_DOUBLE_EQ(decode_real(raw), v);
     }
 }
 

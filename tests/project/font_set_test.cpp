@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/project/font_set.h"
+#include "platform/gui/recording_canvas.h"
 
 namespace TD::Lithoscan {
 namespace {
@@ -105,6 +106,49 @@ TEST(FontSetEquality, EveryFieldCounts)
     EXPECT_NE(base, styled(FontSet(6, 1, 10, "Arial"), fsBold));
     EXPECT_NE(base, styled(FontSet(5, 0, 10, "Arial"), fsBold));
     EXPECT_NE(base, styled(FontSet(5, 1, -10, "Arial"), fsBold));
+}
+
+platform::TFont widget_font()
+{
+    platform::TFont font;
+    font.Color = 0xFF00000Fu;
+    font.Height = -13;
+    font.Name = "DejaVu Sans Mono";
+    font.Style = platform::fsItalic | platform::fsStrikeOut;
+    font.Charset = 204;
+    font.PixelsPerInch = 120;
+    return font;
+}
+
+TEST(FontSetWidgetFont, TakesColourCharsetStyleHeightAndFace)
+{
+    platform::TFont font = widget_font();
+    const FontSet set(&font);
+    EXPECT_EQ(set, styled(FontSet(0xFF00000Fu, 204, -13, "DejaVu Sans Mono"), fsItalic | fsStrikeOut));
+}
+
+TEST(FontSetWidgetFont, ApplyingSetsTheFiveFieldsAndNothingElse)
+{
+    const FontSet set = styled(FontSet(0x00FF00u, 0, 20, "Liberation Serif"), fsBold);
+    platform::TFont font = widget_font();
+    set.apply_to_font(&font);
+    EXPECT_EQ(font.Color, 0x00FF00u);
+    EXPECT_EQ(font.Style, static_cast<platform::TFontStyles>(platform::fsBold));
+    EXPECT_EQ(font.Charset, 0);
+    EXPECT_EQ(font.Height, 20);
+    EXPECT_EQ(font.Name, "Liberation Serif");
+    EXPECT_EQ(font.PixelsPerInch, 120);
+    EXPECT_EQ(FontSet(&font), set);
+}
+
+TEST(FontSetWidgetFont, CanvasGetsWhatApplyToFontSets)
+{
+    const FontSet set = styled(FontSet(0x123456u, 2, -9, "Arial Narrow"), fsUnderline);
+    platform::RecordingCanvas canvas;
+    platform::TFont expected = canvas.Font;
+    set.apply_to_font(&expected);
+    set.apply_to_canvas(&canvas);
+    EXPECT_EQ(canvas.Font, expected);
 }
 
 } // namespace

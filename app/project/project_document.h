@@ -1,0 +1,49 @@
+#pragma once
+// The project document (".lsproject", root LithoscanProject) and the
+// layer-assignment document (".lslayers", root LithoscanLayers).
+//
+// Both begin with the XML declaration and are written as fixed pieces in a
+// fixed order, every piece after the declaration starting with its own line
+// break ("\n"); a CR LF on reading counts as one line break. Texts are
+// escaped (xml_text.h); numbers are written in the C locale, heights with
+// the digits that read back as the same double.
+//
+// The readers take the whole stream. A document whose root element is
+// missing, or has no end tag (a file cut short), throws "invalid project
+// file" or "invalid layer file" as a C string and changes nothing. Missing
+// inner elements are no error: they read as empty text, and a missing
+// number or flag keeps the value the record started with.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "app/project/project_params.h"
+#include "app/project/xml_text.h"
+
+namespace TD::Lithoscan {
+
+// Writes the project document; clears the project's modified flag when the
+// stream took all of it (a failed stream leaves the flag as it was).
+void write_project(std::ostream& out, ProjectParams& project);
+// Replaces version, memo, temporary folder and files of the project with
+// those of the document (each file's kind is decided again from the file)
+// and clears its modified flag. Throws "invalid project file".
+void read_project(std::istream& in, ProjectParams& project);
+
+void write_layer_document(std::ostream& out, const LayerList& layers);
+// Throws "invalid layer file".
+LayerList read_layer_document(std::istream& in);
+
+// One File, Layer or Cell element.
+void write_file_params(std::ostream& out, const FileParams& file);
+void write_layer_params(std::ostream& out, const LayerParams& layer);
+void write_cell_params(std::ostream& out, const CellParams& cell);
+
+// Every Layer element of the element's content, in order.
+LayerList read_layer_list(const FoundElement& element);
+LayerParams read_layer_params(const FoundElement& layer);
+// Fills `cell` from a Cell element; fields whose number or flag is missing
+// keep their values, the tag list is replaced.
+void read_cell_params(const FoundElement& element, CellParams& cell);
+
+} // namespace TD::Lithoscan

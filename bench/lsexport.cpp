@@ -1,0 +1,141 @@
+// lsexport [--ascii] [--depth N] [--window x0,y0,x1,y1] [--clip] FILE CELL OUT
+//
+// Loads FILE and exports CELL to OUT through GdsExport as the Export tab
+// does: every layer of the cell and the cells it places, rectangles,
+// polygons and texts, binary GDSII unless --ascii. The window defaults to
+// the cell's bounding box, the depth to every level. Prints, tab-separated:
+//   rects, polygons, texts   elements written
+//   skipped_texts            texts an ASCII file cannot hold
+//   bytes                    the size of OUT
+//   seconds                  the wall time of the export
+// Exit status: 0 on a complete export, 1 when the export failed (its
+// "ERROR: " text goes to stderr), 2 on wrong arguments or an unreadable
+// FILE or unknown CELL.
+// bench-links: ls_export
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "export/gds_export.h"
+#include "model/gds_file.h"
+#include "model/cellview.h"
+
+namespace {
+
+using TD::Lithoscan::GdsExport;
+using TD::Lithoscan::GdsFile;
+using TD::Lithoscan::Rect;
+
+int usage()
+{
+    std::fprintf(stderr, "usage: lsexport [--ascii] [--depth N] [--window x0,y0,x1,y1] [--clip] FILE CELL OUT\n");
+    return 2;
+}
+
+// A whole decimal int; false on anything else.
+bool parse_int(const std::string& text, long long low, long long high, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+bool parse_window(const std::string& text, Rect& window)
+{
+    long long v[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos)
+            return false;
+        if (!parse_int(text.substr(start, comma - start), INT_MIN, INT_MAX, v[i]))
+            return false;
+        start = comma + 1;
+    }
+    window = Rect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]), true);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool ascii = false, clip = false, has_window = false;
+    unsigned depth = static_cast<unsigned>(-1);
+    Rect window;
+    const char* args[3] = {nullptr, nullptr, nullptr};
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--ascii") {
+            ascii = true;
+        } else if (a == "--clip") {
+            clip = true;
+        } else if (a == "--depth" && i + 1 < argc) {
+            long long d = 0;
+            if (!parse_int(argv[++i], 0, UINT_MAX, d))
+                return usage();
+            depth = static_cast<unsigned>(d);
+        } else if (a == "--window" && i + 1 < argc) {
+            if (!parse_window(argv[++i], window))
+                return usage();
+            has_window = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage();
+        } else if (positional < 3) {
+            args[positional++] = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (positional != 3)
+        return usage();
+
+    GdsFile file(args[0]);
+    try {
+        file.read();
+    } catch (const char* text) {
+        std::fprintf(stderr, "lsexport: %s: %s\n", args[0], text);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lsexport: %s: %s\n", args[0], e.what());
+        return 2;
+    }
+    const TD::Lithoscan::CellView* view = file.find_cell(args[1]);
+    if (!view) {
+        std::fprintf(stderr, "lsexport: %s: no cell \"%s\"\n", args[0], args[1]);
+        return 2;
+    }
+    if (!has_window)
+        window = view->cell.box();
+
+    const auto start = std::chrono::steady_clock::now();
+    const GdsExport exporter(*view, args[2], args[1], file.library_name.empty() ? "LIB" : file.library_name, window,
+                             view->cell.layers(depth), depth, true, true, true, !ascii, clip);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto& r = exporter.result();
+    std::printf("rects\t%llu\n", static_cast<unsigned long long>(r.rect_elements));
+    std::printf("polygons\t%llu\n", static_cast<unsigned long long>(r.polygon_elements));
+    std::printf("texts\t%llu\n", static_cast<unsigned long long>(r.text_elements));
+    std::printf("skipped_texts\t%llu\n", static_cast<unsigned long long>(r.skipped_texts));
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(args[2], error);
+    std::printf("bytes\t%llu\n", error ? 0ULL : static_cast<unsigned long long>(bytes));
+    std::printf("seconds\t%.3f\n", seconds);
+    if (!r.warning.empty())
+        std::fprintf(stderr, "lsexport: %s\n", r.warning.c_str());
+    if (!r.ok()) {
+        std::fprintf(stderr, "lsexport: %s\n", r.error.empty() ? "ERROR: the export failed." : r.error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "rc_extraction/rc_readout.h"
+
+namespace TD::Lithoscan {
+
+std::string net_item_text(const DspfNet& net, const util::FormatSettings& settings)
+{
+    return net.name + " (" + util::float_to_str(net.capacitance, settings) + ")";
+}
+
+namespace {
+
+template <class Rec>
+const Rec* first_holding(const std::vector<Rec>& records, const util::Point<int>& p)
+{
+    for (const Rec& r : records)
+        if (util::contains(r.box, p))
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+RcUnderMouse rc_under_mouse(const RcHitLists& hits, const util::Point<int>& p, bool showResistors,
+                            bool showGroundCaps, bool showCouplingCaps)
+{
+    RcUnderMouse found;
+    if (showGroundCaps)
+        if (const CapRec* r = first_holding(hits.groundCaps, p))
+            found.cap = r->cap;
+    if (!found.cap && showCouplingCaps)
+        if (const CapRec* r = first_holding(hits.couplingCaps, p))
+            found.cap = r->cap;
+    if (showResistors)
+        if (const ResRec* r = first_holding(hits.resistors, p))
+            found.res = r->res;
+    return found;
+}
+
+std::string cap_label_text(const DspfCap* cap, const util::FormatSettings& settings)
+{
+    if (!cap)
+        return {};
+    return "C" + cap->name + "=" + util::float_to_str(cap->value, settings) + " [" + cap->node1 + ", " +
+           cap->node2 + "]";
+}
+
+std::string res_label_text(const DspfRes* res, const util::FormatSettings& settings)
+{
+    if (!res)
+        return {};
+    return "R" + res->name + "=" + util::float_to_str(res->value, settings) + " [" + res->node1 + ", " +
+           res->node2 + "] " + res->annotation1 + " " + res->annotation2;
+}
+
+std::optional<double> read_min_capacitance(std::string_view text, const util::FormatSettings& settings)
+{
+    const std::optional<long double> value = util::try_str_to_float(text, settings);
+    if (!value)
+        return std::nullopt;
+    return static_cast<double>(*value);
+}
+
+double capacitance_minimum(bool filterChecked, std::string_view text, const util::FormatSettings& settings)
+{
+    if (!filterChecked)
+        return 0.0;
+    return read_min_capacitance(text, settings).value_or(0.0);
+}
+
+} // namespace TD::Lithoscan
