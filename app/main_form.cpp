@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -36,6 +37,45 @@ QPushButton* window_button(QWidget* parent, const char* caption)
     button->setEnabled(false);
     button->setMinimumHeight(30);
     return button;
+}
+
+// The pictures of the three pages (MainImageList): a house, a project tree
+// and a stack of windows, 24x24.
+QIcon page_icon(int page)
+{
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink(40, 70, 130);
+    p.setPen(QPen(ink, 1.5));
+    if (page == 0) {
+        p.setBrush(QColor(245, 200, 90));
+        p.drawPolygon(QPolygonF{QPointF(3, 11), QPointF(12, 3), QPointF(21, 11)});
+        p.setBrush(QColor(250, 245, 230));
+        p.drawRect(QRectF(5.5, 11, 13, 10));
+        p.setBrush(QColor(90, 130, 200));
+        p.drawRect(QRectF(10, 15, 4, 6));
+    } else if (page == 1) {
+        p.drawLine(QPointF(6, 7), QPointF(6, 19));
+        p.drawLine(QPointF(6, 12), QPointF(12, 12));
+        p.drawLine(QPointF(6, 19), QPointF(12, 19));
+        p.setBrush(QColor(110, 150, 220));
+        p.drawRoundedRect(QRectF(2, 2, 9, 6), 1.5, 1.5);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRoundedRect(QRectF(12, 9, 9, 6), 1.5, 1.5);
+        p.setBrush(QColor(60, 110, 230));
+        p.drawRoundedRect(QRectF(12, 16, 9, 6), 1.5, 1.5);
+    } else {
+        for (int i = 2; i >= 0; --i) {
+            const QRectF frame(2 + i * 3.5, 2 + i * 3.5, 13, 11);
+            p.setBrush(Qt::white);
+            p.drawRect(frame);
+            p.setBrush(ink);
+            p.drawRect(QRectF(frame.left(), frame.top(), frame.width(), 3));
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -96,14 +136,19 @@ void TMainForm::build()
     PageControl1 = new QTabWidget(central);
     PageControl1->setDocumentMode(true);
     PageControl1->setIconSize(QSize(24, 24));
-    PageControl1->setStyleSheet("QTabBar::tab { height: 50px; width: 180px; font: bold 14px \"Tahoma\"; }"
-                                "QTabBar::tab:selected { background: #dfe8f6; }");
+    // Button-like tabs, 50 px high and at least 180 px wide.
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setStyleSheet("#PageControl1 > QTabBar::tab { height: 50px; min-width: 180px; padding: 0 14px;"
+                                " font: bold 14px \"Tahoma\"; border: 1px solid #b8c2d0; border-radius: 4px;"
+                                " margin: 2px; background: #f3f5f8; }"
+                                "#PageControl1 > QTabBar::tab:selected { background: #d6e4f7; border-color: #6d8fc4; }"
+                                "#PageControl1 > QTabBar::tab:hover { background: #e6eefa; }");
     TabSheet1 = new QWidget;
     TabSheet2 = new QWidget;
     TabSheet3 = new QWidget;
-    PageControl1->addTab(TabSheet1, style()->standardIcon(QStyle::SP_DesktopIcon), "Start Page");
-    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_DirHomeIcon), "Project Manager (F9)");
-    PageControl1->addTab(TabSheet3, style()->standardIcon(QStyle::SP_TitleBarNormalButton), "Windows (F10)");
+    PageControl1->addTab(TabSheet1, page_icon(0), "Start Page");
+    PageControl1->addTab(TabSheet2, page_icon(1), "Project Manager (F9)");
+    PageControl1->addTab(TabSheet3, page_icon(2), "Windows (F10)");
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
 

@@ -115,6 +115,8 @@ void TProjectFrame::build()
     Panel4 = new QWidget(ProjectPanel);
     Panel4->setFixedHeight(100);
     auto* panel4_layout = new QVBoxLayout(Panel4);
+    panel4_layout->setAlignment(Qt::AlignTop);
+    panel4_layout->setContentsMargins(0, 6, 0, 4);
     panel4_layout->addWidget(new QLabel("Temporary directory:", Panel4));
     auto* temp_row = new QHBoxLayout;
     TempDirEdit = new QLineEdit(Panel4);
@@ -133,6 +135,7 @@ void TProjectFrame::build()
     Memo1->hide();
     Memo1->installEventFilter(this);
     project_layout->addWidget(Memo1, 1);
+    project_layout->addStretch(0);
     panel2_layout->addWidget(ProjectPanel);
 
     Splitter2 = new QSplitter(Qt::Vertical, Panel2);
@@ -362,11 +365,13 @@ void TProjectFrame::OpenProject(const std::string& path)
             TempDirEdit->setText(QString::fromStdString(current_project.temporary_dir));
             Memo1->setPlainText(QString::fromStdString(current_project.memo));
             Memo1->document()->setModified(false);
+            Memo1->show();
             Select(root);
             root->setExpanded(true);
         } else {
             add_file(path);
             root->setText(0, unnamed_project);
+            Memo1->show();
             QTreeWidgetItem* file = add_node(root, path, file_image(path));
             root->setExpanded(true);
             Select(file);
@@ -397,6 +402,7 @@ bool TProjectFrame::CloseProject()
     TempDirEdit->clear();
     Memo1->clear();
     Memo1->document()->setModified(false);
+    Memo1->hide();
     return true;
 }
 
@@ -427,6 +433,8 @@ void TProjectFrame::NewProjectBtnClick()
         return;
     clear_tree();
     add_node(nullptr, unnamed_project, image_project);
+    TempDirEdit->setText(QString::fromStdString(current_project.temporary_dir));
+    Memo1->show();
     update_buttons();
 }
 
@@ -692,6 +700,7 @@ void TProjectFrame::update_file_nodes()
             if (!node->data(0, cells_listed_role).toBool()) {
                 node->setData(0, cells_listed_role, true);
                 FillCells(node, false);
+                node->setExpanded(true);
                 SetImageIndex(node, image_layout_loaded);
                 file.sync_layers();
             }
