@@ -115,8 +115,8 @@ void TProjectFrame::build()
     Panel4 = new QWidget(ProjectPanel);
     Panel4->setFixedHeight(100);
     auto* panel4_layout = new QVBoxLayout(Panel4);
-    panel4_layout->setAlignment(Qt::AlignTop);
-    panel4_layout->setContentsMargins(0, 6, 0, 4);
+    panel4_layout->setAlignment(Qt::AlignBottom);
+    panel4_layout->setContentsMargins(0, 6, 0, 2);
     panel4_layout->addWidget(new QLabel("Temporary directory:", Panel4));
     auto* temp_row = new QHBoxLayout;
     TempDirEdit = new QLineEdit(Panel4);
