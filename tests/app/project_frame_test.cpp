@@ -2,6 +2,9 @@
 // cell nodes, adding and removing files, saving, new projects, the pop-up
 // menu, opening cells and the desktop's open action.
 #include <QPointer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <fstream>
 
@@ -482,6 +485,94 @@ TEST_F(ProjectFrameTest, ClosingStopsAndDestroysTheLayoutWindowsBeforeTheLayouts
     // address sanitizer would report).
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
     pump_until([&] { return std::chrono::steady_clock::now() > until; });
+}
+
+TEST_F(ProjectFrameTest, PopupMenuItemsFollowTheNodeKind)
+{
+    QTreeWidgetItem* layout = open_loaded(write("chip.gds", test::sample_layout()));
+    boxes.script_files({write("notes.txt", "text")});
+    frame.AddFilesBtnClick();
+    frame.Timer1Timer();
+
+    struct Case {
+        QTreeWidgetItem* node;
+        const char* item1;
+        const char* item2;
+        bool item3_visible;
+    };
+    for (const Case& c : {Case{frame.Root(), "Open new project", "Save project", false},
+                          Case{file_node(1), "Open file", "Remove from project", false},
+                          Case{layout, "Load design", "Remove from project", true},
+                          Case{cell_node(layout, "TOP"), "Open cell(s)", "Compare cell(s)", false}}) {
+        frame.Select(c.node);
+        frame.PopupMenu1Popup();
+        EXPECT_EQ(frame.MenuItem1->text().toStdString(), c.item1);
+        EXPECT_EQ(frame.MenuItem2->text().toStdString(), c.item2);
+        EXPECT_EQ(frame.MenuItem3->isVisible(), c.item3_visible) << c.item1;
+    }
+    // The root's "Save project" follows the Save button.
+    frame.Select(frame.Root());
+    frame.PopupMenu1Popup();
+    EXPECT_EQ(frame.MenuItem2->isEnabled(), frame.SaveBtn->isEnabled());
+
+    frame.TreeView1->clearSelection();
+    frame.PopupMenu1Popup();
+    EXPECT_FALSE(frame.MenuItem1->isVisible());
+    EXPECT_FALSE(frame.MenuItem2->isVisible());
+}
+
+TEST_F(ProjectFrameTest, EnterExpandsTheSelectionWithAllItsDescendants)
+{
+    QTreeWidgetItem* layout = open_loaded(write("chip.gds", test::sample_layout()));
+    frame.Root()->setExpanded(false);
+    layout->setExpanded(false);
+    frame.Select(frame.Root());
+    frame.TreeView1KeyDown(13);
+    EXPECT_TRUE(frame.Root()->isExpanded());
+    EXPECT_TRUE(layout->isExpanded());
+}
+
+TEST_F(ProjectFrameTest, TemporaryFolderComesFromTheFolderDialog)
+{
+    frame.NewProjectBtnClick();
+    boxes.script_folder(dir.path().string());
+    frame.TempDirBtnClick();
+    EXPECT_EQ(current_project.temporary_dir, dir.path().string());
+    EXPECT_EQ(frame.TempDirEdit->text().toStdString(), dir.path().string());
+    EXPECT_THAT(boxes.folder_requests(), ElementsAre("Select Temporary Directory"));
+
+    boxes.script_folder(std::nullopt);
+    frame.TempDirBtnClick();
+    EXPECT_EQ(current_project.temporary_dir, dir.path().string());
+}
+
+TEST_F(ProjectFrameTest, NothingNewOpensWhileAFileLoads)
+{
+    // A layout whose loader waits: reading a named pipe blocks until a
+    // writer comes.
+    const std::string pipe = (dir.path() / "slow.gds").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string project = write("p.lsproject", test::project_document({}));
+    frame.OpenProject(project);
+    FileParams slow(pipe);
+    slow.kind = FileParams::binary_gds;
+    add_file_params(slow);
+    find_file_params(pipe).load();
+    ASSERT_TRUE(project_busy());
+
+    frame.OpenProject(write("other.txt", "text"));
+    frame.NewProjectBtnClick();
+    frame.Timer1Timer();
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Can't open a new project, because current project is busy.",
+                                                     "Can't create a new project, because current project is busy."));
+    EXPECT_EQ(frame.ProjectPath(), project);
+    EXPECT_FALSE(frame.OpenProjectSB->isEnabled());
+
+    // The writer comes and goes: the load ends (failing on the empty file).
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    ASSERT_TRUE(pump_until([&] { return !project_busy(); }));
 }
 
 TEST(ProjectFrameRealFiles, RealLayoutLoadsAndItsTopCellsAppearBesideAMissingFile)
