@@ -220,13 +220,7 @@ void TMainForm::build()
     connect(ProjectFrame1->OpenProjectSB, &QToolButton::clicked, this,
             [this] { ProjectFrame1OpenProjectSBClick(); });
     ProjectFrame1->Timer1.SetOnTimer([this] { ProjectFrame1Timer1Timer(); });
-    ProjectFrame1->OpenDialog2.filter =
-        "Layout Files (*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc)|*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc"
-        "|Text Files (*.txt, *.log, *.doc, *.pdf)|*.txt;*.log;*.doc;*.pdf"
-        "|Graphics (*.bmp, *.jpg, *.png, *.gif)|*.bmp;*.jpg;*.png;*.gif"
-        "|Video (*.mpeg, *.mpg, *.mp4, *.avi,*.asf,*.wmv)|*.mpeg;*.mpg;*.mp4;*.avi;*.asf;*.wmv"
-        "|Music (*.mp3;*.wma;*.mid;*.midi)|*.mp3;*.wma;*.mid;*.midi"
-        "|All Files (*)|*";
+    ProjectFrame1->OpenDialog2.filter = add_files_filter;
 }
 
 void TMainForm::build_menu()
@@ -501,22 +495,23 @@ void TMainForm::BringFrontBtnClick()
     }
 }
 
-void TMainForm::MinimizeBtnClick()
+void TMainForm::set_selected_windows_state(Qt::WindowState state)
 {
     const std::vector<std::string> captions = selected_captions();
     const std::vector<QWidget*> windows = ProjectFrame1->LayoutWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (listed(captions, *it))
-            (*it)->setWindowState(((*it)->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+            (*it)->setWindowState(((*it)->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | state);
+}
+
+void TMainForm::MinimizeBtnClick()
+{
+    set_selected_windows_state(Qt::WindowMinimized);
 }
 
 void TMainForm::MaximizeBtnClick()
 {
-    const std::vector<std::string> captions = selected_captions();
-    const std::vector<QWidget*> windows = ProjectFrame1->LayoutWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (listed(captions, *it))
-            (*it)->setWindowState(((*it)->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    set_selected_windows_state(Qt::WindowMaximized);
 }
 
 void TMainForm::CloseSelectedBtnClick()

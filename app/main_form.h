@@ -130,6 +130,9 @@ private:
     void fill_window_list();
     void hand_over_start_page();
     std::vector<std::string> selected_captions() const;
+    // Minimises or maximises the windows of the selected captions, last
+    // made first.
+    void set_selected_windows_state(Qt::WindowState state);
     int shown_page_ = 0;
 };
 

@@ -159,13 +159,7 @@ void TProjectFrame::build()
     OpenDialog2.kind = platform::FileDialogKind::open;
     OpenDialog2.title = "Add files to project";
     OpenDialog2.multi_select = true;
-    OpenDialog2.filter =
-        "Layout Files (*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc)|*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc"
-        "|Text Files (*.txt, *.log, *.doc, *.pdf)|*.txt;*.log;*.doc;*.pdf"
-        "|Graphics (*.bmp, *.jpg, *.png, *.gif)|*.bmp;*.jpg;*.png;*.gif"
-        "|Video (*.mpeg, *.mpg, *.mp4, *.avi,*.asf,*.wmv)|*.mpeg;*.mpg;*.mp4;*.avi;*.asf;*.wmv"
-        "|Music (*.mp3;*.wma;*.mid;*.midi)|*.mp3;*.wma;*.mid;*.midi"
-        "|All Files (*)|*";
+    OpenDialog2.filter = add_files_filter;
     SaveDialog1.kind = platform::FileDialogKind::save;
     SaveDialog1.title = "Save Project";
     SaveDialog1.overwrite_prompt = true;

@@ -31,6 +31,15 @@ namespace TD::Lithoscan {
 
 class CellView;
 
+// The file types offered when files are added to a project.
+inline constexpr char add_files_filter[] =
+    "Layout Files (*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc)|*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc"
+    "|Text Files (*.txt, *.log, *.doc, *.pdf)|*.txt;*.log;*.doc;*.pdf"
+    "|Graphics (*.bmp, *.jpg, *.png, *.gif)|*.bmp;*.jpg;*.png;*.gif"
+    "|Video (*.mpeg, *.mpg, *.mp4, *.avi,*.asf,*.wmv)|*.mpeg;*.mpg;*.mp4;*.avi;*.asf;*.wmv"
+    "|Music (*.mp3;*.wma;*.mid;*.midi)|*.mp3;*.wma;*.mid;*.midi"
+    "|All Files (*)|*";
+
 class TProjectFrame : public QWidget {
 public:
     explicit TProjectFrame(QWidget* owner);
