@@ -1,4 +1,4 @@
-# make run   installs what is missing, builds, writes a sample layout and summarises it
+# make run   installs what is missing, builds, and opens the viewer on a sample project
 # make test  installs what is missing, builds, and runs every test
 #
 # make check sanitizers over the whole suite, then the fuzz targets

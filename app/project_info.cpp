@@ -168,7 +168,9 @@ void TProjectInfo::ShowProjectInfo()
         Memo1->setPlainText(QString::fromStdString(current_project.memo));
         TempDirEdit->setText(QString::fromStdString(current_project.temporary_dir));
         const QString folder = TempDirEdit->text();
-        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        // A project without a temporary folder (an empty text) has nothing
+        // to create: no box, and the project stays as it was.
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
             {
                 util::CursorSwapper normal(platform::crDefault);
                 util::ErrorDialog box;

@@ -285,6 +285,15 @@ TEST_F(InfoPanel, ProjectViewCreatesAMissingTemporaryFolder)
     EXPECT_TRUE(boxes.asked().empty());
 }
 
+TEST_F(InfoPanel, ProjectWithoutTemporaryFolderIsLeftAlone)
+{
+    current_project.modified = false;
+    info.ShowNodeInfo(root);
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_TRUE(current_project.temporary_dir.empty());
+    EXPECT_FALSE(current_project.modified);
+}
+
 TEST_F(InfoPanel, UncreatableTemporaryFolderFallsBackToTheSystemOne)
 {
     const std::string blocker = write("file", "x");
