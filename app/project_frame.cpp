@@ -83,7 +83,7 @@ void TProjectFrame::build()
     ImportLayersBtn = tool_button(Panel1, 251, "import layer assignments", QStyle::SP_ArrowDown);
     ParsingLogBtn = new QToolButton(Panel1);
     ParsingLogBtn->setAutoRaise(true);
-    ParsingLogBtn->setGeometry(360, 9, 81, 22);
+    ParsingLogBtn->setGeometry(360, 9, 110, 22);
     ParsingLogBtn->setText("parsing log");
     ParsingLogBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ParsingLogBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -236,10 +237,14 @@ void TProjectInfo::ShowFileInfo(QTreeWidgetItem* node)
             // Not in the project: the title row and one empty row.
         }
         DrawGrid1->SetRowCount(rows);
-        DrawGrid1->show();
+        if (DrawGrid1->isHidden()) {
+            // The grid comes back at its design height below the panel.
+            DrawGrid1->show();
+            const int grid_height = std::min(212, Splitter2->height() / 2);
+            Splitter2->setSizes({Splitter2->height() - grid_height, grid_height});
+        }
         if (DrawGrid1->currentRow() >= 0)
             DrawGrid1->setCurrentCell(DrawGrid1->currentRow(), 1);
-        Splitter2->setSizes({PaintBox1->Height(), Splitter2->height() - PaintBox1->Height()});
         DrawGrid1->Invalidate();
     } else {
         DrawGrid1->hide();
