@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace TD::platform {
 
@@ -36,8 +37,27 @@ TApplication* Application();
 void show_exception_box();
 
 // Runs `handler`, showing any exception it throws in the exception box;
-// true when it returned normally. For handlers called from outside Qt's
-// event delivery.
+// true when it returned normally.
 bool run_guarded(const std::function<void()>& handler);
+
+// `handler` wrapped for a Qt signal: exceptions are shown in the exception
+// box right at the handler. Qt's own code is not exception-safe, so an
+// exception that travels up to notify() through Qt's widget code may leak
+// what Qt held on the way; handlers connected through guarded(), the paint
+// box's handlers and timers never let one travel. notify() stays the net
+// for the rest.
+template <class Handler>
+auto guarded(Handler handler)
+{
+    // Qt hands over every signal argument; a handler that takes none gets none.
+    return [handler = std::move(handler)](auto&&... args) {
+        run_guarded([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
+    };
+}
 
 } // namespace TD::platform

@@ -38,6 +38,18 @@ void TBitmap::SetSize(int width, int height)
     canvas_.SetDevice(&image_);
 }
 
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    canvas_.EndPaint();
+    image_ = source.image_.copy();
+    canvas_.SetDevice(&image_);
+    Transparent = source.Transparent;
+    TransparentMode = source.TransparentMode;
+    TransparentColor = source.TransparentColor;
+}
+
 void TBitmap::LoadFromResourceID(int id)
 {
     QImage picture = find_bitmap_resource(id);

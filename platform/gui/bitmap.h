@@ -30,6 +30,10 @@ public:
     // when the pixels cannot be allocated.
     void SetSize(int width, int height);
 
+    // Copies the picture and the transparency settings of `source` (the
+    // canvas tools stay).
+    void Assign(const TBitmap& source);
+
     TCanvas* Canvas() { return &canvas_; }
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }

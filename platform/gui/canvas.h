@@ -13,7 +13,11 @@
 //   segment; Polygon fills even-odd (pixels whose centres lie inside, so
 //   right and bottom edges are excluded) and then outlines the closed path.
 // - The pen mode applies to the pen and to the brush fill of Rectangle,
-//   RoundRect, Ellipse and Polygon; FillRect always copies the brush.
+//   RoundRect, Ellipse and Polygon; FillRect always copies the brush. Every
+//   pixel of one call is combined once (XOR twice restores), except where
+//   the segments of a line wider than one pixel overlap.
+// - Pens wider than one pixel are solid and centred on the outline; dotted
+//   and dashed styles are for one-pixel pens.
 // - TextOut(x, y) puts the top-left corner of the text cell at (x, y).
 // - Draw and StretchDraw combine the picture with the canvas by CopyMode;
 //   a bitmap marked Transparent is copied without its transparent colour.

@@ -260,9 +260,19 @@ void TDeviceCanvas::SetPixel(int x, int y, TColor color)
     reinterpret_cast<PixelWord*>(target->scanLine(y))[x] = to_pixel(color);
 }
 
+const QFont& TDeviceCanvas::qt_font()
+{
+    if (!font_made_ || !(made_font_ == Font)) {
+        qt_font_ = qfont(Font);
+        made_font_ = Font;
+        font_made_ = true;
+    }
+    return qt_font_;
+}
+
 TSize TDeviceCanvas::TextExtent(const std::string& text)
 {
-    const QFontMetrics metrics(qfont(Font));
+    const QFontMetrics metrics(qt_font());
     return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.ascent() + metrics.descent()};
 }
 
@@ -288,7 +298,7 @@ void TDeviceCanvas::TextRect(const TRect& clip, int x, int y, const std::string&
                 canvas->EndPaint();
         }
     } end_own{this, own_painter};
-    const QFont font = qfont(Font);
+    const QFont& font = qt_font();
     const QFontMetrics metrics(font);
     const QString string = QString::fromStdString(text);
     // Texts far outside draw nothing; Qt's coordinates are not meant for

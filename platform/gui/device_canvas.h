@@ -60,9 +60,14 @@ public:
 
 private:
     QImage* image() const;
+    // The Qt font of Font, made again only when Font changed.
+    const QFont& qt_font();
 
     QPaintDevice* device_;
     std::unique_ptr<QPainter> painter_;
+    TFont made_font_;
+    QFont qt_font_;
+    bool font_made_ = false;
 };
 
 // Conversions between colours (0x00BBGGRR, system colours resolved) and the

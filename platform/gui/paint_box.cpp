@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/gui/application.h"
+
 namespace TD::platform {
 
 namespace {
@@ -65,7 +67,7 @@ void TPaintBox::draw()
     if (EraseBackground && !backing_.Image().isNull())
         backing_.Image().fill(to_pixel(Color));
     if (OnPaint)
-        OnPaint();
+        run_guarded(OnPaint);
 }
 
 void TPaintBox::Invalidate()
@@ -100,7 +102,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
     if (OnMouseDown) {
         const QPoint at = event->position().toPoint();
-        OnMouseDown(mouse_button(event->button()), shift_state(*event), at.x(), at.y());
+        run_guarded([&] { OnMouseDown(mouse_button(event->button()), shift_state(*event), at.x(), at.y()); });
     }
 }
 
@@ -108,7 +110,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (OnMouseUp) {
         const QPoint at = event->position().toPoint();
-        OnMouseUp(mouse_button(event->button()), shift_state(*event), at.x(), at.y());
+        run_guarded([&] { OnMouseUp(mouse_button(event->button()), shift_state(*event), at.x(), at.y()); });
     }
 }
 
@@ -116,7 +118,7 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (OnMouseMove) {
         const QPoint at = event->position().toPoint();
-        OnMouseMove(shift_state(*event), at.x(), at.y());
+        run_guarded([&] { OnMouseMove(shift_state(*event), at.x(), at.y()); });
     }
 }
 

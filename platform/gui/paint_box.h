@@ -9,7 +9,8 @@
 // redraw is due (the layout view, whose timer composes). With
 // EraseBackground set the backing bitmap is filled with Color first, as the
 // window system erases a window that draws itself from scratch. Growing the
-// box keeps the backing pixels and whitens the new ones.
+// box keeps the backing pixels and whitens the new ones. Exceptions of the
+// handlers are shown in the exception box (application.h).
 #include <QWidget>
 #include <functional>
 

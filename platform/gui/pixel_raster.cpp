@@ -156,8 +156,10 @@ void PixelRaster::line(long long x0, long long y0, long long x1, long long y1, l
         first = 1;
         last = 0;
     }
+    // Styles are patterns of one-pixel pens; wider pens draw solid.
+    const bool styled = width == 1;
     for (long long i = first; i <= last; ++i) {
-        if (!pen_on(phase + i))
+        if (styled && !pen_on(phase + i))
             continue;
         const long long a = a0 + i * sa;
         const long long b = b0 + floor_div(static_cast<__int128>(2) * i * db + n, static_cast<__int128>(2) * n);

@@ -1,10 +1,17 @@
 #include "platform/gui/timer.h"
 
+#include "platform/gui/application.h"
+
 namespace TD::platform {
 
-TTimer::TTimer(QObject* owner) : timer_(owner)
+TTimer::TTimer(QObject* owner)
 {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, guarded([this] { fire(); }));
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, &timer_, [this] {
+            enabled_ = false;
+            timer_.stop();
+        });
 }
 
 void TTimer::SetEnabled(bool enabled)

@@ -3,8 +3,8 @@
 // on the GUI thread while Enabled. It runs only while enabled, with a
 // positive interval and a handler; changing any of them restarts the count.
 // A window's timers are its members, so they stop when the window goes;
-// a window that closes sets Enabled false. Exceptions of the handler reach
-// the application's exception box.
+// a window that closes sets Enabled false. An exception of the handler is
+// shown in the application's exception box and the timer goes on.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -13,6 +13,8 @@ namespace TD::platform {
 
 class TTimer {
 public:
+    // The timer stops for good when `owner` (if any) is destroyed, even
+    // before the timer itself goes.
     explicit TTimer(QObject* owner = nullptr);
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
@@ -31,7 +33,7 @@ public:
 private:
     void update();
 
-    QTimer timer_;
+    QTimer timer_; // no Qt parent: the TTimer alone owns it
     bool enabled_ = true;
     unsigned interval_ = 1000;
     std::function<void()> on_timer_;

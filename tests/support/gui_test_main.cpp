@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
+#include "platform/message_box.h"
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     TD::platform::TApplication app(argc, argv);
+    // A box no test scripted is said on the terminal: a real modal box
+    // would wait for a click that never comes.
+    TD::platform::set_default_message_boxes(nullptr);
     return RUN_ALL_TESTS();
 }

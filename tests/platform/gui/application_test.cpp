@@ -7,27 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <functional>
 #include <string>
 
 #include "platform/exception.h"
+#include "platform/gui/paint_box.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
 
 using namespace TD::platform;
 
 namespace {
-
-// A left click delivered the way the window system delivers it: through
-// the application's event delivery.
-void click(QWidget& widget)
-{
-    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
-    const QPointF global = widget.mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
-}
 
 // Runs the event loop until `done` or a generous limit (a safety net, not a
 // timing assertion).
@@ -40,21 +30,37 @@ void process_until(Done done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// A button whose click handler throws `thrown`.
-template <class Thrown>
-std::string box_after_click(Thrown thrown)
+// An object whose event handler throws whatever `thrower` throws, so the
+// exception reaches the application's event delivery directly.
+class Throwing : public QObject {
+public:
+    explicit Throwing(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
+    int events = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++events;
+        thrower_();
+        return true;
+    }
+
+private:
+    std::function<void()> thrower_;
+};
+
+// The box text shown for a handler that throws, delivered twice: the
+// second delivery shows that the program went on.
+std::string box_for(std::function<void()> thrower)
 {
     ScopedScriptedMessageBoxes boxes;
-    QPushButton button("Go");
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        throw thrown;
-    });
-    button.show();
-    click(button);
-    click(button); // the program went on
-    EXPECT_EQ(clicks, 2);
+    Throwing receiver(std::move(thrower));
+    QEvent first(QEvent::User), second(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &first);
+    QCoreApplication::sendEvent(&receiver, &second);
+    EXPECT_EQ(receiver.events, 2);
     const auto asked = boxes.asked();
     EXPECT_EQ(asked.size(), 2u);
     if (asked.empty())
@@ -71,12 +77,38 @@ struct Opaque {};
 TEST(ExceptionBox, HandlerExceptionsAreShownAndTheProgramGoesOn)
 {
     ASSERT_NE(Application(), nullptr);
-    EXPECT_EQ(box_after_click(std::runtime_error("disk full")), "disk full");
-    EXPECT_EQ(box_after_click(Exception("Out of system resources")), "Out of system resources");
-    EXPECT_EQ(box_after_click(static_cast<const char*>("plain text")), "plain text");
-    EXPECT_EQ(box_after_click(std::string("a string")), "a string");
-    EXPECT_EQ(box_after_click(Opaque{}), "internal error");
-    EXPECT_EQ(box_after_click(42), "internal error");
+    EXPECT_EQ(box_for([] { throw std::runtime_error("disk full"); }), "disk full");
+    EXPECT_EQ(box_for([] { throw Exception("Out of system resources"); }), "Out of system resources");
+    EXPECT_EQ(box_for([] { throw "plain text"; }), "plain text");
+    EXPECT_EQ(box_for([] { throw std::string("a string"); }), "a string");
+    EXPECT_EQ(box_for([] { throw Opaque{}; }), "internal error");
+    EXPECT_EQ(box_for([] { throw 42; }), "internal error");
+}
+
+TEST(ExceptionBox, WidgetHandlersShowTheBoxAndTheWidgetStaysUsable)
+{
+    ScopedScriptedMessageBoxes boxes;
+    TPaintBox box;
+    box.resize(20, 20);
+    int presses = 0;
+    box.OnMouseDown = [&](TMouseButton, TShiftState, int, int) {
+        ++presses;
+        throw std::runtime_error("no layout loaded");
+    };
+    QPushButton button("Go");
+    QObject::connect(&button, &QPushButton::clicked, guarded([] { throw std::string("clicked"); }));
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &press);
+    }
+    button.click();
+    EXPECT_EQ(presses, 2);
+    const auto asked = boxes.asked();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, "no layout loaded");
+    EXPECT_EQ(asked[1].text, "no layout loaded");
+    EXPECT_EQ(asked[2].text, "clicked");
 }
 
 TEST(ExceptionBox, CaptionIsTheProgramTitle)
@@ -128,4 +160,15 @@ TEST(Timer, RunsOnlyWhenEnabledWithIntervalAndHandler)
     EXPECT_FALSE(timer.running());
     timer.fire();
     EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, StopsWhenItsOwnerGoes)
+{
+    auto* owner = new QObject;
+    TTimer timer(owner);
+    timer.SetOnTimer([] {});
+    EXPECT_TRUE(timer.running());
+    delete owner;
+    EXPECT_FALSE(timer.running());
+    EXPECT_FALSE(timer.Enabled());
 }

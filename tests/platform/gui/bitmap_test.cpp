@@ -117,3 +117,23 @@ TEST(TBitmap, RegisteringAgainReplacesThePicture)
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(bitmap.Image().pixel(0, 0), 0xff222222u);
 }
+
+TEST(TBitmap, AssignCopiesPictureAndTransparency)
+{
+    TBitmap source, target;
+    source.SetSize(3, 2);
+    source.Canvas()->SetPixel(2, 1, clRed);
+    source.Transparent = true;
+    target.Canvas()->Brush.Color = clBlue;
+    target.Assign(source);
+    EXPECT_EQ(target.Width(), 3);
+    EXPECT_EQ(target.Canvas()->Pixel(2, 1), clRed);
+    EXPECT_TRUE(target.Transparent);
+    EXPECT_EQ(target.Canvas()->Brush.Color, clBlue);
+    source.Canvas()->SetPixel(2, 1, clLime); // a copy, not shared
+    EXPECT_EQ(target.Canvas()->Pixel(2, 1), clRed);
+    target.Canvas()->FillRect({0, 0, 1, 1}); // the canvas draws on the new picture
+    EXPECT_EQ(target.Canvas()->Pixel(0, 0), clBlue);
+    target.Assign(target);
+    EXPECT_EQ(target.Canvas()->Pixel(0, 0), clBlue);
+}
