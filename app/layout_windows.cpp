@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "model/cellview.h"
+#include "platform/gui/application.h"
 
 namespace TD::Lithoscan {
 
@@ -55,7 +56,7 @@ CellWindow::CellWindow(QWidget* owner, CellView* cell1, CellView* cell2)
     layout->addWidget(Label);
     Timer = new QTimer(this);
     Timer->setInterval(200);
-    connect(Timer, &QTimer::timeout, this, [this] { refresh(); });
+    connect(Timer, &QTimer::timeout, this, platform::guarded([this] { refresh(); }));
     Timer->start();
     refresh();
 }

@@ -18,6 +18,7 @@
 #include "app/project_frame.h"
 #include "app/start_frame.h"
 #include "app/window_list_rules.h"
+#include "platform/gui/application.h"
 #include "platform/gui/modal_result.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -188,17 +189,17 @@ void TMainForm::build()
     F10Timer.SetEnabled(false);
     F10Timer.SetOnTimer([this] { F10TimerTimer(); });
 
-    connect(CollapseBtn, &QPushButton::clicked, this, [this] { CollapseBtnClick(); });
-    connect(ExpandBtn, &QPushButton::clicked, this, [this] { ExpandBtnClick(); });
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
-    connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllBtnClick(); });
-    connect(DeselectAllBtn, &QPushButton::clicked, this, [this] { DeselectAllBtnClick(); });
-    connect(ToggleSelectBtn, &QPushButton::clicked, this, [this] { ToggleSelectBtnClick(); });
-    connect(BringFrontBtn, &QPushButton::clicked, this, [this] { BringFrontBtnClick(); });
-    connect(CloseSelectedBtn, &QPushButton::clicked, this, [this] { CloseSelectedBtnClick(); });
-    connect(MinimizeBtn, &QPushButton::clicked, this, [this] { MinimizeBtnClick(); });
-    connect(MaximizeBtn, &QPushButton::clicked, this, [this] { MaximizeBtnClick(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+    connect(CollapseBtn, &QPushButton::clicked, this, platform::guarded([this] { CollapseBtnClick(); }));
+    connect(ExpandBtn, &QPushButton::clicked, this, platform::guarded([this] { ExpandBtnClick(); }));
+    connect(HelpButton, &QPushButton::clicked, this, platform::guarded([this] { HelpButtonClick(); }));
+    connect(SelectAllBtn, &QPushButton::clicked, this, platform::guarded([this] { SelectAllBtnClick(); }));
+    connect(DeselectAllBtn, &QPushButton::clicked, this, platform::guarded([this] { DeselectAllBtnClick(); }));
+    connect(ToggleSelectBtn, &QPushButton::clicked, this, platform::guarded([this] { ToggleSelectBtnClick(); }));
+    connect(BringFrontBtn, &QPushButton::clicked, this, platform::guarded([this] { BringFrontBtnClick(); }));
+    connect(CloseSelectedBtn, &QPushButton::clicked, this, platform::guarded([this] { CloseSelectedBtnClick(); }));
+    connect(MinimizeBtn, &QPushButton::clicked, this, platform::guarded([this] { MinimizeBtnClick(); }));
+    connect(MaximizeBtn, &QPushButton::clicked, this, platform::guarded([this] { MaximizeBtnClick(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, platform::guarded([this](int page) {
         const int previous = shown_page_;
         shown_page_ = page;
         if (previous == 2 && page != 2)
@@ -207,18 +208,18 @@ void TMainForm::build()
             TabSheet1Show();
         if (page == 2 && previous != 2)
             TabSheet3Show();
-    });
+    }));
 
     // The start page's action and the project manager's open, execute and
     // timer events go through this window's forwarding handlers.
-    connect(StartFrame1->ProjectBtn, &QPushButton::clicked, this, [this] { StartFrame1ProjectBtnClick(); });
+    connect(StartFrame1->ProjectBtn, &QPushButton::clicked, this, platform::guarded([this] { StartFrame1ProjectBtnClick(); }));
     connect(StartFrame1->RecentList, &QListWidget::itemDoubleClicked, this,
-            [this] { StartFrame1RecentListDblClick(); });
+            platform::guarded([this] { StartFrame1RecentListDblClick(); }));
     ProjectFrame1->ExecuteBtn->disconnect();
-    connect(ProjectFrame1->ExecuteBtn, &QToolButton::clicked, this, [this] { ProjectFrame1ExecuteBtnClick(); });
+    connect(ProjectFrame1->ExecuteBtn, &QToolButton::clicked, this, platform::guarded([this] { ProjectFrame1ExecuteBtnClick(); }));
     ProjectFrame1->OpenProjectSB->disconnect();
     connect(ProjectFrame1->OpenProjectSB, &QToolButton::clicked, this,
-            [this] { ProjectFrame1OpenProjectSBClick(); });
+            platform::guarded([this] { ProjectFrame1OpenProjectSBClick(); }));
     ProjectFrame1->Timer1.SetOnTimer([this] { ProjectFrame1Timer1Timer(); });
     ProjectFrame1->OpenDialog2.filter = add_files_filter;
 }
@@ -228,14 +229,14 @@ void TMainForm::build_menu()
     auto add = [this](QMenu* menu, const char* caption, QKeySequence keys, void (TMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, platform::guarded([this, handler] { (this->*handler)(); }));
         return action;
     };
     // F9 and F10 never reach the menu (FormShortCut takes them first), so
     // their items only show the key.
     auto add_shown = [this](QMenu* menu, const char* caption, const char* key, void (TMainForm::*handler)()) {
         QAction* action = menu->addAction(QString(caption) + "\t" + key);
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, platform::guarded([this, handler] { (this->*handler)(); }));
         return action;
     };
     QMenu* file = menuBar()->addMenu("File");

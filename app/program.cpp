@@ -12,13 +12,8 @@
 #include "layout_window/print_dialog_form.h"
 #include "platform/gui/application.h"
 #include "platform/gui/centre.h"
-#include "util/recent_files.h"
-
-// The extraction window is made here once its unit exists.
-#if __has_include("rc_extraction/ext_parameters.h")
 #include "rc_extraction/ext_parameters.h"
-#define LITHOSCAN_EXTRACTION_WINDOW 1
-#endif
+#include "util/recent_files.h"
 
 namespace TD::Lithoscan {
 
@@ -26,8 +21,6 @@ TMainForm* MainForm = nullptr;
 TLayerDialog* LayerDialog = nullptr;
 
 namespace {
-
-QWidget* extraction_window = nullptr;
 
 bool set(const char* name)
 {
@@ -42,8 +35,8 @@ void destroy_windows()
 {
     delete LogForm;
     LogForm = nullptr;
-    delete extraction_window;
-    extraction_window = nullptr;
+    delete ExtForm;
+    ExtForm = nullptr;
     delete PrintDialogForm;
     PrintDialogForm = nullptr;
     delete LayerDialog;
@@ -79,9 +72,7 @@ int run_program(int argc, char** argv)
         platform::set_main_window(MainForm);
         LayerDialog = new TLayerDialog(MainForm);
         PrintDialogForm = new TPrintDialogForm(MainForm);
-#ifdef LITHOSCAN_EXTRACTION_WINDOW
-        extraction_window = new TExtForm(MainForm);
-#endif
+        ExtForm = new TExtForm(MainForm);
         LogForm = new TLogForm(MainForm);
         MainForm->ProjectFrame1->ShowLogWindow = [] { LogForm->show(); };
         MainForm->ProjectFrame1->SetLogText = [](const std::string& text) {

@@ -16,6 +16,7 @@
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
+#include "platform/gui/application.h"
 #include "util/file_helpers.h"
 #include "util/gui/cursor_swapper.h"
 
@@ -147,30 +148,30 @@ void TProjectFrame::build()
     SaveDialog1.title = "Save Project";
     SaveDialog1.overwrite_prompt = true;
 
-    connect(NewProjectBtn, &QToolButton::clicked, this, [this] { NewProjectBtnClick(); });
-    connect(OpenProjectSB, &QToolButton::clicked, this, [this] { OpenProjectSBClick(); });
-    connect(SaveBtn, &QToolButton::clicked, this, [this] { SaveBtnClick(); });
-    connect(SaveAsBtn, &QToolButton::clicked, this, [this] { SaveAsBtnClick(); });
-    connect(ExecuteBtn, &QToolButton::clicked, this, [this] { ExecuteBtnClick(); });
-    connect(AddFilesBtn, &QToolButton::clicked, this, [this] { AddFilesBtnClick(); });
-    connect(RemoveFilesBtn, &QToolButton::clicked, this, [this] { RemoveFilesBtnClick(); });
-    connect(ParsingLogBtn, &QToolButton::clicked, this, [this] { ParsingLogBtnClick(); });
-    connect(TempDirBtn, &QToolButton::clicked, this, [this] { TempDirBtnClick(); });
-    connect(ImportLayersBtn, &QToolButton::clicked, this, [this] { ImportLayersBtnClick(); });
-    connect(ExportLayersBtn, &QToolButton::clicked, this, [this] { ExportLayersBtnClick(); });
-    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] { selection_changed(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
-    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(NewProjectBtn, &QToolButton::clicked, this, platform::guarded([this] { NewProjectBtnClick(); }));
+    connect(OpenProjectSB, &QToolButton::clicked, this, platform::guarded([this] { OpenProjectSBClick(); }));
+    connect(SaveBtn, &QToolButton::clicked, this, platform::guarded([this] { SaveBtnClick(); }));
+    connect(SaveAsBtn, &QToolButton::clicked, this, platform::guarded([this] { SaveAsBtnClick(); }));
+    connect(ExecuteBtn, &QToolButton::clicked, this, platform::guarded([this] { ExecuteBtnClick(); }));
+    connect(AddFilesBtn, &QToolButton::clicked, this, platform::guarded([this] { AddFilesBtnClick(); }));
+    connect(RemoveFilesBtn, &QToolButton::clicked, this, platform::guarded([this] { RemoveFilesBtnClick(); }));
+    connect(ParsingLogBtn, &QToolButton::clicked, this, platform::guarded([this] { ParsingLogBtnClick(); }));
+    connect(TempDirBtn, &QToolButton::clicked, this, platform::guarded([this] { TempDirBtnClick(); }));
+    connect(ImportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ImportLayersBtnClick(); }));
+    connect(ExportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportLayersBtnClick(); }));
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, platform::guarded([this] { selection_changed(); }));
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, platform::guarded([this] { TreeView1DblClick(); }));
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
         // A right click selects the node under the mouse first.
         QTreeWidgetItem* node = TreeView1->itemAt(at);
         if (node && !node->isSelected())
             Select(node);
         PopupMenu1Popup();
         PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at));
-    });
-    connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
-    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    }));
+    connect(MenuItem1, &QAction::triggered, this, platform::guarded([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, platform::guarded([this] { MenuItem2Click(); }));
+    connect(MenuItem3, &QAction::triggered, this, platform::guarded([this] { MenuItem3Click(); }));
     TreeView1->installEventFilter(this);
     update_buttons();
 }

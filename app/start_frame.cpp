@@ -12,6 +12,7 @@
 #include "app/project/project_params.h"
 #include "app/project/save_file.h"
 #include "app/recent_projects.h"
+#include "platform/gui/application.h"
 #include "platform/gui/screen_cursor.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
@@ -174,18 +175,18 @@ void TStartFrame::build()
     SaveDialog1.filter = "Lithoscan Projects (*.lsproject)|*.lsproject";
     SaveDialog1.overwrite_prompt = true;
 
-    connect(ProjectPages, &QTabWidget::currentChanged, this, [this](int page) {
+    connect(ProjectPages, &QTabWidget::currentChanged, this, platform::guarded([this](int page) {
         if (page == RecentPage)
             RecentTabShow();
         ProjectPagesChange();
-    });
-    connect(RecentList, &QListWidget::itemSelectionChanged, this, [this] { RecentListClick(); });
-    connect(ScanLB, &QListWidget::itemSelectionChanged, this, [this] { ScanLBClick(); });
-    connect(ScanBtn, &QPushButton::clicked, this, [this] { ScanBtnClick(); });
-    connect(ProjectNameEdit, &QLineEdit::textChanged, this, [this] { ProjectNameEditChange(); });
-    connect(AddFileBtn, &QPushButton::clicked, this, [this] { AddFileBtnClick(); });
-    connect(RemoveBtn, &QPushButton::clicked, this, [this] { RemoveBtnClick(); });
-    connect(TempDirBtn, &QToolButton::clicked, this, [this] { TempDirBtnClick(); });
+    }));
+    connect(RecentList, &QListWidget::itemSelectionChanged, this, platform::guarded([this] { RecentListClick(); }));
+    connect(ScanLB, &QListWidget::itemSelectionChanged, this, platform::guarded([this] { ScanLBClick(); }));
+    connect(ScanBtn, &QPushButton::clicked, this, platform::guarded([this] { ScanBtnClick(); }));
+    connect(ProjectNameEdit, &QLineEdit::textChanged, this, platform::guarded([this] { ProjectNameEditChange(); }));
+    connect(AddFileBtn, &QPushButton::clicked, this, platform::guarded([this] { AddFileBtnClick(); }));
+    connect(RemoveBtn, &QPushButton::clicked, this, platform::guarded([this] { RemoveBtnClick(); }));
+    connect(TempDirBtn, &QToolButton::clicked, this, platform::guarded([this] { TempDirBtnClick(); }));
 }
 
 void TStartFrame::ReloadRecentList()
