@@ -11,13 +11,13 @@
 #include "platform/color.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
-#include "tests/app/page_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-using test::PageTest;
-using test::texts_of;
+using PageTest = TD::test::AppTest;
+using TD::test::texts_of;
 
 TEST(LayerIndexText, IsLayerSlashDatatype)
 {
@@ -31,7 +31,7 @@ class LayerGrid : public PageTest {
 protected:
     LayerGrid()
     {
-        path = write("chip.gds", test::sample_layout());
+        path = write("chip.gds", TD::test::sample_layout());
         FileParams& file = current_project.files[add_file(path)];
         file.layers.emplace_back(1u, "metal1");
         file.layers.emplace_back((2u << 16) | 7u, "");
@@ -194,14 +194,16 @@ TEST_F(LayerGrid, ImportIntoALoadedFileKeepsOnlyItsLayers)
     file.load();
     file.loader->WaitFor();
     ASSERT_TRUE(file.load_succeeded());
-    // The layout uses layers 1 and 2; layer 9 is dropped, 2 appended.
+    // The layout uses layers 1, 2 and 3; layer 9 is dropped, 2 and 3
+    // appended.
     LayerList imported{LayerParams(9u, "gone"), LayerParams(1u, "kept")};
     boxes.script_files({write("mixed.lslayers", layer_document(imported))});
     grid.ImportLayersBtnClick();
-    ASSERT_EQ(layers().size(), 2u);
+    ASSERT_EQ(layers().size(), 3u);
     EXPECT_EQ(layers()[0].name, "kept");
     EXPECT_EQ(layers()[1].key, 2u);
-    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(layers()[2].key, 3u);
+    EXPECT_EQ(grid.RowCount(), 4);
 }
 
 TEST_F(LayerGrid, ExportWritesTheListUnderTheDefaultExtension)

@@ -4,19 +4,32 @@
 #include <filesystem>
 
 #include "app/project/file_params.h"
+#include "app/project_frame.h"
 #include "app/project_info.h"
 #include "model/cellview.h"
 #include "platform/color.h"
 #include "platform/gui/canvas.h"
-#include "tests/app/page_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "util/file_helpers.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-using test::PageTest;
-using test::texts_of;
+using PageTest = TD::test::AppTest;
+using TD::test::texts_of;
 using Line = TProjectInfo::InfoLine;
+
+// TOP with a rectangle, a placement and a path of zero length.
+std::string layout_with_zero_length_path()
+{
+    gds::Writer w;
+    w.begin_library("LIB");
+    w.begin_structure("PLACED").rectangle(1, 0, 0, 0, 100, 50).endstr();
+    w.begin_structure("TOP").rectangle(2, 0, 0, 0, 400, 300).sref("PLACED", {10, 10});
+    w.path(3, 0, 0, 10, {{5, 5}, {5, 5}});
+    w.endstr().endlib();
+    return w.bytes();
+}
 
 constexpr platform::TColor black = platform::clBlack;
 constexpr platform::TColor maroon = platform::RGB(128, 0, 0);
@@ -107,7 +120,7 @@ protected:
 
 TEST_F(InfoPanel, LoadedFileShowsItsFactsLibraryDataAndWarnings)
 {
-    const std::string path = write("warn.gds", test::sample_layout(true));
+    const std::string path = write("warn.gds", layout_with_zero_length_path());
     show_loaded(path);
 
     const std::vector<std::string> lines = texts();
@@ -132,14 +145,14 @@ TEST_F(InfoPanel, LoadedFileShowsItsFactsLibraryDataAndWarnings)
 
 TEST_F(InfoPanel, FileWithoutWarningsKeepsMaroon)
 {
-    show_loaded(write("clean.gds", test::sample_layout()));
+    show_loaded(write("clean.gds", TD::test::sample_layout()));
     EXPECT_EQ(texts().size(), 8u);
     EXPECT_EQ(info.Lines().back().colour, maroon);
 }
 
 TEST_F(InfoPanel, ParsingLogButtonShowsOnlyWithALoadedFilesLog)
 {
-    const std::string path = write("logged.gds", test::sample_layout());
+    const std::string path = write("logged.gds", TD::test::sample_layout());
     info.ShowNodeInfo(node(root, path));
     EXPECT_TRUE(log_button.isHidden()); // not loaded yet
 
@@ -150,7 +163,7 @@ TEST_F(InfoPanel, ParsingLogButtonShowsOnlyWithALoadedFilesLog)
 
 TEST_F(InfoPanel, FailedParseShowsParsingFailedAndHandsOverTheLog)
 {
-    std::string bytes = test::sample_layout();
+    std::string bytes = TD::test::sample_layout();
     bytes.resize(bytes.size() - 4); // no ENDLIB
     const std::string path = write("cut.gds", bytes);
     show_loaded(path);
@@ -195,7 +208,7 @@ TEST_F(InfoPanel, OtherFileShowsItsTypeAndNoGrid)
 
 TEST_F(InfoPanel, LayoutFileGetsATitleRowItsLayerRowsAndAnEmptyRow)
 {
-    const std::string path = write("three.gds", test::sample_layout());
+    const std::string path = write("three.gds", TD::test::sample_layout());
     FileParams& file = current_project.files[add_file(path)];
     for (unsigned key : {1u, 2u, 3u})
         file.layers.emplace_back(key, "");
@@ -203,7 +216,7 @@ TEST_F(InfoPanel, LayoutFileGetsATitleRowItsLayerRowsAndAnEmptyRow)
     EXPECT_EQ(info.DrawGrid1->RowCount(), 5);
     EXPECT_EQ(texts().size(), 4u); // not loaded: no library lines
 
-    const std::string outside = write("outside.gds", test::sample_layout());
+    const std::string outside = write("outside.gds", TD::test::sample_layout());
     info.ShowNodeInfo(node(root, outside));
     EXPECT_EQ(info.DrawGrid1->RowCount(), 2);
 }
@@ -212,7 +225,7 @@ TEST_F(InfoPanel, ProgressLinesUseTheClockAndOverwriteEachOther)
 {
     std::int64_t now = 0;
     info.Clock = [&now] { return now; };
-    const std::string path = write("slow.gds", test::sample_layout());
+    const std::string path = write("slow.gds", TD::test::sample_layout());
     info.ShowNodeInfo(node(root, path));
 
     now = 4000;
@@ -230,7 +243,7 @@ TEST_F(InfoPanel, ProgressLinesUseTheClockAndOverwriteEachOther)
 
 TEST_F(InfoPanel, CellShowsItsThumbnailBoxAndCounts)
 {
-    const std::string path = write("cells.gds", test::sample_layout());
+    const std::string path = write("cells.gds", TD::test::sample_layout());
     QTreeWidgetItem* file_node = show_loaded(path);
     std::vector<std::string> thumbnails_of;
     info.Thumbnail = [&](const CellView& view) {
@@ -265,7 +278,7 @@ TEST_F(InfoPanel, CellShowsItsThumbnailBoxAndCounts)
 
 TEST_F(InfoPanel, CellOfAnUnloadedFileShowsItsNameOnly)
 {
-    const std::string path = write("later.gds", test::sample_layout());
+    const std::string path = write("later.gds", TD::test::sample_layout());
     add_file(path);
     info.ShowNodeInfo(node(node(root, path), "TOP"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"TOP"}));
@@ -306,6 +319,31 @@ TEST_F(InfoPanel, UncreatableTemporaryFolderFallsBackToTheSystemOne)
                                         "\nWindows temporary directory will be used"}));
     EXPECT_EQ(current_project.temporary_dir, util::temp_path());
     EXPECT_EQ(info.TempDirEdit->text().toStdString(), util::temp_path());
+    EXPECT_TRUE(current_project.modified);
+}
+
+TEST_F(InfoPanel, ProjectManagerShowsTheLoadedFileWhenItsLoadEnds)
+{
+    TProjectFrame frame(nullptr);
+    std::string log;
+    frame.SetLogText = [&log](const std::string& text) { log = text; };
+    const std::string path = write("managed.gds", TD::test::sample_layout());
+    frame.OpenProject(path); // selects the file node and starts its load
+    ASSERT_TRUE(TD::test::pump_until([&] { return find_file_params(path).load_done(); }));
+    frame.Timer1Timer();
+
+    const auto& lines = frame.Info->Lines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].text, path);
+    EXPECT_EQ(lines[4].text, "Library name: LIB");
+    EXPECT_EQ(frame.DrawGrid1->RowCount(), static_cast<int>(find_file_layers(path).size()) + 2);
+    EXPECT_EQ(find_file_layers(path).size(), 3u);
+    EXPECT_FALSE(log.empty());
+
+    // The grid edits the selected file's layers.
+    current_project.modified = false;
+    frame.DrawGrid1->DrawGrid1SetEditText(1, 1, "renamed");
+    EXPECT_EQ(find_file_layers(path)[0].name, "renamed");
     EXPECT_TRUE(current_project.modified);
 }
 

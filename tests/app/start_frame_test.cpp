@@ -6,18 +6,20 @@
 #include <sstream>
 
 #include "app/project/project_document.h"
+#include "app/main_form.h"
+#include "app/project_frame.h"
 #include "app/recent_projects.h"
 #include "app/start_frame.h"
-#include "tests/app/page_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "util/file_helpers.h"
 #include "util/registry.h"
 
 namespace TD::Lithoscan {
 namespace {
 
-using test::PageTest;
-using test::project_document;
-using test::texts_of;
+using PageTest = TD::test::AppTest;
+using TD::test::project_document;
+using TD::test::texts_of;
 
 struct CaptionCase {
     const char* name;
@@ -167,7 +169,7 @@ class PreviewFrame : public PageTest {
 protected:
     PreviewFrame()
     {
-        open_file = write("open.gds", test::sample_layout());
+        open_file = write("open.gds", TD::test::sample_layout());
         add_file(open_file);
         set_memo("open notes");
         EXPECT_TRUE(current_project.modified);
@@ -268,7 +270,7 @@ TEST_F(NewProjectFrame, EnteringThePageOffersTheDefaultName)
 
 TEST_F(NewProjectFrame, WritesAProjectFileThatOpensWithItsFilesNotesAndFolder)
 {
-    const std::string layout = write("chip.gds", test::sample_layout());
+    const std::string layout = write("chip.gds", TD::test::sample_layout());
     const std::string temp = (dir.path() / "thumbs").string();
     frame.ProjectNameEdit->setText("fresh");
     boxes.script_files({layout});
@@ -341,6 +343,44 @@ TEST_F(NewProjectFrame, RemovingFilesKeepsTheRoot)
     frame.RemoveBtnClick();
     ASSERT_EQ(frame.ProjectTree->topLevelItemCount(), 1);
     EXPECT_EQ(children_of(frame.ProjectTree->topLevelItem(0)), (std::vector<std::string>{"/x/two.gds"}));
+}
+
+// The main window opens what the start page chose, and only that.
+class StartPageHandOver : public PageTest {
+protected:
+    StartPageHandOver()
+    {
+        TMainForm::FirstShow = true;
+        form.StartFrame1->ProjectPages->setCurrentIndex(TStartFrame::NewPage);
+    }
+
+    TMainForm form;
+};
+
+TEST_F(StartPageHandOver, NewProjectIsOpenedByTheProjectManager)
+{
+    const std::string layout = write("chip.gds", TD::test::sample_layout());
+    boxes.script_files({layout});
+    form.StartFrame1->AddFileBtnClick();
+    const std::string target = (dir.path() / "made.lsproject").string();
+    boxes.script_files({target});
+
+    form.StartFrame1ProjectBtnClick();
+
+    EXPECT_EQ(form.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form.ProjectFrame1->ProjectPath(), target);
+    ASSERT_NE(form.ProjectFrame1->Root(), nullptr);
+    EXPECT_EQ(children_of(form.ProjectFrame1->Root()), (std::vector<std::string>{layout}));
+    EXPECT_FALSE(current_project.modified);
+}
+
+TEST_F(StartPageHandOver, CancelledOrFailedCreationOpensNothing)
+{
+    form.StartFrame1ProjectBtnClick(); // save dialog cancelled
+    boxes.script_files({(dir.path() / "missing" / "p.lsproject").string()});
+    form.StartFrame1ProjectBtnClick(); // cannot be created
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form.ProjectFrame1->Root(), nullptr);
 }
 
 } // namespace
