@@ -31,6 +31,19 @@ namespace {
 constexpr const char* titles[6] = {"index", "name", "z1 (\xC2\xB5m)", "z2 (\xC2\xB5m)", "color", "style"};
 constexpr const char* layer_filter = "Lithoscan Layers(*.lslayers)|*.lslayers";
 
+// The import and export dialogs: layer-assignment files only, the
+// extension added to a name typed without one.
+platform::FileDialogRequest layer_file_request(platform::FileDialogKind kind, const char* title)
+{
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filter = layer_filter;
+    request.default_ext = "lslayers";
+    request.overwrite_prompt = kind == platform::FileDialogKind::save;
+    return request;
+}
+
 bool editable_column(int column)
 {
     return column >= 1 && column <= 3;
@@ -240,9 +253,10 @@ bool TLayerGrid::DrawGrid1SelectCell(int column, int row)
 
 void TLayerGrid::pick_colour(const std::string& path, std::size_t index)
 {
-    const std::optional<platform::TColor> colour = platform::color_dialog(platform::clBlack);
+    const std::optional<platform::TColor> colour = platform::color_dialog(last_colour_);
     if (!colour)
         return;
+    last_colour_ = *colour;
     LayerParams layer = layer_at(path, index);
     layer.colour = *colour;
     replace_layer(path, layer, index);
@@ -321,12 +335,8 @@ void TLayerGrid::ImportLayersBtnClick()
     const std::optional<std::string> path = SelectedFilePath ? SelectedFilePath() : std::nullopt;
     if (!path || !has_file(*path))
         return;
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogKind::open;
-    request.title = "Import Layer Assignments";
-    request.filter = layer_filter;
-    request.default_ext = "lslayers";
-    const platform::FileDialogResult chosen = platform::open_dialog(request);
+    const platform::FileDialogResult chosen =
+        platform::open_dialog(layer_file_request(platform::FileDialogKind::open, "Import Layer Assignments"));
     if (!chosen.ok())
         return;
     const std::string& name = chosen.file_name();
@@ -356,13 +366,8 @@ void TLayerGrid::ExportLayersBtnClick()
     const std::optional<std::string> path = SelectedFilePath ? SelectedFilePath() : std::nullopt;
     if (!path || !has_file(*path))
         return;
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogKind::save;
-    request.title = "Export Layer Assignments";
-    request.filter = layer_filter;
-    request.default_ext = "lslayers";
-    request.overwrite_prompt = true;
-    const platform::FileDialogResult chosen = platform::save_dialog(request);
+    const platform::FileDialogResult chosen =
+        platform::save_dialog(layer_file_request(platform::FileDialogKind::save, "Export Layer Assignments"));
     if (!chosen.ok())
         return;
     const std::string& name = chosen.file_name();

@@ -64,6 +64,8 @@ private:
     void pick_style(const std::string& path, std::size_t index);
 
     bool own_dialog_ = false;
+    // The colour dialog opens on the colour picked last, not the layer's.
+    std::uint32_t last_colour_ = 0;
 };
 
 } // namespace TD::Lithoscan

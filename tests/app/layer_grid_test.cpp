@@ -112,7 +112,7 @@ TEST_F(LayerGrid, ColourCellOpensTheColourDialog)
     current_project.modified = false;
     boxes.script_color(std::nullopt);
     grid.DrawGrid1SelectCell(4, 1);
-    EXPECT_EQ(boxes.color_requests().size(), 2u);
+    EXPECT_EQ(boxes.color_requests(), (std::vector<platform::TColor>{platform::clBlack, platform::RGB(10, 20, 30)}));
     EXPECT_FALSE(current_project.modified);
 }
 
