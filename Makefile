@@ -28,8 +28,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # What only the tests use: VTK's own reader checks our VTK files, Xvfb
-# runs the screenshot checks, pdftoppm looks at printed pages.
-TEST_PACKAGES = python3-vtk9 xvfb xauth poppler-utils
+# runs the screenshot checks (ImageMagick takes the pictures), pdftoppm looks
+# at printed pages.
+TEST_PACKAGES = python3-vtk9 xvfb xauth imagemagick poppler-utils
 
 test: build
 	@scripts/install-deps $(TEST_PACKAGES)

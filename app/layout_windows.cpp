@@ -5,6 +5,12 @@
 #include "model/cellview.h"
 #include "platform/gui/application.h"
 
+// The layout window, once its unit is part of the build.
+#if __has_include("layout_window/layout_form.h")
+#include "layout_window/layout_form.h"
+#define LITHOSCAN_LAYOUT_FORM 1
+#endif
+
 namespace TD::Lithoscan {
 
 namespace {
@@ -35,9 +41,36 @@ LayoutWindowKind cell_window_kind()
     return kind;
 }
 
+#ifdef LITHOSCAN_LAYOUT_FORM
+LayoutWindowKind layout_form_kind()
+{
+    LayoutWindowKind kind;
+    kind.make = [](QWidget* owner, CellView* cell1, CellView* cell2) -> QWidget* {
+        auto* form = new TLayoutForm(owner, cell1, cell2);
+        // A window of its own unless the main window docks it.
+        if (TLayoutForm::dock_hook)
+            TLayoutForm::dock_hook(*form);
+        else
+            form->setFloating(true);
+        return form;
+    };
+    kind.cell_file_name = [](const QWidget* window, int which) -> std::string {
+        const auto* form = dynamic_cast<const TLayoutForm*>(window);
+        if (!form)
+            return {};
+        return which == 1 ? form->Cell1FileName() : form->Cell2FileName();
+    };
+    return kind;
+}
+#endif
+
 LayoutWindowKind& layout_window_kind()
 {
+#ifdef LITHOSCAN_LAYOUT_FORM
+    static LayoutWindowKind kind = layout_form_kind();
+#else
     static LayoutWindowKind kind = cell_window_kind();
+#endif
     return kind;
 }
 

@@ -8,9 +8,10 @@
 // and closes them through plain QWidget calls.
 //
 // The layout window itself lives in layout_window/ (below this library);
-// `layout_window_kind` is the one place that binds it. Until a kind is
-// installed, windows are `CellWindow`s: a plain window on the cell that shows
-// its name, file and box.
+// `layout_window_kind` is the one place that binds it: `TLayoutForm` when
+// its unit is part of the build, floating on its own unless its dock hook
+// is set, else `CellWindow`, a plain window on the cell that shows its name,
+// file and box.
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -32,7 +33,7 @@ struct LayoutWindowKind {
 
 // The kind in use; replace its members to make other windows.
 LayoutWindowKind& layout_window_kind();
-// The kind that makes `CellWindow`s.
+// The kind that makes `CellWindow`s (the tests' windows).
 LayoutWindowKind cell_window_kind();
 
 // A window on one or two cells: its caption is the cell names, and a 200 ms

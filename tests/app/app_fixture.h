@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/layout_windows.h"
 #include "app/program_title.h"
 #include "app/project/project_params.h"
 #include "app/project_frame.h"
@@ -103,14 +104,21 @@ protected:
     {
         TD::Lithoscan::current_project = TD::Lithoscan::ProjectParams("2.1");
         TD::util::ensure_program_key(TD::Lithoscan::program_title);
+        // Plain cell windows: these tests are about the frame and the list.
+        TD::Lithoscan::layout_window_kind() = TD::Lithoscan::cell_window_kind();
     }
-    ~AppTest() override { TD::Lithoscan::current_project = TD::Lithoscan::ProjectParams("2.1"); }
+    ~AppTest() override
+    {
+        TD::Lithoscan::layout_window_kind() = saved_kind;
+        TD::Lithoscan::current_project = TD::Lithoscan::ProjectParams("2.1");
+    }
 
     std::string write(const std::string& name, const std::string& bytes) const
     {
         return dir.write(name, bytes).string();
     }
 
+    TD::Lithoscan::LayoutWindowKind saved_kind = TD::Lithoscan::layout_window_kind();
     TD::test::ScopedConfigHome config;
     TD::test::TempDir dir;
     TD::platform::ScopedScriptedMessageBoxes boxes;
