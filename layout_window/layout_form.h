@@ -53,6 +53,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QComboBox;
+class QMenu;
 
 namespace TD::Lithoscan {
 class Dspf;
@@ -128,6 +129,9 @@ public:
     QStatusBar* StatusBar1;
     TPanel *Panel4, *Panel7, *Panel5, *Panel6;
     TD::Lithoscan::TLayoutBox* LayoutBox;
+    // Pop-up menus of the view and of the message list; their items come
+    // with the markers, tags and Messages tab.
+    QMenu *LayoutMenu, *MessagesMenu;
     QScrollBar *HorzBar, *VertBar;
     TPanel* Panel8;
     QToolButton *CollapseBtn, *ExpandBtn;
