@@ -312,9 +312,9 @@ private:
     void BuildMeasurementsTab();
     void BuildCompareTab();
     void LayOutHidden();
-    // The view changed (zoom, fit, pan, history): the scroll bars follow
-    // and a render is due.
-    void ViewChanged() { UpdateScrollBars(); }
+    // A scroll event on one bar: its new position (render requested).
+    int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
+                  int position);
     // Shows what was drawn on the backing image.
     void ShowBox();
     // The rubber band between start and `to`, XOR: drawn twice it is gone.
