@@ -61,19 +61,13 @@ void TLayoutForm::BuildExportTab()
     options->addLayout(names, 1, 0, 1, 2);
     row->addWidget(GroupBox11);
 
-    auto* right = new QVBoxLayout;
-    GroupBox13 = new QGroupBox("Clipping Options", ExportSheet);
-    auto* clipping = new QVBoxLayout(GroupBox13);
-    NoClippingRB = radio(GroupBox13, clipping, "no clipping", "don't clip the shapes", true);
-    ClipGridRB = radio(GroupBox13, clipping, "clip by grid lines", "clipping causes rounding to nearest integer");
-    right->addWidget(GroupBox13);
-    GroupBox14 = new QGroupBox("Source", ExportSheet);
-    auto* source = new QVBoxLayout(GroupBox14);
-    ExportWindowRB = radio(GroupBox14, source, "window", "export window", true);
-    ExportSelectionRB = radio(GroupBox14, source, "selection", "export current selection");
-    right->addWidget(GroupBox14);
-    right->addStretch(1);
-    row->addLayout(right);
+    const ClipAndSource groups = clip_and_source(ExportSheet, row);
+    GroupBox13 = groups.clipping;
+    NoClippingRB = groups.no_clip;
+    ClipGridRB = groups.clip;
+    GroupBox14 = groups.source;
+    ExportWindowRB = groups.window;
+    ExportSelectionRB = groups.selection;
 
     auto* go = new QVBoxLayout;
     GdsExportBtn = new QPushButton("Export", ExportSheet);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QBoxLayout>
 #include <QRadioButton>
 #include <QToolButton>
 #include <functional>
@@ -53,6 +54,33 @@ inline QToolButton* speed_button(QWidget* parent, QLayout* layout, const char* c
         b->setToolTip(QString::fromUtf8(hint));
     layout->addWidget(b);
     return b;
+}
+
+// The two groups both tabs share, stacked in a column added to `row`:
+// "Clipping Options" (no clipping, selected / clip by grid lines) and
+// "Source" (window, selected / selection).
+struct ClipAndSource {
+    QGroupBox *clipping, *source;
+    QRadioButton *no_clip, *clip, *window, *selection;
+};
+
+inline ClipAndSource clip_and_source(QWidget* parent, QBoxLayout* row)
+{
+    ClipAndSource g;
+    auto* column = new QVBoxLayout;
+    g.clipping = new QGroupBox("Clipping Options", parent);
+    auto* clipping = new QVBoxLayout(g.clipping);
+    g.no_clip = radio(g.clipping, clipping, "no clipping", "don't clip the shapes", true);
+    g.clip = radio(g.clipping, clipping, "clip by grid lines", "clipping causes rounding to nearest integer");
+    column->addWidget(g.clipping);
+    g.source = new QGroupBox("Source", parent);
+    auto* source = new QVBoxLayout(g.source);
+    g.window = radio(g.source, source, "window", "export window", true);
+    g.selection = radio(g.source, source, "selection", "export current selection");
+    column->addWidget(g.source);
+    column->addStretch(1);
+    row->addLayout(column);
+    return g;
 }
 
 // `handler` runs, guarded, whenever `b` becomes selected.

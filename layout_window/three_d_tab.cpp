@@ -92,20 +92,13 @@ void TLayoutForm::Build3DTab()
     parameters->addLayout(scheme_column);
     row->addWidget(GroupBox19);
 
-    auto* right = new QVBoxLayout;
-    GroupBox17 = new QGroupBox("Clipping Options", ThreeDSheet);
-    auto* clipping = new QVBoxLayout(GroupBox17);
-    ThreeDNoClipping = radio(GroupBox17, clipping, "no clipping", "don't clip the shapes", true);
-    ThreeDGridClipping =
-        radio(GroupBox17, clipping, "clip by grid lines", "clipping causes rounding to nearest integer");
-    right->addWidget(GroupBox17);
-    GroupBox18 = new QGroupBox("Source", ThreeDSheet);
-    auto* source = new QVBoxLayout(GroupBox18);
-    ThreeDSourceWindow = radio(GroupBox18, source, "window", "export window", true);
-    ThreeDSourceSelection = radio(GroupBox18, source, "selection", "export current selection");
-    right->addWidget(GroupBox18);
-    right->addStretch(1);
-    row->addLayout(right);
+    const ClipAndSource groups = clip_and_source(ThreeDSheet, row);
+    GroupBox17 = groups.clipping;
+    ThreeDNoClipping = groups.no_clip;
+    ThreeDGridClipping = groups.clip;
+    GroupBox18 = groups.source;
+    ThreeDSourceWindow = groups.window;
+    ThreeDSourceSelection = groups.selection;
 
     auto* go = new QVBoxLayout;
     go->addStretch(1);

@@ -40,6 +40,16 @@ protected:
         w->FileEdit->setText(QString::fromStdString(file));
     }
 
+    // The Export tab on a valid selection, clipped by grid lines (step 1000).
+    void export_snapped_selection(const Rect& selection)
+    {
+        show_export_tab();
+        w->selection_rect = selection;
+        w->selection_valid = true;
+        w->ExportSelectionRB->setChecked(true);
+        w->ClipGridRB->setChecked(true);
+    }
+
     std::unique_ptr<GdsFile> read_back(const fs::path& path)
     {
         auto file = std::make_unique<GdsFile>(path.string());
@@ -138,11 +148,7 @@ TEST_F(ExportTab, GridClippingWithoutAGridFallsBackToNoClipping)
 
 TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 {
-    show_export_tab();
-    w->selection_rect = Rect(100, 100, 400, 400);
-    w->selection_valid = true;
-    w->ExportSelectionRB->setChecked(true);
-    w->ClipGridRB->setChecked(true);
+    export_snapped_selection(Rect(100, 100, 400, 400));
     EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 0));
     const fs::path file = dir.file("point.gds");
     fill_in(file.string());
@@ -153,11 +159,7 @@ TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 
 TEST_F(ExportTab, ASelectionSnappedToALineIsExported)
 {
-    show_export_tab();
-    w->selection_rect = Rect(100, 100, 400, 900);
-    w->selection_valid = true;
-    w->ExportSelectionRB->setChecked(true);
-    w->ClipGridRB->setChecked(true);
+    export_snapped_selection(Rect(100, 100, 400, 900));
     EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 1000));
     const fs::path file = dir.file("line.gds");
     fill_in(file.string());
