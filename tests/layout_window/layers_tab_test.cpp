@@ -142,8 +142,7 @@ TEST(LayersTab, HiddenEmptyLayersLeaveTheirPlacesBlank)
 {
     TestLayout layout("hide_empty");
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 1000, 1000)}, {3, Rect(0, 0, 1000, 1000)}});
-    std::string label = "only a text";
-    top->cell.add_text(Point(10, 10), label, 2);
+    top->cell.layer_map[2]; // a layer the cell lists without any shape
     top->cell.compute_bounding_box();
     layout.publish();
     auto w = quiet_window(top);

@@ -9,6 +9,8 @@
 using namespace TD;
 using namespace TD::Lithoscan;
 using namespace TD::Lithoscan::test;
+using Point = TD::util::Point<int>;
+using Rect = TD::util::Rect<int>;
 
 namespace {
 const Rect kBox(0, 0, 18000, 9000);

@@ -9,6 +9,8 @@
 using namespace TD;
 using namespace TD::Lithoscan;
 using namespace TD::Lithoscan::test;
+using Point = TD::util::Point<int>;
+using Rect = TD::util::Rect<int>;
 
 namespace {
 // 10 units per pixel, layout (0, 1000) at pixel (0, 0).
