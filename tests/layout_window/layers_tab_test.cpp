@@ -8,6 +8,7 @@
 
 #include "layout_window/layer_tile_rules.h"
 #include "render/render_picture.h"
+#include "tests/layout_window/tab_helpers.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -35,18 +36,6 @@ int drawn_in(TLayoutForm& w, const Rect& layout)
         for (int x = std::max(0, px.x0); x < std::min(picture.width(), px.x1); ++x)
             drawn += (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     return drawn;
-}
-
-// Red pixels on a paint box's backing image.
-int red_pixels(platform::TPaintBox& box)
-{
-    platform::TCanvas* canvas = box.Canvas();
-    canvas->EndPaint();
-    int red = 0;
-    for (int y = 0; y < box.Height(); ++y)
-        for (int x = 0; x < box.Width(); ++x)
-            red += (canvas->Pixel(x, y) & 0xFFFFFF) == platform::clRed;
-    return red;
 }
 
 } // namespace
@@ -238,10 +227,7 @@ TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
     EXPECT_GT(red_pixels(preview), 0);
 
     TestLayout flat("flat");
-    CellView* line = flat.cell("LINE", {});
-    std::string a = "a", b = "b";
-    line->cell.add_text(Point(0, 0), a, 1);
-    line->cell.add_text(Point(5000, 0), b, 1);
+    CellView* line = flat_line_cell(flat);
     flat.publish();
     auto w2 = quiet_window(line);
     ASSERT_EQ(w2->layer_stack.size(), 1u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/tab_helpers.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -13,17 +14,6 @@ using namespace TD::Lithoscan;
 using namespace TD::Lithoscan::test;
 
 namespace {
-
-int red_pixels(platform::TPaintBox& box)
-{
-    platform::TCanvas* canvas = box.Canvas();
-    canvas->EndPaint();
-    int red = 0;
-    for (int y = 0; y < box.Height(); ++y)
-        for (int x = 0; x < box.Width(); ++x)
-            red += (canvas->Pixel(x, y) & 0xFFFFFF) == platform::clRed;
-    return red;
-}
 
 struct Square {
     TestLayout layout{"navigation"};
@@ -112,10 +102,7 @@ TEST(NavigationTab, TheThumbnailShowsTheVisibleLayersWithTheRedFrame)
 TEST(NavigationTab, AFlatCellGetsNoFrameAndNoDivisionByZero)
 {
     TestLayout layout("flat_nav");
-    CellView* line = layout.cell("LINE", {});
-    std::string a = "a", b = "b";
-    line->cell.add_text(Point(0, 0), a, 1);
-    line->cell.add_text(Point(5000, 0), b, 1);
+    CellView* line = flat_line_cell(layout);
     layout.publish();
     auto w = quiet_window(line);
     w->TabSheet5Show();
