@@ -48,8 +48,13 @@ struct Row {
     CellView* top = layout.cell("TOP", {{17, Rect(0, 0, 1000, 500)},
                                         {17, Rect(2000, 0, 3000, 500)},
                                         {18, Rect(0, 0, 6000, 500)}});
-    Row()
+    // tiny: also layer 20, two 2 x 2 squares in a 6 x 2 box.
+    explicit Row(bool tiny = false)
     {
+        if (tiny) {
+            top->cell.add_rect(Rect(0, 0, 2, 2), 20);
+            top->cell.add_rect(Rect(4, 0, 6, 2), 20);
+        }
         top->cell.add_polygon(Poly({Point(4000, 0), Point(5000, 0), Point(4500, 500)}), 17);
         top->cell.add_rect(Rect(0, 2000, 6000, 4000), 19); // keeps the rows apart on the screen
         top->cell.compute_bounding_box();
@@ -201,4 +206,23 @@ TEST(Selection, ADoubleClickSelectsUnderATwoPixelSquare)
     w->LayoutBoxDblClick();
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [17/0] metal1",
                                                         "( 0 0, 1000 500 ) : width = 1000, height = 500"}));
+}
+
+TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
+{
+    Row row(true);
+    QRadioButton screen_filter; // the Preferences tab's choice, outliving the window
+    auto w = quiet_window(row.top);
+    for (const auto& t : w->layer_stack)
+        t.visible_box->setChecked(t.layer_key == 20);
+    ASSERT_GT(4 * w->view.scale, 6.0);
+    const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));
+    w->SelectShapes(around);
+    EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
+    w->MessageMemo->clear();
+    screen_filter.setChecked(true);
+    w->SelectionFilterRB = &screen_filter;
+    w->SelectShapes(around);
+    EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [20/0] layer_20",
+                                                        "( 0 0, 6 2 ) : width = 6, height = 2"}));
 }
