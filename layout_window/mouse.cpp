@@ -124,8 +124,8 @@ void TLayoutForm::LayoutBoxMouseLeave()
 
 void TLayoutForm::LayoutBoxDblClick()
 {
-    // The pixels round the press, in every mouse mode; the export
-    // rectangle follows while the Export or 3D tab is shown.
+    // The 2 x 2 pixel square around the clicked pixel: a single point has
+    // no area and would select nothing.
     const Point& p = mouse.start;
     SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
     UpdateExportRect(nullptr);

@@ -1,8 +1,6 @@
 // What the view's stages ask of the tabs whose own commands come with
-// those tabs: the tag drawing, the shape selection, the
-// navigation thumbnail and the RC overlay. Each does here what holds while
-// its tab offers no command yet: no tags are drawn, nothing is selected,
-// the thumbnail is not redrawn, and the overlay
+// those tabs: the tag drawing and the RC overlay. Each does here what holds
+// while its tab offers no command yet: no tags are drawn, and the overlay
 // is blank (no DSPF file can be loaded yet).
 #include "dspf/dspf.h"
 #include "layout_window/layout_form.h"
@@ -10,10 +8,6 @@
 using namespace TD;
 
 void TLayoutForm::DrawTags(platform::TCanvas*) {}
-
-void TLayoutForm::SelectShapes(const Rect&) {}
-
-void TLayoutForm::TabSheet5Show() {}
 
 void TLayoutForm::ShowRcUnderMouse(const Point&) {}
 
