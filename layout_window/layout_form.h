@@ -293,6 +293,8 @@ public:
     void UpdateExportRect(QObject* sender);
     void Update3DExportRect(QObject* sender);
     void TabSheet5Show();
+    void LoadCellPreferences();
+    void FillTagGrid();
 
     // The text of status panel i (0..5).
     std::string StatusText(int panel) const;

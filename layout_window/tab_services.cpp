@@ -1,15 +1,23 @@
 // What the view's stages ask of the tabs whose own commands come with
 // those tabs: the tag drawing, the shape selection, the export frames, the
-// navigation thumbnail and the RC overlay. Each does here what holds while
-// its tab offers no command yet: no tags are drawn, nothing is selected,
-// the export rectangles stay, the thumbnail is not redrawn, and the overlay
-// is blank (no DSPF file can be loaded yet).
+// navigation thumbnail, the RC overlay, the cell's preferences and the tag
+// list. Each does here what holds while its tab offers no command yet: no
+// tags are drawn or listed, nothing is selected, the export rectangles
+// stay, the thumbnail is not redrawn, the overlay is blank (no DSPF file
+// can be loaded yet) and the preference controls keep their defaults.
 #include "dspf/dspf.h"
 #include "layout_window/layout_form.h"
 
 using namespace TD;
 
 void TLayoutForm::DrawTags(platform::TCanvas*) {}
+
+void TLayoutForm::FillTagGrid() {}
+
+void TLayoutForm::LoadCellPreferences()
+{
+    loading_preferences = false;
+}
 
 void TLayoutForm::SelectShapes(const Rect&) {}
 
