@@ -368,6 +368,8 @@ public:
     // model is for a viewer, only warnings are boxed.
     bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
+    void LoadCellPreferences();
+    void FillTagGrid();
 
     // The text of status panel i (0..5).
     std::string StatusText(int panel) const;

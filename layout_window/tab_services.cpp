@@ -1,13 +1,21 @@
 // What the view's stages ask of the tabs whose own commands come with
-// those tabs: the tag drawing and the RC overlay. Each does here what holds
-// while its tab offers no command yet: no tags are drawn, and the overlay
-// is blank (no DSPF file can be loaded yet).
+// those tabs: the tag drawing, the RC overlay, the cell's preferences and
+// the tag list. Each does here what holds while its tab offers no command
+// yet: no tags are drawn or listed, the overlay is blank (no DSPF file can
+// be loaded yet) and the preference controls keep their defaults.
 #include "dspf/dspf.h"
 #include "layout_window/layout_form.h"
 
 using namespace TD;
 
 void TLayoutForm::DrawTags(platform::TCanvas*) {}
+
+void TLayoutForm::FillTagGrid() {}
+
+void TLayoutForm::LoadCellPreferences()
+{
+    loading_preferences = false;
+}
 
 void TLayoutForm::ShowRcUnderMouse(const Point&) {}
 
