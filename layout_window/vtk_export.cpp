@@ -8,7 +8,6 @@
 // was: a file that could not be created has its own box and no success box
 // follows. A database unit or a height that gives no usable z level in the
 // 32-bit range refuses the export with a box instead of a made-up model.
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -26,12 +25,6 @@ using namespace TD;
 using namespace TD::Lithoscan;
 
 namespace {
-
-std::string caption_of(const TLayoutForm::StackItem& tile)
-{
-    const QLabel* title = tile.caption_panel ? tile.caption_panel->findChild<QLabel*>() : nullptr;
-    return title ? title->text().toStdString() : std::string();
-}
 
 VtkColorScheme scheme_of(const TLayoutForm& w)
 {
@@ -78,7 +71,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
         if (!tile.visible_box->isChecked())
             continue;
         util::CursorSwapper hourglass(platform::crHourGlass);
-        const std::string caption = caption_of(tile);
+        const std::string caption = tile.Caption();
         SelectionInserter shapes(limit);
         try {
             cell.for_each_rect(&shapes, export_rect, tile.layer_key, 0, Depth());

@@ -256,4 +256,17 @@ TEST_F(ExportTab, ADoubleClickRecomputesOnlyTheRectangleOfTheTabShown)
     EXPECT_EQ(w->export_rect, w->VisibleRect());
 }
 
+TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
+{
+    show_export_tab();
+    w->ExportSelectionRB->setChecked(true);
+    EXPECT_EQ(w->export_rect, Rect()); // nothing selected yet
+    w->mouse.start = w->view.to_pixel(Point(500, 250));
+    w->LayoutBoxDblClick();
+    EXPECT_TRUE(w->selection_valid);
+    EXPECT_FALSE(export_rect_empty(w->export_rect));
+    EXPECT_EQ(w->export_rect, w->selection_rect);
+    EXPECT_TRUE(util::contains(w->export_rect, Point(500, 250)));
+}
+
 } // namespace
