@@ -100,7 +100,24 @@ FileDialogResult open_dialog(const FileDialogRequest& request)
 {
     FileDialogRequest open = request;
     open.kind = FileDialogKind::open;
-    return boxes().file_dialog(open);
+    for (;;) {
+        FileDialogResult result = boxes().file_dialog(open);
+        if (!result.ok() || !open.create_prompt)
+            return result;
+        std::string missing;
+        std::error_code error;
+        for (const std::string& name : result.files)
+            if (missing.empty() && !std::filesystem::exists(name, error))
+                missing = name;
+        if (missing.empty())
+            return result;
+        if (message_box(missing + " does not exist.\nDo you want to create it?",
+                        open.title.empty() ? "Open" : open.title, MessageIcon::question,
+                        MessageButtons::yes_no) == MessageResult::yes)
+            return result;
+        open.file_name = missing;
+        open.filter_index = result.filter_index;
+    }
 }
 
 FileDialogResult save_dialog(const FileDialogRequest& request)

@@ -51,6 +51,9 @@ struct FileDialogRequest {
     bool overwrite_prompt = false;
     // Open: several files may be chosen.
     bool multi_select = false;
+    // Open: a name that does not exist may be chosen, once the user agreed
+    // to create it (see open_dialog); the file itself is not created.
+    bool create_prompt = false;
 };
 
 struct FileDialogResult {
@@ -111,6 +114,9 @@ void error_box(const std::string& text);
 
 // The common dialogs through the installed implementation (marshalled to
 // the GUI thread like the boxes).
+// Open: with `create_prompt`, a chosen name that does not exist asks
+// "<name> does not exist.\nDo you want to create it?" (question, Yes/No)
+// and No shows the dialog again.
 FileDialogResult open_dialog(const FileDialogRequest& request);
 // Save: the chosen name gets `default_ext` when it has no extension; with
 // `overwrite_prompt`, a name of an existing file asks "<name> already

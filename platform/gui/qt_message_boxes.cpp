@@ -141,7 +141,11 @@ public:
                 dialog.setFileMode(QFileDialog::AnyFile);
             } else {
                 dialog.setAcceptMode(QFileDialog::AcceptOpen);
-                dialog.setFileMode(request.multi_select ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+                // A new name is taken here; open_dialog asks before it goes.
+                if (request.create_prompt && !request.multi_select)
+                    dialog.setFileMode(QFileDialog::AnyFile);
+                else
+                    dialog.setFileMode(request.multi_select ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             }
             if (dialog.exec() != QDialog::Accepted)
                 return;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "platform/message_box.h"
@@ -104,6 +105,42 @@ TEST(Dialogs, SaveOverAnExistingFileAsksAndNoShowsTheDialogAgain)
     boxes.clear();
     boxes.script_files({existing});
     EXPECT_EQ(save_dialog(request).file_name(), existing);
+    EXPECT_TRUE(boxes.asked().empty());
+}
+
+TEST(Dialogs, OpenOfANewNameAsksToCreateItAndNoShowsTheDialogAgain)
+{
+    TD::test::TempDir dir;
+    const std::string existing = dir.write("old.cfg", "x").string();
+    const std::string fresh = dir.file("new.cfg").string();
+    ScopedScriptedMessageBoxes boxes;
+    FileDialogRequest request;
+    request.title = "Open Config File";
+    request.create_prompt = true;
+
+    boxes.script_files({fresh});
+    boxes.script(MessageResult::no);
+    boxes.script_files({fresh});
+    boxes.script(MessageResult::yes);
+    const FileDialogResult opened = open_dialog(request);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.file_name(), fresh);
+    EXPECT_FALSE(std::filesystem::exists(fresh)); // asked for, not created
+    const auto asked = boxes.asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, fresh + " does not exist.\nDo you want to create it?");
+    EXPECT_EQ(asked[0].caption, "Open Config File");
+    EXPECT_EQ(asked[0].buttons, MessageButtons::yes_no);
+    ASSERT_EQ(boxes.file_requests().size(), 2u);
+    EXPECT_EQ(boxes.file_requests()[1].file_name, fresh); // reopened on the refused name
+
+    // An existing file is taken at once; without the prompt nobody is asked.
+    boxes.clear();
+    boxes.script_files({existing});
+    EXPECT_EQ(open_dialog(request).file_name(), existing);
+    request.create_prompt = false;
+    boxes.script_files({fresh});
+    EXPECT_EQ(open_dialog(request).file_name(), fresh);
     EXPECT_TRUE(boxes.asked().empty());
 }
 
