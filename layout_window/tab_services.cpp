@@ -1,10 +1,8 @@
 // What the view's stages ask of the tabs whose own commands come with
-// those tabs: the tag drawing, the shape selection, the export frames, the
-// navigation thumbnail and the RC overlay. Each does here what holds while
-// its tab offers no command yet: no tags are drawn, nothing is selected,
-// the export rectangles stay, the thumbnail is not redrawn, and the overlay
-// is blank (no DSPF file can be loaded yet).
-#include "dspf/dspf.h"
+// those tabs: the tag drawing, the shape selection, the export frames and
+// the navigation thumbnail. Each does here what holds while its tab offers
+// no command yet: no tags are drawn, nothing is selected, the export
+// rectangles stay and the thumbnail is not redrawn.
 #include "layout_window/layout_form.h"
 
 using namespace TD;
@@ -19,14 +17,3 @@ void TLayoutForm::Update3DExportRect(QObject*) {}
 
 void TLayoutForm::TabSheet5Show() {}
 
-void TLayoutForm::ShowRcUnderMouse(const Point&) {}
-
-void TLayoutForm::DrawRcOverlay()
-{
-    const Point size = BoxSize();
-    overlay_bitmap = Bitmap(size.x, size.y);
-    ground_caps.clear();
-    coupling_caps.clear();
-    resistors.clear();
-    compose_needed = true;
-}

@@ -72,7 +72,7 @@ void TLayoutForm::BuildTabs()
     TabSheet7 = page(PageControl1, "Compare");
     ExportSheet = page(PageControl1, "Export");
     ThreeDSheet = page(PageControl1, "3D");
-    RcSheet = page(PageControl1, "RC Extraction");
+    ExtractionSheet = page(PageControl1, "RC Extraction");
     PageControl1->setCurrentWidget(TabSheet2);
 
     BuildLayersTab();
@@ -101,6 +101,8 @@ void TLayoutForm::BuildTabs()
     auto* three_d = new QVBoxLayout(ThreeDSheet);
     ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
     three_d->addStretch(1);
+
+    BuildRcTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
