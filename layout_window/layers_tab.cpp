@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/project/project_params.h"
+#include "platform/gui/application.h"
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
 
@@ -62,9 +63,9 @@ TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& captio
         }
     }
 
-    QObject::connect(visible, &QCheckBox::toggled, window, [window] { window->StackVisibleClick(); });
+    QObject::connect(visible, &QCheckBox::toggled, window, platform::guarded([window] { window->StackVisibleClick(); }));
     QObject::connect(blinking, &QCheckBox::toggled, window,
-                     [window, blinking] { window->StackBlinkingClick(blinking); });
+                     platform::guarded([window, blinking] { window->StackBlinkingClick(blinking); }));
     picture->OnPaint = [window, picture] { window->StackPreviewPaint(picture); };
 }
 

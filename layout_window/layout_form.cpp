@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dspf/dspf.h"
+#include "platform/gui/application.h"
 #include "model/gds_file.h"
 #include "util/exception_message.h"
 #include "util/gui/memo_output.h"
@@ -100,8 +101,8 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     ExpandBtn->setEnabled(false);
     strip->addStretch(1);
     column->addWidget(Panel8);
-    connect(CollapseBtn, &QToolButton::clicked, this, [this] { CollapseBtnClick(); });
-    connect(ExpandBtn, &QToolButton::clicked, this, [this] { ExpandBtnClick(); });
+    connect(CollapseBtn, &QToolButton::clicked, this, platform::guarded([this] { CollapseBtnClick(); }));
+    connect(ExpandBtn, &QToolButton::clicked, this, platform::guarded([this] { ExpandBtnClick(); }));
 
     PageControl1 = new QTabWidget(client);
     PageControl1->setTabPosition(QTabWidget::South);
@@ -245,7 +246,7 @@ bool TLayoutForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel7 && event->type() == QEvent::Resize)
         Panel6Resize();
     else if (watched == AccHelpLabel && event->type() == QEvent::MouseButtonRelease)
-        AccHelpLabelClick();
+        platform::run_guarded([this] { AccHelpLabelClick(); });
     return QDockWidget::eventFilter(watched, event);
 }
 
@@ -345,19 +346,19 @@ void TLayoutForm::BuildToolbar()
     HatchedBtn->setChecked(true);
     InvertSB->setCheckable(true);
 
-    connect(ZoomInBtn, &QToolButton::clicked, this, [this] { ZoomInBtnClick(); });
-    connect(ZoomOutBtn, &QToolButton::clicked, this, [this] { ZoomOutBtnClick(); });
-    connect(ZoomFitBtn, &QToolButton::clicked, this, [this] { ZoomFitBtnClick(); });
-    connect(BackwardBtn, &QToolButton::clicked, this, [this] { BackwardBtnClick(); });
-    connect(ForwardBtn, &QToolButton::clicked, this, [this] { ForwardBtnClick(); });
-    connect(ZoomRectBtn, &QToolButton::clicked, this, [this] { ZoomRectBtnClick(); });
-    connect(SelectBtn, &QToolButton::clicked, this, [this] { SelectBtnClick(); });
-    connect(PanBtn, &QToolButton::clicked, this, [this] { PanBtnClick(); });
+    connect(ZoomInBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomInBtnClick(); }));
+    connect(ZoomOutBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomOutBtnClick(); }));
+    connect(ZoomFitBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomFitBtnClick(); }));
+    connect(BackwardBtn, &QToolButton::clicked, this, platform::guarded([this] { BackwardBtnClick(); }));
+    connect(ForwardBtn, &QToolButton::clicked, this, platform::guarded([this] { ForwardBtnClick(); }));
+    connect(ZoomRectBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomRectBtnClick(); }));
+    connect(SelectBtn, &QToolButton::clicked, this, platform::guarded([this] { SelectBtnClick(); }));
+    connect(PanBtn, &QToolButton::clicked, this, platform::guarded([this] { PanBtnClick(); }));
     for (QToolButton* b : {HatchedBtn, SolidBtn, OutlineBtn})
-        connect(b, &QToolButton::clicked, this, [this] { HatchedBtnClick(); });
-    connect(InvertSB, &QToolButton::clicked, this, [this] { InvertSBClick(); });
-    connect(RedrawBtn, &QToolButton::clicked, this, [this] { RedrawBtnClick(); });
-    connect(FlatAllBtn, &QToolButton::clicked, this, [this] { FlatAllBtnClick(); });
+        connect(b, &QToolButton::clicked, this, platform::guarded([this] { HatchedBtnClick(); }));
+    connect(InvertSB, &QToolButton::clicked, this, platform::guarded([this] { InvertSBClick(); }));
+    connect(RedrawBtn, &QToolButton::clicked, this, platform::guarded([this] { RedrawBtnClick(); }));
+    connect(FlatAllBtn, &QToolButton::clicked, this, platform::guarded([this] { FlatAllBtnClick(); }));
     DepthEdit->SUpDown->OnChangingEx = [this](QObject* sender, bool& allow, short v, TUpDownDirection d) {
         SpinFrame1SUpDownChangingEx(sender, allow, v, d);
     };
@@ -413,7 +414,7 @@ void TLayoutForm::BuildView(QWidget* parent)
     LayoutBox->OnPaint = [this] { LayoutBoxPaint(); };
 
     auto scroll = [this](QScrollBar* bar, bool vertical) {
-        connect(bar, &QScrollBar::actionTriggered, this, [this, bar, vertical](int action) {
+        connect(bar, &QScrollBar::actionTriggered, this, platform::guarded([this, bar, vertical](int action) {
             if (updating_bars_)
                 return;
             ScrollCode code = ScrollCode::Position;
@@ -432,7 +433,7 @@ void TLayoutForm::BuildView(QWidget* parent)
                 VertBarScroll(code, reported);
             else
                 HorzBarScroll(code, reported);
-        });
+        }));
     };
     scroll(VertBar, true);
     scroll(HorzBar, false);

@@ -348,6 +348,8 @@ private:
     std::vector<QLabel*> status_panels_;
     TD::Lithoscan::ScrollBarState horz_state_, vert_state_;
     bool updating_bars_ = false;
+    // The info pane's page shown last (leaving Export or 3D recomposes).
+    QWidget* shown_page_ = nullptr;
 };
 
 // The module-wide layer batch size: 2 to 50, 10 at start, shared by every

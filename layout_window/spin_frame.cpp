@@ -1,3 +1,4 @@
+#include "platform/gui/application.h"
 #include "layout_window/spin_frame.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,8 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)),
         b->setFixedSize(16, 10);
         column->addWidget(b);
     }
-    connect(up_, &QToolButton::clicked, this, [this] { Click(updUp); });
-    connect(down_, &QToolButton::clicked, this, [this] { Click(updDown); });
+    connect(up_, &QToolButton::clicked, this, platform::guarded([this] { Click(updUp); }));
+    connect(down_, &QToolButton::clicked, this, platform::guarded([this] { Click(updDown); }));
 }
 
 void TUpDown::Click(TUpDownDirection direction)
@@ -57,7 +58,7 @@ TSpinFrame::TSpinFrame(QWidget* owner) : QWidget(owner), SEdit(new QLineEdit(thi
     SEdit->setFixedWidth(92);
     row->addWidget(SEdit);
     row->addWidget(SUpDown);
-    QObject::connect(SEdit, &QLineEdit::textChanged, this, [this] { SEditChange(); });
+    QObject::connect(SEdit, &QLineEdit::textChanged, this, platform::guarded([this] { SEditChange(); }));
     SUpDown->OnChangingEx = [this](QObject* sender, bool& allow, short v, TUpDownDirection d) {
         SUpDownChangingEx(sender, allow, v, d);
     };

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/gui/application.h"
 #include "layout_window/layout_form.h"
 
 using namespace TD;
@@ -53,10 +54,10 @@ QRadioButton* radio(QWidget* parent, QLayout* layout, const char* caption, bool 
 // (a click handler of the component library does the same).
 void on_checked(QRadioButton* b, QObject* context, std::function<void()> handler)
 {
-    QObject::connect(b, &QRadioButton::toggled, context, [handler](bool on) {
+    QObject::connect(b, &QRadioButton::toggled, context, platform::guarded([handler](bool on) {
         if (on)
             handler();
-    });
+    }));
 }
 
 } // namespace
@@ -106,16 +107,17 @@ void TLayoutForm::BuildTabs()
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
-    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this, last = TabSheet2](int) mutable {
+    shown_page_ = TabSheet2;
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, platform::guarded([this] {
         QWidget* now = PageControl1->currentWidget();
-        if (last == ExportSheet || last == ThreeDSheet)
+        if (shown_page_ == ExportSheet || shown_page_ == ThreeDSheet)
             compose_needed = true;
+        shown_page_ = now;
         if (now == TabSheet7)
             TabSheet7Show();
         if (now == TabSheet5)
             TabSheet5Show();
-        last = now;
-    });
+    }));
 }
 
 void TLayoutForm::BuildLayersTab()
@@ -246,12 +248,12 @@ void TLayoutForm::BuildPreferencesTab()
 
     for (QRadioButton* b : {DrawAutoRB, DrawSpeedRB, DrawDetailRB})
         on_checked(b, this, [this] { DrawSpeedRBClick(); });
-    connect(AccelerationBar, &QSlider::valueChanged, this, [this] { AccelerationBarChange(); });
+    connect(AccelerationBar, &QSlider::valueChanged, this, platform::guarded([this] { AccelerationBarChange(); }));
     AccHelpLabel->installEventFilter(this);
-    connect(ShowGridCB, &QCheckBox::toggled, this, [this] { ShowGridCBClick(); });
-    connect(AutoGridCB, &QCheckBox::toggled, this, [this] { AutoGridCBClick(); });
-    connect(GridEdit, &QLineEdit::textChanged, this, [this] { GridEditChange(); });
-    connect(GridColorBox, &QComboBox::currentIndexChanged, this, [this] { GridColorBoxChange(); });
+    connect(ShowGridCB, &QCheckBox::toggled, this, platform::guarded([this] { ShowGridCBClick(); }));
+    connect(AutoGridCB, &QCheckBox::toggled, this, platform::guarded([this] { AutoGridCBClick(); }));
+    connect(GridEdit, &QLineEdit::textChanged, this, platform::guarded([this] { GridEditChange(); }));
+    connect(GridColorBox, &QComboBox::currentIndexChanged, this, platform::guarded([this] { GridColorBoxChange(); }));
 }
 
 void TLayoutForm::BuildMeasurementsTab()

@@ -407,3 +407,27 @@ TEST(LayoutWindow, OpeningDocksThroughTheHookAndRefusesEmptyComparisons)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST(LayoutWindow, AFreshWindowCannotGoBackOrForward)
+{
+    TwoLevels l;
+    auto w = quiet_window(l.top);
+    w->DrawTimerTimer();
+    EXPECT_FALSE(w->BackwardBtn->isEnabled());
+    EXPECT_FALSE(w->ForwardBtn->isEnabled());
+}
+
+TEST(LayoutWindow, OnlyALargerPaintBoxRendersAnew)
+{
+    TwoLevels l;
+    auto w = quiet_window(l.top);
+    w->DrawTimerTimer();
+    ASSERT_FALSE(w->render_needed);
+    const QSize size = w->LayoutBox->size();
+    w->LayoutBox->resize(size.width() - 50, size.height() - 50);
+    w->Panel6Resize();
+    EXPECT_FALSE(w->render_needed);
+    w->LayoutBox->resize(size.width(), size.height() + 1);
+    w->Panel6Resize();
+    EXPECT_TRUE(w->render_needed);
+}
