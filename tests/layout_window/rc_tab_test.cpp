@@ -405,7 +405,7 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
         std::size_t nets;
     };
     std::string broken = TD::test::rc_example_text;
-    broken.replace(broken.find(".SUBCKT inv_x1"), 0, ".SUBCKT ok_cell a\n*|NET a 1fF\n.ENDS\n");
+    broken.replace(broken.find(".SUBCKT inv_x1"), 0, ".SUBCKT ok_cell a\n*|GROUND_NET 0\n*|NET a 1fF\n.ENDS\n");
     broken.replace(broken.find("R5 M1:G"), 2, "Q5");
     const Case cases[] = {
         {"rejected at the first byte", std::string("%%garbage\n") + std::string(300, 'x'), 0},
