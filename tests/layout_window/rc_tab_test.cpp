@@ -410,6 +410,7 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
     const Case cases[] = {
         {"rejected at the first byte", std::string("%%garbage\n") + std::string(300, 'x'), 0},
         {"broken inside the second subcircuit", broken, 0},
+        {"markup in the file's bytes", "<b>not bold</b>\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,6 +425,9 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
         EXPECT_FALSE(w.ErrLabel2->isHidden());
         EXPECT_EQ(text(w.ErrLabel1), w.dspf->error_before);
         EXPECT_EQ(text(w.ErrLabel2), w.dspf->error_from);
+        // The file's bytes are shown as they are, never read as markup.
+        EXPECT_EQ(w.ErrLabel1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.ErrLabel2->textFormat(), Qt::PlainText);
         EXPECT_EQ(w.ErrLabel2->y(), w.ErrLabel1->y() + w.ErrLabel1->height());
         EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
         EXPECT_EQ(w.NetsLB->count(), static_cast<int>(c.nets));
