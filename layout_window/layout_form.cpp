@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -406,6 +407,12 @@ void TLayoutForm::BuildView(QWidget* parent)
         LayoutBoxMouseUp(b, s, x, y);
     };
     LayoutBox->OnMouseLeave = [this] { LayoutBoxMouseLeave(); };
+    LayoutMenu = new QMenu(this);
+    LayoutBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LayoutBox, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
+        if (!LayoutMenu->isEmpty())
+            LayoutMenu->popup(LayoutBox->mapToGlobal(at));
+    }));
     LayoutBox->OnDblClick = [this] { LayoutBoxDblClick(); };
     // The paint event itself only shows the backing image: recomposing
     // there would wipe the blink phase and the rubber band at every repaint

@@ -56,6 +56,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QComboBox;
+class QMenu;
 
 namespace TD::Lithoscan {
 class Dspf;
@@ -125,6 +126,9 @@ public:
     QStatusBar* StatusBar1;
     TPanel *Panel4, *Panel7, *Panel5, *Panel6;
     TD::Lithoscan::TLayoutBox* LayoutBox;
+    // Pop-up menus of the view and of the message list; their items come
+    // with the markers, tags and Messages tab.
+    QMenu *LayoutMenu, *MessagesMenu;
     QScrollBar *HorzBar, *VertBar;
     TPanel* Panel8;
     QToolButton *CollapseBtn, *ExpandBtn;
@@ -337,9 +341,9 @@ private:
     // they point into.
     void ReleaseDspf();
     void LayOutHidden();
-    // The view changed (zoom, fit, pan, history): the scroll bars follow
-    // and a render is due.
-    void ViewChanged() { UpdateScrollBars(); }
+    // A scroll event on one bar: its new position (render requested).
+    int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
+                  int position);
     // Shows what was drawn on the backing image.
     void ShowBox();
     // The rubber band between start and `to`, XOR: drawn twice it is gone.

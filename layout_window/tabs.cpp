@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -83,6 +84,12 @@ void TLayoutForm::BuildTabs()
     MessageMemo = new QPlainTextEdit(TabSheet1);
     MessageMemo->setReadOnly(true);
     MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MessagesMenu = new QMenu(this);
+    MessageMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MessageMemo, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
+        if (!MessagesMenu->isEmpty())
+            MessagesMenu->popup(MessageMemo->mapToGlobal(at));
+    }));
     messages->addWidget(MessageMemo);
 
     BuildPreferencesTab();

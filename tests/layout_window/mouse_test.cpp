@@ -53,6 +53,17 @@ TEST(MouseRules, APanClickBringsTheClickedPointToTheCentre)
     EXPECT_EQ(pixel_to_layout(view, Point(438, 235)), target);
 }
 
+TEST(MouseRules, FarZoomedOutViewsSaturateInsteadOfOverflowing)
+{
+    CanvasTransform view = make_view(9e9, {2000000000, -2000000000});
+    HistoryRec history;
+    pan_to_pixel(view, history, box_size, Point(877, 0));
+    EXPECT_EQ(view.origin, Point(2147483647, -2147483648));
+    CanvasTransform zoom = make_view(9e9, {-2000000000, 0});
+    EXPECT_TRUE(zoom_to_pixel_rect(zoom, history, box_size, Rect(-800, 0, -700, 10)));
+    EXPECT_EQ(zoom.origin.x, -2147483648);
+}
+
 TEST(MouseRules, AZoomRectangleTakesTheLargerRelativeSide)
 {
     const Rect r(0, 0, 100, 50);
