@@ -513,6 +513,23 @@ TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
     EXPECT_TRUE(rc.window->overlay_bitmap.get() != nullptr);
 }
 
+TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
+{
+    platform::ScopedScriptedMessageBoxes boxes;
+    TD::test::TempDir dir;
+    auto w = quiet_window(nullptr);
+    reset_dspf_header();
+    boxes.script_files({dir.write("inv.dspf", TD::test::rc_example_text).string()});
+    w->DsfpOpenSBClick();
+    reset_dspf_header();
+    ASSERT_NE(w->dspf, nullptr);
+    EXPECT_FALSE(w->dspf->has_error());
+    EXPECT_EQ(w->NetsLB->count(), 0);
+    ASSERT_NE(w->overlay_bitmap.get(), nullptr);
+    EXPECT_EQ(drawn_pixels(*w), 0);
+    EXPECT_TRUE(w->groundCaps.empty() && w->couplingCaps.empty() && w->resistors.empty());
+}
+
 TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
 {
     RcWindow rc;
