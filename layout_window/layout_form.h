@@ -47,6 +47,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QScrollBar;
@@ -90,6 +91,8 @@ public:
     // copy destroys them.
     struct StackItem {
         StackItem(TLayoutForm* window, const std::string& caption, int place, unsigned key);
+        // The layer's display name on the caption panel ("[17/0] metal1").
+        std::string Caption() const;
 
         TLayoutForm* owner = nullptr;
         TD::util::SharedPtr<TPanel> caption_panel;
@@ -145,6 +148,9 @@ public:
     QScrollArea* ScrollBox1;
     QWidget* ScrollBox1Contents;
     QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
+    QWidget* ScrollBox2;
+    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
+    QCheckBox* SplitLayersBox;
     // Tags tab: the position edits a press fills, "don't show tags".
     QTableWidget* TagGrid;
     QLineEdit *XTagEdit, *YTagEdit;
@@ -159,6 +165,11 @@ public:
     QComboBox* GridColorBox;
     // Navigation tab.
     TD::platform::TPaintBox* NavigationBox;
+    QLineEdit *XNavEdit, *YNavEdit;
+    QPushButton* GotoBtn;
+    // Preferences tab's size filter ("screen filter"), read by the shape
+    // selection; made with that tab, null reads as "no filter".
+    QRadioButton* SelectionFilterRB = nullptr;
     // Measurements tab: the units and the two markers.
     QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
     QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
@@ -281,6 +292,20 @@ public:
     void StackVisibleClick();
     void StackBlinkingClick(TCheckBox* sender);
     void StackPreviewPaint(TD::platform::TPaintBox* sender);
+    void VisibleAllBtnClick();
+    void VisibleNoneBtnClick();
+    void VisibleToggleBtnClick();
+    void CountShapesCBClick();
+    void HideEmptyBoxClick();
+    void Cell2visibleCBClick();
+
+    // ---- navigation tab --------------------------------------------------
+    void NavigationBoxPaint();
+    void NavigationBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void GotoBtnClick();
+    void NavEditChange();
 
     // ---- grid ------------------------------------------------------------
     void DrawGrid(TD::platform::TCanvas* canvas);
@@ -332,6 +357,11 @@ private:
     void BuildView(QWidget* parent);
     void BuildTabs();
     void BuildLayersTab();
+    void BuildNavigationTab();
+    // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
+    void DrawNavBand(const Point& to);
+    // The hints of the tile previews (with counts when counting is on).
+    void UpdateTileHints();
     void BuildTagsTab();
     void BuildPreferencesTab();
     void BuildMeasurementsTab();

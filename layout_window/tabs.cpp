@@ -94,11 +94,7 @@ void TLayoutForm::BuildTabs()
 
     BuildPreferencesTab();
 
-    auto* navigation = new QHBoxLayout(TabSheet5);
-    NavigationBox = new platform::TPaintBox(TabSheet5);
-    NavigationBox->setFixedSize(200, 200);
-    navigation->addWidget(NavigationBox);
-    navigation->addStretch(1);
+    BuildNavigationTab();
 
     BuildMeasurementsTab();
     BuildCompareTab();
@@ -125,31 +121,6 @@ void TLayoutForm::BuildTabs()
         if (now == TabSheet5)
             TabSheet5Show();
     }));
-}
-
-void TLayoutForm::BuildLayersTab()
-{
-    auto* row = new QHBoxLayout(TabSheet2);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QFrame(TabSheet2);
-    left->setFixedWidth(190);
-    auto* column = new QVBoxLayout(left);
-    CountShapesCB = check_box(left, column, "Count shapes on layers", false);
-    HideEmptyBox = check_box(left, column, "Hide empty layers", false);
-    HideEmptyBox->setEnabled(false);
-    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", true);
-    NewLayersVisibleBtn->setToolTip("layers visibility when flattening");
-    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", false);
-    column->addStretch(1);
-    row->addWidget(left);
-
-    ScrollBox1 = new QScrollArea(TabSheet2);
-    ScrollBox1Contents = new QWidget;
-    ScrollBox1Contents->resize(10, 175);
-    ScrollBox1->setWidget(ScrollBox1Contents);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    row->addWidget(ScrollBox1, 1);
 }
 
 void TLayoutForm::BuildTagsTab()
