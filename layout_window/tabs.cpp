@@ -77,6 +77,7 @@ void TLayoutForm::BuildTabs()
     ExtractionSheet = page(PageControl1, "RC Extraction");
     PageControl1->setCurrentWidget(TabSheet2);
 
+    BuildRcTab();
     BuildLayersTab();
     BuildTagsTab();
 
@@ -105,8 +106,6 @@ void TLayoutForm::BuildTabs()
     auto* three_d = new QVBoxLayout(ThreeDSheet);
     ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
     three_d->addStretch(1);
-
-    BuildRcTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
