@@ -198,6 +198,9 @@ TLayoutForm::~TLayoutForm()
     BlinkTimer.SetEnabled(false);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
+    // The nets list items point into the DSPF document; the controls
+    // outlive the members.
+    ReleaseDspf();
 }
 
 const std::string& TLayoutForm::Cell1Name() const

@@ -1,9 +1,7 @@
 // What the view's stages ask of the tabs whose own commands come with
-// those tabs: the tag drawing, the RC overlay, the cell's preferences and
-// the tag list. Each does here what holds while its tab offers no command
-// yet: no tags are drawn or listed, the overlay is blank (no DSPF file can
-// be loaded yet) and the preference controls keep their defaults.
-#include "dspf/dspf.h"
+// those tabs: the tag drawing, the cell's preferences and the tag list. Each
+// does here what holds while its tab offers no command yet: no tags are
+// drawn or listed and the preference controls keep their defaults.
 #include "layout_window/layout_form.h"
 
 using namespace TD;
@@ -15,16 +13,4 @@ void TLayoutForm::FillTagGrid() {}
 void TLayoutForm::LoadCellPreferences()
 {
     loading_preferences = false;
-}
-
-void TLayoutForm::ShowRcUnderMouse(const Point&) {}
-
-void TLayoutForm::DrawRcOverlay()
-{
-    const Point size = BoxSize();
-    overlay_bitmap = Bitmap(size.x, size.y);
-    ground_caps.clear();
-    coupling_caps.clear();
-    resistors.clear();
-    compose_needed = true;
 }
