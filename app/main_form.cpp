@@ -537,7 +537,7 @@ void TMainForm::hand_over_start_page()
         const QSignalBlocker quiet(StartFrame1->RecentList);
         StartFrame1->RecentList->setCurrentRow(0);
     }
-    ProjectFrame1->OpenProject(StartFrame1->SelectedProject());
+    ProjectFrame1->OpenProject(StartFrame1->SelectedProject);
 }
 
 void TMainForm::StartFrame1ProjectBtnClick()
@@ -574,14 +574,14 @@ void TMainForm::ShowRecentProjects1Click()
 {
     expand_if_collapsed();
     PageControl1->setCurrentIndex(0);
-    StartFrame1->PageControl1->setCurrentIndex(0);
+    StartFrame1->ProjectPages->setCurrentIndex(0);
 }
 
 void TMainForm::ScanDirectoriesforProjects1Click()
 {
     expand_if_collapsed();
     PageControl1->setCurrentIndex(0);
-    StartFrame1->PageControl1->setCurrentIndex(1);
+    StartFrame1->ProjectPages->setCurrentIndex(1);
 }
 
 void TMainForm::OpenProjectInProjectManager1Click()
@@ -595,7 +595,7 @@ void TMainForm::CreateNewProject1Click()
 {
     expand_if_collapsed();
     PageControl1->setCurrentIndex(0);
-    StartFrame1->PageControl1->setCurrentIndex(2);
+    StartFrame1->ProjectPages->setCurrentIndex(2);
 }
 
 void TMainForm::SaveCurrentProject1Click()

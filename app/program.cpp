@@ -95,6 +95,10 @@ int run_program(int argc, char** argv)
         ExtForm = new TExtForm(MainForm);
         LogForm = new TLogForm(MainForm);
         MainForm->ProjectFrame1->ShowLogWindow = [] { LogForm->show(); };
+        MainForm->ProjectFrame1->SetLogText = [](const std::string& text) {
+            LogForm->LogMemo->setPlainText(QString::fromStdString(text));
+        };
+        MainForm->ProjectFrame1->DrawGrid1->LayerDialog = LayerDialog;
         if (argc > 1)
             MainForm->StartArgument = argv[1];
 

@@ -84,7 +84,7 @@ void TProjectFrame::build()
     ImportLayersBtn = tool_button(Panel1, 251, "import layer assignments", QStyle::SP_ArrowDown);
     ParsingLogBtn = new QToolButton(Panel1);
     ParsingLogBtn->setAutoRaise(true);
-    ParsingLogBtn->setGeometry(360, 9, 81, 22);
+    ParsingLogBtn->setGeometry(360, 9, 110, 22);
     ParsingLogBtn->setText("parsing log");
     ParsingLogBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ParsingLogBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -109,46 +109,29 @@ void TProjectFrame::build()
     auto* panel2_layout = new QVBoxLayout(Panel2);
     panel2_layout->setContentsMargins(0, 0, 0, 0);
     panel2_layout->setSpacing(0);
-    ProjectPanel = new QWidget(Panel2);
-    ProjectPanel->setFixedHeight(277);
-    auto* project_layout = new QVBoxLayout(ProjectPanel);
-    project_layout->setContentsMargins(6, 0, 6, 0);
-    Panel4 = new QWidget(ProjectPanel);
-    Panel4->setFixedHeight(100);
-    auto* panel4_layout = new QVBoxLayout(Panel4);
-    panel4_layout->setAlignment(Qt::AlignBottom);
-    panel4_layout->setContentsMargins(0, 6, 0, 2);
-    panel4_layout->addWidget(new QLabel("Temporary directory:", Panel4));
-    auto* temp_row = new QHBoxLayout;
-    TempDirEdit = new QLineEdit(Panel4);
-    TempDirEdit->setEnabled(false);
-    TempDirBtn = new QToolButton(Panel4);
+    Info = new TProjectInfo(Panel2);
+    panel2_layout->addWidget(Info, 1);
+    ProjectPanel = Info->ProjectPanel;
+    Panel4 = Info->Panel4;
+    TempDirEdit = Info->TempDirEdit;
+    TempDirBtn = Info->TempDirBtn;
+    TempDirBtn->setText({});
     TempDirBtn->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    temp_row->addWidget(TempDirEdit, 1);
-    temp_row->addWidget(TempDirBtn);
-    panel4_layout->addLayout(temp_row);
-    panel4_layout->addWidget(new QLabel("Project Notes:", Panel4));
-    project_layout->addWidget(Panel4);
-    Memo1 = new QPlainTextEdit(ProjectPanel);
+    Memo1 = Info->Memo1;
     Memo1->setStyleSheet("QPlainTextEdit { background: #fff8dc; color: blue; }");
     Memo1->setFont(QFont("Tahoma", 8));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->hide();
     Memo1->installEventFilter(this);
-    project_layout->addWidget(Memo1, 1);
-    project_layout->addStretch(0);
-    panel2_layout->addWidget(ProjectPanel);
-
-    Splitter2 = new QSplitter(Qt::Vertical, Panel2);
-    Splitter2->setHandleWidth(3);
-    Splitter2->setOpaqueResize(true);
-    PaintBox1 = new QWidget(Splitter2);
-    DrawGrid1 = new QTableWidget(Splitter2);
-    DrawGrid1->hide();
-    Splitter2->addWidget(PaintBox1);
-    Splitter2->addWidget(DrawGrid1);
-    Splitter2->setSizes({300, 212});
-    panel2_layout->addWidget(Splitter2, 1);
+    Splitter2 = Info->Splitter2;
+    PaintBox1 = Info->PaintBox1;
+    DrawGrid1 = Info->DrawGrid1;
+    Info->ParsingLogBtn = ParsingLogBtn;
+    ParsingLogBtn->hide();
+    Info->SelectedNode = [this] { return selection_order_.empty() ? nullptr : selection_order_.front(); };
+    Info->SetLogText = [this](const std::string& text) {
+        if (SetLogText)
+            SetLogText(text);
+    };
+    DrawGrid1->SelectedFilePath = [this] { return SelectedFilePath(); };
 
     PopupMenu1 = new QMenu(this);
     MenuItem1 = PopupMenu1->addAction("MenuItem1");
@@ -174,6 +157,8 @@ void TProjectFrame::build()
     connect(RemoveFilesBtn, &QToolButton::clicked, this, platform::guarded([this] { RemoveFilesBtnClick(); }));
     connect(ParsingLogBtn, &QToolButton::clicked, this, platform::guarded([this] { ParsingLogBtnClick(); }));
     connect(TempDirBtn, &QToolButton::clicked, this, platform::guarded([this] { TempDirBtnClick(); }));
+    connect(ImportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ImportLayersBtnClick(); }));
+    connect(ExportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportLayersBtnClick(); }));
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, platform::guarded([this] { selection_changed(); }));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, platform::guarded([this] { TreeView1DblClick(); }));
     connect(TreeView1, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
@@ -290,6 +275,27 @@ void TProjectFrame::selection_changed()
         if (std::find(order.begin(), order.end(), node) == order.end())
             order.push_back(node);
     selection_order_ = std::move(order);
+    TreeView1Change();
+}
+
+void TProjectFrame::TreeView1Change()
+{
+    ShowNodeInfo(selection_order_.empty() ? nullptr : selection_order_.front());
+}
+
+void TProjectFrame::ShowNodeInfo(QTreeWidgetItem* node)
+{
+    Info->ShowNodeInfo(node);
+}
+
+void TProjectFrame::ImportLayersBtnClick()
+{
+    DrawGrid1->ImportLayersBtnClick();
+}
+
+void TProjectFrame::ExportLayersBtnClick()
+{
+    DrawGrid1->ExportLayersBtnClick();
 }
 
 int TProjectFrame::file_image(const std::string& path)
@@ -689,6 +695,8 @@ void TProjectFrame::update_file_nodes()
             continue;
         if (file.loader && !file.load_done()) {
             SetImageIndex(node, blink_image(ImageIndex(node)));
+            if (!selection_order_.empty() && selection_order_.front() == node)
+                Info->ShowProgress(file);
         } else if (file.load_done() && file.load_succeeded()) {
             // Listed once: a file whose cells give no node is not filled
             // again on every tick.
@@ -698,10 +706,13 @@ void TProjectFrame::update_file_nodes()
                 node->setExpanded(true);
                 SetImageIndex(node, image_layout_loaded);
                 file.sync_layers();
+                TreeView1Change();
             }
         } else if (file.load_done()) {
-            if (ImageIndex(node) != image_layout_failed)
+            if (ImageIndex(node) != image_layout_failed) {
                 SetImageIndex(node, image_layout_failed);
+                TreeView1Change();
+            }
         } else if (ImageIndex(node) != image_layout_unloaded) {
             SetImageIndex(node, image_layout_unloaded);
         }

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_grid.h"
+#include "app/project_info.h"
 #include "app/tree_images.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
@@ -61,14 +63,17 @@ public:
     QTreeWidget* TreeView1;
     QSplitter* Splitter1;
     QWidget* Panel2;
+    // The information area (project view, information panel, layer grid);
+    // the members below are its controls.
+    TProjectInfo* Info;
     QWidget* ProjectPanel;
     QWidget* Panel4;
     QLineEdit* TempDirEdit;
     QToolButton* TempDirBtn;
     QPlainTextEdit* Memo1;
-    QWidget* PaintBox1;
+    platform::TPaintBox* PaintBox1;
     QSplitter* Splitter2;
-    QTableWidget* DrawGrid1;
+    TLayerGrid* DrawGrid1;
     QMenu* PopupMenu1;
     QAction* MenuItem1;
     QAction* MenuItem2;
@@ -103,6 +108,12 @@ public:
     void MenuItem3Click();
     void Timer1Timer();
 
+    // Information about the selected node, and the layer grid.
+    void TreeView1Change();
+    void ShowNodeInfo(QTreeWidgetItem* node);
+    void ImportLayersBtnClick();
+    void ExportLayersBtnClick();
+
     // Files and cells.
     void AddFilesBtnClick();
     void RemoveFilesBtnClick();
@@ -131,6 +142,9 @@ public:
 
     // Shows the parsing log; set by the program to its log window.
     std::function<void()> ShowLogWindow;
+    // Fills the log window with a loaded file's reader log; set by the
+    // program to its log window's memo.
+    std::function<void(const std::string&)> SetLogText;
 
 private:
     void build();

@@ -51,10 +51,10 @@ inline std::string cell_less_layout()
     return w.bytes();
 }
 
-inline std::string project_document(const std::vector<std::string>& files)
+inline std::string project_document(const std::vector<std::string>& files, const std::string& memo = "")
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<LithoscanProject Version=\"2.1\">\n<Memo></Memo>"
-                       "\n<TemporaryDir Name=\"\"></TemporaryDir>";
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<LithoscanProject Version=\"2.1\">\n<Memo>" + memo +
+                       "</Memo>\n<TemporaryDir Name=\"\"></TemporaryDir>";
     for (const std::string& file : files)
         text += "\n\t<File Name=\"" + file + "\">\n\t</File>";
     return text + "\n</LithoscanProject>\n";

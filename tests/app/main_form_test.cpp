@@ -307,9 +307,9 @@ TEST_F(MainFormTest, MenuCommandsExpandAndChoosePages)
     form.ScanDirectoriesforProjects1Click();
     EXPECT_FALSE(form.Collapsed());
     EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-    EXPECT_EQ(form.StartFrame1->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form.StartFrame1->ProjectPages->currentIndex(), 1);
     form.CreateNewProject1Click();
-    EXPECT_EQ(form.StartFrame1->PageControl1->currentIndex(), 2);
+    EXPECT_EQ(form.StartFrame1->ProjectPages->currentIndex(), 2);
     form.ShowLayoutWindows1Click();
     EXPECT_EQ(form.PageControl1->currentIndex(), 2);
     form.CollapseExpandMainWindow1Click();
