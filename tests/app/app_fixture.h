@@ -98,34 +98,6 @@ inline std::vector<std::string> texts_of(const std::vector<TD::platform::Message
     return texts;
 }
 
-// Sets (or with null unsets) an environment variable for the life of the
-// object; the programs a test starts inherit it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
 // A fresh current project, boxes answered from a script, the registry in a
 // private folder with the program's key made (as at the first start).
 class AppTest : public ::testing::Test {

@@ -19,9 +19,9 @@ class DisplayCheck : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplayCheck, RefusesOnlyWithoutAnyDisplay)
 {
     const DisplayCase& c = GetParam();
-    const test::ScopedVariable platform("QT_QPA_PLATFORM", c.platform);
-    const test::ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
-    const test::ScopedVariable display("DISPLAY", c.display);
+    const test::ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+    const test::ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    const test::ScopedEnv display("DISPLAY", c.display);
     EXPECT_EQ(*missing_display_reason() != '\0', c.refused);
 }
 
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Program, WithoutADisplayItSaysSoInOneLineAndFails)
 {
-    const test::ScopedVariable platform("QT_QPA_PLATFORM", nullptr);
-    const test::ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
-    const test::ScopedVariable display("DISPLAY", nullptr);
+    const test::ScopedEnv platform("QT_QPA_PLATFORM", nullptr);
+    const test::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const test::ScopedEnv display("DISPLAY", nullptr);
     char name[] = "lithoscan";
     char* argv[] = {name, nullptr};
     ::testing::internal::CaptureStderr();

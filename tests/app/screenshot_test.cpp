@@ -68,8 +68,8 @@ TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
     // A screen of its own (never the user's display), the real platform
     // plugin and a private settings folder.
     test::ScopedConfigHome config;
-    const test::ScopedVariable no_display("DISPLAY", nullptr);
-    const test::ScopedVariable real_platform("QT_QPA_PLATFORM", nullptr);
+    const test::ScopedEnv no_display("DISPLAY", nullptr);
+    const test::ScopedEnv real_platform("QT_QPA_PLATFORM", nullptr);
     const std::string picture = (dir.path() / "main.png").string();
     ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/screenshot", picture, "--wait", "1", "--",
                    (bin / "lithoscan").string(), project}),
