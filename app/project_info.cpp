@@ -11,7 +11,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/cell_thumbnail.h"
 #include "app/project/file_params.h"
 #include "app/project/project_params.h"
 #include "app/project_frame_guard.h"
@@ -87,7 +86,7 @@ std::string time_left_text(double progress, double start_ms, std::int64_t now_ms
     return "Time left: " + std::to_string(util::saturate_to_int(left)) + " sec           ";
 }
 
-TProjectInfo::TProjectInfo(QWidget* owner) : QWidget(owner), Clock(util::clock), Thumbnail(cell_thumbnail)
+TProjectInfo::TProjectInfo(QWidget* owner) : QWidget(owner), Clock(util::clock), Thumbnail([](const CellView& cell) { return cell.thumbnail(); })
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,112 @@
+// bench-links: ls_layout_window ls_render ls_project ls_platform_gui
+// Opens a layout window on one cell of a layout file, as the project
+// manager does, for looking at it (scripts/screenshot) and timing it.
+//
+//   lslayout FILE [--cell NAME] [--all] [--solid] [--detail] [--blink KEY]
+//            [--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]
+//
+// Without --cell the top cell with the largest box is shown. --all
+// flattens to the full depth; --blink ticks the blinking box of layer KEY;
+// --band drags a zoom rectangle and --pan clicks in pan mode (pixels of
+// the view), each one second after the window first drew.
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/project/project_params.h"
+#include "layout_window/layout_form.h"
+#include "model/gds_file.h"
+#include "platform/gui/application.h"
+#include "render/render_picture.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+
+int main(int argc, char** argv)
+{
+    platform::TApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
+                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    std::string cell_name;
+    bool all = false, solid = false, grid = false, detail = false;
+    long blink = -1;
+    std::vector<int> band, pan;
+    int width = 1000, height = 900;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
+        if (a == "--cell" && i + 1 < argc)
+            cell_name = argv[++i];
+        else if (a == "--all")
+            all = true;
+        else if (a == "--solid")
+            solid = true;
+        else if (a == "--detail")
+            detail = true;
+        else if (a == "--grid")
+            grid = true;
+        else if (a == "--blink")
+            blink = next();
+        else if (a == "--band")
+            for (int k = 0; k < 4; ++k)
+                band.push_back(next());
+        else if (a == "--pan")
+            for (int k = 0; k < 2; ++k)
+                pan.push_back(next());
+        else if (a == "--size") {
+            width = next();
+            height = next();
+        }
+    }
+
+    GdsFile file(path);
+    try {
+        file.read();
+    } catch (...) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
+    const CellView* cell = cell_name.empty() ? largest_top_cell(file) : file.find_cell(cell_name);
+    if (!cell) {
+        std::fprintf(stderr, "no such cell\n");
+        return 1;
+    }
+    add_to_project(file);
+    TLayoutForm* w = open_layout_window(nullptr, const_cast<CellView*>(cell), nullptr);
+    w->setGeometry(0, 0, width, height);
+    if (all)
+        w->FlatAllBtnClick();
+    if (solid)
+        w->SolidBtn->click();
+    if (detail)
+        w->DrawDetailRB->setChecked(true);
+    if (grid)
+        w->ShowGridCB->setChecked(true);
+    for (auto& tile : w->layer_stack)
+        if (static_cast<long>(tile.layer_key) == blink)
+            tile.blinking_box->setChecked(true);
+
+    QTimer::singleShot(1500, w, [w, band, pan] {
+        if (band.size() == 4) {
+            w->LayoutBoxMouseDown(platform::mbLeft, 0, band[0], band[1]);
+            w->LayoutBoxMouseMove(0, (band[0] + band[2]) / 2, (band[1] + band[3]) / 2);
+            w->LayoutBoxMouseMove(0, band[2], band[3]);
+            w->LayoutBoxMouseUp(platform::mbLeft, 0, band[2], band[3]);
+        }
+        if (pan.size() == 2) {
+            w->PanBtn->click();
+            w->LayoutBoxMouseDown(platform::mbLeft, 0, pan[0], pan[1]);
+            w->LayoutBoxMouseUp(platform::mbLeft, 0, pan[0], pan[1]);
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,372 @@
+#pragma once
+// The layout window: one cell of a loaded layout file, or two cells to
+// compare, drawn through the placement hierarchy to a chosen depth.
+//
+// The window draws in two stages driven by its 100 ms draw timer: a render
+// pass turns the cells into layer bitmaps (render_needed), a composition
+// builds the picture on the backing image of LayoutBox from them
+// (compose_needed). Handlers only set those two flags; the mouse feedback
+// (rubber band, grid cursor) and the 200 ms blink timer draw XOR/not-XOR
+// directly. A paint event only shows the backing image.
+//
+// The window's rules (view transform, history, grid, render plan, spin
+// clamping, status texts) are plain functions in this folder; this class
+// wires the controls and timers to them under the names the handlers have
+// in the window's design, so each handler can be found by name.
+//
+// The window does not own its cell views: they belong to their layout file
+// and must outlive it. Everything runs on the GUI thread.
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QFrame>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout_window/drawing_service.h"
+#include "layout_window/grid_rules.h"
+#include "layout_window/layout_box.h"
+#include "layout_window/render_plan.h"
+#include "layout_window/spin_frame.h"
+#include "layout_window/view_history.h"
+#include "layout_window/view_rules.h"
+#include "model/cellview.h"
+#include "platform/gui/timer.h"
+#include "platform/message_box.h"
+#include "render/canvas_transform.h"
+#include "util/gui/bitmap.h"
+#include "util/shared_ptr.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QComboBox;
+class QMenu;
+
+namespace TD::Lithoscan {
+class Dspf;
+struct DspfCap;
+struct DspfRes;
+class GdsFile;
+}
+
+using TPanel = QFrame;
+using TCheckBox = QCheckBox;
+
+class TLayoutForm : public QDockWidget {
+public:
+    using CellView = TD::Lithoscan::CellView;
+    using CanvasTransform = TD::Lithoscan::CanvasTransform;
+    using HistoryRec = TD::Lithoscan::HistoryRec;
+    using Bitmap = TD::util::Bitmap;
+    using Point = TD::util::Point<int>;
+    using Rect = TD::util::Rect<int>;
+
+    // Pointer state of a paint box.
+    struct MouseState {
+        Point start, end, current;
+        // 0 none, 1 zoom area, 2 select shapes, 3 pan.
+        int mode = 1;
+        // 0 idle, 1 pressed, 2 released, 3 moving without a press, 4 dragging.
+        int drag = 0;
+    };
+
+    // One layer tile of the Layers tab. Copies share the controls; the last
+    // copy destroys them.
+    struct StackItem {
+        StackItem(TLayoutForm* window, const std::string& caption, int place, unsigned key);
+        // The layer's display name on the caption panel ("[17/0] metal1").
+        std::string Caption() const;
+
+        TLayoutForm* owner = nullptr;
+        TD::util::SharedPtr<TPanel> caption_panel;
+        TD::util::SharedPtr<TD::platform::TPaintBox> preview;
+        TD::util::SharedPtr<TCheckBox> visible_box;
+        TD::util::SharedPtr<TCheckBox> blinking_box;
+        Bitmap thumbnail;
+        unsigned layer_key = 0;
+    };
+
+    // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
+    // the screen box it was drawn in (the RC Extraction tab fills them).
+    struct CapRec {
+        const TD::Lithoscan::DspfCap* cap = nullptr;
+        Rect box;
+    };
+    struct ResRec {
+        const TD::Lithoscan::DspfRes* res = nullptr;
+        Rect box;
+    };
+
+    // cell1: the cell to show (null only for a bare window that draws
+    // nothing); cell2: null, or the cell to compare with cell1. The caller
+    // shows the window.
+    TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2);
+    ~TLayoutForm() override;
+
+    // Where a new window goes: the main window sets this so that layout
+    // windows dock into it; unset, a window floats on its own.
+    static std::function<void(TLayoutForm&)> dock_hook;
+
+    // ---- the frame's controls -------------------------------------------
+    TPanel* Panel2;
+    QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn,
+        *ZoomOutBtn, *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB,
+        *RedrawBtn;
+    TSpinFrame* DepthEdit;
+    QLabel* MaxHierDepth;
+    QToolButton* FlatAllBtn;
+    QStatusBar* StatusBar1;
+    TPanel *Panel4, *Panel7, *Panel5, *Panel6;
+    TD::Lithoscan::TLayoutBox* LayoutBox;
+    // Pop-up menus of the view and of the message list; their items come
+    // with the markers, tags and Messages tab.
+    QMenu *LayoutMenu, *MessagesMenu;
+    QScrollBar *HorzBar, *VertBar;
+    TPanel* Panel8;
+    QToolButton *CollapseBtn, *ExpandBtn;
+    QTabWidget* PageControl1;
+    QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
+        *ThreeDSheet, *RcSheet;
+    QPlainTextEdit* MessageMemo;
+    TD::platform::TTimer DrawTimer;
+    TD::platform::TTimer BlinkTimer;
+    // The one open dialog of the window, shared by its tabs.
+    TD::platform::FileDialogRequest FileOpenDialog;
+
+    // Layers tab: the tile row and the controls the other stages read.
+    QScrollArea* ScrollBox1;
+    QWidget* ScrollBox1Contents;
+    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
+    QWidget* ScrollBox2;
+    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
+    QCheckBox* SplitLayersBox;
+    // Tags tab: the position edits a press fills, "don't show tags".
+    QTableWidget* TagGrid;
+    QLineEdit *XTagEdit, *YTagEdit;
+    QRadioButton* TagDontRB;
+    // Preferences tab: texts, frames, draw speed, acceleration, grid.
+    QCheckBox *ShowTextCB, *ShowBBoxesCB;
+    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
+    QLabel *AccelerationLabel, *AccHelpLabel;
+    QSlider* AccelerationBar;
+    QCheckBox *ShowGridCB, *AutoGridCB;
+    QLineEdit* GridEdit;
+    QComboBox* GridColorBox;
+    // Navigation tab.
+    TD::platform::TPaintBox* NavigationBox;
+    QLineEdit *XNavEdit, *YNavEdit;
+    QPushButton* GotoBtn;
+    // Preferences tab's size filter ("screen filter"), read by the shape
+    // selection; made with that tab, null reads as "no filter".
+    QRadioButton* SelectionFilterRB = nullptr;
+    // Measurements tab: the units and the two markers.
+    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
+    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
+    // Compare tab.
+    QLabel *Cell1Label, *Cell2Label;
+    QGroupBox* RasterOpGB;
+    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
+    // Export and 3D tabs: the grid clipping choices the blink timer enables.
+    QRadioButton *ClipGridRB, *ThreeDGridClipping;
+
+    // ---- members ---------------------------------------------------------
+    CellView* cell_view1 = nullptr;
+    CellView* cell_view2 = nullptr;
+    CanvasTransform view{1.0};
+    Bitmap cell1_bitmap, cell2_bitmap, blink_bitmap;
+    bool compose_needed = false;
+    bool render_needed = false;
+    MouseState mouse;
+    HistoryRec history;
+    std::vector<StackItem> layer_stack;
+    Bitmap selection_bitmap;
+    bool selection_valid = false;
+    Rect selection_rect;
+    bool loading_preferences = true;
+    Bitmap nav_thumbnail;
+    MouseState nav_drag;
+    int occurrence_index = 0;
+    int grid_step = 1000;
+    // Where the grid cursor was last drawn, and whether it is on screen.
+    TD::Lithoscan::GridCursor grid_cursor;
+    Rect export_rect;
+    Bitmap overlay_bitmap;
+    // Owned; released after the hit lists that point into it.
+    std::unique_ptr<TD::Lithoscan::Dspf> dspf;
+    std::vector<CapRec> ground_caps, coupling_caps;
+    std::vector<ResRec> resistors;
+
+    // The drawing calls of the render pass (tests give a fake).
+    TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
+
+    // ---- accessors -------------------------------------------------------
+    const std::string& Cell1Name() const;
+    const std::string& Cell1FileName() const;
+    const std::string& Cell2FileName() const;
+    // Inside a catch block only: a line break, the context and the text of
+    // the exception being handled, appended to MessageMemo.
+    void LogException(const char* context);
+
+    // ---- lifetime and frame (state and construction) ---------------------
+    void FormClose();
+    void CollapseBtnClick();
+    void ExpandBtnClick();
+
+    // ---- view transform and history --------------------------------------
+    Point BoxSize() const;
+    const Rect& CellBox() const;
+    Rect VisibleRect() const;
+    void ZoomTo(double s);
+    void UpdateScrollBars();
+    void ZoomInBtnClick();
+    void ZoomOutBtnClick();
+    void ZoomFitBtnClick();
+    void BackwardBtnClick();
+    void ForwardBtnClick();
+    void VertBarScroll(TD::Lithoscan::ScrollCode code, int position);
+    void HorzBarScroll(TD::Lithoscan::ScrollCode code, int position);
+
+    // ---- render pass and composition -------------------------------------
+    void DrawTimerTimer();
+    void RenderLayers();
+    void Compose();
+    void BlinkTimerTimer();
+    void ShowVisibleRect();
+    bool AnyBlinking() const;
+    int FillMode() const;
+    void Panel6Resize();
+    void HatchedBtnClick();
+    void DrawSpeedRBClick();
+    void AccelerationBarChange();
+    void AccHelpLabelClick();
+    void LayoutBoxPaint();
+    void RedrawBtnClick();
+    void InvertSBClick();
+    void AndRBClick();
+    void TabSheet7Show();
+
+    // ---- mouse ----------------------------------------------------------
+    void ZoomRectBtnClick();
+    void SelectBtnClick();
+    void PanBtnClick();
+    void LayoutBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void LayoutBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
+    void LayoutBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void LayoutBoxMouseLeave();
+    void LayoutBoxDblClick();
+
+    // ---- hierarchy depth -------------------------------------------------
+    void SpinFrame1SUpDownChangingEx(QObject* sender, bool& allow, short new_value, TUpDownDirection direction);
+    void FlatAllBtnClick();
+    unsigned Depth() const;
+
+    // ---- layers tab (tiles) ----------------------------------------------
+    void RebuildLayerTiles();
+    void StackVisibleClick();
+    void StackBlinkingClick(TCheckBox* sender);
+    void StackPreviewPaint(TD::platform::TPaintBox* sender);
+    void VisibleAllBtnClick();
+    void VisibleNoneBtnClick();
+    void VisibleToggleBtnClick();
+    void CountShapesCBClick();
+    void HideEmptyBoxClick();
+    void Cell2visibleCBClick();
+
+    // ---- navigation tab --------------------------------------------------
+    void NavigationBoxPaint();
+    void NavigationBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void GotoBtnClick();
+    void NavEditChange();
+
+    // ---- grid ------------------------------------------------------------
+    void DrawGrid(TD::platform::TCanvas* canvas);
+    void UpdateGridCursor(TD::platform::TCanvas* canvas);
+    void DrawGridCursorCross(TD::platform::TCanvas* canvas);
+    void UpdateAutoGrid();
+    void GridEditChange();
+    void ShowGridCBClick();
+    void GridColorBoxChange();
+    void AutoGridCBClick();
+    TD::platform::TColor GridColor() const;
+
+    // ---- markers and units (status bar lengths) --------------------------
+    std::string UnitName() const;
+    std::string FormatLength(int value, const char* pattern) const;
+    void DrawMarkers(TD::platform::TCanvas* canvas);
+
+    // ---- services of the tabs that fill in later -------------------------
+    void DrawTags(TD::platform::TCanvas* canvas);
+    void DrawRcOverlay();
+    void ShowRcUnderMouse(const Point& pixel);
+    void SelectShapes(const Rect& pixels);
+    void UpdateExportRect(QObject* sender);
+    void Update3DExportRect(QObject* sender);
+    void TabSheet5Show();
+
+    // The text of status panel i (0..5).
+    std::string StatusText(int panel) const;
+    void SetStatusText(int panel, const std::string& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolbar();
+    void BuildView(QWidget* parent);
+    void BuildTabs();
+    void BuildLayersTab();
+    void BuildNavigationTab();
+    // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
+    void DrawNavBand(const Point& to);
+    // The hints of the tile previews (with counts when counting is on).
+    void UpdateTileHints();
+    void BuildTagsTab();
+    void BuildPreferencesTab();
+    void BuildMeasurementsTab();
+    void BuildCompareTab();
+    void LayOutHidden();
+    // A scroll event on one bar: its new position (render requested).
+    int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
+                  int position);
+    // Shows what was drawn on the backing image.
+    void ShowBox();
+    // The rubber band between start and `to`, XOR: drawn twice it is gone.
+    void DrawBand(const Point& to);
+
+    std::vector<QLabel*> status_panels_;
+    TD::Lithoscan::ScrollBarState horz_state_, vert_state_;
+    bool updating_bars_ = false;
+    // The info pane's page shown last (leaving Export or 3D recomposes).
+    QWidget* shown_page_ = nullptr;
+};
+
+// The module-wide layer batch size: 2 to 50, 10 at start, shared by every
+// layout window and printing.
+extern int acceleration;
+
+// Opens a layout window on cell1 (and cell2 for a comparison): constructs
+// it, docks it through TLayoutForm::dock_hook when that is set, and shows
+// it. A comparison whose cells have an empty box is refused with the box
+// "Cannot perform operation. Some cells are empty" and gives null.
+TLayoutForm* open_layout_window(QWidget* owner, TD::Lithoscan::CellView* cell1,
+                                TD::Lithoscan::CellView* cell2 = nullptr);
+// The same for the cell named `cell` of a loaded file; null (nothing shown)
+// when the file has no such cell.
+TLayoutForm* open_layout_window(QWidget* owner, TD::Lithoscan::GdsFile& file, const std::string& cell);

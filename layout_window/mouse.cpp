@@ -1,0 +1,133 @@
+// The mouse on the layout view: zoom to a rubber-band rectangle, select
+// shapes under one, or centre the view on a click; every move shows the
+// pointer's layout position and moves the grid cursor.
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "layout_window/layout_form.h"
+#include "util/int_text.h"
+#include "layout_window/mouse_rules.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+
+namespace {
+
+// pixel (px, py) of the paint box -> its layout point (view mapping).
+TLayoutForm::Point to_layout(const CanvasTransform& view, int x, int y)
+{
+    return pixel_to_layout(view, TLayoutForm::Point(x, y));
+}
+
+} // namespace
+
+void TLayoutForm::ZoomRectBtnClick()
+{
+    mouse.mode = ZoomRectBtn->isChecked() ? 1 : 0;
+}
+
+void TLayoutForm::SelectBtnClick()
+{
+    mouse.mode = SelectBtn->isChecked() ? 2 : 0;
+}
+
+void TLayoutForm::PanBtnClick()
+{
+    mouse.mode = PanBtn->isChecked() ? 3 : 0;
+}
+
+void TLayoutForm::DrawBand(const Point& to)
+{
+    platform::TCanvas* canvas = LayoutBox->Canvas();
+    canvas->Pen.Mode = platform::pmXor;
+    canvas->Pen.Style = platform::psDot;
+    canvas->Pen.Color = 0xFFFF00;
+    canvas->Pen.Width = 1;
+    canvas->Brush.Style = platform::bsClear;
+    canvas->Rectangle(mouse.start.x, mouse.start.y, to.x, to.y);
+    canvas->Pen.Mode = platform::pmCopy;
+    canvas->Pen.Style = platform::psSolid;
+    canvas->Brush.Style = platform::bsSolid;
+    ShowBox();
+}
+
+void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TShiftState, int x, int y)
+{
+    mouse.start = Point(x, y);
+    // The pointer is seen where it was pressed. Without this a drag would
+    // first "remove" a band to the last move's point, one never drawn
+    // when no move came before the press, and leave it on the picture.
+    mouse.current = mouse.start;
+    if (button == platform::mbLeft) {
+        mouse.drag = 1;
+        if (mouse.mode == 3 && cell_view1) {
+            pan_to_pixel(view, history, BoxSize(), Point(x, y));
+            UpdateScrollBars();
+        }
+    }
+    const Point p = to_layout(view, x, y);
+    XTagEdit->setText(QString::fromStdString(util::int_to_text(p.x)));
+    YTagEdit->setText(QString::fromStdString(util::int_to_text(p.y)));
+}
+
+void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
+{
+    mouse.drag = drag_after_move(mouse.drag);
+    if (mouse.drag == 4) {
+        if (mouse.start != mouse.current)
+            DrawBand(mouse.current);
+        DrawBand(Point(x, y));
+    }
+    mouse.current = Point(x, y);
+    Point p = to_layout(view, x, y);
+    if (ShowGridCB->isChecked())
+        p = grid_round(p, grid_step);
+    SetStatusText(1, "X: " + FormatLength(p.x, "0.###,") + "  Y: " + FormatLength(p.y, "0.###,"));
+    ShowRcUnderMouse(mouse.current);
+    UpdateGridCursor(LayoutBox->Canvas());
+}
+
+void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShiftState, int x, int y)
+{
+    mouse.end = Point(x, y);
+    if (button != platform::mbLeft)
+        return;
+    if (mouse.end != mouse.start && mouse.drag == 4) {
+        const Rect r(mouse.start, mouse.end, true);
+        switch (mouse.mode) {
+        case 1:
+            if (cell_view1) {
+                zoom_to_pixel_rect(view, history, BoxSize(), r);
+                UpdateScrollBars();
+            }
+            break;
+        case 2:
+            SelectShapes(r);
+            UpdateExportRect(nullptr);
+            Update3DExportRect(nullptr);
+            DrawBand(mouse.current);
+            break;
+        default:
+            DrawBand(mouse.current);
+            break;
+        }
+    }
+    mouse.drag = 2;
+}
+
+void TLayoutForm::LayoutBoxMouseLeave()
+{
+    mouse.current = Point(-10, -10);
+    UpdateGridCursor(LayoutBox->Canvas());
+}
+
+void TLayoutForm::LayoutBoxDblClick()
+{
+    // The 2 x 2 pixel square around the clicked pixel: a single point has
+    // no area and would select nothing.
+    const Point& p = mouse.start;
+    SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
+    UpdateExportRect(nullptr);
+    Update3DExportRect(nullptr);
+}

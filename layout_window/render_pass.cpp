@@ -1,0 +1,300 @@
+// The render pass and the composition of the layout window, driven by the
+// draw timer, and the blink timer's XOR blits. Handlers elsewhere only set
+// render_needed or compose_needed; this file does the drawing.
+#include <QLabel>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "layout_window/layout_form.h"
+#include "model/gds_file.h"
+#include "util/gui/cursor_swapper.h"
+#include "util/int_text.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+
+namespace {
+
+std::vector<TileState> tile_states(const std::vector<TLayoutForm::StackItem>& tiles)
+{
+    std::vector<TileState> states;
+    states.reserve(tiles.size());
+    for (const auto& t : tiles)
+        states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
+    return states;
+}
+
+void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
+{
+    if (target.get() && picture.get())
+        target->Canvas()->Draw(0, 0, *picture.get());
+}
+
+CompareButton checked_compare_button(const TLayoutForm& w)
+{
+    const std::pair<QRadioButton*, CompareButton> order[] = {
+        {w.AndRB, CompareButton::And},         {w.XorNotRB, CompareButton::XorNot},
+        {w.OrRB, CompareButton::Or},           {w.Sub12RB, CompareButton::Sub12},
+        {w.Sub21RB, CompareButton::Sub21},     {w.ShowCell2RB, CompareButton::ShowCell2},
+        {w.ShowCell1RB, CompareButton::ShowCell1}};
+    for (const auto& [button, which] : order)
+        if (button->isChecked())
+            return which;
+    return CompareButton::None;
+}
+
+} // namespace
+
+unsigned TLayoutForm::Depth() const
+{
+    const int v = DepthEdit->value();
+    return v > 0 ? static_cast<unsigned>(v) : 0u;
+}
+
+bool TLayoutForm::AnyBlinking() const
+{
+    return any_blinking(tile_states(layer_stack));
+}
+
+int TLayoutForm::FillMode() const
+{
+    return fill_mode(HatchedBtn->isChecked(), SolidBtn->isChecked());
+}
+
+void TLayoutForm::DrawTimerTimer()
+{
+    try {
+        BackwardBtn->setEnabled(history.can_back());
+        ForwardBtn->setEnabled(history.can_forward());
+        SetStatusText(5, grid_status_text(ShowGridCB->isChecked(), grid_step));
+        SetStatusText(3, mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
+        RenderLayers();
+        if (compose_needed)
+            Compose();
+    } catch (...) {
+        LogException("");
+    }
+}
+
+void TLayoutForm::Compose()
+{
+    if (!cell_view1) {
+        // A bare window has nothing to show.
+        compose_needed = false;
+        return;
+    }
+    platform::TBitmap& backing = LayoutBox->Backing();
+    if (backing.Width() != LayoutBox->width() || backing.Height() != LayoutBox->height())
+        backing.SetSize(LayoutBox->width(), LayoutBox->height());
+    platform::TCanvas* canvas = LayoutBox->Canvas();
+
+    const Composition choice = compose_choice(checked_compare_button(*this));
+    if (choice.draw_cell1 && cell1_bitmap.get()) {
+        if (InvertSB->isChecked()) {
+            canvas->CopyMode = platform::WHITENESS;
+            canvas->Draw(0, 0, *cell1_bitmap.get());
+            canvas->CopyMode = platform::SRCINVERT;
+            canvas->Draw(0, 0, *cell1_bitmap.get());
+        } else {
+            canvas->CopyMode = platform::SRCCOPY;
+            canvas->Draw(0, 0, *cell1_bitmap.get());
+        }
+    }
+    if (cell_view2 && choice.draw_cell2 && cell2_bitmap.get()) {
+        canvas->CopyMode = choice.cell2_op;
+        canvas->Draw(0, 0, *cell2_bitmap.get());
+    }
+    canvas->CopyMode = platform::SRCAND;
+    if (overlay_bitmap.get())
+        canvas->Draw(0, 0, *overlay_bitmap.get());
+    if (selection_valid && selection_bitmap.get())
+        canvas->Draw(0, 0, *selection_bitmap.get());
+    canvas->CopyMode = platform::SRCCOPY;
+    DrawGrid(canvas);
+    if (!TagDontRB->isChecked())
+        DrawTags(canvas);
+    DrawMarkers(canvas);
+    compose_needed = false;
+    // The picture is new: no grid cursor cross is on it any more.
+    grid_cursor.composed();
+    SetStatusText(4, zoom_status_text(view.scale));
+    ShowVisibleRect();
+    ShowBox();
+}
+
+void TLayoutForm::ShowVisibleRect()
+{
+    if (!cell_view1)
+        return;
+    const Rect r = VisibleRect();
+    auto f = [this](int v) { return FormatLength(v, "0.###,"); };
+    SetStatusText(2, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
+}
+
+void TLayoutForm::RenderLayers()
+{
+    if (!cell_view1 || !render_needed)
+        return;
+    selection_valid = false;
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    UpdateAutoGrid();
+
+    const Point size = BoxSize();
+    const int W = size.x, H = size.y;
+    cell1_bitmap = Bitmap(W, H);
+    blink_bitmap = Bitmap(W, H);
+    cell2_bitmap = Bitmap(W, H);
+    for (Bitmap* b : {&cell1_bitmap, &blink_bitmap, &cell2_bitmap})
+        (*b)->Canvas()->CopyMode = platform::SRCAND;
+
+    const Rect window(0, 0, W, H);
+    const unsigned depth = Depth();
+    const int fill = FillMode();
+    const bool auto_mode = DrawAutoRB->isChecked();
+    const bool texts = ShowTextCB->isChecked();
+    const std::vector<TileState> tiles = tile_states(layer_stack);
+    LayerSet cell2_file_layers;
+    if (cell_view2 && cell_view2->file)
+        cell2_file_layers = cell_view2->file->layers();
+
+    auto place = [&](const std::map<unsigned, Bitmap>& pictures, const RenderBatch& batch) {
+        for (std::size_t i = batch.begin; i < batch.end; ++i) {
+            if (!tiles[i].visible)
+                continue;
+            auto it = pictures.find(tiles[i].key);
+            if (it != pictures.end())
+                draw_at_origin(tiles[i].blinking ? blink_bitmap : cell1_bitmap, it->second);
+        }
+    };
+
+    for (const RenderBatch& batch : render_batches(tiles, acceleration)) {
+        if (!batch.layers.empty())
+            place(drawing->draw_layers(*cell_view1, view, window, batch.layers, depth, fill, auto_mode), batch);
+        if (cell_view2) {
+            const LayerSet s2 = cell2_batch_layers(cell2_file_layers, batch.layers);
+            if (!s2.empty())
+                for (const auto& [key, picture] :
+                     drawing->draw_layers(*cell_view2, view, window, s2, depth, fill, auto_mode))
+                    draw_at_origin(cell2_bitmap, picture);
+        }
+        if (texts)
+            place(drawing->draw_texts(*cell_view1, view, window, batch.layers, depth, false), batch);
+    }
+    if (ShowBBoxesCB->isChecked())
+        draw_at_origin(cell1_bitmap, drawing->draw_outlines(*cell_view1, view, window, depth, true));
+
+    Bitmap inverted(W, H);
+    inverted->Canvas()->CopyMode = platform::SRCINVERT;
+    draw_at_origin(inverted, blink_bitmap);
+    blink_bitmap = inverted;
+
+    render_needed = false;
+    compose_needed = true;
+    for (const StackItem& t : layer_stack)
+        t.preview->Invalidate(); // the red view frame follows the view
+    NavigationBox->Invalidate();
+    DrawRcOverlay();
+}
+
+void TLayoutForm::BlinkTimerTimer()
+{
+    platform::TCanvas* canvas = LayoutBox->Canvas();
+    bool drawn = false;
+    if (AnyBlinking() && blink_bitmap.get()) {
+        canvas->CopyMode = platform::SRCINVERT;
+        canvas->Draw(0, 0, *blink_bitmap.get());
+        drawn = true;
+    }
+    QWidget* page = PageControl1->currentWidget();
+    if ((page == ExportSheet || page == ThreeDSheet) && export_frame_shown(export_rect)) {
+        const Point a = view.to_pixel(Point(export_rect.x0, export_rect.y0));
+        const Point b = view.to_pixel(Point(export_rect.x1, export_rect.y1));
+        canvas->Pen.Mode = platform::pmXor;
+        canvas->Pen.Style = platform::psDot;
+        canvas->Pen.Color = 0xFFFF00;
+        canvas->Pen.Width = 1;
+        canvas->Brush.Style = platform::bsClear;
+        // Both corner pixels belong to the frame, so a frame of no width
+        // still shows as a line.
+        canvas->Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        canvas->Pen.Mode = platform::pmCopy;
+        canvas->Pen.Style = platform::psSolid;
+        canvas->Brush.Style = platform::bsSolid;
+        ClipGridRB->setEnabled(grid_step >= 1);
+        ThreeDGridClipping->setEnabled(grid_step >= 1);
+        drawn = true;
+    }
+    if (drawn)
+        ShowBox();
+}
+
+void TLayoutForm::Panel6Resize()
+{
+    const Point size = BoxSize();
+    if (!cell1_bitmap.get() || cell1_bitmap->Width() < size.x || cell1_bitmap->Height() < size.y)
+        render_needed = true;
+    // The backing image changed size: the picture is laid out anew from
+    // the bitmaps (a smaller box renders nothing anew).
+    compose_needed = true;
+}
+
+void TLayoutForm::HatchedBtnClick()
+{
+    render_needed = true;
+}
+
+void TLayoutForm::DrawSpeedRBClick()
+{
+    if (!cell_view1)
+        return;
+    cell_view1->cell.prefer_speed = DrawSpeedRB->isChecked() || DrawAutoRB->isChecked();
+    render_needed = true;
+}
+
+void TLayoutForm::AccelerationBarChange()
+{
+    AccelerationLabel->setText(QString::fromStdString(util::int_to_text(AccelerationBar->value())));
+    acceleration = clamp_acceleration(AccelerationBar->value());
+}
+
+void TLayoutForm::AccHelpLabelClick()
+{
+    platform::ShowMessage(kAccelerationHelp);
+}
+
+void TLayoutForm::LayoutBoxPaint()
+{
+    compose_needed = true;
+}
+
+void TLayoutForm::RedrawBtnClick()
+{
+    compose_needed = true;
+}
+
+void TLayoutForm::InvertSBClick()
+{
+    compose_needed = true;
+}
+
+void TLayoutForm::AndRBClick()
+{
+    compose_needed = true;
+}
+
+void TLayoutForm::TabSheet7Show()
+{
+    const std::string* name1 = cell_view1 ? &cell_view1->cell.name : nullptr;
+    const std::string* name2 = cell_view2 ? &cell_view2->cell.name : nullptr;
+    Cell1Label->setText(QString::fromStdString(compare_cell_label("Cell 1: ", name1, &Cell1FileName())));
+    Cell2Label->setText(QString::fromStdString(compare_cell_label("Cell 2: ", name2, &Cell2FileName())));
+    const bool two = cell_view2 != nullptr;
+    RasterOpGB->setEnabled(two);
+    for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
+        b->setEnabled(two);
+}

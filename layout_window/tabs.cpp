@@ -1,0 +1,283 @@
+// The info pane of the layout window: ten tabs in their order. The pages
+// hold the controls that the view's stages read (layers tile row, tag
+// position edits, drawing and grid preferences, units and markers, the
+// Compare tab); the tabs' own commands are added by their own files.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/gui/application.h"
+#include "layout_window/layout_form.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+
+namespace {
+
+QWidget* page(QTabWidget* tabs, const char* caption)
+{
+    auto* w = new QWidget(tabs);
+    tabs->addTab(w, QString::fromUtf8(caption));
+    return w;
+}
+
+QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
+{
+    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
+    b->setChecked(ticked);
+    layout->addWidget(b);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, QLayout* layout, const char* caption, bool checked = false)
+{
+    auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
+    b->setChecked(checked);
+    layout->addWidget(b);
+    return b;
+}
+
+// Runs `handler` when the button becomes checked, also when set from code
+// (a click handler of the component library does the same).
+void on_checked(QRadioButton* b, QObject* context, std::function<void()> handler)
+{
+    QObject::connect(b, &QRadioButton::toggled, context, platform::guarded([handler](bool on) {
+        if (on)
+            handler();
+    }));
+}
+
+} // namespace
+
+void TLayoutForm::BuildTabs()
+{
+    TabSheet2 = page(PageControl1, "Layers");
+    TabSheet3 = page(PageControl1, "Tags");
+    TabSheet1 = page(PageControl1, "Messages");
+    TabSheet4 = page(PageControl1, "Preferences");
+    TabSheet5 = page(PageControl1, "Navigation");
+    TabSheet6 = page(PageControl1, "Measurements");
+    TabSheet7 = page(PageControl1, "Compare");
+    ExportSheet = page(PageControl1, "Export");
+    ThreeDSheet = page(PageControl1, "3D");
+    RcSheet = page(PageControl1, "RC Extraction");
+    PageControl1->setCurrentWidget(TabSheet2);
+
+    BuildLayersTab();
+    BuildTagsTab();
+
+    auto* messages = new QVBoxLayout(TabSheet1);
+    MessageMemo = new QPlainTextEdit(TabSheet1);
+    MessageMemo->setReadOnly(true);
+    MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MessagesMenu = new QMenu(this);
+    MessageMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MessageMemo, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
+        if (!MessagesMenu->isEmpty())
+            MessagesMenu->popup(MessageMemo->mapToGlobal(at));
+    }));
+    messages->addWidget(MessageMemo);
+
+    BuildPreferencesTab();
+
+    BuildNavigationTab();
+
+    BuildMeasurementsTab();
+    BuildCompareTab();
+
+    auto* export_page = new QVBoxLayout(ExportSheet);
+    ClipGridRB = radio(ExportSheet, export_page, "clip by grid");
+    export_page->addStretch(1);
+    auto* three_d = new QVBoxLayout(ThreeDSheet);
+    ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
+    three_d->addStretch(1);
+
+    // Showing the Compare tab refreshes it; hiding the Export or 3D tab
+    // recomposes, which clears their flashing frame.
+    shown_page_ = TabSheet2;
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, platform::guarded([this] {
+        QWidget* now = PageControl1->currentWidget();
+        if (shown_page_ == ExportSheet || shown_page_ == ThreeDSheet)
+            compose_needed = true;
+        shown_page_ = now;
+        if (now == TabSheet7)
+            TabSheet7Show();
+        if (now == TabSheet5)
+            TabSheet5Show();
+    }));
+}
+
+void TLayoutForm::BuildTagsTab()
+{
+    auto* row = new QHBoxLayout(TabSheet3);
+    TagGrid = new QTableWidget(TabSheet3);
+    TagGrid->verticalHeader()->hide();
+    TagGrid->horizontalHeader()->hide();
+    row->addWidget(TagGrid, 1);
+    auto* right = new QVBoxLayout;
+    auto* position = new QGridLayout;
+    position->addWidget(new QLabel("X:", TabSheet3), 0, 0);
+    XTagEdit = new QLineEdit(TabSheet3);
+    position->addWidget(XTagEdit, 0, 1);
+    position->addWidget(new QLabel("Y:", TabSheet3), 1, 0);
+    YTagEdit = new QLineEdit(TabSheet3);
+    position->addWidget(YTagEdit, 1, 1);
+    right->addLayout(position);
+    auto* display = new QGroupBox("Tag display", TabSheet3);
+    auto* buttons = new QVBoxLayout(display);
+    radio(display, buttons, "Show tag names", true);
+    radio(display, buttons, "Show tag numbers");
+    radio(display, buttons, "Show tag coordinates");
+    TagDontRB = radio(display, buttons, "Don't show tags");
+    right->addWidget(display);
+    right->addStretch(1);
+    row->addLayout(right);
+}
+
+void TLayoutForm::BuildPreferencesTab()
+{
+    auto* row = new QHBoxLayout(TabSheet4);
+
+    auto* cells = new QGroupBox("Cells", TabSheet4);
+    cells->setToolTip("select options for drawing cells");
+    auto* cell_column = new QVBoxLayout(cells);
+    ShowBBoxesCB = check_box(cells, cell_column, "Show Bounding Boxes", true);
+    auto* text = new QGroupBox("Text", TabSheet4);
+    auto* text_column = new QVBoxLayout(text);
+    ShowTextCB = check_box(text, text_column, "Show Text", false);
+    ShowTextCB->setToolTip("check to make TEXT elements visible");
+    auto* left = new QVBoxLayout;
+    left->addWidget(cells);
+    left->addWidget(text);
+    left->addStretch(1);
+    row->addLayout(left);
+
+    auto* drawing_group = new QGroupBox("Drawing", TabSheet4);
+    auto* drawing_column = new QVBoxLayout(drawing_group);
+    DrawAutoRB = radio(drawing_group, drawing_column, "auto mode", true);
+    DrawSpeedRB = radio(drawing_group, drawing_column, "prefer speed");
+    DrawDetailRB = radio(drawing_group, drawing_column, "prefer detail");
+    auto* acc_row = new QHBoxLayout;
+    acc_row->addWidget(new QLabel("Acceleration:", drawing_group));
+    AccelerationLabel = new QLabel("10", drawing_group);
+    acc_row->addWidget(AccelerationLabel);
+    AccHelpLabel = new QLabel("?", drawing_group);
+    AccHelpLabel->setStyleSheet("color: red; font-weight: bold;");
+    AccHelpLabel->setCursor(Qt::WhatsThisCursor);
+    acc_row->addWidget(AccHelpLabel);
+    acc_row->addStretch(1);
+    drawing_column->addLayout(acc_row);
+    AccelerationBar = new QSlider(Qt::Horizontal, drawing_group);
+    AccelerationBar->setRange(kMinAcceleration, kMaxAcceleration);
+    AccelerationBar->setValue(acceleration);
+    AccelerationLabel->setText(QString::number(acceleration));
+    AccelerationBar->setPageStep(1);
+    AccelerationBar->setTickInterval(2);
+    AccelerationBar->setTickPosition(QSlider::TicksBelow);
+    drawing_column->addWidget(AccelerationBar);
+    row->addWidget(drawing_group);
+
+    auto* grid = new QGroupBox("Grid", TabSheet4);
+    auto* grid_column = new QVBoxLayout(grid);
+    ShowGridCB = check_box(grid, grid_column, "Show Grid", false);
+    auto* step_group = new QGroupBox("Step Selection", grid);
+    auto* step_column = new QVBoxLayout(step_group);
+    AutoGridCB = check_box(step_group, step_column, "Automatic", true);
+    AutoGridCB->setEnabled(false);
+    auto* step_row = new QHBoxLayout;
+    step_row->addWidget(new QLabel("Step", step_group));
+    GridEdit = new QLineEdit("1000", step_group);
+    GridEdit->setEnabled(false);
+    step_row->addWidget(GridEdit);
+    step_column->addLayout(step_row);
+    grid_column->addWidget(step_group);
+    auto* colour_row = new QHBoxLayout;
+    colour_row->addWidget(new QLabel("Grid Color", grid));
+    GridColorBox = new QComboBox(grid);
+    const std::pair<const char*, platform::TColor> colours[] = {
+        {"clBlack", 0x000000},   {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
+        {"clNavy", 0x800000},    {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},    {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+        {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0}};
+    for (const auto& [name, colour] : colours)
+        GridColorBox->addItem(name, QVariant::fromValue(static_cast<unsigned>(colour)));
+    GridColorBox->setCurrentIndex(GridColorBox->findText("clBlue"));
+    colour_row->addWidget(GridColorBox);
+    grid_column->addLayout(colour_row);
+    row->addWidget(grid);
+    row->addStretch(1);
+
+    for (QRadioButton* b : {DrawAutoRB, DrawSpeedRB, DrawDetailRB})
+        on_checked(b, this, [this] { DrawSpeedRBClick(); });
+    connect(AccelerationBar, &QSlider::valueChanged, this, platform::guarded([this] { AccelerationBarChange(); }));
+    AccHelpLabel->installEventFilter(this);
+    connect(ShowGridCB, &QCheckBox::toggled, this, platform::guarded([this] { ShowGridCBClick(); }));
+    connect(AutoGridCB, &QCheckBox::toggled, this, platform::guarded([this] { AutoGridCBClick(); }));
+    connect(GridEdit, &QLineEdit::textChanged, this, platform::guarded([this] { GridEditChange(); }));
+    connect(GridColorBox, &QComboBox::currentIndexChanged, this, platform::guarded([this] { GridColorBoxChange(); }));
+}
+
+void TLayoutForm::BuildMeasurementsTab()
+{
+    auto* row = new QHBoxLayout(TabSheet6);
+    for (int n = 1; n <= 2; ++n) {
+        auto* group = new QGroupBox(n == 1 ? "Marker 1" : "Marker 2", TabSheet6);
+        auto* edits = new QGridLayout(group);
+        auto* x = new QLineEdit("0", group);
+        auto* y = new QLineEdit("0", group);
+        x->setReadOnly(true);
+        y->setReadOnly(true);
+        edits->addWidget(new QLabel("X:", group), 0, 0);
+        edits->addWidget(x, 0, 1);
+        edits->addWidget(new QLabel("Y:", group), 1, 0);
+        edits->addWidget(y, 1, 1);
+        (n == 1 ? Marker1XEdit : Marker2XEdit) = x;
+        (n == 1 ? Marker1YEdit : Marker2YEdit) = y;
+        row->addWidget(group);
+    }
+    auto* units = new QGroupBox("Units", TabSheet6);
+    auto* unit_column = new QVBoxLayout(units);
+    DbuRB = radio(units, unit_column, "dbu", true);
+    NmRB = radio(units, unit_column, "nm");
+    UmRB = radio(units, unit_column, "um");
+    MmRB = radio(units, unit_column, "mm");
+    row->addWidget(units);
+    row->addStretch(1);
+}
+
+void TLayoutForm::BuildCompareTab()
+{
+    auto* column = new QVBoxLayout(TabSheet7);
+    Cell1Label = new QLabel("Cell 1:", TabSheet7);
+    Cell2Label = new QLabel("Cell 2:", TabSheet7);
+    column->addWidget(Cell1Label);
+    column->addWidget(Cell2Label);
+    RasterOpGB = new QGroupBox("Raster Operation", TabSheet7);
+    auto* buttons = new QHBoxLayout(RasterOpGB);
+    AndRB = radio(RasterOpGB, buttons, "AND", true);
+    XorNotRB = radio(RasterOpGB, buttons, "XOR-NOT");
+    OrRB = radio(RasterOpGB, buttons, "OR");
+    Sub12RB = radio(RasterOpGB, buttons, "SUB 1-2");
+    Sub21RB = radio(RasterOpGB, buttons, "SUB 2-1");
+    ShowCell1RB = radio(RasterOpGB, buttons, "Show Cell1");
+    ShowCell2RB = radio(RasterOpGB, buttons, "Show Cell2");
+    column->addWidget(RasterOpGB);
+    column->addStretch(1);
+    for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
+        on_checked(b, this, [this] { AndRBClick(); });
+}

@@ -1,0 +1,54 @@
+// Layout windows on real layout files (skipped when the shared data folder
+// is absent): opened as the project manager opens them.
+#include <gtest/gtest.h>
+
+#include "tests/layout_window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::test;
+
+TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
+{
+    const auto path = TD::test::shared_data_dir() / "big" / "RAM128.gds";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path;
+    GdsFile file(path.string());
+    file.read();
+    ASSERT_TRUE(file.read_ok);
+    const CellView* top = largest_top_cell(file);
+    ASSERT_NE(top, nullptr);
+    add_to_project(file);
+    TLayoutForm* w = open_layout_window(nullptr, file, top->cell.name);
+    ASSERT_NE(w, nullptr);
+    w->DrawTimer.SetEnabled(false);
+    w->BlinkTimer.SetEnabled(false);
+    EXPECT_EQ(w->windowTitle().toStdString(), top->cell.name + "@" + path.string());
+    EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of " + std::to_string(top->cell.depth()));
+    EXPECT_GT(top->cell.depth(), 0u);
+    // Fitted to the paint box as the window was built (877 x 470), before
+    // it was shown.
+    const Point built(877, 470);
+    EXPECT_EQ(w->view, CanvasTransform(built, top->cell.box()));
+    EXPECT_FALSE(w->layer_stack.empty());
+    // The whole cell is in view: its corners map into the paint box.
+    const Rect box = top->cell.box();
+    const Point top_left = w->view.to_pixel(Point(box.x0, box.y1));
+    const Point bottom_right = w->view.to_pixel(Point(box.x1, box.y0));
+    EXPECT_EQ(top_left, Point(0, 0));
+    EXPECT_LE(bottom_right.x, built.x);
+    EXPECT_LE(bottom_right.y, built.y);
+    // One tick renders and composes something other than white.
+    w->FlatAllBtnClick();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "");
+    const QImage picture = picture_of(*w);
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            drawn += (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(drawn, 100);
+    delete w;
+    remove_file(path.string());
+}

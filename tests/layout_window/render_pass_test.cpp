@@ -1,0 +1,353 @@
+// The render pass and the composition with a fake drawing service: batches
+// of tiles, the compare raster operations on known pixels, inversion,
+// blinking, the status texts and the failure lines of the draw timer.
+#include <gtest/gtest.h>
+
+#include "tests/layout_window/window_fixture.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::test;
+
+namespace {
+
+// Answers every layer with a picture filled in one colour per cell (the
+// colour of the cell's first shape key, looked up in `colours`), and
+// records the layer sets it was asked for.
+class FakeDrawing : public DrawingService {
+public:
+    std::map<const CellView*, platform::TColor> colours;
+    std::vector<std::pair<const CellView*, LayerSet>> layer_calls;
+    std::vector<LayerSet> text_calls;
+    int outline_calls = 0;
+    bool fail = false;
+
+    static util::Bitmap filled(const Rect& window, platform::TColor colour)
+    {
+        util::Bitmap b(window.x1 - window.x0, window.y1 - window.y0);
+        b->Canvas()->Brush.Color = colour;
+        b->Canvas()->FillRect({0, 0, b->Width(), b->Height()});
+        return b;
+    }
+
+    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
+                                                 const LayerSet& layers, unsigned, int, bool) override
+    {
+        if (fail)
+            throw 7;
+        layer_calls.emplace_back(&cell, layers);
+        std::map<unsigned, util::Bitmap> out;
+        for (unsigned key : layers)
+            out.emplace(key, filled(window, colours.count(&cell) ? colours[&cell] : platform::clWhite));
+        return out;
+    }
+    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
+                                                const LayerSet& layers, unsigned, bool) override
+    {
+        text_calls.push_back(layers);
+        std::map<unsigned, util::Bitmap> out;
+        for (unsigned key : layers)
+            out.emplace(key, util::Bitmap(window.x1 - window.x0, window.y1 - window.y0));
+        return out;
+    }
+    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    {
+        ++outline_calls;
+        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+    }
+};
+
+std::vector<std::pair<unsigned, Rect>> layers_1_to(unsigned n)
+{
+    std::vector<std::pair<unsigned, Rect>> shapes;
+    for (unsigned key = 1; key <= n; ++key)
+        shapes.push_back({key, Rect(0, 0, 1000, 1000)});
+    return shapes;
+}
+
+// A window on one cell with one layer, drawn by a fake.
+struct OneLayerWindow {
+    TestLayout layout;
+    CellView* top;
+    std::unique_ptr<TLayoutForm> w;
+    FakeDrawing fake;
+
+    explicit OneLayerWindow(const std::string& name) : layout(name), top(layout.cell("TOP", layers_1_to(1)))
+    {
+        layout.publish();
+        w = quiet_window(top);
+        w->drawing = &fake;
+    }
+};
+
+} // namespace
+
+TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
+{
+    TestLayout layout("batches");
+    CellView* top = layout.cell("TOP", layers_1_to(23));
+    layout.publish();
+    auto w = quiet_window(top);
+    FakeDrawing fake;
+    w->drawing = &fake;
+    ASSERT_EQ(w->layer_stack.size(), 23u);
+    w->ShowTextCB->setChecked(true);
+    w->DrawTimerTimer();
+    ASSERT_EQ(fake.layer_calls.size(), 3u);
+    EXPECT_EQ(fake.layer_calls[0].second.size(), 10u);
+    EXPECT_EQ(fake.layer_calls[1].second.size(), 10u);
+    EXPECT_EQ(fake.layer_calls[2].second.size(), 3u);
+    EXPECT_EQ(fake.text_calls.size(), 3u);
+    EXPECT_EQ(fake.outline_calls, 1); // "Show Bounding Boxes" is ticked at start
+    EXPECT_FALSE(w->render_needed);
+    EXPECT_FALSE(w->compose_needed); // the same tick composed
+
+    // Ten hidden tiles: no call for their layers, still one for texts.
+    for (std::size_t i = 0; i < 10; ++i)
+        w->layer_stack[i].visible_box->setChecked(false);
+    EXPECT_TRUE(w->render_needed);
+    fake.layer_calls.clear();
+    fake.text_calls.clear();
+    w->DrawTimerTimer();
+    EXPECT_EQ(fake.layer_calls.size(), 2u);
+    ASSERT_EQ(fake.text_calls.size(), 3u);
+    EXPECT_TRUE(fake.text_calls[0].empty());
+}
+
+TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
+{
+    auto a = quiet_window(nullptr);
+    auto b = quiet_window(nullptr);
+    a->AccelerationBar->setValue(4);
+    EXPECT_EQ(acceleration, 4);
+    EXPECT_EQ(a->AccelerationLabel->text().toStdString(), "4");
+    b->AccelerationBar->setValue(12);
+    EXPECT_EQ(acceleration, 12);
+    a->AccelerationBar->setValue(10);
+}
+
+TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
+{
+    TestLayout layout("failing");
+    CellView* top = layout.cell("TOP", layers_1_to(1));
+    layout.publish();
+    auto w = quiet_window(top);
+    FakeDrawing fake;
+    fake.fail = true;
+    w->drawing = &fake;
+    w->DrawTimerTimer();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "\ninternal error\ninternal error");
+    EXPECT_TRUE(w->render_needed);
+}
+
+namespace {
+
+// A compare window whose cell 1 draws C1 and cell 2 draws C2 everywhere.
+constexpr platform::TColor C1 = 0xC0A050;
+constexpr platform::TColor C2 = 0x3070F0;
+
+struct CompareWindow {
+    TestLayout layout1{"compare1"};
+    TestLayout layout2{"compare2"};
+    CellView* a = layout1.cell("A", layers_1_to(1));
+    CellView* b = layout2.cell("B", layers_1_to(1));
+    std::unique_ptr<TLayoutForm> w;
+    FakeDrawing fake;
+
+    CompareWindow()
+    {
+        layout1.publish();
+        layout2.publish();
+        w = quiet_window(a, b);
+        fake.colours = {{a, C1}, {b, C2}};
+        w->drawing = &fake;
+        w->DrawTimerTimer();
+    }
+    platform::TColor centre() { return shown(*w, w->BoxSize().x / 2, w->BoxSize().y / 3); }
+};
+
+} // namespace
+
+TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
+{
+    CompareWindow c;
+    const platform::TColor S = C2, D = C1, M = 0xFFFFFF;
+    const std::pair<QRadioButton* TLayoutForm::*, platform::TColor> table[] = {
+        {&TLayoutForm::AndRB, S & D},
+        {&TLayoutForm::XorNotRB, ~(S ^ D) & M},
+        {&TLayoutForm::OrRB, S | D},
+        {&TLayoutForm::Sub12RB, (~S | D) & M},
+        {&TLayoutForm::Sub21RB, (S | ~D) & M},
+        {&TLayoutForm::ShowCell2RB, S},
+        {&TLayoutForm::ShowCell1RB, D},
+    };
+    for (const auto& [button, expected] : table) {
+        const bool change = !(c.w.get()->*button)->isChecked();
+        (c.w.get()->*button)->setChecked(true);
+        EXPECT_EQ(c.w->compose_needed, change);
+        c.w->DrawTimerTimer();
+        EXPECT_EQ(c.centre(), expected) << (c.w.get()->*button)->text().toStdString();
+    }
+    // Inverted colours with AND: cell 1 inverted, then cell 2 ANDed on it.
+    c.w->AndRB->setChecked(true);
+    c.w->InvertSB->setChecked(true);
+    c.w->InvertSBClick();
+    c.w->DrawTimerTimer();
+    EXPECT_EQ(c.centre(), S & ~D & M);
+}
+
+TEST(Composition, TheCompareTabNamesBothCellsAndEnablesItsButtonsForTwoCells)
+{
+    CompareWindow c;
+    c.w->PageControl1->setCurrentWidget(c.w->TabSheet7);
+    EXPECT_EQ(c.w->Cell1Label->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
+    EXPECT_EQ(c.w->Cell2Label->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
+    EXPECT_TRUE(c.w->RasterOpGB->isEnabled());
+
+    TestLayout layout("single");
+    CellView* s = layout.cell("S", layers_1_to(1));
+    layout.publish();
+    auto single = quiet_window(s);
+    single->TabSheet7Show();
+    EXPECT_EQ(single->Cell2Label->text().toStdString(), "Cell 2: ");
+    EXPECT_FALSE(single->RasterOpGB->isEnabled());
+    EXPECT_FALSE(single->ShowCell2RB->isEnabled());
+}
+
+TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
+{
+    TestLayout layout1("only1");
+    TestLayout layout2("only2");
+    CellView* a = layout1.cell("A", layers_1_to(3));
+    CellView* b = layout2.cell("B", {{2, Rect(0, 0, 5, 5)}, {9, Rect(0, 0, 5, 5)}});
+    layout1.publish();
+    layout2.publish();
+    auto w = quiet_window(a, b);
+    FakeDrawing fake;
+    w->drawing = &fake;
+    w->DrawTimerTimer();
+    ASSERT_EQ(fake.layer_calls.size(), 2u);
+    EXPECT_EQ(fake.layer_calls[0].second, (LayerSet{1, 2, 3}));
+    EXPECT_EQ(fake.layer_calls[1].first, b);
+    EXPECT_EQ(fake.layer_calls[1].second, LayerSet{2});
+}
+
+TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
+{
+    OneLayerWindow one("blink");
+    auto& w = one.w;
+    auto& fake = one.fake;
+    CellView* top = one.top;
+    fake.colours = {{top, C1}};
+    w->DrawTimerTimer();
+    const int x = w->BoxSize().x / 2, y = w->BoxSize().y / 3;
+    EXPECT_EQ(shown(*w, x, y), C1);
+    EXPECT_FALSE(w->AnyBlinking());
+
+    w->layer_stack[0].blinking_box->setChecked(true);
+    EXPECT_TRUE(w->render_needed);
+    EXPECT_TRUE(w->AnyBlinking());
+    w->DrawTimerTimer();
+    EXPECT_EQ(shown(*w, x, y), platform::clWhite); // composed: the blinking layer is off
+    w->BlinkTimerTimer();
+    EXPECT_EQ(shown(*w, x, y), C1);
+    w->BlinkTimerTimer();
+    EXPECT_EQ(shown(*w, x, y), platform::clWhite);
+}
+
+TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
+{
+    OneLayerWindow one("status");
+    auto& w = one.w;
+    w->view = CanvasTransform(12.402508551881414);
+    w->view.origin = Point(-1000, -2000);
+    w->UpdateScrollBars();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(5), "no grid");
+    EXPECT_EQ(w->StatusText(3), "mouse: zoom area");
+    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+    const Rect r = w->VisibleRect();
+    EXPECT_EQ(w->StatusText(2), "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
+                                    " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
+    EXPECT_EQ(w->FormatLength(-1000, "0.###,"), "-1,000");
+    w->UmRB->setChecked(true);
+    EXPECT_EQ(w->FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
+
+    w->ShowGridCB->setChecked(true);
+    w->SelectBtn->click();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(5), "grid: " + std::to_string(w->grid_step));
+    EXPECT_EQ(w->StatusText(3), "mouse: select shapes");
+    w->SelectBtn->click();
+    w->PanBtn->click();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(3), "mouse: select center position");
+    w->PanBtn->click();
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(3), "");
+    EXPECT_EQ(w->mouse.mode, 0);
+
+    w->ZoomTo(0.7142857142857143);
+    w->DrawTimerTimer();
+    EXPECT_EQ(w->StatusText(4), "zoom: .714");
+}
+
+TEST(Composition, ARepaintOnlyShowsTheBackingImage)
+{
+    OneLayerWindow one("repaint");
+    auto& w = one.w;
+    w->show();
+    QApplication::processEvents();
+    w->DrawTimerTimer();
+    ASSERT_FALSE(w->compose_needed);
+    w->LayoutBox->repaint();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->compose_needed);
+    EXPECT_FALSE(w->render_needed);
+}
+
+TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
+{
+    OneLayerWindow one("frame");
+    auto& w = one.w;
+    w->view = CanvasTransform(1.0);
+    w->view.origin = Point(0, -100);
+    w->UpdateScrollBars();
+    w->DrawTimerTimer();
+    w->export_rect = Rect(10, 50, 10, 55); // width 0, height 5
+    const Point corner = w->view.to_pixel(Point(10, 55));
+    const platform::TColor before = shown(*w, corner.x, corner.y);
+    w->BlinkTimerTimer(); // the Layers tab is shown: no frame
+    EXPECT_EQ(shown(*w, corner.x, corner.y), before);
+    w->PageControl1->setCurrentWidget(w->ExportSheet);
+    w->BlinkTimerTimer();
+    EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
+    EXPECT_TRUE(w->ClipGridRB->isEnabled());
+    w->BlinkTimerTimer();
+    EXPECT_EQ(shown(*w, corner.x, corner.y), before);
+    // Leaving the tab recomposes, which clears a frame left on screen.
+    w->BlinkTimerTimer();
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    EXPECT_TRUE(w->compose_needed);
+}
+
+TEST(Composition, TheDrawSpeedButtonsSetTheCellsSpeedFlagAndRender)
+{
+    TestLayout layout("speed");
+    CellView* top = layout.cell("TOP", layers_1_to(1));
+    layout.publish();
+    auto w = quiet_window(top);
+    w->render_needed = false;
+    w->DrawSpeedRB->setChecked(true);
+    EXPECT_TRUE(top->cell.prefer_speed.load());
+    EXPECT_TRUE(w->render_needed);
+    w->DrawDetailRB->setChecked(true);
+    EXPECT_FALSE(top->cell.prefer_speed.load());
+    w->render_needed = false;
+    w->SolidBtn->click();
+    EXPECT_EQ(w->FillMode(), 1);
+    EXPECT_TRUE(w->render_needed);
+    w->OutlineBtn->click();
+    EXPECT_EQ(w->FillMode(), 0);
+}
