@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -72,6 +73,10 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
     setAttribute(Qt::WA_DeleteOnClose, false); // FormClose decides
+    // Owned by the frame that opens it, but a window of its own until the
+    // dock hook puts it into the main window.
+    if (owner && !qobject_cast<QMainWindow*>(owner))
+        setWindowFlag(Qt::Window, true);
     QFont font("Tahoma");
     font.setPixelSize(11);
     setFont(font);
@@ -160,7 +165,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
 
         UpdateScrollBars();
         RebuildLayerTiles();
-        loading_preferences = false;
+        LoadCellPreferences();
 
         const std::uint64_t uncounted = ~std::uint64_t{0};
         const std::uint64_t r = cell_view1->cell.flat_rect_count();
@@ -182,6 +187,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         TagGrid->setItem(0, c, new QTableWidgetItem(tag_heads[c]));
     }
     TagGrid->setCurrentCell(1, 1);
+    FillTagGrid();
 
     // 6.
     UmRB->setText(QString::fromUtf8("\u00B5m"));
@@ -197,6 +203,9 @@ TLayoutForm::~TLayoutForm()
     BlinkTimer.SetEnabled(false);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
+    // The nets list items point into the DSPF document; the controls
+    // outlive the members.
+    ReleaseDspf();
 }
 
 const std::string& TLayoutForm::Cell1Name() const

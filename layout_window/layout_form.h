@@ -36,6 +36,7 @@
 #include "model/cellview.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
+#include "rc_extraction/rc_overlay.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 #include "util/shared_ptr.h"
@@ -43,6 +44,8 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -54,13 +57,14 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QComboBox;
+class QPushButton;
 class QMenu;
 
 namespace TD::Lithoscan {
 class Dspf;
-struct DspfCap;
-struct DspfRes;
+struct DspfNet;
 class GdsFile;
+class TColorBox;
 }
 
 using TPanel = QFrame;
@@ -102,14 +106,8 @@ public:
 
     // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
     // the screen box it was drawn in (the RC Extraction tab fills them).
-    struct CapRec {
-        const TD::Lithoscan::DspfCap* cap = nullptr;
-        Rect box;
-    };
-    struct ResRec {
-        const TD::Lithoscan::DspfRes* res = nullptr;
-        Rect box;
-    };
+    using CapRec = TD::Lithoscan::CapRec;
+    using ResRec = TD::Lithoscan::ResRec;
 
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
@@ -140,7 +138,7 @@ public:
     QToolButton *CollapseBtn, *ExpandBtn;
     QTabWidget* PageControl1;
     QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
-        *ThreeDSheet, *RcSheet;
+        *ThreeDSheet, *ExtractionSheet;
     QPlainTextEdit* MessageMemo;
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
@@ -182,6 +180,46 @@ public:
     QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
+    // Export tab (export_tab.cpp).
+    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
+    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
+    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
+    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
+    QToolButton* FileSB;
+    QPushButton* GdsExportBtn;
+    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab (three_d_tab.cpp).
+    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
+    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
+    QRadioButton* VtkColorItems[3];
+    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow,
+        *ThreeDSourceSelection;
+    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
+    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
+    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
+    // The ParaView program the last search found ("" when none); the
+    // ParaView choice starts this path, never its caption.
+    std::string paraview_path;
+    // The search run when the 3D tab is shown (tests replace it).
+    std::function<std::string()> paraview_search;
+    // Where the viewer's model goes: a private folder below this one
+    // (empty: the system's temporary folder).
+    std::string viewer_temp_base;
+    // RC Extraction tab (rc_tab.cpp).
+    QScrollArea* ScrollBox3;
+    QPushButton* BitBtn1;
+    QLabel* Label4;
+    QLineEdit* DspfFileName;
+    QToolButton* DsfpOpenSB;
+    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
+    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
+    QLineEdit* CFilterEdit;
+    QLabel* NetsLabel;
+    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
+    QListWidget* NetsLB;
+    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
+    QScrollArea* ScrollBox10;
+    QLabel *ErrLabel1, *ErrLabel2;
 
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
@@ -205,9 +243,10 @@ public:
     TD::Lithoscan::GridCursor grid_cursor;
     Rect export_rect;
     Bitmap overlay_bitmap;
-    // Owned; released after the hit lists that point into it.
+    // Owned; released after the hit lists and the nets list items that
+    // point into it (declared first, so destroyed last).
     std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-    std::vector<CapRec> ground_caps, coupling_caps;
+    std::vector<CapRec> groundCaps, couplingCaps;
     std::vector<ResRec> resistors;
 
     // The drawing calls of the render pass (tests give a fake).
@@ -314,10 +353,48 @@ public:
     void DrawTags(TD::platform::TCanvas* canvas);
     void DrawRcOverlay();
     void ShowRcUnderMouse(const Point& pixel);
+
+    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
+    void BitBtn1Click();
+    void DsfpOpenSBClick();
+    void ShowRsCBClick();
+    void NetsLBClickCheck();
+    void NetsCheckAllSBClick();
+    void NetsUncheckAllSBClick();
+    void CFilterCBClick();
+    void CFilterEditChange();
+    // The net of nets list item `row` (null for an item without one).
+    const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
     void SelectShapes(const Rect& pixels);
     void UpdateExportRect(QObject* sender);
     void Update3DExportRect(QObject* sender);
+
+    // ---- Export tab (export_tab.cpp) --------------------------------------
+    void ExportSheetShow();
+    void ExportSheetHide();
+    void FileSBClick();
+    void GdsExportBtnClick();
+    // The keys of the layer tiles whose "visible" box is ticked.
+    TD::Lithoscan::LayerSet VisibleLayers() const;
+
+    // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
+    void ThreeDSheetShow();
+    void ThreeDSheetHide();
+    void ParaviewRBClick();
+    void VtkViewerRBClick();
+    void VtkFileRBClick();
+    void ViewerNameEditChange();
+    void VtkFileEditChange();
+    void ViewerBtnClick();
+    void VtkFileBtnClick();
+    void Create3DBtnClick();
+    // Writes the shapes of the visible layers inside export_rect as a VTK
+    // model to `file`; true when the whole file was written. `quiet`: the
+    // model is for a viewer, only warnings are boxed.
+    bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
+    void LoadCellPreferences();
+    void FillTagGrid();
 
     // The text of status panel i (0..5).
     std::string StatusText(int panel) const;
@@ -341,6 +418,14 @@ private:
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildCompareTab();
+    void BuildExportTab();
+    void Build3DTab();
+    // export_rect from a tab's source and clipping buttons, shown on `sheet`.
+    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
+    void BuildRcTab();
+    // Empties the nets list and the hit lists, then releases the document
+    // they point into.
+    void ReleaseDspf();
     void LayOutHidden();
     // A scroll event on one bar: its new position (render requested).
     int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,

@@ -1,27 +1,16 @@
 // What the view's stages ask of the tabs whose own commands come with
-// those tabs: the tag drawing, the export frames and the RC overlay. Each
+// those tabs: the tag drawing, the cell's preferences and the tag list. Each
 // does here what holds while its tab offers no command yet: no tags are
-// drawn, the export rectangles stay, and the overlay
-// is blank (no DSPF file can be loaded yet).
-#include "dspf/dspf.h"
+// drawn or listed and the preference controls keep their defaults.
 #include "layout_window/layout_form.h"
 
 using namespace TD;
 
 void TLayoutForm::DrawTags(platform::TCanvas*) {}
 
-void TLayoutForm::UpdateExportRect(QObject*) {}
+void TLayoutForm::FillTagGrid() {}
 
-void TLayoutForm::Update3DExportRect(QObject*) {}
-
-void TLayoutForm::ShowRcUnderMouse(const Point&) {}
-
-void TLayoutForm::DrawRcOverlay()
+void TLayoutForm::LoadCellPreferences()
 {
-    const Point size = BoxSize();
-    overlay_bitmap = Bitmap(size.x, size.y);
-    ground_caps.clear();
-    coupling_caps.clear();
-    resistors.clear();
-    compose_needed = true;
+    loading_preferences = false;
 }

@@ -74,9 +74,10 @@ void TLayoutForm::BuildTabs()
     TabSheet7 = page(PageControl1, "Compare");
     ExportSheet = page(PageControl1, "Export");
     ThreeDSheet = page(PageControl1, "3D");
-    RcSheet = page(PageControl1, "RC Extraction");
+    ExtractionSheet = page(PageControl1, "RC Extraction");
     PageControl1->setCurrentWidget(TabSheet2);
 
+    BuildRcTab();
     BuildLayersTab();
     BuildTagsTab();
 
@@ -99,21 +100,24 @@ void TLayoutForm::BuildTabs()
     BuildMeasurementsTab();
     BuildCompareTab();
 
-    auto* export_page = new QVBoxLayout(ExportSheet);
-    ClipGridRB = radio(ExportSheet, export_page, "clip by grid");
-    export_page->addStretch(1);
-    auto* three_d = new QVBoxLayout(ThreeDSheet);
-    ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
-    three_d->addStretch(1);
+    BuildExportTab();
+    Build3DTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
     shown_page_ = TabSheet2;
     QObject::connect(PageControl1, &QTabWidget::currentChanged, this, platform::guarded([this] {
         QWidget* now = PageControl1->currentWidget();
-        if (shown_page_ == ExportSheet || shown_page_ == ThreeDSheet)
-            compose_needed = true;
+        QWidget* last = shown_page_;
         shown_page_ = now;
+        if (last == ExportSheet)
+            ExportSheetHide();
+        if (last == ThreeDSheet)
+            ThreeDSheetHide();
+        if (now == ExportSheet)
+            ExportSheetShow();
+        if (now == ThreeDSheet)
+            ThreeDSheetShow();
         if (now == TabSheet7)
             TabSheet7Show();
         if (now == TabSheet5)

@@ -321,6 +321,8 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->BlinkTimerTimer(); // the Layers tab is shown: no frame
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     w->PageControl1->setCurrentWidget(w->ExportSheet);
+    // Showing the tab took the visible area; the frame of no width again.
+    w->export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
     EXPECT_TRUE(w->ClipGridRB->isEnabled());
