@@ -160,7 +160,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
 
         UpdateScrollBars();
         RebuildLayerTiles();
-        loading_preferences = false;
+        LoadCellPreferences();
 
         const std::uint64_t uncounted = ~std::uint64_t{0};
         const std::uint64_t r = cell_view1->cell.flat_rect_count();
@@ -182,6 +182,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         TagGrid->setItem(0, c, new QTableWidgetItem(tag_heads[c]));
     }
     TagGrid->setCurrentCell(1, 1);
+    FillTagGrid();
 
     // 6.
     UmRB->setText(QString::fromUtf8("\u00B5m"));
@@ -344,6 +345,9 @@ void TLayoutForm::BuildToolbar()
     HatchedBtn->setChecked(true);
     InvertSB->setCheckable(true);
 
+    connect(PrintBtn, &QToolButton::clicked, this, platform::guarded([this] { PrintBtnClick(); }));
+    connect(ExportBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportBtnClick(); }));
+    connect(CopyClbrdBtn, &QToolButton::clicked, this, platform::guarded([this] { CopyClbrdBtnClick(); }));
     connect(ZoomInBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomInBtnClick(); }));
     connect(ZoomOutBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomOutBtnClick(); }));
     connect(ZoomFitBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomFitBtnClick(); }));

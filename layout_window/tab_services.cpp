@@ -9,8 +9,6 @@
 
 using namespace TD;
 
-void TLayoutForm::DrawTags(platform::TCanvas*) {}
-
 void TLayoutForm::SelectShapes(const Rect&) {}
 
 void TLayoutForm::UpdateExportRect(QObject*) {}
