@@ -117,7 +117,7 @@ TEST(FindWindow, OnlyExactTextsInsideTheCellBoxAreFound)
 {
     FindWindow f;
     TLayoutForm& w = *f.w;
-    for (const char* text : {"vdd", "VDD ", "EDGE", "NONE"}) {
+    for (const char* text : {"Vdd", "VD", "EDGE", "NONE"}) {
         w.FindEdit->setText(text);
         EXPECT_TRUE(w.FindBtn->isEnabled());
         w.FindBtnClick();
