@@ -1,4 +1,4 @@
-# make run   installs what is missing, builds, writes a sample layout and summarises it
+# make run   installs what is missing, builds, and opens the viewer on a sample project
 # make test  installs what is missing, builds, and runs every test
 #
 # make check sanitizers over the whole suite, then the fuzz targets
@@ -28,8 +28,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # What only the tests use: VTK's own reader checks our VTK files, Xvfb
-# runs the screenshot checks, pdftoppm looks at printed pages.
-TEST_PACKAGES = python3-vtk9 xvfb xauth poppler-utils
+# runs the screenshot checks (ImageMagick takes the pictures), pdftoppm looks
+# at printed pages.
+TEST_PACKAGES = python3-vtk9 xvfb xauth imagemagick poppler-utils
 
 test: build
 	@scripts/install-deps $(TEST_PACKAGES)

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "platform/gui/centre.h"
+
 TPrintDialogForm* PrintDialogForm = nullptr;
 
 TPrintDialogForm::TPrintDialogForm(QWidget* owner) : QDialog(owner)
@@ -29,5 +31,6 @@ TD::platform::TModalResult TPrintDialogForm::ShowModal()
 
 void TPrintDialogForm::showEvent(QShowEvent* event)
 {
+    TD::platform::centre_on_main_window(*this);
     QDialog::showEvent(event);
 }

@@ -1,0 +1,98 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/about_dialog.h"
+#include "app/log_form.h"
+#include "app/main_form.h"
+#include "app/program_title.h"
+#include "app/project_frame.h"
+#include "layout_window/layer_dialog.h"
+#include "layout_window/print_dialog_form.h"
+#include "platform/gui/application.h"
+#include "platform/gui/centre.h"
+#include "rc_extraction/ext_parameters.h"
+#include "util/recent_files.h"
+
+namespace TD::Lithoscan {
+
+TMainForm* MainForm = nullptr;
+TLayerDialog* LayerDialog = nullptr;
+
+namespace {
+
+bool set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Destroys the start-up windows, last made first; the main window last, so
+// that its project manager closes the layout windows before the project's
+// layouts go with the program.
+void destroy_windows()
+{
+    delete LogForm;
+    LogForm = nullptr;
+    delete ExtForm;
+    ExtForm = nullptr;
+    delete PrintDialogForm;
+    PrintDialogForm = nullptr;
+    delete LayerDialog;
+    LayerDialog = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
+
+} // namespace
+
+const char* missing_display_reason()
+{
+    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"))
+        return "";
+    return "no display: set DISPLAY (or run under Xvfb) to show the viewer";
+}
+
+int run_program(int argc, char** argv)
+{
+    if (const char* reason = missing_display_reason(); *reason) {
+        std::fprintf(stderr, "lithoscan: %s\n", reason);
+        return 1;
+    }
+    platform::TApplication application(argc, argv);
+    try {
+        application.SetTitle(program_title);
+        application.setApplicationName(program_title);
+        // What an installer would have made: the key of the recent list.
+        util::ensure_program_key(program_title);
+        register_program_pictures();
+
+        MainForm = new TMainForm;
+        platform::set_main_window(MainForm);
+        LayerDialog = new TLayerDialog(MainForm);
+        PrintDialogForm = new TPrintDialogForm(MainForm);
+        ExtForm = new TExtForm(MainForm);
+        LogForm = new TLogForm(MainForm);
+        MainForm->ProjectFrame1->ShowLogWindow = [] { LogForm->show(); };
+        MainForm->ProjectFrame1->SetLogText = [](const std::string& text) {
+            LogForm->LogMemo->setPlainText(QString::fromStdString(text));
+        };
+        MainForm->ProjectFrame1->DrawGrid1->LayerDialog = LayerDialog;
+        if (argc > 1)
+            MainForm->StartArgument = argv[1];
+
+        // Layout windows are windows of their own: the program ends when the
+        // main window closes, not when the last window does.
+        application.setQuitOnLastWindowClosed(false);
+        MainForm->OnClosed = [&application] { application.quit(); };
+        MainForm->show();
+        application.exec();
+    } catch (...) {
+        platform::show_exception_box();
+    }
+    destroy_windows();
+    return 0;
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,153 @@
+// bench-links: ls_render ls_project ls_util_gui ls_platform_gui
+// lsrender [--time] [--size WxH] [--depth N] [--passes auto|one]
+//          [--fill pattern|solid|outline] [--prefer window|speed|detail]
+//          [--batch N] FILE [CELL] OUT.png
+//
+// Loads FILE, fits CELL (default: the top cell with the largest box) into a
+// picture of WxH pixels (default 1600x1000) as the layout window's first
+// view does, draws every layer of the cell down to depth N (default: all
+// levels) with draw_layers and the default layer colours and styles, ANDs
+// the layer bitmaps onto white and writes OUT.png. --passes one (default)
+// draws one level-of-detail pass per batch of layers; auto draws the
+// window's auto mode. --prefer sets the drawing preference: window (default)
+// as a layout window starts on the cell (detail below 2,000,000 flattened
+// shapes, else speed), or speed or detail. --batch sets the layers per
+// draw_layers call (default 10, the window's acceleration). --time prints "seconds<TAB>s" of the drawing alone
+// (loading and writing excluded) on its own line.
+// Exit status: 0 on success, 1 when the file did not load or the picture
+// could not be written, 2 for wrong arguments or a missing cell.
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "model/gds_file.h"
+#include "render/render_picture.h"
+#include "util/exception_message.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: lsrender [--time] [--size WxH] [--depth N] [--passes auto|one] "
+                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] [--batch N] FILE [CELL] OUT.png\n");
+    return 2;
+}
+
+bool parse_size(const char* text, int& w, int& h)
+{
+    char x = 0;
+    char rest = 0;
+    return std::sscanf(text, "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0 &&
+           w <= 20000 && h <= 20000;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace TD::Lithoscan;
+    // Every pass makes and frees one window-size bitmap per layer: keep
+    // those blocks in the heap instead of mapping fresh zeroed pages from
+    // the system each time.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    PictureOptions options;
+    bool timed = false;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--time") {
+            timed = true;
+        } else if (a == "--size" && has_value) {
+            if (!parse_size(argv[++i], options.width, options.height))
+                return usage();
+        } else if (a == "--depth" && has_value) {
+            char* end = nullptr;
+            const unsigned long d = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end)
+                return usage();
+            options.depth = static_cast<unsigned>(d);
+        } else if (a == "--passes" && has_value) {
+            const std::string v = argv[++i];
+            if (v != "auto" && v != "one")
+                return usage();
+            options.auto_mode = v == "auto";
+        } else if (a == "--fill" && has_value) {
+            const std::string v = argv[++i];
+            if (v == "pattern")
+                options.fill_mode = 2;
+            else if (v == "solid")
+                options.fill_mode = 1;
+            else if (v == "outline")
+                options.fill_mode = 0;
+            else
+                return usage();
+        } else if (a == "--batch" && has_value) {
+            char* end = nullptr;
+            const unsigned long b = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end || b == 0)
+                return usage();
+            options.batch = b;
+        } else if (a == "--prefer" && has_value) {
+            const std::string v = argv[++i];
+            if (v == "window")
+                options.preference = PictureOptions::Preference::window_start;
+            else if (v == "speed")
+                options.preference = PictureOptions::Preference::speed;
+            else if (v == "detail")
+                options.preference = PictureOptions::Preference::detail;
+            else
+                return usage();
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage();
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3)
+        return usage();
+    const std::string& path = positional.front();
+    const std::string& out = positional.back();
+
+    GdsFile file(path);
+    try {
+        file.read();
+    } catch (...) {
+        std::string why;
+        std::fprintf(stderr, "lsrender: %s: %s\n", path.c_str(), TD::util::append_exception_message(why).c_str());
+        return 1;
+    }
+    CellView* cell = nullptr;
+    if (positional.size() == 3) {
+        cell = file.find_cell(positional[1]);
+        if (!cell) {
+            std::fprintf(stderr, "lsrender: no cell %s in %s\n", positional[1].c_str(), path.c_str());
+            return 2;
+        }
+    } else {
+        cell = largest_top_cell(file);
+        if (!cell) {
+            std::fprintf(stderr, "lsrender: %s holds no cell\n", path.c_str());
+            return 1;
+        }
+    }
+    add_to_project(file);
+
+    const auto start = std::chrono::steady_clock::now();
+    const QImage picture = render_picture(*cell, options);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (timed)
+        std::printf("seconds\t%.6f\n", seconds);
+    if (!picture.save(QString::fromStdString(out), "PNG")) {
+        std::fprintf(stderr, "lsrender: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return file.read_ok ? 0 : 1;
+}

@@ -1,0 +1,305 @@
+#include "render/canvas_proxy.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/project/cell_params.h"
+#include "app/project/layer_params.h"
+#include "model/walk_geometry.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/canvas.h"
+#include "platform/message_box.h"
+#include "util/gui/pattern_bitmap.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+using platform::TPoint;
+
+void show_internal_error(int code)
+{
+    platform::message_box("Internal Error: " + std::to_string(code), "Error", platform::MessageIcon::error,
+                          platform::MessageButtons::ok);
+}
+
+TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
+
+// Every proxy gets a serial number, so that a thread's cached slot of a
+// destroyed proxy is never taken for one made later at the same address.
+std::atomic<std::uint64_t> next_serial{1};
+
+struct SlotCache {
+    std::uint64_t serial = 0;
+    void* batch = nullptr;
+};
+thread_local SlotCache slot_cache;
+
+} // namespace
+
+CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const LayerParams& layer,
+                         const CanvasTransform& view, int fill_mode)
+    : canvas_(canvas), view_(view), names_(false), frames_(true), texts_(false), fill_mode_(fill_mode),
+      serial_(next_serial++), batches_(new Batch[batch_slots])
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    try {
+        canvas_->Pen.Mode = platform::pmCopy;
+        canvas_->Pen.Style = platform::psSolid;
+        canvas_->Pen.Color = layer.colour;
+        platform::SetBkMode(canvas_, platform::TRANSPARENT);
+        if (fill_mode_ == outline_fill) {
+            canvas_->Brush.Style = platform::bsClear;
+        } else if (fill_mode_ == solid_fill) {
+            canvas_->Brush.Color = canvas_->Pen.Color;
+            canvas_->Brush.Style = platform::bsSolid;
+        } else {
+            canvas_->Brush.Color = platform::clWhite;
+            canvas_->Brush.Style = platform::bsSolid;
+            util::Bitmap pattern = load_pattern_bitmap(layer.style);
+            if (canvas_->Brush.Bitmap) {
+                // The brush has a picture already: the pattern is copied in.
+                canvas_->Brush.Bitmap->Image() = pattern->Image();
+            } else {
+                // The proxy owns the pattern from now on.
+                pattern_ = pattern.release();
+                canvas_->Brush.Bitmap = pattern_;
+            }
+        }
+    } catch (...) {
+        show_internal_error(63);
+    }
+}
+
+CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
+                         const CanvasTransform& view, bool print)
+    : canvas_(canvas), view_(view), names_(false), frames_(false), texts_(cell.ShowTexts), fill_mode_(0),
+      serial_(next_serial++), batches_(new Batch[batch_slots])
+{
+    try {
+        // Measured in the canvas's font as handed in, before the text font.
+        text_offset_ = canvas_->TextHeight("T") / 2;
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        (print ? cell.PrintFont : cell.TextFont).apply_to_canvas(canvas_);
+        canvas_->Brush.Style = platform::bsClear;
+        canvas_->Pen.Mode = platform::pmCopy;
+        canvas_->Pen.Style = platform::psSolid;
+        canvas_->Pen.Color = layer.colour;
+        // The layer's colour replaces the colour of the font setting.
+        canvas_->Font.Color = canvas_->Pen.Color;
+    } catch (...) {
+        show_internal_error(97);
+    }
+}
+
+CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names)
+    : canvas_(canvas), view_(view), names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false),
+      fill_mode_(0), serial_(next_serial++), batches_(new Batch[batch_slots])
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    cell.CellFont.apply_to_canvas(canvas_);
+    canvas_->Pen.Mode = platform::pmCopy;
+    canvas_->Pen.Style = platform::psDot;
+    canvas_->Pen.Width = 1;
+    canvas_->Pen.Color = canvas_->Font.Color;
+    canvas_->Brush.Style = platform::bsClear;
+}
+
+CanvasProxy::~CanvasProxy()
+{
+    try {
+        flush();
+    } catch (...) {
+        // Reported by the entry's own flush when it could be; a destructor
+        // lets nothing escape.
+    }
+    // The pattern this proxy put on the brush is its own; another picture
+    // on the brush belongs to whoever put it there.
+    if (canvas_ && pattern_ && canvas_->Brush.Bitmap == pattern_)
+        canvas_->Brush.Bitmap = nullptr;
+    delete pattern_;
+}
+
+CanvasProxy& CanvasProxy::drawRect(const Rect& r)
+{
+    draw_pixel_rect(pixel_rect(view_, r));
+    return *this;
+}
+
+void CanvasProxy::draw_pixel_rect(const PixelRect& q)
+{
+    if (std::this_thread::get_id() != owner_) {
+        keep_back(&q, nullptr);
+        return;
+    }
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+}
+
+CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
+{
+    if (slot_cache.serial == serial_)
+        return static_cast<Batch*>(slot_cache.batch);
+    const std::thread::id me = std::this_thread::get_id();
+    for (std::size_t i = 0; i < batch_slots; ++i) {
+        Batch& b = batches_[i];
+        std::thread::id free_slot{};
+        if (b.owner.load(std::memory_order_acquire) == me ||
+            b.owner.compare_exchange_strong(free_slot, me, std::memory_order_acq_rel)) {
+            slot_cache = {serial_, &b};
+            return &b;
+        }
+    }
+    return nullptr; // more threads than slots: draw at once
+}
+
+void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* shape)
+{
+    Batch* b = batch_of_this_thread();
+    if (!b) {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        if (rect)
+            canvas_->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+        else if (fill_mode_ != outline_fill)
+            canvas_->Polygon(*shape);
+        else
+            canvas_->Polyline(*shape);
+        return;
+    }
+    if (rect) {
+        b->items.push_back({*rect, 0, 0});
+    } else {
+        b->items.push_back({PixelRect{}, b->points.size(), shape->size()});
+        b->points.insert(b->points.end(), shape->begin(), shape->end());
+    }
+    if (b->items.size() >= batch_items || b->points.size() >= batch_points) {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        draw_batch(*b);
+    }
+}
+
+void CanvasProxy::draw_batch(Batch& b)
+{
+    // Emptied first: a failing canvas call must not leave shapes to be
+    // drawn a second time.
+    std::vector<Batch::Item> items;
+    std::vector<TPoint> points;
+    items.swap(b.items);
+    points.swap(b.points);
+    b.items.reserve(items.capacity());
+    b.points.reserve(points.capacity());
+    for (const Batch::Item& item : items) {
+        if (item.count == 0) {
+            canvas_->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            continue;
+        }
+        const std::span<const TPoint> shape(points.data() + item.first, item.count);
+        if (fill_mode_ != outline_fill)
+            canvas_->Polygon(shape);
+        else
+            canvas_->Polyline(shape);
+    }
+}
+
+CanvasProxy& CanvasProxy::flush()
+{
+    if (!batches_)
+        return *this;
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    for (std::size_t i = 0; i < batch_slots; ++i)
+        if (!batches_[i].items.empty())
+            draw_batch(batches_[i]);
+    return *this;
+}
+
+CanvasProxy& CanvasProxy::drawPolygon(const Poly& poly)
+{
+    // Only the vertex order whose first edge is horizontal takes the
+    // rectangle path.
+    if (poly.size() == 4) {
+        const Point &a = poly[0], &b = poly[1], &c = poly[2], &d = poly[3];
+        if (a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y)
+            return drawRect(Rect(a, c, true));
+    }
+    std::vector<TPoint> points;
+    points.reserve(poly.size() + 1);
+    for (const Point& v : poly)
+        points.push_back(pixel(view_.to_pixel(v)));
+    if (!points.empty())
+        points.push_back(points.front());
+    draw_points(points);
+    return *this;
+}
+
+CanvasProxy& CanvasProxy::drawPolygon(const util::Polygon<int, 4>& box)
+{
+    const Point &a = box[0], &b = box[1], &c = box[2], &d = box[3];
+    // The identity and mirrors keep the first order, quarter turns give the
+    // second: both are rectangles.
+    if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
+        return drawRect(Rect(a, c, true));
+    std::vector<TPoint> points{pixel(view_.to_pixel(a)), pixel(view_.to_pixel(b)), pixel(view_.to_pixel(c)),
+                               pixel(view_.to_pixel(d)), pixel(view_.to_pixel(a))};
+    draw_points(points);
+    return *this;
+}
+
+void CanvasProxy::draw_points(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    if (std::this_thread::get_id() != owner_) {
+        keep_back(nullptr, &points);
+        return;
+    }
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    if (fill_mode_ != outline_fill)
+        canvas_->Polygon(points);
+    else
+        canvas_->Polyline(points);
+}
+
+CanvasProxy& CanvasProxy::drawText(const TextRef& t)
+{
+    if (!texts_ || !t.text)
+        return *this;
+    const util::Point<int> p = view_.to_pixel(t.position);
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    // Marker and text under one hold, so that they stay together.
+    canvas_->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+    canvas_->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
+                     t.text);
+    return *this;
+}
+
+CanvasProxy& CanvasProxy::drawOutline(const Instance<Cell*>& i)
+{
+    if (!frames_ || !i.cell)
+        return *this;
+    return frame(moved(i.cell->box(), i.offset), i.cell);
+}
+
+CanvasProxy& CanvasProxy::drawOutline(const Instance<Cell*, Transform>& i)
+{
+    if (!frames_ || !i.cell)
+        return *this;
+    return frame(moved(transformed_bounds(i.matrix, i.cell->box()), i.offset), i.cell);
+}
+
+CanvasProxy& CanvasProxy::frame(const Rect& box, const Cell* cell)
+{
+    const PixelRect q = pixel_rect(view_, box);
+    {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+    }
+    if (names_) {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        canvas_->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
+                         cell->name);
+    }
+    return *this;
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,137 @@
+#pragma once
+// A lock-guarded drawing target: the canvas of one off-screen bitmap with
+// the view transform and the style of what is drawn on it (a layer's colour
+// and fill, or a cell's text or frame font).
+//
+// Every shape, text and frame the renderer draws reaches a canvas through a
+// proxy, often from several pool threads at once. Pixel coordinates are
+// computed without the lock; the lock is held only around the canvas calls
+// (never while another lock is taken). Pen, brush and font are set once by
+// the constructor and never per shape.
+//
+// The proxy does not own the canvas or its bitmap; it owns its mutex and, in
+// pattern-fill mode, the pattern bitmap it put on the brush (freed by the
+// destructor). Made and destroyed by a draw entry on the GUI thread, around
+// one drawing pass; not copied.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "model/cell.h"
+#include "model/instance.h"
+#include "model/text_ref.h"
+#include "render/canvas_transform.h"
+#include "util/geometry.h"
+#include "util/mutex.h"
+#include "util/no_copy.h"
+
+namespace TD::platform {
+class TCanvas;
+class TBitmap;
+struct TPoint;
+}
+
+namespace TD::Lithoscan {
+
+class CellParams;
+class LayerParams;
+
+class CanvasProxy : util::NoCopy {
+public:
+    // Fill modes of shape proxies: outlines only, solid, and pattern fill
+    // (any other value fills with the layer's pattern too).
+    enum FillMode : int { outline_fill = 0, solid_fill = 1, pattern_fill = 2 };
+
+    // Shapes of one layer: pen in the layer's colour; brush clear, solid in
+    // that colour, or white with the layer's fill pattern. A failure while
+    // the canvas is set up shows "Internal Error: 63" and leaves a usable
+    // proxy. The cell settings are not read.
+    CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
+                const CanvasTransform& view, int fill_mode);
+    // Texts of one layer: drawn only when the cell shows texts, in the
+    // cell's text font (print font when printing) coloured like the layer.
+    // Set-up failures show "Internal Error: 97".
+    CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
+                const CanvasTransform& view, bool print);
+    // Frames of placed cells: dotted, in the colour of the cell-name font;
+    // names when `names` and the cell's ShowInstName are both set; nothing
+    // when the cell's ShowInstBox is clear. Set-up failures are thrown.
+    CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names);
+    ~CanvasProxy();
+
+    // A normalised layout rectangle, at least 2 pixels each way
+    // (pixel_rect).
+    CanvasProxy& drawRect(const Rect& r);
+    // A polygon: the four-vertex rectangle whose first edge is horizontal
+    // goes to drawRect; anything else is filled (even-odd) or, in outline
+    // mode, drawn as a closed polyline.
+    CanvasProxy& drawPolygon(const Poly& p);
+    // A box from a transformed rectangle: axis-parallel in either vertex
+    // order goes to drawRect; otherwise a quadrilateral.
+    CanvasProxy& drawPolygon(const util::Polygon<int, 4>& b);
+    // A text: a small marker at the anchor and the string 2 pixels to its
+    // right, raised by half a letter height; nothing when texts are off.
+    CanvasProxy& drawText(const TextRef& t);
+    // The frame of a placed cell (its box, or the box of its box under the
+    // matrix, moved by the offset) and, when names are on, its name.
+    CanvasProxy& drawOutline(const Instance<Cell*>& p);
+    CanvasProxy& drawOutline(const Instance<Cell*, Transform>& p);
+
+    // Draws what pool threads have kept back (see Batch below). The thread
+    // that made the proxy calls it once the walk's pools have ended and
+    // before the bitmap is read; a canvas error then leaves here. The
+    // destructor draws whatever is still kept back, ignoring errors.
+    CanvasProxy& flush();
+
+    const CanvasTransform& view() const { return view_; }
+    int fill_mode() const { return fill_mode_; }
+    bool texts() const { return texts_; }
+    bool frames() const { return frames_; }
+    bool names() const { return names_; }
+    int text_offset() const { return text_offset_; }
+
+private:
+    // Shapes a pool thread keeps back, in pixels, to draw them in one hold
+    // of the lock: the eight placement work items share every proxy, and
+    // a lock taken per shape makes them wait on each other far more than
+    // they draw. Each pool thread fills a slot of its own; a full slot is
+    // drawn by its thread, the rest by flush(). The thread that made the
+    // proxy draws at once.
+    struct Batch {
+        struct Item {
+            PixelRect rect;
+            std::size_t first = 0, count = 0; // polygon points; count 0: a rectangle
+        };
+        std::atomic<std::thread::id> owner{};
+        std::vector<Item> items;
+        std::vector<platform::TPoint> points;
+    };
+    static constexpr std::size_t batch_slots = 16;
+    static constexpr std::size_t batch_items = 256;
+    static constexpr std::size_t batch_points = 4096;
+
+    Batch* batch_of_this_thread();
+    void draw_batch(Batch& b); // under the lock held by the caller
+    void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
+    void draw_pixel_rect(const PixelRect& q);
+    void draw_points(const std::vector<platform::TPoint>& points);
+    CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
+
+    platform::TCanvas* canvas_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    const std::uint64_t serial_;
+    std::unique_ptr<Batch[]> batches_;
+    CanvasTransform view_;
+    bool names_ = false;
+    bool frames_ = true;
+    bool texts_ = false;
+    int fill_mode_ = 0;
+    int text_offset_ = 0;
+    util::SimpleMutex mutex_;
+    platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
+};
+
+} // namespace TD::Lithoscan

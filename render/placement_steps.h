@@ -1,0 +1,50 @@
+#pragma once
+// The placement step the text, frame and single-layer walks share with the
+// multi-layer walk: a placement whose placed box meets the window strictly
+// is entered with the composed output and the window carried into the
+// placed cell's frame (model/walk_geometry.h, model/*_iterator.h).
+//
+// A transformed placement's box is taken before anything is inverted, so a
+// matrix that collapses the cell (magnification 0) never reaches inverse();
+// one whose box still meets the window but cannot be inverted is skipped.
+#include <cstddef>
+
+#include "model/cell.h"
+#include "model/offset_iterator.h"
+#include "model/transform_iterator.h"
+#include "model/walk_geometry.h"
+
+namespace TD::Lithoscan {
+
+// Calls f(placement, placed cell, child output, child window, placed box)
+// for the plain placements start, start + stride, ... in list order, then
+// for the transformed placements of the same indices, each only when its
+// placed box meets `window`.
+template <class I, class F>
+void for_each_placement_in_window(const Cell& cell, const I& it, const Rect& window, F&& f, std::size_t start = 0,
+                                  std::size_t stride = 1)
+{
+    if (stride == 0)
+        stride = 1;
+    for (std::size_t i = start; i < cell.instances.size(); i += stride) {
+        const Instance<Cell*>& p = cell.instances[i];
+        if (!p.cell)
+            continue;
+        const Rect placed = moved(p.cell->box(), p.offset);
+        if (!util::meet(placed, window))
+            continue;
+        f(p, *p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset), placed);
+    }
+    for (std::size_t i = start; i < cell.transformed_instances.size(); i += stride) {
+        const Instance<Cell*, Transform>& p = cell.transformed_instances[i];
+        if (!p.cell)
+            continue;
+        const Rect placed = moved(transformed_bounds(p.matrix, p.cell->box()), p.offset);
+        if (!util::meet(placed, window) || !invertible(p.matrix))
+            continue;
+        f(p, *p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix),
+          placed);
+    }
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,139 @@
+#include "render/render_picture.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "app/project/project_params.h"
+#include "model/walk_geometry.h"
+#include "util/gui/bitmap.h"
+#include "util/processor_count.h"
+
+namespace TD::Lithoscan {
+
+CellView* largest_top_cell(const GdsFile& file)
+{
+    CellView* best = nullptr;
+    long double best_area = -1;
+    for (const auto& [name, view] : file.cells) {
+        if (!view || view->cell.placement_count != 0)
+            continue;
+        const Rect b = view->cell.box();
+        const long double area = static_cast<long double>(width(b)) * height(b);
+        if (area > best_area) {
+            best = view;
+            best_area = area;
+        }
+    }
+    return best;
+}
+
+void add_to_project(const GdsFile& file)
+{
+    if (has_file(file.file_name))
+        return;
+    FileParams params(file.file_name);
+    for (unsigned key : file.layers())
+        params.layers.emplace_back(key, std::string());
+    add_file_params(params);
+}
+
+namespace {
+void and_words(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] &= s[i];
+}
+} // namespace
+
+void and_into(QImage& into, const QImage& layer)
+{
+    if (layer.size() != into.size() || into.isNull() || into.format() != layer.format())
+        return;
+    const int w = into.width(), h = into.height();
+    // Rows of 32-bit pixels are contiguous: one flat loop the compiler can
+    // vectorise.
+    if (into.bytesPerLine() == w * 4 && layer.bytesPerLine() == w * 4) {
+        and_words(reinterpret_cast<std::uint32_t*>(into.bits()), reinterpret_cast<const std::uint32_t*>(layer.constBits()),
+                  static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        and_words(reinterpret_cast<std::uint32_t*>(into.scanLine(y)),
+                  reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y)), static_cast<std::size_t>(w));
+}
+
+void and_into(QImage& into, const std::vector<const QImage*>& layers)
+{
+    std::vector<const QImage*> usable;
+    for (const QImage* l : layers)
+        if (l && l->size() == into.size() && l->format() == into.format())
+            usable.push_back(l);
+    if (into.isNull() || usable.empty())
+        return;
+    // Row by row, every layer into the row while it is in the cache: the
+    // picture is read and written once, whatever the number of layers. The
+    // rows are shared out over the processors; each thread has rows of its
+    // own, so nothing is locked.
+    const int w = into.width(), h = into.height();
+    uchar* const bits = into.bits(); // detaches once, before any thread starts
+    const qsizetype stride = into.bytesPerLine();
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+            for (const QImage* l : usable)
+                and_words(d, reinterpret_cast<const std::uint32_t*>(l->constScanLine(y)), static_cast<std::size_t>(w));
+        }
+    };
+    const int parts = static_cast<int>(std::min<unsigned>(util::processor_count(), static_cast<unsigned>(h / 64 + 1)));
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < parts; ++k)
+        helpers.emplace_back(rows, h * k / parts, h * (k + 1) / parts);
+    rows(0, h / parts);
+    for (auto& t : helpers)
+        t.join();
+}
+
+CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
+{
+    return CanvasTransform(Point(options.width, options.height), cell.cell.box());
+}
+
+bool starts_with_detail(const Cell& cell)
+{
+    return cell.flat_rect_count() + cell.flat_polygon_count() < 2000000;
+}
+
+QImage render_picture(CellView& cell, const PictureOptions& options)
+{
+    using Preference = PictureOptions::Preference;
+    const bool speed = options.preference == Preference::speed ||
+                       (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
+    cell.cell.prefer_speed = speed;
+    QImage picture(options.width, options.height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const CanvasTransform view = fitted_view(cell, options);
+    const Rect window(0, 0, options.width, options.height);
+    const LayerSet all = cell.cell.layers(options.depth);
+    LayerSet batch;
+    auto draw_batch = [&] {
+        const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
+        std::vector<const QImage*> layers;
+        for (const auto& [key, bitmap] : bitmaps)
+            layers.push_back(&bitmap->Image());
+        and_into(picture, layers);
+        batch.clear();
+    };
+    for (unsigned key : all) {
+        batch.insert(key);
+        if (batch.size() >= std::max<std::size_t>(options.batch, 1))
+            draw_batch();
+    }
+    if (!batch.empty())
+        draw_batch();
+    return picture;
+}
+
+} // namespace TD::Lithoscan

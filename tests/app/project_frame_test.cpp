@@ -1,0 +1,611 @@
+// The project manager: opening projects and single files, loading and the
+// cell nodes, adding and removing files, saving, new projects, the pop-up
+// menu, opening cells and the desktop's open action.
+#include <QPointer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <gmock/gmock.h>
+#include <fstream>
+
+#include "app/layout_windows.h"
+#include "app/project/project_document.h"
+#include "app/project_tree_rules.h"
+#include "app/recent_projects.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/scripts.h"
+#include "tests/support/shared_files.h"
+#include "util/file_helpers.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+using platform::MessageResult;
+using test::child_images;
+using test::child_texts;
+using test::pump_until;
+using test::texts_of;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ProjectFrameTest : public test::AppTest {
+protected:
+    // Opens `path` as a one-file project (a layout starts loading at once)
+    // and waits until the timer has listed its cells.
+    QTreeWidgetItem* open_loaded(const std::string& path)
+    {
+        frame.OpenProject(path);
+        EXPECT_TRUE(pump_until([&] { return find_file_params(path).load_done(); }));
+        frame.Timer1Timer();
+        return file_node(0);
+    }
+    QTreeWidgetItem* file_node(int i) const { return frame.Root()->child(i); }
+    QTreeWidgetItem* cell_node(QTreeWidgetItem* file, const std::string& name) const
+    {
+        for (int i = 0; i < file->childCount(); ++i)
+            if (file->child(i)->text(0).toStdString() == name)
+                return file->child(i);
+        return nullptr;
+    }
+    void select(std::initializer_list<QTreeWidgetItem*> nodes)
+    {
+        frame.TreeView1->clearSelection();
+        for (QTreeWidgetItem* node : nodes)
+            node->setSelected(true);
+    }
+
+    TProjectFrame frame{nullptr};
+};
+
+TEST_F(ProjectFrameTest, ProjectFileListsItsFilesUnloadedAndJoinsTheRecentList)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    const std::string notes = write("notes.txt", "text");
+    const std::string missing = (dir.path() / "gone.gds").string();
+    const std::string project = write("p.lsproject", test::project_document({layout, notes, missing}));
+
+    frame.OpenProject(project);
+
+    QTreeWidgetItem* root = frame.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0).toStdString(), project);
+    EXPECT_THAT(child_texts(root), ElementsAre(layout, notes, missing));
+    EXPECT_EQ(frame.ImageIndex(root), image_project);
+    EXPECT_THAT(child_images(root), ElementsAre(image_layout_loaded, image_document, image_document));
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_THAT(frame.Selections(), ElementsAre(root));
+    EXPECT_THAT(recent_projects(), ElementsAre(project));
+    EXPECT_FALSE(current_project.modified);
+
+    // Nothing loads by opening a project; the next tick shows the layout
+    // as not loaded.
+    frame.Timer1Timer();
+    EXPECT_FALSE(find_file_params(layout).loader);
+    EXPECT_EQ(frame.ImageIndex(file_node(0)), image_layout_unloaded);
+    EXPECT_EQ(file_node(0)->childCount(), 0);
+}
+
+TEST_F(ProjectFrameTest, LoadedFileShowsItsTopCellsAndShowAllAddsPlacedAndEmptyCells)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    QTreeWidgetItem* file = open_loaded(layout);
+
+    EXPECT_EQ(frame.Root()->text(0).toStdString(), unnamed_project);
+    EXPECT_EQ(frame.ImageIndex(file), image_layout_loaded);
+    EXPECT_THAT(child_texts(file), ElementsAre("EMPTY", "HOLDER", "TOP"));
+    EXPECT_THAT(child_images(file), ElementsAre(image_top_cell, image_top_cell, image_top_cell));
+    // The layer list follows the loaded layout.
+    EXPECT_EQ(file_layer_count(layout), 3u);
+
+    EXPECT_TRUE(frame.FillCells(file, true));
+    EXPECT_TRUE(TProjectFrame::ShowAll(file));
+    EXPECT_THAT(child_texts(file), ElementsAre("BLANK", "EMPTY", "HOLDER", "PLACED", "TOP"));
+    EXPECT_THAT(child_images(file),
+                ElementsAre(image_empty_cell, image_empty_cell, image_top_cell, image_placed_cell, image_top_cell));
+
+    EXPECT_TRUE(frame.FillCells(file, false));
+    EXPECT_THAT(child_texts(file), ElementsAre("EMPTY", "HOLDER", "TOP"));
+}
+
+TEST_F(ProjectFrameTest, ShowAllFromThePopupMenuTogglesAndExpands)
+{
+    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+    frame.Select(file);
+    frame.PopupMenu1Popup();
+    EXPECT_EQ(frame.MenuItem1->text(), "Load design");
+    EXPECT_FALSE(frame.MenuItem1->isEnabled());
+    EXPECT_EQ(frame.MenuItem3->text(), "Show All Cells");
+    ASSERT_TRUE(frame.MenuItem3->isEnabled());
+    EXPECT_FALSE(frame.MenuItem3->isChecked());
+
+    frame.MenuItem3->trigger();
+
+    EXPECT_TRUE(TProjectFrame::ShowAll(file));
+    EXPECT_EQ(file->childCount(), 5);
+    EXPECT_TRUE(file->isExpanded());
+}
+
+TEST_F(ProjectFrameTest, TimerListsTheCellsOfALoadedFileOnlyOnce)
+{
+    // A file without cells gets no cell nodes: later ticks must not list it
+    // again (which would also reset the user's show-all choice).
+    QTreeWidgetItem* file = open_loaded(write("none.gds", test::cell_less_layout()));
+    EXPECT_EQ(file->childCount(), 0);
+    frame.FillCells(file, true);
+    frame.Timer1Timer();
+    frame.Timer1Timer();
+    EXPECT_TRUE(TProjectFrame::ShowAll(file));
+}
+
+TEST_F(ProjectFrameTest, FailedLoadShowsTheFailedImageAndHidesOpen)
+{
+    // A binary header followed by garbage: a layout by content that fails.
+    const std::string broken = write("broken.gds", std::string("\x00\x06\x00\x02\x02\x58", 6) + "garbage");
+    QTreeWidgetItem* file = open_loaded(broken);
+    EXPECT_EQ(frame.ImageIndex(file), image_layout_failed);
+    frame.Select(file);
+    frame.Timer1Timer();
+    EXPECT_TRUE(frame.ExecuteBtn->isHidden());
+    EXPECT_EQ(file->childCount(), 0);
+}
+
+TEST_F(ProjectFrameTest, NodeKindsAndSelectedFilePath)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    QTreeWidgetItem* file = open_loaded(layout);
+    const std::string notes = write("notes.txt", "text");
+    boxes.script_files({notes});
+    frame.AddFilesBtnClick();
+    QTreeWidgetItem* other = file_node(1);
+    QTreeWidgetItem* top = cell_node(file, "TOP");
+
+    EXPECT_EQ(frame.NodeKind(nullptr), NoNode);
+    EXPECT_EQ(frame.NodeKind(frame.Root()), ProjectNode);
+    EXPECT_EQ(frame.NodeKind(file), LayoutFileNode);
+    EXPECT_EQ(frame.NodeKind(other), OtherFileNode);
+    EXPECT_EQ(frame.NodeKind(top), CellNode);
+
+    frame.Select(frame.Root());
+    EXPECT_FALSE(frame.SelectedFilePath());
+    frame.Select(top);
+    EXPECT_EQ(frame.SelectedFilePath(), layout);
+    frame.Select(other);
+    EXPECT_EQ(frame.SelectedFilePath(), notes);
+    EXPECT_EQ(frame.ProjectPath(), unnamed_project);
+}
+
+TEST_F(ProjectFrameTest, AddingFilesSkipsListedOnesAndSelectsTheRoot)
+{
+    frame.NewProjectBtnClick();
+    const std::string layout = write("chip.gds", test::sample_layout());
+    const std::string notes = write("notes.txt", "text");
+    boxes.script_files({layout, notes});
+    frame.AddFilesBtnClick();
+    boxes.script_files({notes});
+    frame.AddFilesBtnClick();
+
+    EXPECT_THAT(child_texts(frame.Root()), ElementsAre(layout, notes));
+    EXPECT_THAT(child_images(frame.Root()), ElementsAre(image_layout_unloaded, image_document));
+    EXPECT_EQ(current_project.files.size(), 2u);
+    EXPECT_THAT(frame.Selections(), ElementsAre(frame.Root()));
+    EXPECT_TRUE(frame.Root()->isExpanded());
+    const std::vector<platform::FileDialogRequest> requests = boxes.file_requests();
+    ASSERT_FALSE(requests.empty());
+    const platform::FileDialogRequest& asked = requests.front();
+    EXPECT_EQ(asked.title, "Add files to project");
+    EXPECT_TRUE(asked.multi_select);
+    EXPECT_THAT(texts_of(boxes.asked()), IsEmpty());
+}
+
+TEST_F(ProjectFrameTest, RemovingFilesKeepsThoseWithOpenWindowsAndSaysSo)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    QTreeWidgetItem* file = open_loaded(layout);
+    const std::string notes = write("notes.txt", "text");
+    boxes.script_files({notes});
+    frame.AddFilesBtnClick();
+
+    frame.Select(cell_node(file, "TOP"));
+    frame.ExecuteBtnClick();
+    ASSERT_EQ(frame.LayoutWindows().size(), 1u);
+    EXPECT_TRUE(frame.HasOpenWindows(layout));
+    EXPECT_FALSE(frame.HasOpenWindows(notes));
+
+    select({file_node(0), file_node(1)});
+    frame.RemoveFilesBtnClick();
+
+    EXPECT_THAT(child_texts(frame.Root()), ElementsAre(layout));
+    EXPECT_TRUE(has_file(layout));
+    EXPECT_FALSE(has_file(notes));
+    EXPECT_THAT(texts_of(boxes.asked()),
+                ElementsAre("Gds files that have open layout windows cannot be removed.\n"
+                            "Close layout windows and then remove files from the project."));
+
+    // Once its window is closed the file goes.
+    frame.LayoutWindows().front()->close();
+    select({file_node(0)});
+    frame.RemoveFilesBtnClick();
+    EXPECT_EQ(frame.Root()->childCount(), 0);
+    EXPECT_FALSE(has_file(layout));
+}
+
+TEST_F(ProjectFrameTest, RemovingWithACellSelectedBelowAnEarlierFileRemovesNothing)
+{
+    const std::string first = write("a.gds", test::sample_layout());
+    QTreeWidgetItem* file = open_loaded(first);
+    boxes.script_files({write("b.txt", "text")});
+    frame.AddFilesBtnClick();
+
+    select({cell_node(file, "TOP"), file_node(1)});
+    frame.RemoveFilesBtnClick();
+
+    EXPECT_EQ(frame.Root()->childCount(), 2);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_THAT(boxes.asked()[0].text, ::testing::HasSubstr("\nfile doesn't exist"));
+    EXPECT_THAT(boxes.asked()[0].text, ::testing::StartsWith("Assertion failed. File: project_frame, line: "));
+}
+
+TEST_F(ProjectFrameTest, OpeningCellsMakesOneWindowEachAndRefusesEmptyCells)
+{
+    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+    select({cell_node(file, "TOP"), cell_node(file, "HOLDER"), frame.Root(), cell_node(file, "EMPTY")});
+    frame.ExecuteBtnClick();
+
+    std::vector<std::string> captions;
+    for (QWidget* window : frame.LayoutWindows()) {
+        captions.push_back(window->windowTitle().toStdString());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->parent(), &frame);
+    }
+    EXPECT_THAT(captions, ElementsAre("TOP", "HOLDER"));
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Cell EMPTY is empty."));
+}
+
+TEST_F(ProjectFrameTest, CompareIsOfferedOnlyForExactlyTwoCells)
+{
+    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+    QTreeWidgetItem* top = cell_node(file, "TOP");
+    QTreeWidgetItem* holder = cell_node(file, "HOLDER");
+    QTreeWidgetItem* empty = cell_node(file, "EMPTY");
+
+    struct Case {
+        std::vector<QTreeWidgetItem*> selected;
+        bool offered;
+    };
+    for (const Case& c : {Case{{top}, false}, Case{{top, holder}, true}, Case{{top, holder, empty}, false},
+                          Case{{top, file}, false}}) {
+        frame.TreeView1->clearSelection();
+        for (QTreeWidgetItem* node : c.selected)
+            node->setSelected(true);
+        frame.PopupMenu1Popup();
+        EXPECT_EQ(frame.MenuItem2->isEnabled(), c.offered) << c.selected.size() << " nodes";
+    }
+
+    // The node the menu was opened on is the first cell.
+    select({top, holder});
+    frame.PopupMenu1Popup();
+    ASSERT_EQ(frame.MenuItem2->text(), "Compare cell(s)");
+    frame.MenuItem2->trigger();
+    ASSERT_EQ(frame.LayoutWindows().size(), 1u);
+    const LayoutWindowKind& kind = layout_window_kind();
+    EXPECT_EQ(frame.LayoutWindows()[0]->windowTitle(), "TOP <-> HOLDER");
+    EXPECT_EQ(kind.cell_file_name(frame.LayoutWindows()[0], 2), file->text(0).toStdString());
+
+    // An empty cell in the pair refuses.
+    select({top, empty});
+    frame.CompareCells();
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Cannot perform operation. Some cells are empty"));
+}
+
+TEST_F(ProjectFrameTest, SaveAsWritesTheProjectRenamesTheRootAndReadsBackEqual)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    open_loaded(layout);
+    ASSERT_TRUE(current_project.modified);
+    const std::string target = (dir.path() / "saved.lsproject").string();
+
+    // An unnamed project's Save asks for a name.
+    boxes.script_files({target});
+    frame.SaveBtnClick();
+
+    ASSERT_EQ(boxes.file_requests().size(), 1u);
+    EXPECT_EQ(boxes.file_requests()[0].title, "Save Project");
+    EXPECT_EQ(boxes.file_requests()[0].default_ext, "lsproject");
+    EXPECT_EQ(boxes.file_requests()[0].file_name, "");
+    EXPECT_FALSE(current_project.modified);
+    EXPECT_EQ(frame.ProjectPath(), target);
+    EXPECT_THAT(recent_projects(), ElementsAre(target));
+
+    // Saving under the same name changes neither the root nor the list.
+    set_memo("line one\nline two");
+    boxes.script_files({target});
+    frame.SaveAsBtnClick();
+    EXPECT_EQ(boxes.file_requests()[1].file_name, target);
+    EXPECT_THAT(recent_projects(), ElementsAre(target));
+    EXPECT_FALSE(current_project.modified);
+
+    std::ifstream in(target, std::ios::binary);
+    ProjectParams read("0");
+    read_project(in, read);
+    ASSERT_EQ(read.files.size(), 1u);
+    EXPECT_EQ(read.files[0].path, layout);
+    EXPECT_EQ(read.memo, "line one\nline two");
+    EXPECT_EQ(read.files[0].layers.size(), 3u);
+
+    // The saved project opens again with its file.
+    frame.NewProjectBtnClick();
+    boxes.script(MessageResult::no);
+    frame.OpenProject(target);
+    EXPECT_THAT(child_texts(frame.Root()), ElementsAre(layout));
+}
+
+TEST_F(ProjectFrameTest, FailedSaveKeepsTheProjectOpenAndModified)
+{
+    open_loaded(write("chip.gds", test::sample_layout()));
+    const std::string unwritable = (dir.path() / "no-such-folder" / "p.lsproject").string();
+    boxes.script_files({unwritable});
+    frame.SaveAsBtnClick();
+    EXPECT_TRUE(current_project.modified);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, "Cannot create file " + unwritable);
+    // Renamed even so, as after any save as.
+    EXPECT_EQ(frame.ProjectPath(), unwritable);
+
+    // Closing: "Yes" to saving, the save fails again: nothing is closed.
+    boxes.script(MessageResult::yes);
+    EXPECT_FALSE(frame.CloseProject());
+    EXPECT_EQ(frame.ProjectPath(), unwritable);
+    EXPECT_EQ(current_project.files.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+
+    // "No" discards.
+    boxes.script(MessageResult::no);
+    EXPECT_TRUE(frame.CloseProject());
+    EXPECT_FALSE(frame.Root());
+    EXPECT_TRUE(current_project.files.empty());
+}
+
+TEST_F(ProjectFrameTest, SaveWithoutChangesOrWithoutATreeWritesNothing)
+{
+    const std::string project = write("p.lsproject", test::project_document({}));
+    frame.OpenProject(project);
+    std::filesystem::remove(project);
+    frame.SaveBtnClick();
+    EXPECT_FALSE(std::filesystem::exists(project));
+
+    // An empty path closes the project and leaves an empty tree, modified.
+    frame.OpenProject("");
+    EXPECT_FALSE(frame.Root());
+    EXPECT_TRUE(current_project.modified);
+    frame.SaveBtnClick();
+    EXPECT_THAT(boxes.file_requests(), IsEmpty());
+    EXPECT_THAT(boxes.asked(), IsEmpty());
+}
+
+TEST_F(ProjectFrameTest, NewProjectIsUnnamedModifiedAndClosingItAsks)
+{
+    frame.NewProjectBtnClick();
+    EXPECT_EQ(frame.ProjectPath(), unnamed_project);
+    EXPECT_TRUE(frame.Selections().empty());
+    EXPECT_TRUE(current_project.modified);
+    frame.Timer1Timer();
+    EXPECT_TRUE(frame.SaveBtn->isEnabled());
+    EXPECT_FALSE(frame.AddFilesBtn->isHidden());
+
+    boxes.script(MessageResult::no);
+    frame.NewProjectBtnClick();
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Project file was modified. Do you want to save changes?"));
+    EXPECT_EQ(boxes.asked()[0].buttons, platform::MessageButtons::yes_no);
+}
+
+TEST_F(ProjectFrameTest, OpeningTheOpenProjectAgainDoesNothing)
+{
+    const std::string project = write("p.lsproject", test::project_document({}));
+    frame.OpenProject(project);
+    set_memo("changed");
+    frame.OpenProject(project);
+    EXPECT_THAT(boxes.asked(), IsEmpty());
+    EXPECT_EQ(current_project.memo, "changed");
+}
+
+TEST_F(ProjectFrameTest, ProjectDocumentWithoutItsRootShowsTheReaderErrorAndTheRootOnly)
+{
+    // Passes the quick test (declaration, then the name somewhere), has no
+    // such element.
+    const std::string fake = write("fake.lsproject", std::string(util::xml_declaration) +
+                                                         "\n<!-- LithoscanProject -->\n<Other/>\n");
+    frame.OpenProject(fake);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_THAT(boxes.asked()[0].text, ::testing::EndsWith("\ninvalid project file"));
+    ASSERT_TRUE(frame.Root());
+    EXPECT_EQ(frame.Root()->childCount(), 0);
+}
+
+TEST_F(ProjectFrameTest, NotesTypedIntoTheMemoAreSavedWithTheProject)
+{
+    const std::string project = write("p.lsproject", test::project_document({}));
+    frame.OpenProject(project);
+    frame.Memo1->setPlainText("typed");
+    frame.Memo1->document()->setModified(true);
+    frame.SaveBtnClick();
+    EXPECT_EQ(current_project.memo, "typed");
+    EXPECT_FALSE(current_project.modified);
+    EXPECT_NE(test::read_file_bytes(project).find("typed"), std::string::npos);
+}
+
+TEST_F(ProjectFrameTest, OtherFilesGoToTheDesktopAsOneArgumentExceptLayoutNames)
+{
+    const std::filesystem::path record = dir.file("opened");
+    std::filesystem::create_directories(dir.file("bin"));
+    test::write_script(dir.file("bin") / "xdg-open", test::recording_script(record));
+    test::ScopedPath path((dir.path() / "bin").string() + ":/usr/bin:/bin");
+
+    const std::string odd = write("a note; with blanks.txt", "text");
+    frame.OpenProject(odd);
+    ASSERT_TRUE(test::wait_for_file(record));
+    EXPECT_THAT(test::read_lines(record), ElementsAre(odd));
+    EXPECT_THAT(boxes.asked(), IsEmpty());
+
+    // Not a layout by content, but named like one (exactly): refused.
+    const std::string fake = write("fake.gds", "not a layout");
+    boxes.script_files({fake, write("upper.GDS", "not a layout either")});
+    frame.AddFilesBtnClick();
+    select({file_node(1)});
+    frame.ExecuteBtnClick();
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Windows cannot open the specified file"));
+}
+
+TEST_F(ProjectFrameTest, OpeningALoadedOrFailedFileStartsNothing)
+{
+    const std::string layout = write("chip.gds", test::sample_layout());
+    QTreeWidgetItem* file = open_loaded(layout);
+    const GdsLoad* loader = find_file_params(layout).loader.get();
+    frame.Select(file);
+    frame.ExecuteBtnClick();
+    EXPECT_EQ(find_file_params(layout).loader.get(), loader);
+}
+
+TEST_F(ProjectFrameTest, ClosingStopsAndDestroysTheLayoutWindowsBeforeTheLayoutsGo)
+{
+    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+    select({cell_node(file, "TOP"), cell_node(file, "HOLDER")});
+    frame.ExecuteBtnClick();
+    ASSERT_EQ(frame.LayoutWindows().size(), 2u);
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : frame.LayoutWindows())
+        windows.emplace_back(window);
+
+    boxes.script(MessageResult::no);
+    ASSERT_TRUE(frame.CloseProject());
+
+    for (const QPointer<QWidget>& window : windows)
+        EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(frame.LayoutWindows().empty());
+    // Let any timer that survived fire on the released layouts (which the
+    // address sanitizer would report).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
+    pump_until([&] { return std::chrono::steady_clock::now() > until; });
+}
+
+TEST_F(ProjectFrameTest, PopupMenuItemsFollowTheNodeKind)
+{
+    QTreeWidgetItem* layout = open_loaded(write("chip.gds", test::sample_layout()));
+    boxes.script_files({write("notes.txt", "text")});
+    frame.AddFilesBtnClick();
+    frame.Timer1Timer();
+
+    struct Case {
+        QTreeWidgetItem* node;
+        const char* item1;
+        const char* item2;
+        bool item3_visible;
+    };
+    for (const Case& c : {Case{frame.Root(), "Open new project", "Save project", false},
+                          Case{file_node(1), "Open file", "Remove from project", false},
+                          Case{layout, "Load design", "Remove from project", true},
+                          Case{cell_node(layout, "TOP"), "Open cell(s)", "Compare cell(s)", false}}) {
+        frame.Select(c.node);
+        frame.PopupMenu1Popup();
+        EXPECT_EQ(frame.MenuItem1->text().toStdString(), c.item1);
+        EXPECT_EQ(frame.MenuItem2->text().toStdString(), c.item2);
+        EXPECT_EQ(frame.MenuItem3->isVisible(), c.item3_visible) << c.item1;
+    }
+    // The root's "Save project" follows the Save button.
+    frame.Select(frame.Root());
+    frame.PopupMenu1Popup();
+    EXPECT_EQ(frame.MenuItem2->isEnabled(), frame.SaveBtn->isEnabled());
+
+    frame.TreeView1->clearSelection();
+    frame.PopupMenu1Popup();
+    EXPECT_FALSE(frame.MenuItem1->isVisible());
+    EXPECT_FALSE(frame.MenuItem2->isVisible());
+}
+
+TEST_F(ProjectFrameTest, EnterExpandsTheSelectionWithAllItsDescendants)
+{
+    QTreeWidgetItem* layout = open_loaded(write("chip.gds", test::sample_layout()));
+    frame.Root()->setExpanded(false);
+    layout->setExpanded(false);
+    frame.Select(frame.Root());
+    frame.TreeView1KeyDown(13);
+    EXPECT_TRUE(frame.Root()->isExpanded());
+    EXPECT_TRUE(layout->isExpanded());
+}
+
+TEST_F(ProjectFrameTest, TemporaryFolderComesFromTheFolderDialog)
+{
+    frame.NewProjectBtnClick();
+    boxes.script_folder(dir.path().string());
+    frame.TempDirBtnClick();
+    EXPECT_EQ(current_project.temporary_dir, dir.path().string());
+    EXPECT_EQ(frame.TempDirEdit->text().toStdString(), dir.path().string());
+    EXPECT_THAT(boxes.folder_requests(), ElementsAre("Select Temporary Directory"));
+
+    boxes.script_folder(std::nullopt);
+    frame.TempDirBtnClick();
+    EXPECT_EQ(current_project.temporary_dir, dir.path().string());
+}
+
+TEST_F(ProjectFrameTest, NothingNewOpensWhileAFileLoads)
+{
+    // A layout whose loader waits: reading a named pipe blocks until a
+    // writer comes.
+    const std::string pipe = (dir.path() / "slow.gds").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string project = write("p.lsproject", test::project_document({}));
+    frame.OpenProject(project);
+    FileParams slow(pipe);
+    slow.kind = FileParams::binary_gds;
+    add_file_params(slow);
+    find_file_params(pipe).load();
+    ASSERT_TRUE(project_busy());
+
+    frame.OpenProject(write("other.txt", "text"));
+    frame.NewProjectBtnClick();
+    frame.Timer1Timer();
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Can't open a new project, because current project is busy.",
+                                                     "Can't create a new project, because current project is busy."));
+    EXPECT_EQ(frame.ProjectPath(), project);
+    EXPECT_FALSE(frame.OpenProjectSB->isEnabled());
+
+    // The writer comes and goes: the load ends (failing on the empty file).
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    ASSERT_TRUE(pump_until([&] { return !project_busy(); }));
+}
+
+TEST(ProjectFrameRealFiles, RealLayoutLoadsAndItsTopCellsAppearBesideAMissingFile)
+{
+    const std::filesystem::path ram = test::shared_data_dir() / "big" / "RAM128.gds";
+    if (!std::filesystem::exists(ram))
+        GTEST_SKIP() << "no shared data";
+    test::ScopedConfigHome config;
+    test::TempDir dir;
+    platform::ScopedScriptedMessageBoxes boxes;
+    current_project = ProjectParams("2.1");
+    {
+        TProjectFrame frame(nullptr);
+        const std::string missing = (dir.path() / "missing.gds").string();
+        const std::string project =
+            dir.write("real.lsproject", test::project_document({ram.string(), missing})).string();
+        frame.OpenProject(project);
+        QTreeWidgetItem* file = frame.Root()->child(0);
+        frame.Select(file);
+        frame.ExecuteBtnClick();
+        ASSERT_TRUE(pump_until([&] { return find_file_params(ram.string()).load_done(); }));
+        frame.Timer1Timer();
+        EXPECT_TRUE(find_file_params(ram.string()).load_succeeded());
+        EXPECT_EQ(TProjectFrame::ImageIndex(file), image_layout_loaded);
+        ASSERT_GT(file->childCount(), 0);
+        for (int image : child_images(file))
+            EXPECT_EQ(image, image_top_cell);
+        // The missing file is no layout by content: a plain document.
+        EXPECT_EQ(TProjectFrame::ImageIndex(frame.Root()->child(1)), image_document);
+        EXPECT_EQ(frame.NodeKind(frame.Root()->child(1)), OtherFileNode);
+    }
+    current_project = ProjectParams("2.1");
+}
+
+} // namespace
+} // namespace TD::Lithoscan

@@ -1,0 +1,117 @@
+// `make run` under Xvfb: the sample layout, a sample project naming it, and
+// the viewer started on that project, pictured by scripts/screenshot.
+#include <QImage>
+#include <QRect>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/program_path.h"
+#include "platform/process.h"
+#include "tests/support/scripts.h"
+#include "tests/support/test_paths.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+bool on_path(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find(':', start), rest.size());
+        if (std::filesystem::exists(std::filesystem::path(rest.substr(start, end - start)) / program))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+int run(const std::vector<std::string>& arguments)
+{
+    platform::Process process;
+    if (!process.start(arguments))
+        return -1;
+    process.wait();
+    return process.exit_code();
+}
+
+// The part of the picture that differs from the background (the colour of
+// its bottom-right corner).
+QRect drawn_area(const QImage& image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// Sets (or with null unsets) an environment variable for the life of the
+// object; the programs the test starts inherit it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
+{
+    if (!on_path("xvfb-run") || !on_path("Xvfb") || !on_path("import"))
+        GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
+    const std::filesystem::path bin = platform::executable_path().parent_path();
+    test::TempDir dir;
+    const std::string layout = (dir.path() / "sample.gds").string();
+    const std::string project = (dir.path() / "sample.lsproject").string();
+    ASSERT_EQ(run({(bin / "write_sample").string(), layout}), 0);
+    ASSERT_EQ(run({(bin / "write_sample_project").string(), project, layout}), 0);
+
+    // A screen of its own (never the user's display), the real platform
+    // plugin and a private settings folder.
+    test::ScopedConfigHome config;
+    const ScopedVariable no_display("DISPLAY", nullptr);
+    const ScopedVariable real_platform("QT_QPA_PLATFORM", nullptr);
+    const std::string picture = (dir.path() / "main.png").string();
+    ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/screenshot", picture, "--wait", "1", "--",
+                   (bin / "lithoscan").string(), project}),
+              0);
+
+    // The main window at its own size, with the project manager drawn in it.
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_FALSE(image.isNull());
+    const QRect window = drawn_area(image);
+    EXPECT_EQ(window.width(), 820);
+    EXPECT_GE(window.height(), 700);
+    std::set<QRgb> colours;
+    for (int y = window.top(); y <= window.bottom(); y += 5)
+        for (int x = window.left(); x <= window.right(); x += 5)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
+}
+
+} // namespace
+} // namespace TD::Lithoscan

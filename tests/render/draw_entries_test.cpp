@@ -1,0 +1,176 @@
+// The draw entries of a cell view on real bitmaps: one bitmap per key,
+// passes and their budget, the error boxes, texts and frames.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "render/canvas_transform.h"
+#include "render/draw_passes.h"
+#include "render/render_picture.h"
+#include "tests/render/render_fixture.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+using test::all_white;
+using test::pixel_at;
+
+constexpr QRgb red = 0xffff0000, green = 0xff00ff00, white = 0xffffffff;
+
+// Scale 1 with layout (0, 200) at pixel (0, 0): layout (x, y) is pixel
+// (x, 200 - y).
+CanvasTransform unit_view()
+{
+    CanvasTransform view(1.0);
+    view.origin = {0, -200};
+    return view;
+}
+
+const Rect window(0, 0, 200, 200);
+
+class DrawEntries : public test::RenderFixture {};
+
+TEST_F(DrawEntries, DrawLayersGivesOneBitmapPerKeyThatAndTogether)
+{
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 100, 100), 1);
+    top->cell.add_rect(Rect(50, 50, 150, 150), 2);
+    register_file({{1, 0x0000ff}, {2, 0x00ff00}});
+
+    const auto bitmaps = top->draw_layers(unit_view(), window, {1, 2, 3}, 0, 1, false);
+    ASSERT_EQ(bitmaps.size(), 3u);
+    EXPECT_EQ(pixel_at(bitmaps.at(1), 10, 190), red);
+    EXPECT_EQ(pixel_at(bitmaps.at(2), 10, 190), white);
+    EXPECT_EQ(pixel_at(bitmaps.at(2), 140, 60), green);
+    EXPECT_TRUE(test::all_white(bitmaps.at(3)));
+    EXPECT_EQ(bitmaps.at(1)->Width(), 200);
+    EXPECT_EQ(bitmaps.at(1)->Height(), 200);
+
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (const auto& [key, b] : bitmaps)
+        and_into(picture, b->Image());
+    EXPECT_EQ(picture.pixel(10, 190), red);
+    EXPECT_EQ(picture.pixel(140, 60), green);
+    EXPECT_EQ(picture.pixel(75, 125) & 0xffffff, 0u); // red AND green
+    EXPECT_EQ(picture.pixel(190, 10), white);
+    EXPECT_TRUE(box_texts().empty());
+
+    EXPECT_TRUE(top->draw_layers(unit_view(), window, {}, 0, 1, false).empty());
+}
+
+std::int64_t frozen_clock() { return 0; }
+std::int64_t clock_value = 0;
+// Each reading 150 ms after the one before: the first pass starts (150 ms
+// since the start), the second does not (300 ms).
+std::int64_t slow_clock() { return clock_value += 150; }
+
+TEST_F(DrawEntries, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
+{
+    // Scale 10: level 4 gives c = 40 (layer threshold 80, quarter 20), the
+    // last auto level 0.5 gives c = 5 (quarter 2). The 10 x 10 square, in a
+    // tile made large by its neighbour, is drawn only by a fine pass.
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
+    top->cell.add_rect(Rect(66000, 500, 67000, 1500), 1);
+    top->cell.add_rect(Rect(70000, 1000, 70010, 1010), 1);
+    register_file({{1, 0x0000ff}});
+    CanvasTransform view(10.0);
+    view.origin = {69000, -2000};
+    const Rect w(0, 0, 200, 200);
+    // The square covers pixels (100, 99) to (101, 100).
+    auto square_drawn = [&](bool auto_mode) {
+        const auto bitmaps = top->draw_layers(view, w, {1}, 0, 1, auto_mode);
+        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 100, 100) == red;
+    };
+    const DrawClock before = set_draw_clock(&frozen_clock);
+    EXPECT_TRUE(square_drawn(true));
+    EXPECT_FALSE(square_drawn(false));
+    set_draw_clock(&slow_clock); // every reading 300 ms on: one pass only
+    EXPECT_FALSE(square_drawn(true));
+    set_draw_clock(before);
+}
+
+TEST_F(DrawEntries, EachEntryReportsAFailureInOneBoxAndReturnsWhatItHas)
+{
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 100, 100), 1);
+    // The file is not in the project: its settings cannot be found.
+    EXPECT_TRUE(top->draw_layers(unit_view(), window, {1}, 0, 1, true).empty());
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Graphic driver error.\nfile doesn't exist"});
+    boxes.clear();
+
+    EXPECT_TRUE(test::all_white(top->draw_layer(unit_view(), window, 1, 0, 1)));
+    EXPECT_TRUE(test::all_white(top->draw_outlines(unit_view(), window, 0, true)));
+    const auto texts = top->draw_texts(unit_view(), window, {1}, 0, false);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "Assertion failed. File: cellview, line: 44\nfile doesn't exist",
+                               "Assertion failed. File: cellview, line: 213\nfile doesn't exist",
+                               "Assertion failed. File: cellview, line: 185\nfile doesn't exist",
+                           }));
+}
+
+TEST_F(DrawEntries, DrawLayerDrawsPlacedCellsDownToTheDepth)
+{
+    CellView* leaf = add_cell("leaf");
+    Poly triangle;
+    triangle.push_back({0, 0});
+    triangle.push_back({100, 0});
+    triangle.push_back({0, 100});
+    leaf->cell.add_polygon(triangle, 1);
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 200, 200), 1);
+    top->add_instance(Point(0, 0), "leaf");
+    register_file({{1, 0x0000ff}});
+    // Outlines only.
+    const util::Bitmap b = top->draw_layer(unit_view(), window, 1, 1, 0);
+    EXPECT_EQ(pixel_at(b, 50, 150), red);   // on the leaf triangle's diagonal
+    EXPECT_EQ(pixel_at(b, 30, 170), white); // inside it, off its edges
+    EXPECT_EQ(pixel_at(b, 0, 50), red);     // the top's square
+    const util::Bitmap own = top->draw_layer(unit_view(), window, 1, 0, 0);
+    EXPECT_EQ(pixel_at(own, 50, 150), white);
+    EXPECT_EQ(pixel_at(own, 0, 50), red);
+    EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(DrawEntries, TextsShowOnlyWhenTheCellShowsThem)
+{
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 200, 200), 1);
+    std::string text = "PAD";
+    top->cell.add_text(Point(20, 100), text, 1);
+    FileParams& params = register_file({{1, 0x0000ff}});
+    params.cell_params("top").ShowTexts = false;
+    const auto off = top->draw_texts(unit_view(), window, {1, 2}, 0, false);
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_TRUE(test::all_white(off.at(1)));
+    params.cell_params("top").ShowTexts = true;
+    const auto on = top->draw_texts(unit_view(), window, {1, 2}, 0, false);
+    EXPECT_EQ(pixel_at(on.at(1), 19, 99), red); // the anchor marker
+    EXPECT_FALSE(test::all_white(on.at(1)));
+    EXPECT_TRUE(test::all_white(on.at(2)));
+    EXPECT_TRUE(box_texts().empty());
+}
+
+TEST_F(DrawEntries, OutlinesFrameThePlacementsNotTheCell)
+{
+    CellView* leaf = add_cell("leaf");
+    leaf->cell.add_rect(Rect(0, 0, 50, 50), 1);
+    CellView* top = add_cell("top");
+    top->add_instance(Point(100, 100), "leaf");
+    register_file({{1, 0x0000ff}});
+    const util::Bitmap frames = top->draw_outlines(unit_view(), window, 0, true);
+    // The dotted frame runs along pixel row 50 from column 100 to 150.
+    int dots = 0;
+    for (int x = 100; x <= 150; ++x)
+        dots += pixel_at(frames, x, 50) != white;
+    EXPECT_GT(dots, 10);
+    EXPECT_LT(dots, 51);
+    EXPECT_EQ(pixel_at(frames, 125, 75), white);
+    EXPECT_TRUE(test::all_white(leaf->draw_outlines(unit_view(), window, 3, true)));
+    EXPECT_TRUE(box_texts().empty());
+}
+
+} // namespace
+} // namespace TD::Lithoscan

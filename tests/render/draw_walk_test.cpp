@@ -1,0 +1,383 @@
+// The multi-layer walk drawing through proxies on recording canvases: the
+// level-of-detail rules at their boundaries, placements in the right
+// places, the pool split, and a failing canvas inside a work item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/project/cell_params.h"
+#include "app/project/layer_params.h"
+#include "model/walk.h"
+#include "platform/gui/recording_canvas.h"
+#include "render/canvas_proxy.h"
+#include "render/draw_outputs.h"
+
+namespace TD::Lithoscan {
+namespace {
+
+using platform::RecordingCanvas;
+
+// One recording canvas and proxy per key, scale 1, origin 0: a layout
+// point (x, y) is pixel (x, -y).
+struct Canvases {
+    std::map<unsigned, std::unique_ptr<RecordingCanvas>> canvases;
+    std::vector<std::unique_ptr<CanvasProxy>> proxies;
+    CanvasMap map;
+    CellParams cell{"top"};
+
+    explicit Canvases(const LayerSet& keys, int fill = 1)
+    {
+        for (unsigned key : keys) {
+            auto canvas = std::make_unique<RecordingCanvas>();
+            proxies.push_back(std::make_unique<CanvasProxy>(canvas.get(), cell, LayerParams(key, ""),
+                                                            CanvasTransform(1.0), fill));
+            map[key] = proxies.back().get();
+            canvases[key] = std::move(canvas);
+        }
+    }
+    // "Rectangle l t r b" and "Polygon x y ..." lines of one key, sorted.
+    std::vector<std::string> lines(unsigned key) const
+    {
+        std::vector<std::string> out;
+        for (const auto& call : canvases.at(key)->calls()) {
+            std::string s = call.name;
+            for (int a : call.args)
+                s += " " + std::to_string(a);
+            out.push_back(s);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::size_t count(unsigned key) const { return canvases.at(key)->calls().size(); }
+};
+
+const Rect everywhere(-1000000, -1000000, 1000000, 1000000);
+
+void draw(const Cell& cell, Canvases& c, const LayerSet& layers, unsigned threshold, int depth, unsigned budget,
+          const Rect& window = everywhere)
+{
+    CanvasMap* map = &c.map;
+    cell.for_each_shape(map, window, layers, threshold, depth, budget);
+    for (const auto& proxy : c.proxies)
+        proxy->flush();
+}
+
+TEST(DrawWalk, WholeLayerBoxIsStrictTileBoxIsNot)
+{
+    // With prefer_speed off the layer threshold c' is c / 2.
+    Cell crossing("crossing");
+    crossing.prefer_speed = false;
+    crossing.add_rect(Rect(65530, 0, 65534, 4), 1);   // one tile
+    crossing.add_rect(Rect(65535, 0, 65537, 1), 1);   // crossing: layer box 7 wide
+    Canvases c({1});
+    draw(crossing, c, {1}, 14, 0, 1);
+    EXPECT_GT(c.count(1), 1u); // exactly c' = 7 wide: not one box
+    Canvases c2({1});
+    draw(crossing, c2, {1}, 16, 0, 1); // c' = 8 > 7: the whole layer as its box
+    EXPECT_EQ(c2.lines(1), std::vector<std::string>{"Rectangle 65530 -4 65538 1"});
+
+    Cell tiles("tiles");
+    tiles.prefer_speed = false;
+    tiles.add_rect(Rect(0, 0, 3, 5), 1);
+    tiles.add_rect(Rect(2, 0, 5, 2), 1);
+    Canvases c3({1});
+    draw(tiles, c3, {1}, 10, 0, 1); // tile 5 x 5 <= c' = 5: one box
+    EXPECT_EQ(c3.lines(1), std::vector<std::string>{"Rectangle 0 -5 6 1"});
+    Canvases c4({1});
+    draw(tiles, c4, {1}, 9, 0, 1); // c' = 4: the rectangles, each above q = 1
+    EXPECT_EQ(c4.count(1), 2u);
+}
+
+TEST(DrawWalk, ShapesNotAboveAQuarterOfTheThresholdAreLeftOut)
+{
+    Cell cell("top");
+    cell.prefer_speed = false;
+    cell.add_rect(Rect(0, 0, 100000, 10), 1); // crossing, keeps the layer large
+    cell.add_rect(Rect(70000, 0, 70005, 5), 1); // 5 x 5
+    cell.add_rect(Rect(70010, 0, 70016, 4), 1); // 6 wide
+    cell.add_rect(Rect(70000, 100, 70100, 200), 1); // makes the tile large
+    // c = 40: c' = 20, q = 5: only sides above 5 pass.
+    Canvases c({1});
+    draw(cell, c, {1}, 40, 0, 1);
+    EXPECT_EQ(c.lines(1), (std::vector<std::string>{"Rectangle 0 -10 100001 1", "Rectangle 70000 -200 70101 -99",
+                                                    "Rectangle 70010 -4 70017 1"}));
+    // Without the large rectangle the tile, 16 x 5 <= c', is one box.
+    Cell small("small");
+    small.prefer_speed = false;
+    small.add_rect(Rect(0, 0, 100000, 10), 1);
+    small.add_rect(Rect(70000, 0, 70005, 5), 1);
+    small.add_rect(Rect(70010, 0, 70016, 4), 1);
+    Canvases c2({1});
+    draw(small, c2, {1}, 40, 0, 1);
+    EXPECT_EQ(c2.lines(1), (std::vector<std::string>{"Rectangle 0 -10 100001 1", "Rectangle 70000 -5 70017 1"}));
+}
+
+TEST(DrawWalk, StopSumsEndPolygonAndRectangleListsOfSmallLayers)
+{
+    // Polygons of half perimeter 20 in a layer of half perimeter S = 40,
+    // with c' large enough that S < 20c': polygons stop once their sum
+    // passes 5S = 200, that is after 11.
+    Cell cell("top");
+    cell.prefer_speed = false;
+    for (int i = 0; i < 30; ++i) {
+        Poly p;
+        p.push_back({i % 10, 0});
+        p.push_back({i % 10 + 10, 0});
+        p.push_back({i % 10, 10});
+        cell.add_polygon(p, 1);
+    }
+    cell.add_rect(Rect(0, 0, 20, 20), 2);
+    Canvases c({1});
+    // c = 10: c' = 5 < box 20 x 10 (no whole box), q = 1; S = 30 < 100.
+    draw(cell, c, {1}, 10, 0, 1);
+    // S = 20 + 10 = 30: sum passes 150 at the 8th polygon (8 x 20 = 160).
+    EXPECT_EQ(c.count(1), 8u);
+    // Once S >= 20c' the lists never stop.
+    Canvases all({1});
+    draw(cell, all, {1}, 2, 0, 1);
+    EXPECT_EQ(all.count(1), 30u);
+}
+
+TEST(DrawWalk, CrossingRectanglesStopAtTenTimesTheLayerSize)
+{
+    // c = 20, prefer_speed off: c' = 10, q = 2. The layer box is 100 x 10,
+    // S = 110 < 20c'. The long rectangle adds 102, each small one 20: the
+    // list stops once the sum passes 1100, after the 50th small one.
+    Cell cell("top");
+    cell.prefer_speed = false;
+    cell.add_rect(Rect(65500, 0, 65600, 2), 1);
+    for (int i = 0; i < 100; ++i)
+        cell.add_rect(Rect(65530, 0, 65540, 10), 1);
+    Canvases c({1});
+    draw(cell, c, {1}, 20, 0, 1);
+    EXPECT_EQ(c.count(1), 51u);
+    // c = 10 (c' = 5, S >= 20c'): no stop.
+    Canvases all({1});
+    draw(cell, all, {1}, 10, 0, 1);
+    EXPECT_EQ(all.count(1), 101u);
+}
+
+TEST(DrawWalk, TileRectanglesStopAtFifteenTimesTheLayerSizeOnlyWhenAllTilesAreScanned)
+{
+    // One tile of a long rectangle (102) and small ones (20 each): the scan
+    // stops once the sum passes 15 x 110 = 1650, after the 78th small one.
+    Cell cell("top");
+    cell.prefer_speed = false;
+    cell.add_rect(Rect(0, 0, 100, 2), 1);
+    for (int i = 0; i < 200; ++i)
+        cell.add_rect(Rect(0, 0, 10, 10), 1);
+    Canvases c({1});
+    draw(cell, c, {1}, 20, 0, 1);
+    EXPECT_EQ(c.count(1), 79u);
+
+    // Twenty more tiles holding texts only (no box): a window on the first
+    // tile now covers fewer positions than half the tiles, so the tiles are
+    // looked up one by one, which keeps no sum.
+    for (int i = 1; i <= 20; ++i) {
+        std::string text = "t";
+        cell.add_text(Point(i * 65536 + 5, 5), text, 1);
+    }
+    Canvases looked_up({1});
+    draw(cell, looked_up, {1}, 20, 0, 1, Rect(-5, -5, 200, 200));
+    EXPECT_EQ(looked_up.count(1), 201u);
+}
+
+TEST(DrawWalk, TheDenseCellLimitTwoCSquaredIsExactPast32Bits)
+{
+    // c = 50000: 2c^2 = 5e9 (2^32 wraps it to 705032704). A 900000-unit
+    // square cell with 809 rectangles on layer 1 and one placement, drawn
+    // for layers 1 and 2: e = 809 / 2 = 404, G = 900000 < 20c and
+    // W H / (e + n) = 2e9, below 5e9 but above the wrapped value.
+    Cell child("child");
+    child.add_rect(Rect(0, 0, 400000, 400000), 2);
+    for (bool speed : {true, false}) {
+        Cell top("top");
+        top.prefer_speed = speed;
+        top.add_rect(Rect(0, 0, 900000, 900000), 1);
+        for (int i = 0; i < 808; ++i)
+            top.add_rect(Rect(i * 10, 0, i * 10 + 5, 5), 1);
+        top.add_instance(Instance<Cell*>({100000, 100000}, &child));
+        Canvases c({1, 2});
+        draw(top, c, {1, 2}, 50000, 1, 1);
+        // The placed cell's layer 2 shows only when the cell is entered.
+        EXPECT_EQ(c.count(2), speed ? 0u : 1u) << speed;
+    }
+}
+
+// Nested, rotated, mirrored and magnified placements, each holding one
+// rectangle (0, 0, 4, 2) of layer 1.
+struct Hierarchy {
+    Cell leaf{"leaf"}, mid{"mid"}, top{"top"};
+    Hierarchy(int copies)
+    {
+        leaf.add_rect(Rect(0, 0, 4, 2), 1);
+        mid.add_instance(Instance<Cell*>({10, 0}, &leaf));
+        mid.add_instance(Instance<Cell*, Transform>({0, 50}, &leaf, Transform(0, -1, 1, 0)));
+        for (int i = 0; i < copies; ++i) {
+            top.add_instance(Instance<Cell*>({0, 5 + 100 * i}, &mid));
+            top.add_instance(Instance<Cell*, Transform>({1000, 100 * i}, &mid, Transform(1, 0, 0, -1)));
+            top.add_instance(Instance<Cell*, Transform>({2000, 100 * i}, &mid, Transform(2, 0, 0, 2)));
+        }
+        for (Cell* c : {&leaf, &mid, &top})
+            c->prefer_speed = false;
+    }
+};
+
+TEST(DrawWalk, PlacementsComposeOffsetsAndMatricesExactly)
+{
+    Hierarchy h(1);
+    Canvases c({1});
+    draw(h.top, c, {1}, 0, -1, 1);
+    std::vector<std::string> expected{
+                              // (10, 5) + rect: x 10..14, y 5..7
+                              "Rectangle 10 -7 15 -4",
+                              // quarter turn at (0, 55): (-2..0, 55..59)
+                              "Rectangle -2 -59 1 -54",
+                              // mirrored mid at 1000: plain leaf at (1010, 0), y flipped to -2..0
+                              "Rectangle 1010 0 1015 3",
+                              // mirror x quarter turn (matrix (0, -1, -1, 0)) at (1000, -50):
+                              // x 998..1000, y -54..-50
+                              "Rectangle 998 50 1001 55",
+                              // magnified by 2 at 2000: (2020, 0) 8 x 4
+                              "Rectangle 2020 -4 2029 1",
+                              // magnified quarter turn at (2000, 100): x 1996..2000, y 100..108
+                              "Rectangle 1996 -108 2001 -99",
+                          };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(c.lines(1), expected);
+}
+
+TEST(DrawWalk, CollapsedAndEdgeTouchingPlacementsAreNotDrawn)
+{
+    Cell leaf("leaf");
+    leaf.prefer_speed = false;
+    leaf.add_rect(Rect(0, 0, 10, 10), 1);
+    Cell top("top");
+    top.prefer_speed = false;
+    top.add_instance(Instance<Cell*, Transform>({50, 50}, &leaf, Transform(0, 0, 0, 0))); // magnification 0
+    top.add_instance(Instance<Cell*>({100, 0}, &leaf)); // touches the window's right edge only
+    top.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    Canvases c({1});
+    draw(top, c, {1}, 0, 1, 1, Rect(0, 0, 100, 100));
+    EXPECT_EQ(c.lines(1), std::vector<std::string>{"Rectangle 0 -10 11 1"});
+}
+
+TEST(DrawWalk, ABudgetOfEightDrawsTheSameCallsAsOne)
+{
+    Hierarchy h(8); // 24 placements: eight work items
+    Canvases one({1}), eight({1});
+    draw(h.top, one, {1}, 0, -1, 1);
+    draw(h.top, eight, {1}, 0, -1, 8);
+    EXPECT_EQ(one.count(1), 24u * 2);
+    EXPECT_EQ(eight.lines(1), one.lines(1));
+}
+
+TEST(DrawWalk, SixteenPlacementsGoToItemsWhichDrawSmallPlacementsToo)
+{
+    // With prefer_speed, placements smaller than c both ways are skipped
+    // inline but drawn by the work items.
+    Cell leaf("leaf");
+    leaf.add_rect(Rect(0, 0, 5, 5), 1);
+    for (int n : {15, 16}) {
+        Cell top("top");
+        top.add_rect(Rect(0, 0, 1000, 1000), 2);
+        for (int i = 0; i < n; ++i)
+            top.add_instance(Instance<Cell*>({i * 60, 0}, &leaf));
+        Canvases c({1, 2});
+        draw(top, c, {1, 2}, 10, 1, 2);
+        EXPECT_EQ(c.count(1), n == 16 ? 16u : 0u) << n;
+    }
+}
+
+TEST(DrawWalk, LayersAboveTenThousandShapesWaitForThePool)
+{
+    // Both layers draw on one canvas, so the order of calls shows which
+    // layer the calling thread drew first: layer 2's one rectangle is
+    // pixels (0, -13)-(4, -9).
+    for (int n : {10000, 10001}) {
+        Cell top("top");
+        top.prefer_speed = false;
+        for (int i = 0; i < n; ++i)
+            top.add_rect(Rect(i * 4, 0, i * 4 + 2, 2), 1);
+        top.add_rect(Rect(0, 10, 3, 13), 2);
+        RecordingCanvas canvas(100000, 100);
+        CellParams cell("top");
+        CanvasProxy p1(&canvas, cell, LayerParams(1, "", 0x111111, 0, 0, 0), CanvasTransform(1.0), 1);
+        CanvasProxy p2(&canvas, cell, LayerParams(2, "", 0x222222, 0, 0, 0), CanvasTransform(1.0), 1);
+        CanvasMap map{{1, &p1}, {2, &p2}};
+        CanvasMap* m = &map;
+        top.for_each_shape(m, everywhere, LayerSet{1, 2}, 0, 0, 2);
+        p1.flush();
+        p2.flush();
+        const auto calls = canvas.calls();
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(n) + 1);
+        EXPECT_EQ(calls.front().args == (std::vector<int>{0, -13, 4, -9}), n == 10001) << n;
+    }
+}
+
+// A canvas whose rectangles fail.
+struct FailingCanvas : RecordingCanvas {
+    void Rectangle(int, int, int, int) override { throw std::runtime_error("canvas failed"); }
+    using RecordingCanvas::Rectangle;
+};
+
+TEST(DrawWalk, AFailingCanvasInsideWorkItemsReachesTheCallerOnceAfterAllItemsEnded)
+{
+    // 1200 placements: each of the eight items keeps back more shapes than
+    // one batch holds, so the canvas fails inside the items themselves.
+    Hierarchy h(400);
+    FailingCanvas canvas;
+    CellParams cell("top");
+    int caught = 0;
+    {
+        CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+        CanvasMap map{{1, &proxy}};
+        CanvasMap* m = &map;
+        try {
+            h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8);
+            proxy.flush();
+        } catch (const std::runtime_error& e) {
+            ++caught;
+            EXPECT_STREQ(e.what(), "canvas failed");
+        }
+        // What is still kept back fails again when the proxy goes, silently.
+    }
+    EXPECT_EQ(caught, 1);
+    // The program goes on: the same walk draws again afterwards.
+    Canvases c({1});
+    draw(h.top, c, {1}, 0, -1, 8);
+    EXPECT_EQ(c.count(1), 2400u);
+}
+
+TEST(DrawWalk, AFailureKeptBackUntilTheEndIsReportedByTheFlush)
+{
+    Hierarchy h(8);
+    FailingCanvas canvas;
+    CellParams cell("top");
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    CanvasMap map{{1, &proxy}};
+    CanvasMap* m = &map;
+    EXPECT_NO_THROW(h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8));
+    EXPECT_THROW(proxy.flush(), std::runtime_error);
+    // Each item's batch is tried once: flushing again ends, after at most
+    // one failure per item, with nothing left.
+    int failures = 1;
+    for (int i = 0; i < 20; ++i) {
+        try {
+            proxy.flush();
+            break;
+        } catch (const std::runtime_error&) {
+            ++failures;
+        }
+    }
+    EXPECT_LE(failures, 8);
+    EXPECT_NO_THROW(proxy.flush());
+}
+
+} // namespace
+} // namespace TD::Lithoscan

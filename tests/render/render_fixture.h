@@ -1,0 +1,69 @@
+#pragma once
+// A loaded file made in memory, registered in a clean current project, and
+// scripted message boxes, for tests of the draw entries. The file's path
+// names no real file.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project/project_params.h"
+#include "model/cellview.h"
+#include "model/gds_file.h"
+#include "platform/message_box.h"
+#include "tests/project/project_fixture.h"
+#include "util/gui/bitmap.h"
+
+namespace TD::Lithoscan::test {
+
+class RenderFixture : public ::testing::Test {
+protected:
+    RenderFixture() { reset_projects(); }
+    ~RenderFixture() override { reset_projects(); }
+
+    CellView* add_cell(const std::string& name)
+    {
+        auto view = std::make_unique<CellView>(name, &file);
+        CellView* raw = view.get();
+        file.add_cell(std::move(view));
+        return raw;
+    }
+
+    // Registers the file with these layers (key, colour 0x00BBGGRR).
+    FileParams& register_file(const std::vector<std::pair<unsigned, std::uint32_t>>& layers)
+    {
+        FileParams params(file.file_name);
+        for (const auto& [key, colour] : layers)
+            params.layers.emplace_back(key, "", colour, 0, 0.0, 0.0);
+        add_file_params(params);
+        return find_file_params(file.file_name);
+    }
+
+    std::vector<std::string> box_texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : boxes.asked())
+            out.push_back(r.text);
+        return out;
+    }
+
+    GdsFile file{"/nonexistent/lithoscan-render-test.gds"};
+    platform::ScopedScriptedMessageBoxes boxes;
+};
+
+// The pixel word (0xffRRGGBB) of a bitmap.
+inline QRgb pixel_at(const util::Bitmap& b, int x, int y) { return b->Image().pixel(x, y); }
+
+inline bool all_white(const util::Bitmap& b)
+{
+    const QImage& image = b->Image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != 0xffffff)
+                return false;
+    return true;
+}
+
+} // namespace TD::Lithoscan::test
