@@ -112,6 +112,14 @@ QImage first_page(const std::filesystem::path& pdf, int dpi)
     return QImage(QString::fromStdString(prefix.string() + ".png"));
 }
 
+// A rectangle of printer pixels in the pixels of a page picture drawn at
+// `f` picture pixels per printer pixel.
+QRect in_picture(const util::Rect<int>& r, double f)
+{
+    return QRect(QPoint(static_cast<int>(r.x0 * f), static_cast<int>(r.y0 * f)),
+                 QPoint(static_cast<int>(r.x1 * f) - 1, static_cast<int>(r.y1 * f) - 1));
+}
+
 bool reddish(QRgb p)
 {
     return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
@@ -167,11 +175,9 @@ TEST(Printing, APdfPageShowsTheHeaderTheFramedLayoutAndTheTags)
         print_layout({TLayoutForm::Printer().width(), TLayoutForm::Printer().height()}, p.w->BoxSize());
     ASSERT_TRUE(layout);
     const double f = static_cast<double>(dpi) / kResolution;
-    const QRect image(static_cast<int>(layout->image.x0 * f), static_cast<int>(layout->image.y0 * f),
-                      static_cast<int>(layout->pw * f), static_cast<int>(layout->ph * f));
-    const QRect header(0, 0, page.width(), static_cast<int>(layout->header.y1 * f));
-    const QRect footer(0, static_cast<int>(layout->footer.y0 * f), page.width(),
-                       page.height() - static_cast<int>(layout->footer.y0 * f));
+    const QRect image = in_picture(layout->image, f);
+    const QRect header = in_picture(layout->header, f);
+    const QRect footer = in_picture(layout->footer, f).intersected(page.rect());
     // The layout (the cell's box in red) fills much of the image.
     EXPECT_GT(count(page, image.adjusted(4, 4, -4, -4), reddish), image.width() * image.height() / 10);
     // The header text and the footer picture are dark marks in their strips.
@@ -224,9 +230,7 @@ TEST(Printing, PrinterResolutionDrawsTheCellAnewBandByBand)
     const QImage page = first_page(p.pdf, dpi);
     ASSERT_FALSE(page.isNull());
     page.save(QString::fromStdString((std::filesystem::temp_directory_path() / "lithoscan-print-bands.png").string()));
-    const double f = static_cast<double>(dpi) / kResolution;
-    const QRect image(static_cast<int>(layout->image.x0 * f), static_cast<int>(layout->image.y0 * f),
-                      static_cast<int>(layout->pw * f), static_cast<int>(layout->ph * f));
+    const QRect image = in_picture(layout->image, static_cast<double>(dpi) / kResolution);
     EXPECT_GT(count(page, image.adjusted(4, 4, -4, -4), reddish), image.width() * image.height() / 10);
 }
 
@@ -266,4 +270,29 @@ TEST(Printing, AWindowWithoutAreaIsRefused)
     p.w->PrintBtnClick();
     EXPECT_EQ(p.messages().back(), std::string("Printing failed: ") + kEmptyPrintArea);
     EXPECT_FALSE(std::filesystem::exists(p.pdf));
+}
+
+TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
+{
+    TabWindow t("print_band_batches",
+                {{1, Rect(0, 0, 1000, 1000)}, {2, Rect(0, 0, 500, 1000)}, {3, Rect(0, 0, 1000, 500)}});
+    TLayoutForm& w = *t.w;
+    t.drawing.colours[2] = platform::clRed;
+    w.layer_stack.at(2).visible_box->setChecked(false);
+    w.ShowTextCB->setChecked(true);
+    const int saved = acceleration;
+    acceleration = 2;
+    const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100);
+    acceleration = saved;
+    // Batches {1, 2} and {3}; the second has no visible tile, so no layer
+    // call, but its texts are still asked for, in the print font.
+    ASSERT_EQ(t.drawing.layer_calls.size(), 1u);
+    EXPECT_EQ(t.drawing.layer_calls[0], (LayerSet{1, 2}));
+    EXPECT_EQ(t.drawing.text_calls, (std::vector<bool>{true, true}));
+    ASSERT_EQ(band->Width(), 100);
+    ASSERT_EQ(band->Height(), 100);
+    // The band fits the rectangle: layer 2 (red, the left half) ANDed over
+    // layer 1 (grey, all of it).
+    EXPECT_EQ(band->Canvas()->Pixel(10, 50) & 0xFFFFFF, platform::clRed & 0x808080);
+    EXPECT_EQ(band->Canvas()->Pixel(90, 50) & 0xFFFFFF, 0x808080u);
 }
