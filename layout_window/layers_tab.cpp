@@ -3,14 +3,18 @@
 // in display order). The rules of the row are in layer_tile_rules.h.
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/project/project_params.h"
-#include "platform/gui/application.h"
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
+#include "layout_window/navigation_rules.h"
+#include "platform/gui/application.h"
+#include "util/gui/cursor_swapper.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -23,7 +27,85 @@ void place(QWidget* w, const util::Rect<int>& r)
     w->show();
 }
 
+QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
+{
+    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
+    b->setChecked(ticked);
+    layout->addWidget(b);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, QLayout* layout, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    layout->addWidget(b);
+    return b;
+}
+
+// The preview's hint of a tile: its layer and datatype, and cell 1's shape
+// counts at the depth when counting is on.
+void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile)
+{
+    std::optional<LayerShapeCounts> counts;
+    if (w.CountShapesCB->isChecked())
+        counts = layer_shape_counts(w.cell_view1->cell, tile.layer_key, w.Depth());
+    tile.preview->setToolTip(QString::fromStdString(tile_hint(tile.layer_key, counts)));
+}
+
 } // namespace
+
+void TLayoutForm::BuildLayersTab()
+{
+    auto* row = new QHBoxLayout(TabSheet2);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left_scroll = new QScrollArea(TabSheet2);
+    left_scroll->setFixedWidth(200);
+    left_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_scroll->setWidgetResizable(true);
+    ScrollBox2 = left_scroll;
+    auto* left = new QWidget;
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(1);
+    VisibleAllBtn = button(left, column, "Visible all       ");
+    VisibleNoneBtn = button(left, column, "Visible none   ");
+    VisibleToggleBtn = button(left, column, "Visible toggle");
+    CountShapesCB = check_box(left, column, "Count shapes on layers", false);
+    HideEmptyBox = check_box(left, column, "Hide empty layers", false);
+    HideEmptyBox->setEnabled(false);
+    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", true);
+    NewLayersVisibleBtn->setToolTip("layers visibility when flattening");
+    // The layer key always holds the datatype: layers are always split.
+    SplitLayersBox = check_box(left, column, "Split layers by datatype", true);
+    SplitLayersBox->setEnabled(false);
+    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", false);
+    column->addStretch(1);
+    left_scroll->setWidget(left);
+    row->addWidget(left_scroll);
+
+    ScrollBox1 = new QScrollArea(TabSheet2);
+    ScrollBox1Contents = new QWidget;
+    ScrollBox1Contents->resize(10, 175);
+    ScrollBox1->setWidget(ScrollBox1Contents);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row->addWidget(ScrollBox1, 1);
+
+    connect(VisibleAllBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleAllBtnClick(); }));
+    connect(VisibleNoneBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleNoneBtnClick(); }));
+    connect(VisibleToggleBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleToggleBtnClick(); }));
+    // Toggled, not clicked: a state set from code runs the handler as a
+    // user's click would, which the rebuild and the buttons rely on.
+    connect(CountShapesCB, &QCheckBox::toggled, this, platform::guarded([this] { CountShapesCBClick(); }));
+    connect(HideEmptyBox, &QCheckBox::toggled, this, platform::guarded([this] { HideEmptyBoxClick(); }));
+    connect(Cell2visibleCB, &QCheckBox::toggled, this, platform::guarded([this] { Cell2visibleCBClick(); }));
+}
+
+std::string TLayoutForm::StackItem::Caption() const
+{
+    const auto* title = caption_panel->findChild<QLabel*>();
+    return title ? title->text().toStdString() : std::string();
+}
 
 TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& caption, int place_index, unsigned key)
     : owner(window), layer_key(key)
@@ -95,10 +177,7 @@ void TLayoutForm::RebuildLayerTiles()
                                                  cell2_shown ? &name2 : nullptr);
         layer_stack.emplace_back(this, tile_caption(tile.key, name), tile.place, tile.key);
         StackItem& item = layer_stack.back();
-        std::optional<LayerShapeCounts> counts;
-        if (CountShapesCB->isChecked())
-            counts = layer_shape_counts(cell_view1->cell, tile.key, depth);
-        item.preview->setToolTip(QString::fromStdString(tile_hint(tile.key, counts)));
+        set_hint(*this, item);
         const auto [visible, blinking] = rebuilt_tile_state(saved, tile.key, NewLayersVisibleBtn->isChecked());
         item.visible_box->setChecked(visible);
         item.blinking_box->setChecked(blinking);
@@ -120,6 +199,60 @@ void TLayoutForm::StackBlinkingClick(TCheckBox* sender)
             render_needed = true;
 }
 
+void TLayoutForm::VisibleAllBtnClick()
+{
+    for (const StackItem& t : layer_stack)
+        t.visible_box->setChecked(true);
+}
+
+void TLayoutForm::VisibleNoneBtnClick()
+{
+    for (const StackItem& t : layer_stack)
+        t.visible_box->setChecked(false);
+}
+
+void TLayoutForm::VisibleToggleBtnClick()
+{
+    for (const StackItem& t : layer_stack)
+        t.visible_box->setChecked(!t.visible_box->isChecked());
+}
+
+void TLayoutForm::CountShapesCBClick()
+{
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    const bool counting = CountShapesCB->isChecked();
+    HideEmptyBox->setEnabled(counting);
+    if (!counting)
+        HideEmptyBox->setChecked(false); // rebuilds the row when it was ticked
+    UpdateTileHints();
+}
+
+void TLayoutForm::UpdateTileHints()
+{
+    if (!cell_view1)
+        return;
+    for (StackItem& t : layer_stack)
+        set_hint(*this, t);
+}
+
+void TLayoutForm::HideEmptyBoxClick()
+{
+    RebuildLayerTiles();
+}
+
+void TLayoutForm::Cell2visibleCBClick()
+{
+    if (!cell_view1 || !cell_view2)
+        return;
+    const unsigned depth = Depth();
+    const LayerSet first = tile_layer_set(cell_view1->cell, nullptr, false, depth);
+    const LayerSet both = tile_layer_set(cell_view1->cell, &cell_view2->cell, true, depth);
+    if (both == first)
+        return; // cell 2 brings no layer: captions and thumbnails stay
+    RebuildLayerTiles();
+    render_needed = true;
+}
+
 void TLayoutForm::StackPreviewPaint(platform::TPaintBox* sender)
 {
     if (!cell_view1)
@@ -135,6 +268,9 @@ void TLayoutForm::StackPreviewPaint(platform::TPaintBox* sender)
             canvas->Draw(0, 0, *t.thumbnail.get());
             canvas->CopyMode = platform::SRCCOPY;
         }
+    // A cell box without width or height maps to no frame.
+    if (!box_has_area(CellBox()))
+        return;
     const Rect frame = preview_frame(CellBox(), VisibleRect(), sender->width(), sender->height());
     canvas->Pen.Color = platform::clRed;
     canvas->Brush.Style = platform::bsClear;

@@ -48,6 +48,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QScrollBar;
@@ -57,6 +58,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QComboBox;
+class QPushButton;
 class QMenu;
 class QAction;
 class QPrinter;
@@ -94,6 +96,8 @@ public:
     // copy destroys them.
     struct StackItem {
         StackItem(TLayoutForm* window, const std::string& caption, int place, unsigned key);
+        // The layer's display name on the caption panel ("[17/0] metal1").
+        std::string Caption() const;
 
         TLayoutForm* owner = nullptr;
         TD::util::SharedPtr<TPanel> caption_panel;
@@ -155,6 +159,9 @@ public:
     QScrollArea* ScrollBox1;
     QWidget* ScrollBox1Contents;
     QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
+    QWidget* ScrollBox2;
+    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
+    QCheckBox* SplitLayersBox;
     // Tags tab: the position edits a press fills, "don't show tags".
     QTableWidget* TagGrid;
     QLineEdit *XTagEdit, *YTagEdit;
@@ -169,6 +176,11 @@ public:
     QComboBox* GridColorBox;
     // Navigation tab.
     TD::platform::TPaintBox* NavigationBox;
+    QLineEdit *XNavEdit, *YNavEdit;
+    QPushButton* GotoBtn;
+    // Preferences tab's size filter ("screen filter"), read by the shape
+    // selection; made with that tab, null reads as "no filter".
+    QRadioButton* SelectionFilterRB = nullptr;
     // Measurements tab: the units and the two markers.
     QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
     QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
@@ -178,6 +190,31 @@ public:
     QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
+    // Export tab (export_tab.cpp).
+    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
+    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
+    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
+    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
+    QToolButton* FileSB;
+    QPushButton* GdsExportBtn;
+    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab (three_d_tab.cpp).
+    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
+    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
+    QRadioButton* VtkColorItems[3];
+    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow,
+        *ThreeDSourceSelection;
+    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
+    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
+    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
+    // The ParaView program the last search found ("" when none); the
+    // ParaView choice starts this path, never its caption.
+    std::string paraview_path;
+    // The search run when the 3D tab is shown (tests replace it).
+    std::function<std::string()> paraview_search;
+    // Where the viewer's model goes: a private folder below this one
+    // (empty: the system's temporary folder).
+    std::string viewer_temp_base;
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
@@ -193,10 +230,7 @@ public:
     QLabel *dXText, *dYText, *DiagonalText, *AngleText;
     QMenu* TagsMenu;
     QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
-    // Navigation tab: "Select Location" (Find text goes there) and "Find
-    // Text (top cell)".
-    QLineEdit *XNavEdit, *YNavEdit;
-    QPushButton* GotoBtn;
+    // Navigation tab: "Find Text (top cell)".
     QLineEdit* FindEdit;
     QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
     // Preferences tab: the settings of cell 1 kept in the project.
@@ -308,6 +342,20 @@ public:
     void StackVisibleClick();
     void StackBlinkingClick(TCheckBox* sender);
     void StackPreviewPaint(TD::platform::TPaintBox* sender);
+    void VisibleAllBtnClick();
+    void VisibleNoneBtnClick();
+    void VisibleToggleBtnClick();
+    void CountShapesCBClick();
+    void HideEmptyBoxClick();
+    void Cell2visibleCBClick();
+
+    // ---- navigation tab --------------------------------------------------
+    void NavigationBoxPaint();
+    void NavigationBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
+    void NavigationBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
+    void GotoBtnClick();
+    void NavEditChange();
 
     // ---- grid ------------------------------------------------------------
     void DrawGrid(TD::platform::TCanvas* canvas);
@@ -357,9 +405,6 @@ public:
     // The label of tag `index` by the display buttons.
     std::string TagLabel(std::size_t index, const TD::Lithoscan::CellParams::Tag& tag) const;
 
-    // ---- navigation: go to a point -----------------------------------------
-    void GotoBtnClick();
-
     // ---- find text ---------------------------------------------------------
     bool FindText(int n);
     void FindBtnClick();
@@ -405,6 +450,30 @@ public:
     void SelectShapes(const Rect& pixels);
     void UpdateExportRect(QObject* sender);
     void Update3DExportRect(QObject* sender);
+
+    // ---- Export tab (export_tab.cpp) --------------------------------------
+    void ExportSheetShow();
+    void ExportSheetHide();
+    void FileSBClick();
+    void GdsExportBtnClick();
+    // The keys of the layer tiles whose "visible" box is ticked.
+    TD::Lithoscan::LayerSet VisibleLayers() const;
+
+    // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
+    void ThreeDSheetShow();
+    void ThreeDSheetHide();
+    void ParaviewRBClick();
+    void VtkViewerRBClick();
+    void VtkFileRBClick();
+    void ViewerNameEditChange();
+    void VtkFileEditChange();
+    void ViewerBtnClick();
+    void VtkFileBtnClick();
+    void Create3DBtnClick();
+    // Writes the shapes of the visible layers inside export_rect as a VTK
+    // model to `file`; true when the whole file was written. `quiet`: the
+    // model is for a viewer, only warnings are boxed.
+    bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
 
     // The text of status panel i (0..5).
@@ -420,21 +489,29 @@ private:
     void BuildView(QWidget* parent);
     void BuildTabs();
     void BuildLayersTab();
+    void BuildNavigationTab();
+    // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
+    void DrawNavBand(const Point& to);
+    // The hints of the tile previews (with counts when counting is on).
+    void UpdateTileHints();
     void BuildTagsTab();
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildLayoutMenu();
     void BuildMessagesTab();
     void BuildCellPreferenceGroups(QWidget* page, QLayout* column);
-    QWidget* BuildSelectLocationGroup(QWidget* page);
     QWidget* BuildFindGroup(QWidget* page);
     // Cell 1's settings in the current project.
     TD::Lithoscan::CellParams& CellSettings();
     void BuildCompareTab();
+    void BuildExportTab();
+    void Build3DTab();
+    // export_rect from a tab's source and clipping buttons, shown on `sheet`.
+    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
     void LayOutHidden();
-    // The view changed (zoom, fit, pan, history): the scroll bars follow
-    // and a render is due.
-    void ViewChanged() { UpdateScrollBars(); }
+    // A scroll event on one bar: its new position (render requested).
+    int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
+                  int position);
     // Shows what was drawn on the backing image.
     void ShowBox();
     // The rubber band between start and `to`, XOR: drawn twice it is gone.

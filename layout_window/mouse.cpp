@@ -124,5 +124,10 @@ void TLayoutForm::LayoutBoxMouseLeave()
 
 void TLayoutForm::LayoutBoxDblClick()
 {
-    SelectShapes(Rect(mouse.start, mouse.start, true));
+    // The 2 x 2 pixel square around the clicked pixel: a single point has
+    // no area and would select nothing.
+    const Point& p = mouse.start;
+    SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
+    UpdateExportRect(nullptr);
+    Update3DExportRect(nullptr);
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -46,6 +47,14 @@ void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QLayout* column)
     MaxPolyEdit->setToolTip("set maximum number of shapes that can be selected");
     selection_row->addWidget(MaxPolyEdit);
     column->addWidget(selection);
+
+    // The shape selection reads the filter choice at each selection.
+    auto* filter = new QGroupBox("Size filter", page);
+    filter->setToolTip("select filter used for selection");
+    auto* filter_row = new QHBoxLayout(filter);
+    SelectionFilterRB = radio(filter, filter_row, "screen filter");
+    radio(filter, filter_row, "no filter", true);
+    column->addWidget(filter);
 
     auto* cells = new QGroupBox("Cells", page);
     cells->setToolTip("select options for drawing cells");

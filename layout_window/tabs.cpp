@@ -50,32 +50,31 @@ void TLayoutForm::BuildTabs()
 
     BuildPreferencesTab();
 
-    auto* navigation = new QHBoxLayout(TabSheet5);
-    NavigationBox = new platform::TPaintBox(TabSheet5);
-    NavigationBox->setFixedSize(200, 200);
-    navigation->addWidget(NavigationBox);
-    navigation->addWidget(BuildSelectLocationGroup(TabSheet5));
-    navigation->addWidget(BuildFindGroup(TabSheet5));
-    navigation->addStretch(1);
+    BuildNavigationTab();
+    // The Find Text group goes before the navigation page's trailing stretch.
+    static_cast<QBoxLayout*>(TabSheet5->layout())->insertWidget(2, BuildFindGroup(TabSheet5));
 
     BuildMeasurementsTab();
     BuildCompareTab();
 
-    auto* export_page = new QVBoxLayout(ExportSheet);
-    ClipGridRB = radio(ExportSheet, export_page, "clip by grid");
-    export_page->addStretch(1);
-    auto* three_d = new QVBoxLayout(ThreeDSheet);
-    ThreeDGridClipping = radio(ThreeDSheet, three_d, "clip by grid");
-    three_d->addStretch(1);
+    BuildExportTab();
+    Build3DTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
     shown_page_ = TabSheet2;
     QObject::connect(PageControl1, &QTabWidget::currentChanged, this, platform::guarded([this] {
         QWidget* now = PageControl1->currentWidget();
-        if (shown_page_ == ExportSheet || shown_page_ == ThreeDSheet)
-            compose_needed = true;
+        QWidget* last = shown_page_;
         shown_page_ = now;
+        if (last == ExportSheet)
+            ExportSheetHide();
+        if (last == ThreeDSheet)
+            ThreeDSheetHide();
+        if (now == ExportSheet)
+            ExportSheetShow();
+        if (now == ThreeDSheet)
+            ThreeDSheetShow();
         if (now == TabSheet7)
             TabSheet7Show();
         if (now == TabSheet5)
@@ -83,31 +82,6 @@ void TLayoutForm::BuildTabs()
         if (now == TabSheet4)
             TabSheet4Show();
     }));
-}
-
-void TLayoutForm::BuildLayersTab()
-{
-    auto* row = new QHBoxLayout(TabSheet2);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QFrame(TabSheet2);
-    left->setFixedWidth(190);
-    auto* column = new QVBoxLayout(left);
-    CountShapesCB = check_box(left, column, "Count shapes on layers", false);
-    HideEmptyBox = check_box(left, column, "Hide empty layers", false);
-    HideEmptyBox->setEnabled(false);
-    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", true);
-    NewLayersVisibleBtn->setToolTip("layers visibility when flattening");
-    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", false);
-    column->addStretch(1);
-    row->addWidget(left);
-
-    ScrollBox1 = new QScrollArea(TabSheet2);
-    ScrollBox1Contents = new QWidget;
-    ScrollBox1Contents->resize(10, 175);
-    ScrollBox1->setWidget(ScrollBox1Contents);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    row->addWidget(ScrollBox1, 1);
 }
 
 void TLayoutForm::BuildPreferencesTab()

@@ -93,30 +93,27 @@ void TLayoutForm::ForwardBtnClick()
 
 void TLayoutForm::VertBarScroll(ScrollCode code, int position)
 {
-    if (!cell_view1)
-        return;
-    const int p = scroll_position(code, vert_state_, position);
-    vert_state_.position = std::clamp(p, vert_state_.min, vert_state_.max);
-    scroll_vertically(view, CellBox(), p);
-    {
-        const QSignalBlocker quiet(VertBar);
-        VertBar->setValue(vert_state_.position);
-        VertBar->setSliderPosition(vert_state_.position);
-    }
-    render_needed = true;
+    if (cell_view1)
+        scroll_vertically(view, CellBox(), ScrollBar(VertBar, vert_state_, code, position));
 }
 
 void TLayoutForm::HorzBarScroll(ScrollCode code, int position)
 {
-    if (!cell_view1)
-        return;
-    const int p = scroll_position(code, horz_state_, position);
-    horz_state_.position = std::clamp(p, horz_state_.min, horz_state_.max);
-    scroll_horizontally(view, CellBox(), p);
+    if (cell_view1)
+        scroll_horizontally(view, CellBox(), ScrollBar(HorzBar, horz_state_, code, position));
+}
+
+int TLayoutForm::ScrollBar(QScrollBar* bar, ScrollBarState& state, ScrollCode code, int position)
+{
+    // The view follows the position the rules give; the bar shows it
+    // within its range. Scrolling is not recorded in the history.
+    const int p = scroll_position(code, state, position);
+    state.position = std::clamp(p, state.min, state.max);
     {
-        const QSignalBlocker quiet(HorzBar);
-        HorzBar->setValue(horz_state_.position);
-        HorzBar->setSliderPosition(horz_state_.position);
+        const QSignalBlocker quiet(bar);
+        bar->setValue(state.position);
+        bar->setSliderPosition(state.position);
     }
     render_needed = true;
+    return p;
 }

@@ -65,6 +65,21 @@ std::vector<std::pair<unsigned, Rect>> layers_1_to(unsigned n)
     return shapes;
 }
 
+// A window on one cell with one layer, drawn by a fake.
+struct OneLayerWindow {
+    TestLayout layout;
+    CellView* top;
+    std::unique_ptr<TLayoutForm> w;
+    FakeDrawing fake;
+
+    explicit OneLayerWindow(const std::string& name) : layout(name), top(layout.cell("TOP", layers_1_to(1)))
+    {
+        layout.publish();
+        w = quiet_window(top);
+        w->drawing = &fake;
+    }
+};
+
 } // namespace
 
 TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
@@ -220,13 +235,11 @@ TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
 
 TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 {
-    TestLayout layout("blink");
-    CellView* top = layout.cell("TOP", layers_1_to(1));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
+    OneLayerWindow one("blink");
+    auto& w = one.w;
+    auto& fake = one.fake;
+    CellView* top = one.top;
     fake.colours = {{top, C1}};
-    w->drawing = &fake;
     w->DrawTimerTimer();
     const int x = w->BoxSize().x / 2, y = w->BoxSize().y / 3;
     EXPECT_EQ(shown(*w, x, y), C1);
@@ -245,12 +258,8 @@ TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 
 TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 {
-    TestLayout layout("status");
-    CellView* top = layout.cell("TOP", layers_1_to(1));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    OneLayerWindow one("status");
+    auto& w = one.w;
     w->view = CanvasTransform(12.402508551881414);
     w->view.origin = Point(-1000, -2000);
     w->UpdateScrollBars();
@@ -286,12 +295,8 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 
 TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 {
-    TestLayout layout("repaint");
-    CellView* top = layout.cell("TOP", layers_1_to(1));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    OneLayerWindow one("repaint");
+    auto& w = one.w;
     w->show();
     QApplication::processEvents();
     w->DrawTimerTimer();
@@ -304,12 +309,8 @@ TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 
 TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
 {
-    TestLayout layout("frame");
-    CellView* top = layout.cell("TOP", layers_1_to(1));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    OneLayerWindow one("frame");
+    auto& w = one.w;
     w->view = CanvasTransform(1.0);
     w->view.origin = Point(0, -100);
     w->UpdateScrollBars();
@@ -320,6 +321,8 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->BlinkTimerTimer(); // the Layers tab is shown: no frame
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     w->PageControl1->setCurrentWidget(w->ExportSheet);
+    // Showing the tab took the visible area; the frame of no width again.
+    w->export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
     EXPECT_TRUE(w->ClipGridRB->isEnabled());

@@ -1,0 +1,189 @@
+// The Export tab of the layout window: the first cell written as a GDSII
+// library of one flattened structure, binary or ASCII, limited to the
+// export rectangle (the visible area or the last selection, optionally
+// moved onto grid lines with the shapes cut there).
+//
+// The window's one export rectangle is shared with the 3D tab; each tab
+// recomputes it from its own buttons while it is the page shown, and the
+// blink timer draws it over the view.
+//
+// An export that could not create or complete its file says why in an
+// "ERROR: " box and in the log and never reports "Export completed.".
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "export/gds_export.h"
+#include "layout_window/export_tab_rules.h"
+#include "layout_window/layout_form.h"
+#include "layout_window/tab_widgets.h"
+#include "platform/exception.h"
+#include "util/gui/cursor_swapper.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::tab_widgets;
+
+void TLayoutForm::BuildExportTab()
+{
+    auto* row = new QHBoxLayout(ExportSheet);
+
+    GroupBox11 = new QGroupBox("GDSII Export Options", ExportSheet);
+    auto* options = new QGridLayout(GroupBox11);
+    auto* format = new QVBoxLayout;
+    BinaryRB = radio(GroupBox11, format, "Binary", "export to binary GDSII", true);
+    AsciiRB = radio(GroupBox11, format, "ASCII", "export to ASCII-GDSII");
+    options->addLayout(format, 0, 0);
+    auto* kinds = new QVBoxLayout;
+    ExportRectsCB = check_box(GroupBox11, kinds, "rectangles", "export rectangles", true);
+    ExportPolysCB = check_box(GroupBox11, kinds, "polygons", "export polygons", true);
+    ExportTextsCB = check_box(GroupBox11, kinds, "text", "export text", true);
+    options->addLayout(kinds, 0, 1);
+    auto* names = new QGridLayout;
+    names->addWidget(new QLabel("Cell:", GroupBox11), 0, 0);
+    ExportCellEdit = new QLineEdit(GroupBox11);
+    ExportCellEdit->setToolTip("enter cell name");
+    names->addWidget(ExportCellEdit, 0, 1);
+    names->addWidget(new QLabel("Library:", GroupBox11), 1, 0);
+    LibraryEdit = new QLineEdit(GroupBox11);
+    LibraryEdit->setToolTip("enter library name");
+    names->addWidget(LibraryEdit, 1, 1);
+    names->addWidget(new QLabel("File:", GroupBox11), 2, 0);
+    FileEdit = new QLineEdit(GroupBox11);
+    FileEdit->setToolTip("enter file name");
+    names->addWidget(FileEdit, 2, 1);
+    auto* file_button = new QHBoxLayout;
+    FileSB = speed_button(GroupBox11, file_button, "...", "pick file name");
+    names->addLayout(file_button, 2, 2);
+    options->addLayout(names, 1, 0, 1, 2);
+    row->addWidget(GroupBox11);
+
+    const ClipAndSource groups = clip_and_source(ExportSheet, row);
+    GroupBox13 = groups.clipping;
+    NoClippingRB = groups.no_clip;
+    ClipGridRB = groups.clip;
+    GroupBox14 = groups.source;
+    ExportWindowRB = groups.window;
+    ExportSelectionRB = groups.selection;
+
+    auto* go = new QVBoxLayout;
+    GdsExportBtn = new QPushButton("Export", ExportSheet);
+    GdsExportBtn->setToolTip("click to write file");
+    GdsExportBtn->setDefault(true);
+    go->addStretch(1);
+    go->addWidget(GdsExportBtn);
+    row->addLayout(go);
+    row->addStretch(1);
+
+    SaveFileDialog1.kind = platform::FileDialogKind::save;
+    SaveFileDialog1.title = "Select existing file or create new";
+    SaveFileDialog1.filter = "Layout files (*.gds,*.gdsii,*.gds2,*.strm,*.agf,*.gdsasc,*.asc)|"
+                             "*.gds;*.gdsii;*.gds2;*.strm;*.agf;*.gdsasc;*.asc|All Files (*)|*";
+    SaveFileDialog1.overwrite_prompt = true;
+
+    for (QRadioButton* b : {NoClippingRB, ClipGridRB, ExportWindowRB, ExportSelectionRB}) {
+        QObject* sender = b;
+        on_click(b, this, [this, sender] { UpdateExportRect(sender); });
+    }
+    on_click(static_cast<QAbstractButton*>(FileSB), this, [this] { FileSBClick(); });
+    on_click(static_cast<QAbstractButton*>(GdsExportBtn), this, [this] { GdsExportBtnClick(); });
+}
+
+void TLayoutForm::ExportSheetShow()
+{
+    UpdateExportRect(ExportSheet);
+}
+
+void TLayoutForm::ExportSheetHide()
+{
+    // The next composition removes the flashing frame.
+    compose_needed = true;
+}
+
+void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
+                                    QRadioButton* window_source)
+{
+    if (PageControl1->currentWidget() != sheet)
+        return;
+    if (clip->isChecked() && grid_step == 0) {
+        MessageMemo->appendPlainText("Cannot set grid clipping export option, grid is not set");
+        platform::ShowMessage("ERROR: grid is not set");
+        // Runs this again through the button's click; this run then goes
+        // on without clipping.
+        no_clip->setChecked(true);
+    }
+    export_rect = window_source->isChecked() ? VisibleRect() : selection_rect;
+    if (clip->isChecked() && grid_step != 0)
+        export_rect = snap_export_rect(export_rect, grid_step);
+    compose_needed = true;
+}
+
+void TLayoutForm::UpdateExportRect(QObject*)
+{
+    ComputeExportRect(ExportSheet, ClipGridRB, NoClippingRB, ExportWindowRB);
+}
+
+void TLayoutForm::FileSBClick()
+{
+    SaveFileDialog1.default_ext = BinaryRB->isChecked() ? "gds" : "asc";
+    const platform::FileDialogResult chosen = platform::save_dialog(SaveFileDialog1);
+    if (chosen.ok())
+        FileEdit->setText(QString::fromStdString(chosen.file_name()));
+}
+
+LayerSet TLayoutForm::VisibleLayers() const
+{
+    LayerSet layers;
+    for (const StackItem& tile : layer_stack)
+        if (tile.visible_box->isChecked())
+            layers.insert(tile.layer_key);
+    return layers;
+}
+
+void TLayoutForm::GdsExportBtnClick()
+{
+    GdsExportRequest request;
+    request.cell_name = ExportCellEdit->text().toStdString();
+    request.library_name = LibraryEdit->text().toStdString();
+    request.file_name = FileEdit->text().toStdString();
+    request.selection = ExportSelectionRB->isChecked();
+    request.selection_valid = selection_valid;
+    request.binary = BinaryRB->isChecked();
+    request.export_rect = export_rect;
+    std::string refusal = gds_export_refusal(request);
+    if (refusal.empty() && !cell_view1)
+        refusal = "ERROR: Nothing to export.";
+    if (!refusal.empty()) {
+        platform::ShowMessage(refusal);
+        return;
+    }
+    const LayerSet layers = VisibleLayers();
+
+    ExportResult result;
+    {
+        util::CursorSwapper hourglass(platform::crHourGlass);
+        try {
+            const GdsExport exporter(*cell_view1, request.file_name, request.cell_name, request.library_name,
+                                     export_rect, layers, Depth(), ExportRectsCB->isChecked(),
+                                     ExportPolysCB->isChecked(), ExportTextsCB->isChecked(), request.binary,
+                                     ClipGridRB->isChecked());
+            result = exporter.result();
+        } catch (...) {
+            result.error = "ERROR: " + platform::current_exception_text();
+        }
+    }
+    if (!result.warning.empty())
+        MessageMemo->appendPlainText(QString::fromStdString(result.warning));
+    if (!result.ok()) {
+        const std::string error =
+            result.error.empty() ? "ERROR: cannot write the file \"" + request.file_name + "\"." : result.error;
+        MessageMemo->appendPlainText(QString::fromStdString(error));
+        platform::ShowMessage(error);
+        return;
+    }
+    MessageMemo->appendPlainText(QString::fromStdString("Exported window to " + request.file_name));
+    platform::ShowMessage("Export completed.");
+}

@@ -1,0 +1,237 @@
+// The Layers tab: tiles named and placed by their layers, visibility
+// feeding the render pass, hidden empty layers leaving blank places, the
+// states kept through a depth change, the row buttons and counting, and
+// the red view frame on the previews.
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "layout_window/layer_tile_rules.h"
+#include "render/render_picture.h"
+#include "tests/layout_window/tab_helpers.h"
+#include "tests/layout_window/window_fixture.h"
+#include "tests/support/test_paths.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::test;
+
+namespace {
+
+std::vector<unsigned> tile_keys(const TLayoutForm& w)
+{
+    std::vector<unsigned> keys;
+    for (const auto& t : w.layer_stack)
+        keys.push_back(t.layer_key);
+    return keys;
+}
+
+// Pixels of the view's picture inside a layout rectangle that are not white.
+int drawn_in(TLayoutForm& w, const Rect& layout)
+{
+    const QImage picture = picture_of(w);
+    const Rect px(w.view.to_pixel(Point(layout.x0, layout.y1)), w.view.to_pixel(Point(layout.x1, layout.y0)));
+    int drawn = 0;
+    for (int y = std::max(0, px.y0); y < std::min(picture.height(), px.y1); ++y)
+        for (int x = std::max(0, px.x0); x < std::min(picture.width(), px.x1); ++x)
+            drawn += (picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return drawn;
+}
+
+} // namespace
+
+TEST(LayersTabRealFiles, TilesOfAStandardCellLibraryCarryTheLayerNames)
+{
+    const auto path = TD::test::shared_data_dir() / "gds" / "sg13g2_stdcell.gds";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path;
+    GdsFile file(path.string());
+    file.read();
+    ASSERT_TRUE(file.read_ok);
+    CellView* top = largest_top_cell(file);
+    ASSERT_NE(top, nullptr);
+    add_to_project(file);
+    for (LayerParams& layer : find_file_params(path.string()).layers)
+        if (layer.key == 8)
+            layer.name = "Metal1";
+    auto w = quiet_window(top);
+    const LayerSet layers = top->cell.layers(0);
+    ASSERT_GT(layers.size(), 3u);
+    EXPECT_EQ(tile_keys(*w), std::vector<unsigned>(layers.begin(), layers.end()));
+    for (const auto& t : w->layer_stack) {
+        EXPECT_EQ(t.Caption(), tile_caption(t.layer_key, layer_name(path.string(), t.layer_key)));
+        EXPECT_EQ(t.thumbnail->Width(), 100);
+        EXPECT_EQ(t.thumbnail->Height(), 100);
+        EXPECT_EQ(t.preview->toolTip().toStdString().rfind("layer: " + std::to_string(t.layer_key & 0xFFFF) +
+                                                               "\ndata type: " + std::to_string(t.layer_key >> 16) +
+                                                               "\n",
+                                                           0),
+                  0u);
+    }
+    const auto metal1 = std::find_if(w->layer_stack.begin(), w->layer_stack.end(),
+                                     [](const auto& t) { return t.layer_key == 8; });
+    ASSERT_NE(metal1, w->layer_stack.end());
+    EXPECT_EQ(metal1->Caption(), "[8/0] Metal1");
+    w.reset();
+    remove_file(path.string());
+}
+
+TEST(LayersTab, UntickingALayerRendersTheViewWithoutIt)
+{
+    TestLayout layout("toggle");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 4000, 4000)}, {2, Rect(6000, 0, 10000, 4000)}});
+    layout.publish();
+    auto w = quiet_window(top);
+    w->SolidBtn->click();
+    w->DrawTimerTimer();
+    const Rect left(500, 500, 3500, 3500), right(6500, 500, 9500, 3500);
+    ASSERT_GT(drawn_in(*w, left), 0);
+    ASSERT_GT(drawn_in(*w, right), 0);
+
+    w->render_needed = false;
+    w->layer_stack[0].visible_box->setChecked(false);
+    EXPECT_TRUE(w->render_needed);
+    w->DrawTimerTimer();
+    EXPECT_EQ(drawn_in(*w, left), 0);
+    EXPECT_GT(drawn_in(*w, right), 0);
+
+    w->VisibleAllBtn->click();
+    w->DrawTimerTimer();
+    EXPECT_GT(drawn_in(*w, left), 0);
+}
+
+TEST(LayersTab, TheRowButtonsSetEveryVisibleBoxAndOnlyChangesRender)
+{
+    TestLayout layout("buttons");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}, {2, Rect(0, 0, 10, 10)}, {3, Rect(0, 0, 10, 10)}});
+    layout.publish();
+    auto w = quiet_window(top);
+    auto visible = [&] {
+        std::vector<bool> v;
+        for (const auto& t : w->layer_stack)
+            v.push_back(t.visible_box->isChecked());
+        return v;
+    };
+    w->layer_stack[1].visible_box->setChecked(false);
+    w->layer_stack[2].blinking_box->setChecked(true);
+    w->VisibleToggleBtn->click();
+    EXPECT_EQ(visible(), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(w->layer_stack[2].blinking_box->isChecked()); // blinking untouched
+    w->VisibleNoneBtn->click();
+    EXPECT_EQ(visible(), (std::vector<bool>{false, false, false}));
+    w->render_needed = false;
+    w->VisibleNoneBtn->click(); // already all unticked
+    EXPECT_FALSE(w->render_needed);
+    w->VisibleAllBtn->click();
+    EXPECT_EQ(visible(), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(w->render_needed);
+}
+
+TEST(LayersTab, HiddenEmptyLayersLeaveTheirPlacesBlank)
+{
+    TestLayout layout("hide_empty");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 1000, 1000)}, {3, Rect(0, 0, 1000, 1000)}});
+    top->cell.layer_map[2]; // a layer the cell lists without any shape
+    top->cell.compute_bounding_box();
+    layout.publish();
+    auto w = quiet_window(top);
+    ASSERT_FALSE(top->cell.has_layer_shapes(2, 0));
+    ASSERT_TRUE(w->CountShapesCB->isChecked());
+    EXPECT_TRUE(w->HideEmptyBox->isEnabled());
+    EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
+    const int third_place = w->layer_stack[2].caption_panel->x();
+
+    w->layer_stack[0].visible_box->setChecked(false);
+    w->HideEmptyBox->setChecked(true);
+    EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 3}));
+    EXPECT_EQ(w->layer_stack[1].caption_panel->x(), third_place); // place 2, not 1
+    EXPECT_EQ(w->layer_stack[1].preview->x(), tile_geometry(2).preview.x0);
+    EXPECT_FALSE(w->layer_stack[0].visible_box->isChecked()); // kept through the rebuild
+
+    // Unticking the count unticks and disables hiding: the empty layer
+    // comes back as new layers come.
+    w->NewLayersVisibleBtn->setChecked(false);
+    w->CountShapesCB->setChecked(false);
+    EXPECT_FALSE(w->HideEmptyBox->isChecked());
+    EXPECT_FALSE(w->HideEmptyBox->isEnabled());
+    EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_FALSE(w->layer_stack[1].visible_box->isChecked());
+    EXPECT_EQ(w->layer_stack[1].preview->toolTip().toStdString(), "layer: 2\ndata type: 0\nshapes not counted");
+}
+
+TEST(LayersTab, ADepthChangeKeepsVisibleAndBlinkingAndNewLayersFollowTheSwitch)
+{
+    TestLayout layout("depth_states");
+    CellView* child = layout.cell("CHILD", {{2, Rect(0, 0, 100, 100)}, {3, Rect(0, 0, 100, 100)}});
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10000, 5000)}, {(2u << 16) | 5, Rect(0, 0, 10, 10)}});
+    (void)child;
+    top->add_instance(Point(500, 500), "CHILD");
+    top->cell.compute_bounding_box();
+    layout.publish();
+    auto w = quiet_window(top);
+    ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, (2u << 16) | 5}));
+    w->layer_stack[0].visible_box->setChecked(false);
+    w->layer_stack[1].blinking_box->setChecked(true);
+    w->NewLayersVisibleBtn->setChecked(false);
+
+    w->DepthEdit->SUpDown->Click(updUp);
+    ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3, (2u << 16) | 5}));
+    EXPECT_FALSE(w->layer_stack[0].visible_box->isChecked());
+    EXPECT_FALSE(w->layer_stack[0].blinking_box->isChecked());
+    EXPECT_TRUE(w->layer_stack[3].visible_box->isChecked());
+    EXPECT_TRUE(w->layer_stack[3].blinking_box->isChecked());
+    // Layers new at this depth take "Make new layers visible" (unticked).
+    EXPECT_FALSE(w->layer_stack[1].visible_box->isChecked());
+    EXPECT_FALSE(w->layer_stack[2].visible_box->isChecked());
+    // Datatype 2 sorts after datatype 0 and reads [5/2].
+    EXPECT_EQ(w->layer_stack[3].Caption().rfind("[5/2] ", 0), 0u);
+    EXPECT_EQ(w->layer_stack[3].preview->toolTip().toStdString().rfind("layer: 5\ndata type: 2\n", 0), 0u);
+}
+
+TEST(LayersTab, CellTwoLayersAddTilesOnlyWhenCellTwoBringsNewOnes)
+{
+    TestLayout layout1("first");
+    TestLayout layout2("second");
+    CellView* a = layout1.cell("A", {{1, Rect(0, 0, 100, 100)}});
+    CellView* same = layout2.cell("SAME", {{1, Rect(0, 0, 100, 100)}});
+    CellView* more = layout2.cell("MORE", {{1, Rect(0, 0, 100, 100)}, {4, Rect(0, 0, 10, 10)}});
+    layout1.publish();
+    layout2.publish();
+    for (LayerParams& l : find_file_params(layout2.file->file_name).layers)
+        l.name = l.key == 1 ? "poly" : "via";
+    {
+        auto w = quiet_window(a, same);
+        const std::string before = w->layer_stack[0].Caption();
+        w->render_needed = false;
+        w->Cell2visibleCB->setChecked(true);
+        EXPECT_EQ(w->layer_stack[0].Caption(), before); // nothing new: no rebuild
+        EXPECT_FALSE(w->render_needed);
+    }
+    auto w = quiet_window(a, more);
+    w->render_needed = false;
+    w->Cell2visibleCB->setChecked(true);
+    EXPECT_TRUE(w->render_needed);
+    ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
+    EXPECT_EQ(w->layer_stack[0].Caption(), "[1/0] layer_1(poly)");
+    EXPECT_EQ(w->layer_stack[1].Caption(), "[4/0] (via)");
+}
+
+TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
+{
+    TestLayout layout("frames");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10000, 10000)}});
+    layout.publish();
+    auto w = quiet_window(top);
+    platform::TPaintBox& preview = *w->layer_stack[0].preview;
+    preview.Invalidate();
+    EXPECT_GT(red_pixels(preview), 0);
+
+    TestLayout flat("flat");
+    CellView* line = flat_line_cell(flat);
+    flat.publish();
+    auto w2 = quiet_window(line);
+    ASSERT_EQ(w2->layer_stack.size(), 1u);
+    platform::TPaintBox& flat_preview = *w2->layer_stack[0].preview;
+    flat_preview.Invalidate();
+    EXPECT_EQ(red_pixels(flat_preview), 0);
+}

@@ -1,0 +1,114 @@
+// The text walk: which texts of a cell and the cells it places reach the
+// output, where, and in what order.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/walk_texts.h"
+
+namespace TD::Lithoscan::test {
+namespace {
+
+struct Found {
+    Point position;
+    std::string text;
+    friend bool operator==(const Found&, const Found&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Found& f)
+    {
+        return os << f.text << " (" << f.position.x << ", " << f.position.y << ")";
+    }
+};
+
+// A walk output held by value: copies share the list.
+struct TextRecorder {
+    std::shared_ptr<std::vector<Found>> found = std::make_shared<std::vector<Found>>();
+    void visit(const TextRef& t) { found->push_back({t.position, t.text}); }
+};
+
+const Rect plane(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+
+void text(Cell& c, Point p, std::string s, unsigned key = 1) { c.add_text(p, s, key); }
+
+std::vector<Found> walk(const Cell& c, const Rect& window, const LayerSet& layers = {1, 2}, unsigned depth = 10)
+{
+    TextRecorder r;
+    c.walk_texts(r, window, layers, 0, depth);
+    return *r.found;
+}
+
+TEST(TextWalk, RectangleIncludesItsLeftAndBottomEdgesOnly)
+{
+    Cell c("C");
+    c.add_rect({0, 0, 100, 100}, 1);
+    text(c, {0, 50}, "LEFT");
+    text(c, {50, 0}, "BOTTOM");
+    text(c, {100, 50}, "RIGHT");
+    text(c, {50, 100}, "TOP");
+    text(c, {99, 99}, "CORNER");
+    EXPECT_EQ(walk(c, {0, 0, 100, 100}),
+              (std::vector<Found>{{{0, 50}, "LEFT"}, {{50, 0}, "BOTTOM"}, {{99, 99}, "CORNER"}}));
+}
+
+TEST(TextWalk, DepthAndLayerSetChooseWhatIsVisited)
+{
+    Cell leaf("LEAF");
+    leaf.add_rect({0, 0, 10, 10}, 1);
+    text(leaf, {1, 1}, "LEAF");
+    Cell top("TOP");
+    top.add_rect({0, 0, 100, 100}, 1);
+    text(top, {2, 2}, "TOP");
+    text(top, {3, 3}, "OTHER", 2);
+    top.add_instance(Instance<Cell*>({50, 0}, &leaf));
+    top.add_instance(Instance<Cell*>({70, 0}, &leaf));
+    EXPECT_EQ(walk(top, plane, {1, 2}, 0), (std::vector<Found>{{{2, 2}, "TOP"}, {{3, 3}, "OTHER"}}));
+    // Layers in key order, then each placement, the same cell once per
+    // placement.
+    EXPECT_EQ(walk(top, plane, {1, 2}, 1), (std::vector<Found>{{{2, 2}, "TOP"},
+                                                               {{3, 3}, "OTHER"},
+                                                               {{51, 1}, "LEAF"},
+                                                               {{71, 1}, "LEAF"}}));
+    EXPECT_EQ(walk(top, plane, {2}, 1), (std::vector<Found>{{{3, 3}, "OTHER"}}));
+    EXPECT_TRUE(walk(top, plane, {}, 1).empty());
+}
+
+TEST(TextWalk, TurnedPlacementsComeAfterPlainOnesAtTheTurnedPosition)
+{
+    Cell leaf("LEAF");
+    leaf.add_rect({0, 0, 100, 50}, 1);
+    text(leaf, {10, 20}, "X");
+    Cell top("TOP");
+    top.add_instance(Instance<Cell*, Transform>({3000, 0}, &leaf, Transform(0, -1, 1, 0)));
+    top.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    EXPECT_EQ(walk(top, plane), (std::vector<Found>{{{10, 20}, "X"}, {{2980, 10}, "X"}}));
+}
+
+TEST(TextWalk, ACellWithoutWidthIsNotEntered)
+{
+    Cell leaf("LEAF");
+    leaf.add_rect({0, 0, 0, 10}, 1);
+    text(leaf, {0, 1}, "DEEP");
+    Cell line("LINE");
+    line.add_rect({0, 0, 0, 100}, 1); // no width
+    text(line, {0, 5}, "OWN");
+    line.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    EXPECT_EQ(walk(line, plane), (std::vector<Found>{{{0, 5}, "OWN"}}));
+}
+
+TEST(TextWalk, TilesAtTheEndOfTheCoordinateRangeAreVisited)
+{
+    Cell c("C");
+    text(c, {INT_MAX - 1, INT_MAX - 1}, "FAR");
+    text(c, {INT_MIN, INT_MIN}, "NEAR");
+    // A window in the last tile column and row, found tile by tile, and
+    // the whole plane, found by the pass over all tiles; INT_MAX itself is
+    // the excluded edge.
+    EXPECT_EQ(walk(c, {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}),
+              (std::vector<Found>{{{INT_MAX - 1, INT_MAX - 1}, "FAR"}}));
+    EXPECT_EQ(walk(c, plane).size(), 2u);
+}
+
+} // namespace
+} // namespace TD::Lithoscan::test
