@@ -353,6 +353,9 @@ void TLayoutForm::BuildToolbar()
     HatchedBtn->setChecked(true);
     InvertSB->setCheckable(true);
 
+    connect(PrintBtn, &QToolButton::clicked, this, platform::guarded([this] { PrintBtnClick(); }));
+    connect(ExportBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportBtnClick(); }));
+    connect(CopyClbrdBtn, &QToolButton::clicked, this, platform::guarded([this] { CopyClbrdBtnClick(); }));
     connect(ZoomInBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomInBtnClick(); }));
     connect(ZoomOutBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomOutBtnClick(); }));
     connect(ZoomFitBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomFitBtnClick(); }));
