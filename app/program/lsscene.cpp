@@ -65,7 +65,7 @@ void stage(TMainForm& form, const Scene& scene)
     if (scene.kind == "main") {
         form.setGeometry(0, 0, 1100, 760);
         // Room for the files' full paths in the tree.
-        frame.Splitter1->setSizes({460, 640});
+        frame.Splitter1->setSizes({540, 560});
         return;
     }
     // Off the screen: only the staged window shows.

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -40,19 +39,11 @@ constexpr char sram_top[] = "sky130_sram_4kbyte_1rw1r_32x1024_8";
 // met1 drawing of the sram's process: dense over the whole macro.
 constexpr unsigned met1_key = (20u << 16) | 68u;
 
-// Pumps events until `done` holds; the bound is generous because the sram
-// macro takes a while to load and draw under the sanitizers.
+// The sram macro takes a while to load and draw under the sanitizers.
 template <class Done>
-bool wait_until(Done done, std::chrono::seconds bound = std::chrono::seconds(300))
+bool wait_until(Done done)
 {
-    const auto limit = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return test::pump_until(done, std::chrono::seconds(300));
 }
 
 // Lets the window's draw timer render and compose what the last command
