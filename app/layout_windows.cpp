@@ -2,14 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "layout_window/layout_form.h"
 #include "model/cellview.h"
 #include "platform/gui/application.h"
-
-// The layout window, once its unit is part of the build.
-#if __has_include("layout_window/layout_form.h")
-#include "layout_window/layout_form.h"
-#define LITHOSCAN_LAYOUT_FORM 1
-#endif
 
 namespace TD::Lithoscan {
 
@@ -41,7 +36,6 @@ LayoutWindowKind cell_window_kind()
     return kind;
 }
 
-#ifdef LITHOSCAN_LAYOUT_FORM
 LayoutWindowKind layout_form_kind()
 {
     LayoutWindowKind kind;
@@ -62,15 +56,10 @@ LayoutWindowKind layout_form_kind()
     };
     return kind;
 }
-#endif
 
 LayoutWindowKind& layout_window_kind()
 {
-#ifdef LITHOSCAN_LAYOUT_FORM
     static LayoutWindowKind kind = layout_form_kind();
-#else
-    static LayoutWindowKind kind = cell_window_kind();
-#endif
     return kind;
 }
 

@@ -8,10 +8,10 @@
 // and closes them through plain QWidget calls.
 //
 // The layout window itself lives in layout_window/ (below this library);
-// `layout_window_kind` is the one place that binds it: `TLayoutForm` when
-// its unit is part of the build, floating on its own unless its dock hook
-// is set, else `CellWindow`, a plain window on the cell that shows its name,
-// file and box.
+// `layout_window_kind` is the one place that binds it: a `TLayoutForm`,
+// floating on its own unless its dock hook is set. Tests of the frame and
+// the window list use `CellWindow`, a plain window on the cell that shows
+// its name, file and box.
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -31,8 +31,10 @@ struct LayoutWindowKind {
     std::function<std::string(const QWidget* window, int which)> cell_file_name;
 };
 
-// The kind in use; replace its members to make other windows.
+// The kind in use (the layout window); replace it to make other windows.
 LayoutWindowKind& layout_window_kind();
+// The kind that makes layout windows.
+LayoutWindowKind layout_form_kind();
 // The kind that makes `CellWindow`s (the tests' windows).
 LayoutWindowKind cell_window_kind();
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/about_dialog.h"
 #include "app/log_form.h"
@@ -28,6 +30,20 @@ bool set(const char* name)
     return value && *value;
 }
 
+// The local X server of a display name ":N", ":N.S" or "unix:N" listens on
+// /tmp/.X11-unix/XN; other names (remote displays) are not checked here.
+bool local_x_server_missing(const std::string& display)
+{
+    std::size_t colon = display.find(':');
+    if (colon == std::string::npos || (colon != 0 && display.compare(0, colon, "unix") != 0))
+        return false;
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    std::error_code error;
+    return !std::filesystem::exists("/tmp/.X11-unix/X" + number, error);
+}
+
 // Destroys the start-up windows, last made first; the main window last, so
 // that its project manager closes the layout windows before the project's
 // layouts go with the program.
@@ -49,9 +65,13 @@ void destroy_windows()
 
 const char* missing_display_reason()
 {
-    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"))
+    if (set("QT_QPA_PLATFORM") || set("WAYLAND_DISPLAY"))
         return "";
-    return "no display: set DISPLAY (or run under Xvfb) to show the viewer";
+    if (!set("DISPLAY"))
+        return "no display: set DISPLAY (or run under Xvfb) to show the viewer";
+    if (local_x_server_missing(std::getenv("DISPLAY")))
+        return "no display: no X server answers on DISPLAY";
+    return "";
 }
 
 int run_program(int argc, char** argv)

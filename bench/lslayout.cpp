@@ -4,13 +4,17 @@
 //
 //   lslayout FILE [--cell NAME] [--all] [--solid] [--detail] [--blink KEY]
 //            [--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]
+//            [--dspf FILE] [--hover X Y]
 //
 // Without --cell the top cell with the largest box is shown. --all
 // flattens to the full depth; --blink ticks the blinking box of layer KEY;
 // --band drags a zoom rectangle and --pan clicks in pan mode (pixels of
-// the view), each one second after the window first drew.
+// the view), each one second after the window first drew. --dspf opens a
+// parasitics file on the RC Extraction tab with every net and symbol kind
+// shown; --hover then moves the mouse there for the tab's readout.
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "layout_window/layout_form.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
+#include "platform/message_box.h"
 #include "render/render_picture.h"
 
 using namespace TD;
@@ -32,14 +37,15 @@ int main(int argc, char** argv)
     platform::TApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
-                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]\n");
+                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y]\n");
         return 2;
     }
     const std::string path = argv[1];
     std::string cell_name;
     bool all = false, solid = false, grid = false, detail = false;
     long blink = -1;
-    std::vector<int> band, pan;
+    std::vector<int> band, pan, hover;
+    std::string dspf;
     int width = 1000, height = 900;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -62,6 +68,11 @@ int main(int argc, char** argv)
         else if (a == "--pan")
             for (int k = 0; k < 2; ++k)
                 pan.push_back(next());
+        else if (a == "--dspf" && i + 1 < argc)
+            dspf = argv[++i];
+        else if (a == "--hover")
+            for (int k = 0; k < 2; ++k)
+                hover.push_back(next());
         else if (a == "--size") {
             width = next();
             height = next();
@@ -95,7 +106,17 @@ int main(int argc, char** argv)
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
 
-    QTimer::singleShot(1500, w, [w, band, pan] {
+    platform::ScopedScriptedMessageBoxes chosen_file;
+    if (!dspf.empty()) {
+        chosen_file.script_files({dspf});
+        w->DsfpOpenSBClick();
+        for (QCheckBox* b : {w->ShowRsCB, w->ShowGndCsCB, w->ShowCouplingCB})
+            b->setChecked(true);
+        w->NetsCheckAllSBClick();
+        w->PageControl1->setCurrentWidget(w->ExtractionSheet);
+    }
+
+    QTimer::singleShot(1500, w, [w, band, pan, hover] {
         if (band.size() == 4) {
             w->LayoutBoxMouseDown(platform::mbLeft, 0, band[0], band[1]);
             w->LayoutBoxMouseMove(0, (band[0] + band[2]) / 2, (band[1] + band[3]) / 2);
@@ -107,6 +128,8 @@ int main(int argc, char** argv)
             w->LayoutBoxMouseDown(platform::mbLeft, 0, pan[0], pan[1]);
             w->LayoutBoxMouseUp(platform::mbLeft, 0, pan[0], pan[1]);
         }
+        if (hover.size() == 2)
+            w->LayoutBoxMouseMove(0, hover[0], hover[1]);
     });
     return app.exec();
 }

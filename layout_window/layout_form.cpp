@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -73,6 +74,10 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
     setAttribute(Qt::WA_DeleteOnClose, false); // FormClose decides
+    // Owned by the frame that opens it, but a window of its own until the
+    // dock hook puts it into the main window.
+    if (owner && !qobject_cast<QMainWindow*>(owner))
+        setWindowFlag(Qt::Window, true);
     QFont font("Tahoma");
     font.setPixelSize(11);
     setFont(font);
@@ -202,6 +207,9 @@ TLayoutForm::~TLayoutForm()
     QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
+    // The nets list items point into the DSPF document; the controls
+    // outlive the members.
+    ReleaseDspf();
 }
 
 const std::string& TLayoutForm::Cell1Name() const

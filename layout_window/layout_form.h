@@ -40,6 +40,7 @@
 #include "model/cellview.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
+#include "rc_extraction/rc_overlay.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 #include "util/shared_ptr.h"
@@ -47,6 +48,8 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -67,9 +70,9 @@ class QPushButton;
 
 namespace TD::Lithoscan {
 class Dspf;
-struct DspfCap;
-struct DspfRes;
+struct DspfNet;
 class GdsFile;
+class TColorBox;
 }
 
 using TPanel = QFrame;
@@ -111,14 +114,8 @@ public:
 
     // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
     // the screen box it was drawn in (the RC Extraction tab fills them).
-    struct CapRec {
-        const TD::Lithoscan::DspfCap* cap = nullptr;
-        Rect box;
-    };
-    struct ResRec {
-        const TD::Lithoscan::DspfRes* res = nullptr;
-        Rect box;
-    };
+    using CapRec = TD::Lithoscan::CapRec;
+    using ResRec = TD::Lithoscan::ResRec;
 
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
@@ -149,7 +146,7 @@ public:
     QToolButton *CollapseBtn, *ExpandBtn;
     QTabWidget* PageControl1;
     QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
-        *ThreeDSheet, *RcSheet;
+        *ThreeDSheet, *ExtractionSheet;
     QPlainTextEdit* MessageMemo;
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
@@ -216,6 +213,21 @@ public:
     // Where the viewer's model goes: a private folder below this one
     // (empty: the system's temporary folder).
     std::string viewer_temp_base;
+    // RC Extraction tab (rc_tab.cpp).
+    QScrollArea* ScrollBox3;
+    QPushButton* BitBtn1;
+    QLabel* Label4;
+    QLineEdit* DspfFileName;
+    QToolButton* DsfpOpenSB;
+    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
+    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
+    QLineEdit* CFilterEdit;
+    QLabel* NetsLabel;
+    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
+    QListWidget* NetsLB;
+    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
+    QScrollArea* ScrollBox10;
+    QLabel *ErrLabel1, *ErrLabel2;
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
@@ -269,9 +281,10 @@ public:
     TD::Lithoscan::GridCursor grid_cursor;
     Rect export_rect;
     Bitmap overlay_bitmap;
-    // Owned; released after the hit lists that point into it.
+    // Owned; released after the hit lists and the nets list items that
+    // point into it (declared first, so destroyed last).
     std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-    std::vector<CapRec> ground_caps, coupling_caps;
+    std::vector<CapRec> groundCaps, couplingCaps;
     std::vector<ResRec> resistors;
 
     // The drawing calls of the render pass (tests give a fake).
@@ -448,6 +461,18 @@ public:
     // ---- services of the tabs that fill in later -------------------------
     void DrawRcOverlay();
     void ShowRcUnderMouse(const Point& pixel);
+
+    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
+    void BitBtn1Click();
+    void DsfpOpenSBClick();
+    void ShowRsCBClick();
+    void NetsLBClickCheck();
+    void NetsCheckAllSBClick();
+    void NetsUncheckAllSBClick();
+    void CFilterCBClick();
+    void CFilterEditChange();
+    // The net of nets list item `row` (null for an item without one).
+    const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
     void SelectShapes(const Rect& pixels);
     void UpdateExportRect(QObject* sender);
     void Update3DExportRect(QObject* sender);
@@ -509,6 +534,10 @@ private:
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
     void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
+    void BuildRcTab();
+    // Empties the nets list and the hit lists, then releases the document
+    // they point into.
+    void ReleaseDspf();
     void LayOutHidden();
     // A scroll event on one bar: its new position (render requested).
     int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,

@@ -40,9 +40,10 @@ void TLayoutForm::BuildTabs()
     TabSheet7 = page(PageControl1, "Compare");
     ExportSheet = page(PageControl1, "Export");
     ThreeDSheet = page(PageControl1, "3D");
-    RcSheet = page(PageControl1, "RC Extraction");
+    ExtractionSheet = page(PageControl1, "RC Extraction");
     PageControl1->setCurrentWidget(TabSheet2);
 
+    BuildRcTab();
     BuildLayersTab();
     BuildTagsTab();
 

@@ -10,7 +10,7 @@ std::string net_item_text(const DspfNet& net, const util::FormatSettings& settin
 namespace {
 
 template <class Rec>
-const Rec* first_holding(const std::vector<Rec>& records, const util::Point<int>& p)
+const Rec* first_holding(std::span<const Rec> records, const util::Point<int>& p)
 {
     for (const Rec& r : records)
         if (util::contains(r.box, p))
@@ -20,20 +20,28 @@ const Rec* first_holding(const std::vector<Rec>& records, const util::Point<int>
 
 } // namespace
 
-RcUnderMouse rc_under_mouse(const RcHitLists& hits, const util::Point<int>& p, bool showResistors,
+RcUnderMouse rc_under_mouse(std::span<const CapRec> groundCaps, std::span<const CapRec> couplingCaps,
+                            std::span<const ResRec> resistors, const util::Point<int>& p, bool showResistors,
                             bool showGroundCaps, bool showCouplingCaps)
 {
     RcUnderMouse found;
     if (showGroundCaps)
-        if (const CapRec* r = first_holding(hits.groundCaps, p))
+        if (const CapRec* r = first_holding(groundCaps, p))
             found.cap = r->cap;
     if (!found.cap && showCouplingCaps)
-        if (const CapRec* r = first_holding(hits.couplingCaps, p))
+        if (const CapRec* r = first_holding(couplingCaps, p))
             found.cap = r->cap;
     if (showResistors)
-        if (const ResRec* r = first_holding(hits.resistors, p))
+        if (const ResRec* r = first_holding(resistors, p))
             found.res = r->res;
     return found;
+}
+
+RcUnderMouse rc_under_mouse(const RcHitLists& hits, const util::Point<int>& p, bool showResistors,
+                            bool showGroundCaps, bool showCouplingCaps)
+{
+    return rc_under_mouse(hits.groundCaps, hits.couplingCaps, hits.resistors, p, showResistors, showGroundCaps,
+                          showCouplingCaps);
 }
 
 std::string cap_label_text(const DspfCap* cap, const util::FormatSettings& settings)

@@ -9,6 +9,7 @@
 // Names and nodes are the file's bytes; the window shows them through the
 // local 8-bit code page.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ struct RcUnderMouse {
     const DspfRes* res = nullptr;
 };
 RcUnderMouse rc_under_mouse(const RcHitLists& hits, const util::Point<int>& p, bool showResistors,
+                            bool showGroundCaps, bool showCouplingCaps);
+// The same over lists kept apart (as the layout window keeps them).
+RcUnderMouse rc_under_mouse(std::span<const CapRec> groundCaps, std::span<const CapRec> couplingCaps,
+                            std::span<const ResRec> resistors, const util::Point<int>& p, bool showResistors,
                             bool showGroundCaps, bool showCouplingCaps);
 
 // The capacitor readout, "C12=2E-15 [a, b]"; empty without a capacitor.

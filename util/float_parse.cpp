@@ -42,7 +42,11 @@ std::optional<long double> try_str_to_float(std::string_view text, const FormatS
         plain += text[i++];
         ++digits;
     }
-    const std::string_view separator = settings.decimal_separator.empty() ? "." : settings.decimal_separator;
+    // Both arms are views: a std::string arm would make the view point into
+    // a temporary copy that is gone before the view is read.
+    const std::string_view separator = settings.decimal_separator.empty()
+                                           ? std::string_view(".")
+                                           : std::string_view(settings.decimal_separator);
     if (text.substr(i, separator.size()) == separator) {
         i += separator.size();
         plain += '.';

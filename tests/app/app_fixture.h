@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTreeWidgetItem>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>

@@ -575,6 +575,33 @@ TEST_F(ProjectFrameTest, NothingNewOpensWhileAFileLoads)
     ASSERT_TRUE(pump_until([&] { return !project_busy(); }));
 }
 
+TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLayouts)
+{
+    // The real layout windows: their draw and blink timers read the cells.
+    layout_window_kind() = layout_form_kind();
+    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+    select({cell_node(file, "TOP"), cell_node(file, "HOLDER")});
+    frame.ExecuteBtnClick();
+    ASSERT_EQ(frame.LayoutWindows().size(), 2u);
+    for (QWidget* window : frame.LayoutWindows())
+        EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(frame.HasOpenWindows(file->text(0).toStdString()));
+    // Let the windows draw once.
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pump_until([&] { return std::chrono::steady_clock::now() > drawn; });
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : frame.LayoutWindows())
+        windows.emplace_back(window);
+
+    boxes.script(MessageResult::no);
+    ASSERT_TRUE(frame.CloseProject());
+
+    for (const QPointer<QWidget>& window : windows)
+        EXPECT_TRUE(window.isNull());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
+    pump_until([&] { return std::chrono::steady_clock::now() > until; });
+}
+
 TEST(ProjectFrameRealFiles, RealLayoutLoadsAndItsTopCellsAppearBesideAMissingFile)
 {
     const std::filesystem::path ram = test::shared_data_dir() / "big" / "RAM128.gds";

@@ -11,6 +11,7 @@
 
 #include "platform/program_path.h"
 #include "platform/process.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 
@@ -53,32 +54,6 @@ QRect drawn_area(const QImage& image)
     return area;
 }
 
-// Sets (or with null unsets) an environment variable for the life of the
-// object; the programs the test starts inherit it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
 TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
 {
     if (!on_path("xvfb-run") || !on_path("Xvfb") || !on_path("import"))
@@ -93,8 +68,8 @@ TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
     // A screen of its own (never the user's display), the real platform
     // plugin and a private settings folder.
     test::ScopedConfigHome config;
-    const ScopedVariable no_display("DISPLAY", nullptr);
-    const ScopedVariable real_platform("QT_QPA_PLATFORM", nullptr);
+    const test::ScopedEnv no_display("DISPLAY", nullptr);
+    const test::ScopedEnv real_platform("QT_QPA_PLATFORM", nullptr);
     const std::string picture = (dir.path() / "main.png").string();
     ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/screenshot", picture, "--wait", "1", "--",
                    (bin / "lithoscan").string(), project}),

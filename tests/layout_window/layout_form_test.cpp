@@ -431,3 +431,11 @@ TEST(LayoutWindow, OnlyALargerPaintBoxRendersAnew)
     w->Panel6Resize();
     EXPECT_TRUE(w->render_needed);
 }
+
+TEST(LayoutWindow, AWindowOwnedByAFrameIsAWindowOfItsOwn)
+{
+    QWidget frame;
+    auto* w = new TLayoutForm(&frame, nullptr, nullptr);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->parent(), &frame);
+}

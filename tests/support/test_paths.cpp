@@ -63,4 +63,22 @@ ScopedConfigHome::~ScopedConfigHome()
         unsetenv("XDG_CONFIG_HOME");
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        saved_ = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (saved_)
+        setenv(name_, saved_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 } // namespace TD::test

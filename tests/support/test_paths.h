@@ -45,4 +45,18 @@ private:
     std::optional<std::string> saved_;
 };
 
+// Sets (or with null unsets) an environment variable while the object
+// lives, then restores it; programs a test starts inherit it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 } // namespace TD::test

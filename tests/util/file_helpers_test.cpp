@@ -16,31 +16,6 @@ namespace {
 
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
 std::string program_path()
 {
     return std::filesystem::read_symlink("/proc/self/exe").string();
@@ -135,19 +110,19 @@ TEST(ReadWholeFile, EveryByteOfARegularFileOnly)
 TEST(TempPath, FollowsTmpdirAndEndsWithSlash)
 {
     {
-        ScopedEnv tmp("TMPDIR", "/var/tmp/lithoscan");
+        TD::test::ScopedEnv tmp("TMPDIR", "/var/tmp/lithoscan");
         EXPECT_EQ(temp_path(), "/var/tmp/lithoscan/");
     }
     {
-        ScopedEnv tmp("TMPDIR", "/var/tmp/");
+        TD::test::ScopedEnv tmp("TMPDIR", "/var/tmp/");
         EXPECT_EQ(temp_path(), "/var/tmp/");
     }
     {
-        ScopedEnv tmp("TMPDIR", "");
+        TD::test::ScopedEnv tmp("TMPDIR", "");
         EXPECT_EQ(temp_path(), "/tmp/");
     }
     {
-        ScopedEnv tmp("TMPDIR", nullptr);
+        TD::test::ScopedEnv tmp("TMPDIR", nullptr);
         EXPECT_EQ(temp_path(), "/tmp/");
     }
 }

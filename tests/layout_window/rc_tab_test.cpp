@@ -1,0 +1,596 @@
+// The RC Extraction tab of a layout window, driven like a user would: a
+// DSPF file chosen through the scripted open dialog, nets ticked in the
+// list, the show boxes and the capacitance filter, the mouse over the view,
+// and what shows on the tab and on the picture.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dspf/dspf.h"
+#include "layout_window/color_box.h"
+#include "rc_extraction/ext_parameters.h"
+#include "rc_extraction/rc_readout.h"
+#include "tests/layout_window/window_fixture.h"
+#include "tests/rc_extraction/rc_example.h"
+#include "tests/support/shared_files.h"
+#include "tests/support/test_paths.h"
+#include "util/float_text.h"
+
+using namespace TD;
+using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::test;
+
+namespace {
+
+std::string text(const QLabel* label)
+{
+    return label->text().toStdString();
+}
+
+std::vector<std::string> items(const QListWidget* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+int checked_items(const QListWidget* list)
+{
+    int n = 0;
+    for (int i = 0; i < list->count(); ++i)
+        n += list->item(i)->checkState() == Qt::Checked;
+    return n;
+}
+
+// A number as the tab writes it: the user's decimal separator.
+std::string in_user_locale(std::string number)
+{
+    const std::string& sep = util::FormatSettings::user().decimal_separator;
+    const auto dot = number.find('.');
+    if (dot != std::string::npos)
+        number.replace(dot, 1, sep);
+    return number;
+}
+
+// Pixels of the window's overlay bitmap that are not white.
+int drawn_pixels(TLayoutForm& w, platform::TColor only = 0xFFFFFFFF)
+{
+    platform::TCanvas* canvas = w.overlay_bitmap->Canvas();
+    canvas->EndPaint();
+    int n = 0;
+    for (int y = 0; y < w.overlay_bitmap->Height(); ++y)
+        for (int x = 0; x < w.overlay_bitmap->Width(); ++x) {
+            const platform::TColor c = canvas->Pixel(x, y) & 0xFFFFFF;
+            n += only == 0xFFFFFFFF ? c != platform::clWhite : c == only;
+        }
+    return n;
+}
+
+// A layout of 1 nm database units with a cell `name`, a window on it in
+// the view of the worked example (10 nm per pixel, a node at (x, y) um on
+// the pixel (100 x, 400 - 100 y)), and scripted dialogs.
+struct RcWindow {
+    explicit RcWindow(const std::string& name = "inv_x1") : layout("rc_tab_" + name)
+    {
+        // The layer's shape lies away from the nodes: the picture there is white.
+        cell = layout.cell(name, {{1, Rect(100000, 100000, 110000, 110000)}});
+        cell->cell.compute_bounding_box();
+        layout.publish();
+        window = quiet_window(cell);
+        window->view.scale = 10;
+        window->view.origin = {0, -4000};
+        reset_dspf_header();
+    }
+    ~RcWindow() { reset_dspf_header(); }
+
+    // Chooses `path` in the open dialog of the tab.
+    void open(const std::string& path)
+    {
+        boxes.script_files({path});
+        window->DsfpOpenSBClick();
+        reset_dspf_header();
+    }
+    void open_text(const std::string& bytes) { open(dir.write("parasitics.dspf", bytes).string()); }
+
+    // A user's tick in the nets list.
+    void tick(int row) { window->NetsLB->item(row)->setCheckState(Qt::Checked); }
+
+    // Moves the mouse over the view with the RC tab (or `page`) shown.
+    void hover(int x, int y, QWidget* page = nullptr)
+    {
+        window->PageControl1->setCurrentWidget(page ? page : window->ExtractionSheet);
+        window->LayoutBoxMouseMove({}, x, y);
+    }
+
+    TestLayout layout;
+    CellView* cell = nullptr;
+    std::unique_ptr<TLayoutForm> window;
+    platform::ScopedScriptedMessageBoxes boxes;
+    TD::test::TempDir dir;
+};
+
+TEST(RcTab, ANewWindowHasNoDocumentEmptyListsAndAnEnabledUncheckedFilter)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    EXPECT_EQ(w.dspf, nullptr);
+    EXPECT_EQ(w.NetsLB->count(), 0);
+    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_TRUE(w.couplingCaps.empty());
+    EXPECT_TRUE(w.resistors.empty());
+    EXPECT_FALSE(w.CFilterCB->isChecked());
+    EXPECT_TRUE(w.CFilterCB->isEnabled());
+    EXPECT_EQ(w.CFilterEdit->text().toStdString(), "0");
+    EXPECT_EQ(w.PageControl1->tabText(w.PageControl1->indexOf(w.ExtractionSheet)).toStdString(), "RC Extraction");
+    EXPECT_EQ(w.ScrollBox3->parentWidget()->parentWidget(), w.PageControl1->currentWidget()->parentWidget())
+        << "the scroll box sits on a page of the info pane";
+}
+
+TEST(RcTab, ControlsCarryTheirCaptionsHintsAndStartingState)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    struct Row {
+        QWidget* control;
+        std::string caption;
+        std::string hint;
+    };
+    auto caption = [](QWidget* c) -> std::string {
+        if (auto* l = qobject_cast<QLabel*>(c))
+            return l->text().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            return b->text().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            return e->text().toStdString();
+        return {};
+    };
+    const Row rows[] = {
+        {w.BitBtn1, "   Run RC-Extractor", "run external extractor tool"},
+        {w.Label4, "DSPF File:", ""},
+        {w.DspfFileName, "", "dspf file name"},
+        {w.DsfpOpenSB, "", "open dspf file"},
+        {w.ShowRsCB, "Show R's", ""},
+        {w.RColorBox, "", "select color"},
+        {w.ShowGndCsCB, "Show ground C's", ""},
+        {w.GndCColorBox, "", "select color"},
+        {w.ShowCouplingCB, "Show coupling C's", ""},
+        {w.CColorBox, "", "select color"},
+        {w.CFilterCB, "C filter: min cap", "turn on C filter"},
+        {w.CFilterEdit, "0", "min cap to show"},
+        {w.NetsLabel, "Nets", ""},
+        {w.NetsCheckAllSB, "", "Check all"},
+        {w.NetsUncheckAllSB, "", "Uncheck all"},
+        {w.NetsLB, "", "select nets to show"},
+        {w.Label26, "Resistor:", "resitor pointed by mouse"},
+        {w.ResLabel, "", ""},
+        {w.Label29, "Capacitor:", "capacitor pointed by mouse"},
+        {w.CapLabel, "", ""},
+        {w.ErrLabel, "Dspf parsing error:", ""},
+        {w.ErrLabel1, "", ""},
+        {w.ErrLabel2, "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption + "/" + r.hint);
+        ASSERT_NE(r.control, nullptr);
+        EXPECT_TRUE(w.ExtractionSheet->isAncestorOf(r.control));
+        EXPECT_EQ(caption(r.control), r.caption);
+        EXPECT_EQ(r.control->toolTip().toStdString(), r.hint);
+        EXPECT_TRUE(r.control->isEnabled());
+    }
+    for (QCheckBox* b : {w.ShowRsCB, w.ShowGndCsCB, w.ShowCouplingCB, w.CFilterCB})
+        EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(w.DspfFileName->isReadOnly());
+    EXPECT_EQ(w.RColorBox->Selected(), platform::clRed);
+    EXPECT_EQ(w.GndCColorBox->Selected(), platform::clBlue);
+    EXPECT_EQ(w.CColorBox->Selected(), platform::clBlue);
+    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+        EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(w.ScrollBox10->isAncestorOf(w.ErrLabel1));
+    EXPECT_TRUE(w.ScrollBox10->isAncestorOf(w.ErrLabel2));
+}
+
+TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    const std::string path = rc.dir.write("inv.dspf", TD::test::rc_example_text).string();
+    rc.open(path);
+
+    const auto requests = rc.boxes.file_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Select DSPF file");
+    EXPECT_EQ(requests[0].filter, "DSPF files (*.dspf)|*.dspf|All files (*)|*");
+    EXPECT_EQ(w.FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
+
+    EXPECT_EQ(w.DspfFileName->text().toStdString(), path);
+    ASSERT_NE(w.dspf, nullptr);
+    EXPECT_EQ(items(w.NetsLB),
+              (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
+                                        "out (" + in_user_locale("2.1E-15") + ")"}));
+    EXPECT_EQ(checked_items(w.NetsLB), 0);
+    const DspfCell* cell = w.dspf->find_cell("inv_x1");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(w.NetOfItem(0), &cell->nets[0]);
+    EXPECT_EQ(w.NetOfItem(1), &cell->nets[1]);
+    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+        EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(drawn_pixels(w), 0) << "nothing is checked yet";
+    EXPECT_TRUE(w.compose_needed);
+}
+
+TEST(RcTab, ACancelledDialogChangesNothing)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    const Dspf* before = w.dspf.get();
+    rc.boxes.script_files({});
+    w.DsfpOpenSBClick();
+    EXPECT_EQ(w.dspf.get(), before);
+    EXPECT_EQ(w.NetsLB->count(), 2);
+}
+
+TEST(RcTab, TickingNetsDrawsMarkersOnThePicture)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    w.render_needed = true;
+    w.DrawTimerTimer();
+    // in:1 stands at (60, 280), M1:G at (150, 200): black 4 x 4 outlines.
+    EXPECT_NE(shown(w, 58, 278), platform::clBlack);
+    EXPECT_NE(shown(w, 148, 198), platform::clBlack);
+
+    rc.tick(0);
+    w.DrawTimerTimer();
+    EXPECT_EQ(shown(w, 58, 278), platform::clBlack);
+    EXPECT_EQ(shown(w, 61, 281), platform::clBlack);
+    EXPECT_EQ(shown(w, 148, 198), platform::clBlack);
+    EXPECT_NE(shown(w, 60, 280), platform::clBlack) << "the inside lets the picture through";
+    EXPECT_NE(shown(w, 298, 298), platform::clBlack) << "out:1 is not marked while out is unchecked";
+
+    // A render (a zoom, a pan) redraws the overlay at the new view.
+    w.view.origin = {-1000, -4000};
+    w.render_needed = true;
+    w.DrawTimerTimer();
+    EXPECT_EQ(shown(w, 158, 278), platform::clBlack);
+    EXPECT_NE(shown(w, 58, 278), platform::clBlack);
+}
+
+TEST(RcTab, ShowBoxesAndColourBoxesRedrawTheSymbols)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    rc.tick(0);
+    EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
+    w.ShowRsCB->setChecked(true);
+    EXPECT_GT(drawn_pixels(w, platform::clRed), 0);
+    ASSERT_EQ(w.resistors.size(), 4u); // R1..R4
+    EXPECT_EQ(w.resistors[0].res->name, "1");
+
+    w.RColorBox->SetSelected(platform::clGreen);
+    EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
+    EXPECT_GT(drawn_pixels(w, platform::clGreen), 0);
+
+    w.ShowGndCsCB->setChecked(true);
+    ASSERT_EQ(w.groundCaps.size(), 1u); // C1
+    EXPECT_GT(drawn_pixels(w, platform::clBlue), 0);
+    w.ShowCouplingCB->setChecked(true);
+    EXPECT_EQ(w.couplingCaps.size(), 1u); // C2
+
+    rc.tick(1);
+    EXPECT_EQ(w.groundCaps.size(), 2u);   // C1, C4
+    EXPECT_EQ(w.couplingCaps.size(), 2u); // C2, C3
+    EXPECT_EQ(w.resistors.size(), 6u);    // and R5, R7
+
+    w.ShowRsCB->setChecked(false);
+    EXPECT_TRUE(w.resistors.empty());
+    EXPECT_EQ(drawn_pixels(w, platform::clGreen), 0);
+}
+
+TEST(RcTab, CheckAllAndUncheckAllSetEveryItemAndRedrawOnce)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    w.ShowGndCsCB->setChecked(true);
+    int item_events = 0;
+    QObject::connect(w.NetsLB, &QListWidget::itemChanged, [&] { ++item_events; });
+
+    w.NetsCheckAllSBClick();
+    EXPECT_EQ(checked_items(w.NetsLB), 2);
+    EXPECT_EQ(item_events, 0) << "checking from code raises no per-item redraw";
+    EXPECT_EQ(w.groundCaps.size(), 2u);
+
+    w.NetsUncheckAllSBClick();
+    EXPECT_EQ(checked_items(w.NetsLB), 0);
+    EXPECT_EQ(item_events, 0);
+    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_EQ(drawn_pixels(w), 0);
+}
+
+TEST(RcTab, HoveringReadsTheResistorAndCapacitorUnderTheMouse)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    rc.tick(0);
+    w.ShowRsCB->setChecked(true);
+    w.ShowGndCsCB->setChecked(true);
+
+    // R1's box is (26, 236)-(34, 244), C1's (48, 293)-(56, 301).
+    rc.hover(30, 240);
+    EXPECT_EQ(text(w.ResLabel), "R1=" + in_user_locale("12.5") + " [in, in:1] 1#2 in");
+    EXPECT_EQ(text(w.CapLabel), "");
+    rc.hover(50, 295);
+    EXPECT_EQ(text(w.CapLabel), "C1=3E-16 [in:1, gnd]");
+    EXPECT_EQ(text(w.ResLabel), "");
+    rc.hover(56, 301);
+    EXPECT_EQ(text(w.CapLabel), "") << "boxes are half-open";
+
+    // Another tab shown: both labels keep what they read.
+    rc.hover(50, 295);
+    rc.hover(30, 240, w.TabSheet2);
+    EXPECT_EQ(text(w.CapLabel), "C1=3E-16 [in:1, gnd]");
+
+    // A kind not shown is not searched.
+    w.ShowGndCsCB->setChecked(false);
+    rc.hover(50, 295);
+    EXPECT_EQ(text(w.CapLabel), "");
+}
+
+TEST(RcTab, TheFilterTextTurnsRedAndDisablesTheBoxUntilItConverts)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    const QColor normal = w.CFilterEdit->palette().color(QPalette::Text);
+    ASSERT_NE(normal, QColor(Qt::red));
+    struct Row {
+        const char* text;
+        bool valid;
+    };
+    const Row rows[] = {{"1f", false}, {"", false}, {"1e-15", true}, {" 2E-16 ", true}, {"abc", false}, {"0", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        w.CFilterEdit->setText(QString::fromUtf8(r.text));
+        EXPECT_EQ(w.CFilterEdit->palette().color(QPalette::Text), r.valid ? normal : QColor(Qt::red));
+        EXPECT_EQ(w.CFilterCB->isEnabled(), r.valid);
+        EXPECT_FALSE(w.CFilterCB->isChecked());
+    }
+}
+
+TEST(RcTab, ANewMinimumTakesEffectWhenTheFilterIsTickedAgain)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    w.NetsCheckAllSBClick();
+    w.ShowGndCsCB->setChecked(true); // C1 0.3 fF, C4 0.5 fF
+    w.CFilterEdit->setText("4e-16");
+    EXPECT_EQ(w.groundCaps.size(), 2u) << "typing alone does not filter";
+    w.CFilterCB->setChecked(true);
+    ASSERT_EQ(w.groundCaps.size(), 1u);
+    EXPECT_EQ(w.groundCaps[0].cap->name, "4");
+
+    // Editing while the filter is on turns it off and redraws without it.
+    w.CFilterEdit->setText("1e-15");
+    EXPECT_FALSE(w.CFilterCB->isChecked());
+    EXPECT_EQ(w.groundCaps.size(), 2u);
+    w.CFilterCB->setChecked(true);
+    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_EQ(w.resistors.size(), 0u);
+    w.ShowRsCB->setChecked(true);
+    EXPECT_EQ(w.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
+}
+
+TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t nets;
+    };
+    std::string broken = TD::test::rc_example_text;
+    broken.replace(broken.find(".SUBCKT inv_x1"), 0, ".SUBCKT ok_cell a\n*|GROUND_NET 0\n*|NET a 1fF\n.ENDS\n");
+    broken.replace(broken.find("R5 M1:G"), 2, "Q5");
+    const Case cases[] = {
+        {"rejected at the first byte", std::string("%%garbage\n") + std::string(300, 'x'), 0},
+        {"broken inside the second subcircuit", broken, 0},
+        {"markup in the file's bytes", "<b>not bold</b>\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RcWindow rc;
+        TLayoutForm& w = *rc.window;
+        rc.open_text(c.bytes);
+        ASSERT_NE(w.dspf, nullptr);
+        ASSERT_TRUE(w.dspf->has_error());
+        EXPECT_FALSE(w.ErrLabel->isHidden());
+        EXPECT_EQ(text(w.ErrLabel), "Dspf parsing error:");
+        EXPECT_FALSE(w.ErrLabel1->isHidden());
+        EXPECT_FALSE(w.ErrLabel2->isHidden());
+        EXPECT_EQ(text(w.ErrLabel1), w.dspf->error_before);
+        EXPECT_EQ(text(w.ErrLabel2), w.dspf->error_from);
+        // The file's bytes are shown as they are, never read as markup.
+        EXPECT_EQ(w.ErrLabel1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.ErrLabel2->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.ErrLabel2->y(), w.ErrLabel1->y() + w.ErrLabel1->height());
+        EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(w.NetsLB->count(), static_cast<int>(c.nets));
+    }
+    {
+        RcWindow rc;
+        rc.open_text(cases[0].bytes);
+        EXPECT_EQ(text(rc.window->ErrLabel1), "");
+        EXPECT_EQ(text(rc.window->ErrLabel2), cases[0].bytes.substr(0, 160));
+    }
+    {
+        RcWindow rc;
+        rc.open_text(broken);
+        EXPECT_TRUE(text(rc.window->ErrLabel1).ends_with("R4 gnd M2:G 3\n")) << text(rc.window->ErrLabel1);
+        EXPECT_TRUE(text(rc.window->ErrLabel2).starts_with("Q5 M1:G")) << text(rc.window->ErrLabel2);
+        // Subcircuits read before the stop are listed when named like the cell.
+        RcWindow other("OK_CELL");
+        other.open_text(broken);
+        EXPECT_EQ(items(other.window->NetsLB), (std::vector<std::string>{"a (" + in_user_locale("1E-15") + ")"}));
+    }
+}
+
+TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open((rc.dir.path() / "missing.dspf").string());
+    ASSERT_NE(w.dspf, nullptr);
+    EXPECT_TRUE(w.dspf->cells.empty());
+    EXPECT_FALSE(w.ErrLabel->isHidden());
+    EXPECT_EQ(text(w.ErrLabel1), "");
+    EXPECT_EQ(text(w.ErrLabel2), Dspf::unreadable_file);
+    EXPECT_EQ(w.NetsLB->count(), 0);
+
+    // A good file afterwards hides the error area again.
+    rc.open_text(TD::test::rc_example_text);
+    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+        EXPECT_TRUE(l->isHidden());
+}
+
+TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    w.ShowGndCsCB->setChecked(true);
+    w.NetsCheckAllSBClick();
+    ASSERT_FALSE(w.groundCaps.empty());
+    ASSERT_GT(drawn_pixels(w), 0);
+
+    // The same file again: a new document, a new list, no check marks.
+    rc.open_text(TD::test::rc_example_text);
+    EXPECT_EQ(w.NetsLB->count(), 2);
+    EXPECT_EQ(checked_items(w.NetsLB), 0);
+    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_EQ(drawn_pixels(w), 0);
+
+    // A file without a subcircuit of the cell's name: empty list, and the
+    // previous overlay is gone too.
+    w.NetsCheckAllSBClick();
+    ASSERT_GT(drawn_pixels(w), 0);
+    std::string other = TD::test::rc_example_text;
+    other.replace(other.find(".SUBCKT inv_x1"), 14, ".SUBCKT nand_x1");
+    rc.open_text(other);
+    EXPECT_FALSE(w.dspf->has_error());
+    EXPECT_EQ(w.NetsLB->count(), 0);
+    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_EQ(drawn_pixels(w), 0);
+}
+
+TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
+{
+    RcWindow upper("INV_X1");
+    upper.open_text(TD::test::rc_example_text);
+    EXPECT_EQ(upper.window->NetsLB->count(), 2);
+
+    RcWindow rc("empty_cell");
+    std::string empty = TD::test::rc_example_text;
+    empty.replace(empty.find(".SUBCKT"), std::string::npos, ".SUBCKT empty_cell a\n*|GROUND_NET gnd\n.ENDS\n.END\n");
+    rc.open_text(empty);
+    ASSERT_FALSE(rc.window->dspf->has_error()) << rc.window->dspf->error_from;
+    EXPECT_EQ(rc.window->NetsLB->count(), 0);
+    EXPECT_TRUE(rc.window->overlay_bitmap.get() != nullptr);
+}
+
+TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
+{
+    platform::ScopedScriptedMessageBoxes boxes;
+    TD::test::TempDir dir;
+    auto w = quiet_window(nullptr);
+    reset_dspf_header();
+    boxes.script_files({dir.write("inv.dspf", TD::test::rc_example_text).string()});
+    w->DsfpOpenSBClick();
+    reset_dspf_header();
+    ASSERT_NE(w->dspf, nullptr);
+    EXPECT_FALSE(w->dspf->has_error());
+    EXPECT_EQ(w->NetsLB->count(), 0);
+    ASSERT_NE(w->overlay_bitmap.get(), nullptr);
+    EXPECT_EQ(drawn_pixels(*w), 0);
+    EXPECT_TRUE(w->groundCaps.empty() && w->couplingCaps.empty() && w->resistors.empty());
+}
+
+TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
+{
+    RcWindow rc;
+    TExtForm form;
+    TExtForm* const previous = ExtForm;
+    ExtForm = &form;
+    bool shown_modal = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown_modal = form.isVisible() && form.isModal();
+        form.done(platform::mrCancel);
+    });
+    // Should the close go astray, the test still ends (and fails).
+    QTimer::singleShot(20000, &form, [&] { form.done(platform::mrCancel); });
+    rc.window->BitBtn1->click();
+    ExtForm = previous;
+    EXPECT_TRUE(shown_modal);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(RcTab, DestroyingTheWindowAfterOpeningAFileIsClean)
+{
+    RcWindow rc;
+    rc.open_text(TD::test::rc_example_text);
+    rc.window->NetsCheckAllSBClick();
+    rc.window.reset();
+    SUCCEED();
+}
+
+class RcTabRealFiles : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RcTabRealFiles, AWindowOnACellNamedLikeTheSubcircuitListsAllItsNets)
+{
+    if (GetParam().empty() || !TD::test::has_shared_data())
+        GTEST_SKIP() << "no shared DSPF files";
+    const auto path = TD::test::shared_data_dir() / "dspf" / GetParam();
+    reset_dspf_header();
+    const Dspf reference(path.c_str());
+    reset_dspf_header();
+    ASSERT_FALSE(reference.has_error()) << reference.error_from;
+    ASSERT_FALSE(reference.cells.empty());
+    const DspfCell& subckt = reference.cells[0];
+
+    RcWindow rc(subckt.name);
+    rc.open(path.string());
+    std::vector<std::string> expected;
+    for (const DspfNet& net : subckt.nets)
+        expected.push_back(net_item_text(net));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(items(rc.window->NetsLB), expected);
+    EXPECT_TRUE(rc.window->ErrLabel->isHidden());
+
+    // Every net ticked draws without a fault.
+    rc.window->ShowRsCB->setChecked(true);
+    rc.window->ShowGndCsCB->setChecked(true);
+    rc.window->ShowCouplingCB->setChecked(true);
+    rc.window->NetsCheckAllSBClick();
+    EXPECT_EQ(checked_items(rc.window->NetsLB), static_cast<int>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedData, RcTabRealFiles,
+                         ::testing::ValuesIn(TD::test::small_shared_files("dspf", 10u * 1000u * 1000u)),
+                         TD::test::file_test_name);
+
+} // namespace
