@@ -2,6 +2,7 @@
 // lifetime, accessors and the message list's failure lines.
 #include "layout_window/layout_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -201,6 +202,9 @@ TLayoutForm::~TLayoutForm()
 {
     DrawTimer.SetEnabled(false);
     BlinkTimer.SetEnabled(false);
+    // Hiding the dying window moves the focus; the tag grid's exit handler
+    // must not run on a half-destroyed window.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
     // The nets list items point into the DSPF document; the controls

@@ -64,6 +64,7 @@ class QComboBox;
 class QPushButton;
 class QMenu;
 class QAction;
+class QBoxLayout;
 class QPrinter;
 class QPushButton;
 
@@ -524,7 +525,7 @@ private:
     void BuildMeasurementsTab();
     void BuildLayoutMenu();
     void BuildMessagesTab();
-    void BuildCellPreferenceGroups(QWidget* page, QLayout* column);
+    void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
     QWidget* BuildFindGroup(QWidget* page);
     // Cell 1's settings in the current project.
     TD::Lithoscan::CellParams& CellSettings();

@@ -38,24 +38,28 @@ void show_enables(TLayoutForm& w)
 
 } // namespace
 
-void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QLayout* column)
+void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row)
 {
+    auto* first = new QVBoxLayout;
     auto* selection = new QGroupBox("Selection", page);
-    auto* selection_row = new QHBoxLayout(selection);
-    selection_row->addWidget(new QLabel("Maximum number of polys", selection));
+    auto* selection_column = new QVBoxLayout(selection);
+    selection_column->addWidget(new QLabel("Maximum number of polys", selection));
     MaxPolyEdit = new QLineEdit("10000", selection);
     MaxPolyEdit->setToolTip("set maximum number of shapes that can be selected");
-    selection_row->addWidget(MaxPolyEdit);
-    column->addWidget(selection);
+    selection_column->addWidget(MaxPolyEdit);
+    first->addWidget(selection);
 
     // The shape selection reads the filter choice at each selection.
     auto* filter = new QGroupBox("Size filter", page);
     filter->setToolTip("select filter used for selection");
-    auto* filter_row = new QHBoxLayout(filter);
-    SelectionFilterRB = radio(filter, filter_row, "screen filter");
-    radio(filter, filter_row, "no filter", true);
-    column->addWidget(filter);
+    auto* filter_column = new QVBoxLayout(filter);
+    SelectionFilterRB = radio(filter, filter_column, "screen filter");
+    radio(filter, filter_column, "no filter", true);
+    first->addWidget(filter);
+    first->addStretch(1);
+    row->addLayout(first);
 
+    auto* second = new QVBoxLayout;
     auto* cells = new QGroupBox("Cells", page);
     cells->setToolTip("select options for drawing cells");
     auto* cell_column = new QVBoxLayout(cells);
@@ -63,17 +67,21 @@ void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QLayout* column)
     ShowNamesCB = check_box(cells, cell_column, "Show Cell Names", false);
     CellFontBtn = push_button(cells, cell_column, "Cell Font");
     CellFontBtn->setEnabled(false);
-    column->addWidget(cells);
+    second->addWidget(cells);
 
     auto* text = new QGroupBox("Text", page);
     auto* text_column = new QVBoxLayout(text);
     ShowTextCB = check_box(text, text_column, "Show Text", false);
     ShowTextCB->setToolTip("check to make TEXT elements visible");
-    TextFontBtn = push_button(text, text_column, "Text Font");
+    auto* font_row = new QHBoxLayout;
+    TextFontBtn = push_button(text, font_row, "Text Font");
     TextFontBtn->setEnabled(false);
-    PrintFontBtn = push_button(text, text_column, "Print Font");
+    PrintFontBtn = push_button(text, font_row, "Print Font");
     PrintFontBtn->setEnabled(false);
-    column->addWidget(text);
+    text_column->addLayout(font_row);
+    second->addWidget(text);
+    second->addStretch(1);
+    row->addLayout(second);
 
     connect(MaxPolyEdit, &QLineEdit::textChanged, this, platform::guarded([this] { MaxEditChange(); }));
     on_toggled(ShowBBoxesCB, this, [this] { ShowBBoxesCBClick(); });

@@ -89,10 +89,7 @@ void TLayoutForm::BuildPreferencesTab()
 {
     auto* row = new QHBoxLayout(TabSheet4);
 
-    auto* left = new QVBoxLayout;
-    BuildCellPreferenceGroups(TabSheet4, left);
-    left->addStretch(1);
-    row->addLayout(left);
+    BuildCellPreferenceGroups(TabSheet4, row);
 
     auto* drawing_group = new QGroupBox("Drawing", TabSheet4);
     auto* drawing_column = new QVBoxLayout(drawing_group);
