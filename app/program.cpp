@@ -74,7 +74,7 @@ const char* missing_display_reason()
     return "";
 }
 
-int run_program(int argc, char** argv)
+int run_program(int argc, char** argv, const std::function<void(TMainForm&)>& after_show)
 {
     if (const char* reason = missing_display_reason(); *reason) {
         std::fprintf(stderr, "lithoscan: %s\n", reason);
@@ -107,6 +107,8 @@ int run_program(int argc, char** argv)
         application.setQuitOnLastWindowClosed(false);
         MainForm->OnClosed = [&application] { application.quit(); };
         MainForm->show();
+        if (after_show)
+            after_show(*MainForm);
         application.exec();
     } catch (...) {
         platform::show_exception_box();

@@ -5,6 +5,8 @@
 // opens `argv[1]` at the main window's first show and runs the event loop
 // until the main window closes. Returns 0; 1 when there is no display to
 // show the windows on (said in one line).
+#include <functional>
+
 class TLayerDialog;
 
 namespace TD::Lithoscan {
@@ -21,6 +23,8 @@ extern TLayerDialog* LayerDialog;
 // display named in the environment and no Qt platform chosen.
 const char* missing_display_reason();
 
-int run_program(int argc, char** argv);
+// `after_show`, when set, runs once the main window is shown, before the
+// event loop (the documentation pictures stage their windows there).
+int run_program(int argc, char** argv, const std::function<void(TMainForm&)>& after_show = {});
 
 } // namespace TD::Lithoscan

@@ -27,6 +27,15 @@ void place(QWidget* w, const util::Rect<int>& r)
     w->show();
 }
 
+// A check box keeps its place but grows to its caption when the screen
+// font is wider than the tile's 64 pixels allow ("blinking" was cut).
+void place_box(QCheckBox* box, const util::Rect<int>& r)
+{
+    place(box, r);
+    if (box->sizeHint().width() > box->width())
+        box->resize(box->sizeHint().width(), box->height());
+}
+
 QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
 {
     auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -130,11 +139,11 @@ TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& captio
     auto* visible = new QCheckBox("visible", row);
     visible->setChecked(true); // before the handler: asks for nothing
     visible_box.reset(visible);
-    place(visible, g.visible_box);
+    place_box(visible, g.visible_box);
 
     auto* blinking = new QCheckBox("blinking", row);
     blinking_box.reset(blinking);
-    place(blinking, g.blinking_box);
+    place_box(blinking, g.blinking_box);
 
     if (window->cell_view1) {
         thumbnail = window->cell_view1->layer_thumbnail(key, window->Depth());

@@ -2,6 +2,7 @@
 // lifetime, accessors and the message list's failure lines.
 #include "layout_window/layout_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -201,6 +202,9 @@ TLayoutForm::~TLayoutForm()
 {
     DrawTimer.SetEnabled(false);
     BlinkTimer.SetEnabled(false);
+    // Hiding the dying window moves the focus; the tag grid's exit handler
+    // must not run on a half-destroyed window.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
     // The nets list items point into the DSPF document; the controls
@@ -353,6 +357,9 @@ void TLayoutForm::BuildToolbar()
     HatchedBtn->setChecked(true);
     InvertSB->setCheckable(true);
 
+    connect(PrintBtn, &QToolButton::clicked, this, platform::guarded([this] { PrintBtnClick(); }));
+    connect(ExportBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportBtnClick(); }));
+    connect(CopyClbrdBtn, &QToolButton::clicked, this, platform::guarded([this] { CopyClbrdBtnClick(); }));
     connect(ZoomInBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomInBtnClick(); }));
     connect(ZoomOutBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomOutBtnClick(); }));
     connect(ZoomFitBtn, &QToolButton::clicked, this, platform::guarded([this] { ZoomFitBtnClick(); }));

@@ -26,9 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "app/project/cell_params.h"
 #include "layout_window/drawing_service.h"
+#include "layout_window/find_text_rules.h"
+#include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
 #include "layout_window/spin_frame.h"
 #include "layout_window/view_history.h"
@@ -59,6 +63,10 @@ class QToolButton;
 class QComboBox;
 class QPushButton;
 class QMenu;
+class QAction;
+class QBoxLayout;
+class QPrinter;
+class QPushButton;
 
 namespace TD::Lithoscan {
 class Dspf;
@@ -221,6 +229,35 @@ public:
     QScrollArea* ScrollBox10;
     QLabel *ErrLabel1, *ErrLabel2;
 
+    // The layout box's pop-up menu: markers and tags at the pressed point.
+    QAction *SetMarker11, *SetMarker21, *SetTag1;
+    // Measurements tab: snap modes, readouts, go-to buttons.
+    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
+    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
+    QToolButton *Marker1SB, *Marker2SB;
+    // Tags tab.
+    QLineEdit* NameEdit;
+    QPushButton* AddTagBtn;
+    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
+    QComboBox *ComboBox1, *ComboBox2;
+    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
+    QMenu* TagsMenu;
+    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
+    // Navigation tab: "Find Text (top cell)".
+    QLineEdit* FindEdit;
+    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
+    // Preferences tab: the settings of cell 1 kept in the project.
+    QLineEdit* MaxPolyEdit;
+    QCheckBox* ShowNamesCB;
+    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
+    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
+    // Messages tab.
+    QAction *Clearmessages1, *Savemessages1;
+    QPushButton *BitBtn2, *BitBtn3;
+    // Image export and printing dialogs.
+    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
+    TD::platform::PrintDialogRequest PrintDialog1;
+
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
     CellView* cell_view2 = nullptr;
@@ -237,7 +274,8 @@ public:
     bool loading_preferences = true;
     Bitmap nav_thumbnail;
     MouseState nav_drag;
-    int occurrence_index = 0;
+    // The occurrence index of Find text and its buttons' states.
+    TD::Lithoscan::TextFinder finder{[this](int n) { return FindText(n); }};
     int grid_step = 1000;
     // Where the grid cursor was last drawn, and whether it is on screen.
     TD::Lithoscan::GridCursor grid_cursor;
@@ -344,13 +382,83 @@ public:
     void AutoGridCBClick();
     TD::platform::TColor GridColor() const;
 
-    // ---- markers and units (status bar lengths) --------------------------
+    // ---- markers and measurements ----------------------------------------
     std::string UnitName() const;
     std::string FormatLength(int value, const char* pattern) const;
     void DrawMarkers(TD::platform::TCanvas* canvas);
+    void SetMarker11Click();
+    void SetMarker21Click();
+    void Edge1RBClick();
+    void Edge2RBClick();
+    void Marker1SBClick();
+    void Marker2SBClick();
+    void UnitsClick();
+    void SnapMarker(int n);
+    void UpdateMeasurements();
+    // Centres the view on a layout point; false (nothing changed) for a
+    // point too far outside the cell.
+    bool CentreView(const Point& point);
+    Point MarkerPosition(int n) const;
+
+    // ---- tags --------------------------------------------------------------
+    // Cell 1's tags in the current project (looked up anew every time).
+    std::vector<TD::Lithoscan::CellParams::Tag>& CellTags();
+    void FillTagGrid();
+    void UpdateTagDistance();
+    void DrawTags(TD::platform::TCanvas* canvas);
+    void AddTagBtnClick();
+    void SetTag1Click();
+    void TagRBClick();
+    bool TagGridSelectCell(int column, int row) const;
+    void Gotoselectedtag1Click();
+    void Deleteselectedtag1Click();
+    void Deletealltags1Click();
+    void ComboBox1Change();
+    void TagGridSetEditText(int column, int row, const std::string& value);
+    void TagGridExit();
+    // The label of tag `index` by the display buttons.
+    std::string TagLabel(std::size_t index, const TD::Lithoscan::CellParams::Tag& tag) const;
+
+    // ---- find text ---------------------------------------------------------
+    bool FindText(int n);
+    void FindBtnClick();
+    void FindNextBtnClick();
+    void FindPrevBtnClick();
+    void FindEditChange();
+
+    // ---- preferences -------------------------------------------------------
+    void LoadCellPreferences();
+    // Stores the one setting `edit` of the controls into cell 1's settings;
+    // true when a render is due.
+    bool StoreCellPreferences(TD::Lithoscan::PreferenceEdit edit);
+    void MaxEditChange();
+    void ShowBBoxesCBClick();
+    void ShowNamesCBClick();
+    void ShowTextCBClick();
+    void CellFontBtnClick();
+    void TextFontBtnClick();
+    void PrintFontBtnClick();
+    void TabSheet4Show();
+
+    // ---- image export, clipboard, messages ----------------------------------
+    void ExportBtnClick();
+    void CopyClbrdBtnClick();
+    void Clearmessages1Click();
+    void BitBtn2Click();
+    void Savemessages1Click();
+    void BitBtn3Click();
+    // One line added to MessageMemo.
+    void AddMessage(const std::string& line);
+
+    // ---- printing ----------------------------------------------------------
+    // The printer every layout window prints on (a real printer or a PDF
+    // file, as the print dialog sets it).
+    static QPrinter& Printer();
+    void PrintBtnClick();
+    void PrintDesign();
+    Bitmap RenderPrintBand(const Rect& area, int width, int height);
 
     // ---- services of the tabs that fill in later -------------------------
-    void DrawTags(TD::platform::TCanvas* canvas);
     void DrawRcOverlay();
     void ShowRcUnderMouse(const Point& pixel);
 
@@ -393,8 +501,6 @@ public:
     // model is for a viewer, only warnings are boxed.
     bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
-    void LoadCellPreferences();
-    void FillTagGrid();
 
     // The text of status panel i (0..5).
     std::string StatusText(int panel) const;
@@ -417,6 +523,12 @@ private:
     void BuildTagsTab();
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
+    void BuildLayoutMenu();
+    void BuildMessagesTab();
+    void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
+    QWidget* BuildFindGroup(QWidget* page);
+    // Cell 1's settings in the current project.
+    TD::Lithoscan::CellParams& CellSettings();
     void BuildCompareTab();
     void BuildExportTab();
     void Build3DTab();

@@ -22,46 +22,12 @@
 
 #include "platform/gui/application.h"
 #include "layout_window/layout_form.h"
+#include "layout_window/tab_controls.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
 
-namespace {
-
-QWidget* page(QTabWidget* tabs, const char* caption)
-{
-    auto* w = new QWidget(tabs);
-    tabs->addTab(w, QString::fromUtf8(caption));
-    return w;
-}
-
-QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
-{
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setChecked(ticked);
-    layout->addWidget(b);
-    return b;
-}
-
-QRadioButton* radio(QWidget* parent, QLayout* layout, const char* caption, bool checked = false)
-{
-    auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
-    b->setChecked(checked);
-    layout->addWidget(b);
-    return b;
-}
-
-// Runs `handler` when the button becomes checked, also when set from code
-// (a click handler of the component library does the same).
-void on_checked(QRadioButton* b, QObject* context, std::function<void()> handler)
-{
-    QObject::connect(b, &QRadioButton::toggled, context, platform::guarded([handler](bool on) {
-        if (on)
-            handler();
-    }));
-}
-
-} // namespace
+using namespace TD::Lithoscan::tab_controls;
 
 void TLayoutForm::BuildTabs()
 {
@@ -81,21 +47,13 @@ void TLayoutForm::BuildTabs()
     BuildLayersTab();
     BuildTagsTab();
 
-    auto* messages = new QVBoxLayout(TabSheet1);
-    MessageMemo = new QPlainTextEdit(TabSheet1);
-    MessageMemo->setReadOnly(true);
-    MessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MessagesMenu = new QMenu(this);
-    MessageMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MessageMemo, &QWidget::customContextMenuRequested, this, platform::guarded([this](const QPoint& at) {
-        if (!MessagesMenu->isEmpty())
-            MessagesMenu->popup(MessageMemo->mapToGlobal(at));
-    }));
-    messages->addWidget(MessageMemo);
+    BuildMessagesTab();
 
     BuildPreferencesTab();
 
     BuildNavigationTab();
+    // The Find Text group goes before the navigation page's trailing stretch.
+    static_cast<QBoxLayout*>(TabSheet5->layout())->insertWidget(2, BuildFindGroup(TabSheet5));
 
     BuildMeasurementsTab();
     BuildCompareTab();
@@ -122,53 +80,16 @@ void TLayoutForm::BuildTabs()
             TabSheet7Show();
         if (now == TabSheet5)
             TabSheet5Show();
+        if (now == TabSheet4)
+            TabSheet4Show();
     }));
-}
-
-void TLayoutForm::BuildTagsTab()
-{
-    auto* row = new QHBoxLayout(TabSheet3);
-    TagGrid = new QTableWidget(TabSheet3);
-    TagGrid->verticalHeader()->hide();
-    TagGrid->horizontalHeader()->hide();
-    row->addWidget(TagGrid, 1);
-    auto* right = new QVBoxLayout;
-    auto* position = new QGridLayout;
-    position->addWidget(new QLabel("X:", TabSheet3), 0, 0);
-    XTagEdit = new QLineEdit(TabSheet3);
-    position->addWidget(XTagEdit, 0, 1);
-    position->addWidget(new QLabel("Y:", TabSheet3), 1, 0);
-    YTagEdit = new QLineEdit(TabSheet3);
-    position->addWidget(YTagEdit, 1, 1);
-    right->addLayout(position);
-    auto* display = new QGroupBox("Tag display", TabSheet3);
-    auto* buttons = new QVBoxLayout(display);
-    radio(display, buttons, "Show tag names", true);
-    radio(display, buttons, "Show tag numbers");
-    radio(display, buttons, "Show tag coordinates");
-    TagDontRB = radio(display, buttons, "Don't show tags");
-    right->addWidget(display);
-    right->addStretch(1);
-    row->addLayout(right);
 }
 
 void TLayoutForm::BuildPreferencesTab()
 {
     auto* row = new QHBoxLayout(TabSheet4);
 
-    auto* cells = new QGroupBox("Cells", TabSheet4);
-    cells->setToolTip("select options for drawing cells");
-    auto* cell_column = new QVBoxLayout(cells);
-    ShowBBoxesCB = check_box(cells, cell_column, "Show Bounding Boxes", true);
-    auto* text = new QGroupBox("Text", TabSheet4);
-    auto* text_column = new QVBoxLayout(text);
-    ShowTextCB = check_box(text, text_column, "Show Text", false);
-    ShowTextCB->setToolTip("check to make TEXT elements visible");
-    auto* left = new QVBoxLayout;
-    left->addWidget(cells);
-    left->addWidget(text);
-    left->addStretch(1);
-    row->addLayout(left);
+    BuildCellPreferenceGroups(TabSheet4, row);
 
     auto* drawing_group = new QGroupBox("Drawing", TabSheet4);
     auto* drawing_column = new QVBoxLayout(drawing_group);
@@ -234,34 +155,6 @@ void TLayoutForm::BuildPreferencesTab()
     connect(AutoGridCB, &QCheckBox::toggled, this, platform::guarded([this] { AutoGridCBClick(); }));
     connect(GridEdit, &QLineEdit::textChanged, this, platform::guarded([this] { GridEditChange(); }));
     connect(GridColorBox, &QComboBox::currentIndexChanged, this, platform::guarded([this] { GridColorBoxChange(); }));
-}
-
-void TLayoutForm::BuildMeasurementsTab()
-{
-    auto* row = new QHBoxLayout(TabSheet6);
-    for (int n = 1; n <= 2; ++n) {
-        auto* group = new QGroupBox(n == 1 ? "Marker 1" : "Marker 2", TabSheet6);
-        auto* edits = new QGridLayout(group);
-        auto* x = new QLineEdit("0", group);
-        auto* y = new QLineEdit("0", group);
-        x->setReadOnly(true);
-        y->setReadOnly(true);
-        edits->addWidget(new QLabel("X:", group), 0, 0);
-        edits->addWidget(x, 0, 1);
-        edits->addWidget(new QLabel("Y:", group), 1, 0);
-        edits->addWidget(y, 1, 1);
-        (n == 1 ? Marker1XEdit : Marker2XEdit) = x;
-        (n == 1 ? Marker1YEdit : Marker2YEdit) = y;
-        row->addWidget(group);
-    }
-    auto* units = new QGroupBox("Units", TabSheet6);
-    auto* unit_column = new QVBoxLayout(units);
-    DbuRB = radio(units, unit_column, "dbu", true);
-    NmRB = radio(units, unit_column, "nm");
-    UmRB = radio(units, unit_column, "um");
-    MmRB = radio(units, unit_column, "mm");
-    row->addWidget(units);
-    row->addStretch(1);
 }
 
 void TLayoutForm::BuildCompareTab()

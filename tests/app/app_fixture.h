@@ -60,11 +60,11 @@ inline std::string project_document(const std::vector<std::string>& files, const
     return text + "\n</LithoscanProject>\n";
 }
 
-// Pumps events until `done` holds, for at most ten seconds.
+// Pumps events until `done` holds, for at most `bound` (by default ten seconds).
 template <class Done>
-bool pump_until(Done done)
+bool pump_until(Done done, std::chrono::seconds bound = std::chrono::seconds(10))
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;

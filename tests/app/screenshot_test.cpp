@@ -88,5 +88,41 @@ TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
     EXPECT_GT(colours.size(), 8u);
 }
 
+// scripts/docs-pictures, as run for the README: three pictures of windows
+// with drawn layouts, each small enough to keep in the repository.
+TEST(Screenshot, DocumentationPicturesAreRegenerated)
+{
+    if (!on_path("xvfb-run") || !on_path("Xvfb") || !on_path("import") || !on_path("convert"))
+        GTEST_SKIP() << "Xvfb or ImageMagick is not installed";
+    const std::filesystem::path data = test::shared_data_dir();
+    if (!std::filesystem::exists(data / "big" / "sky130_sram_4kbyte_1rw1r_32x1024_8.gds") ||
+        !std::filesystem::exists(data / "gds" / "sg13g2_stdcell.gds"))
+        GTEST_SKIP() << "the shared data folder is absent";
+    const std::filesystem::path bin = platform::executable_path().parent_path();
+    test::TempDir dir;
+    const test::ScopedEnv data_dir("LITHOSCAN_DATA", data.string().c_str());
+    ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/docs-pictures", bin.parent_path().string(),
+                   dir.path().string()}),
+              0);
+
+    for (const char* name : {"using-main-window.png", "using-layout-window.png", "using-compare-window.png"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path picture = dir.path() / name;
+        ASSERT_TRUE(std::filesystem::exists(picture));
+        EXPECT_LT(std::filesystem::file_size(picture), 300u * 1024u);
+        const QImage image(QString::fromStdString(picture.string()));
+        ASSERT_FALSE(image.isNull());
+        // Cut to a window, not the whole screen, and not to a sliver.
+        EXPECT_GE(image.width(), 800);
+        EXPECT_GE(image.height(), 600);
+        EXPECT_LT(image.width(), 1280);
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 16u) << "layers drawn in their colours";
+    }
+}
+
 } // namespace
 } // namespace TD::Lithoscan

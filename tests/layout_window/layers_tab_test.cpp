@@ -100,6 +100,27 @@ TEST(LayersTab, UntickingALayerRendersTheViewWithoutIt)
     EXPECT_GT(drawn_in(*w, left), 0);
 }
 
+TEST(LayersTab, TileBoxesStandInPlaceAndShowTheirWholeCaption)
+{
+    TestLayout layout("captions");
+    CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 4000, 4000)}, {2, Rect(6000, 0, 10000, 4000)}});
+    layout.publish();
+    auto w = quiet_window(top);
+    ASSERT_EQ(w->layer_stack.size(), 2u);
+    for (std::size_t i = 0; i < w->layer_stack.size(); ++i) {
+        const TileGeometry g = tile_geometry(static_cast<int>(i));
+        for (const auto& [box, place] : {std::pair{w->layer_stack[i].visible_box.get(), g.visible_box},
+                                         std::pair{w->layer_stack[i].blinking_box.get(), g.blinking_box}}) {
+            SCOPED_TRACE(box->text().toStdString());
+            EXPECT_EQ(box->pos(), QPoint(place.x0, place.y0));
+            EXPECT_GE(box->width(), place.x1 - place.x0);
+            // "blinking" is not cut by a screen font wider than the tile's.
+            EXPECT_GE(box->width(), box->sizeHint().width());
+            EXPECT_LE(box->x() + box->width(), tile_geometry(static_cast<int>(i) + 1).visible_box.x0);
+        }
+    }
+}
+
 TEST(LayersTab, TheRowButtonsSetEveryVisibleBoxAndOnlyChangesRender)
 {
     TestLayout layout("buttons");
