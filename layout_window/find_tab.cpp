@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "layout_window/layout_form.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 #include "util/int_text.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -40,9 +40,9 @@ QWidget* TLayoutForm::BuildFindGroup(QWidget* page)
     column->addStretch(1);
     show_finder(*this);
 
-    on_clicked(FindBtn, this, [this] { FindBtnClick(); });
-    on_clicked(FindNextBtn, this, [this] { FindNextBtnClick(); });
-    on_clicked(FindPrevBtn, this, [this] { FindPrevBtnClick(); });
+    on_click(FindBtn, this, [this] { FindBtnClick(); });
+    on_click(FindNextBtn, this, [this] { FindNextBtnClick(); });
+    on_click(FindPrevBtn, this, [this] { FindPrevBtnClick(); });
     connect(FindEdit, &QLineEdit::textChanged, this, platform::guarded([this] { FindEditChange(); }));
     return group;
 }

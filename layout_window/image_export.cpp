@@ -13,11 +13,11 @@
 
 #include "layout_window/image_files.h"
 #include "layout_window/layout_form.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 void TLayoutForm::BuildMessagesTab()
 {
@@ -41,8 +41,8 @@ void TLayoutForm::BuildMessagesTab()
     }));
     connect(Clearmessages1, &QAction::triggered, this, platform::guarded([this] { Clearmessages1Click(); }));
     connect(Savemessages1, &QAction::triggered, this, platform::guarded([this] { Savemessages1Click(); }));
-    on_clicked(BitBtn2, this, [this] { BitBtn2Click(); });
-    on_clicked(BitBtn3, this, [this] { BitBtn3Click(); });
+    on_click(BitBtn2, this, [this] { BitBtn2Click(); });
+    on_click(BitBtn3, this, [this] { BitBtn3Click(); });
 
     SavePictureDialog1.kind = platform::FileDialogKind::save;
     SavePictureDialog1.title = "Save Picture";

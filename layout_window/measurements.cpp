@@ -14,13 +14,13 @@
 
 #include "layout_window/layout_form.h"
 #include "layout_window/marker_rules.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
 #include "util/int_text.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -92,7 +92,7 @@ void TLayoutForm::BuildMeasurementsTab()
         QRadioButton* modes[4];
         for (int m = 0; m < 4; ++m) {
             grid->addWidget(new QLabel(heads[m], group), 2, m, Qt::AlignHCenter);
-            modes[m] = radio(group, nullptr, "", m == 3);
+            modes[m] = radio(group, nullptr, "", nullptr, m == 3);
             grid->addWidget(modes[m], 3, m, Qt::AlignHCenter);
         }
         auto* go = new QToolButton(group);
@@ -120,7 +120,7 @@ void TLayoutForm::BuildMeasurementsTab()
     }
     auto* units = new QGroupBox("Units", TabSheet6);
     auto* unit_column = new QVBoxLayout(units);
-    DbuRB = radio(units, unit_column, "dbu", true);
+    DbuRB = radio(units, unit_column, "dbu", nullptr, true);
     NmRB = radio(units, unit_column, "nm");
     UmRB = radio(units, unit_column, "um");
     MmRB = radio(units, unit_column, "mm");
@@ -138,13 +138,13 @@ void TLayoutForm::BuildMeasurementsTab()
     row->addStretch(1);
 
     for (QRadioButton* b : {Edge1RB, Vertice1RB, Grid1RB, Free1RB})
-        on_checked(b, this, [this] { Edge1RBClick(); });
+        on_click(b, this, [this] { Edge1RBClick(); });
     for (QRadioButton* b : {Edge2RB, Vertice2RB, Grid2RB, Free2RB})
-        on_checked(b, this, [this] { Edge2RBClick(); });
+        on_click(b, this, [this] { Edge2RBClick(); });
     for (QRadioButton* b : {DbuRB, NmRB, UmRB, MmRB})
-        on_checked(b, this, [this] { UnitsClick(); });
-    on_clicked(Marker1SB, this, [this] { Marker1SBClick(); });
-    on_clicked(Marker2SB, this, [this] { Marker2SBClick(); });
+        on_click(b, this, [this] { UnitsClick(); });
+    on_click(Marker1SB, this, [this] { Marker1SBClick(); });
+    on_click(Marker2SB, this, [this] { Marker2SBClick(); });
 
     BuildLayoutMenu();
 }

@@ -17,12 +17,12 @@
 
 #include "app/project/project_params.h"
 #include "layout_window/layout_form.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 #include "util/int_text.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -54,7 +54,7 @@ void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row)
     filter->setToolTip("select filter used for selection");
     auto* filter_column = new QVBoxLayout(filter);
     SelectionFilterRB = radio(filter, filter_column, "screen filter");
-    radio(filter, filter_column, "no filter", true);
+    radio(filter, filter_column, "no filter", nullptr, true);
     first->addWidget(filter);
     first->addStretch(1);
     row->addLayout(first);
@@ -63,15 +63,15 @@ void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row)
     auto* cells = new QGroupBox("Cells", page);
     cells->setToolTip("select options for drawing cells");
     auto* cell_column = new QVBoxLayout(cells);
-    ShowBBoxesCB = check_box(cells, cell_column, "Show Bounding Boxes", true);
-    ShowNamesCB = check_box(cells, cell_column, "Show Cell Names", false);
+    ShowBBoxesCB = check_box(cells, cell_column, "Show Bounding Boxes", nullptr, true);
+    ShowNamesCB = check_box(cells, cell_column, "Show Cell Names", nullptr, false);
     CellFontBtn = push_button(cells, cell_column, "Cell Font");
     CellFontBtn->setEnabled(false);
     second->addWidget(cells);
 
     auto* text = new QGroupBox("Text", page);
     auto* text_column = new QVBoxLayout(text);
-    ShowTextCB = check_box(text, text_column, "Show Text", false);
+    ShowTextCB = check_box(text, text_column, "Show Text", nullptr, false);
     ShowTextCB->setToolTip("check to make TEXT elements visible");
     auto* font_row = new QHBoxLayout;
     TextFontBtn = push_button(text, font_row, "Text Font");
@@ -84,12 +84,12 @@ void TLayoutForm::BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row)
     row->addLayout(second);
 
     connect(MaxPolyEdit, &QLineEdit::textChanged, this, platform::guarded([this] { MaxEditChange(); }));
-    on_toggled(ShowBBoxesCB, this, [this] { ShowBBoxesCBClick(); });
-    on_toggled(ShowNamesCB, this, [this] { ShowNamesCBClick(); });
-    on_toggled(ShowTextCB, this, [this] { ShowTextCBClick(); });
-    on_clicked(CellFontBtn, this, [this] { CellFontBtnClick(); });
-    on_clicked(TextFontBtn, this, [this] { TextFontBtnClick(); });
-    on_clicked(PrintFontBtn, this, [this] { PrintFontBtnClick(); });
+    on_toggle(ShowBBoxesCB, this, [this] { ShowBBoxesCBClick(); });
+    on_toggle(ShowNamesCB, this, [this] { ShowNamesCBClick(); });
+    on_toggle(ShowTextCB, this, [this] { ShowTextCBClick(); });
+    on_click(CellFontBtn, this, [this] { CellFontBtnClick(); });
+    on_click(TextFontBtn, this, [this] { TextFontBtnClick(); });
+    on_click(PrintFontBtn, this, [this] { PrintFontBtnClick(); });
 }
 
 CellParams& TLayoutForm::CellSettings()

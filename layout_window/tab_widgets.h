@@ -1,13 +1,16 @@
 #pragma once
-// Small builders for the controls of the Export and 3D tabs: captioned
-// controls with their hints placed in a layout, and the click of a radio
-// button, which runs when the button becomes selected, also when code
-// selects it (as a click handler of the component library does).
+// Small builders for the controls of the layout window's tabs: pages,
+// captioned controls with their hints placed in a layout (none when the
+// layout is null), and the click of a radio button, which runs when the
+// button becomes selected, also when code selects it (as a click handler of
+// the component library does).
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QBoxLayout>
 #include <QRadioButton>
 #include <QToolButton>
@@ -17,6 +20,14 @@
 
 namespace TD::Lithoscan::tab_widgets {
 
+// A new page of the tab control, added last.
+inline QWidget* page(QTabWidget* tabs, const char* caption)
+{
+    auto* w = new QWidget(tabs);
+    tabs->addTab(w, QString::fromUtf8(caption));
+    return w;
+}
+
 inline QRadioButton* radio(QWidget* parent, QLayout* layout, const char* caption, const char* hint = nullptr,
                            bool checked = false)
 {
@@ -24,15 +35,24 @@ inline QRadioButton* radio(QWidget* parent, QLayout* layout, const char* caption
     if (hint)
         b->setToolTip(QString::fromUtf8(hint));
     b->setChecked(checked);
-    layout->addWidget(b);
+    if (layout)
+        layout->addWidget(b);
     return b;
 }
 
 inline QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, const char* hint, bool ticked)
 {
     auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setToolTip(QString::fromUtf8(hint));
+    if (hint)
+        b->setToolTip(QString::fromUtf8(hint));
     b->setChecked(ticked);
+    layout->addWidget(b);
+    return b;
+}
+
+inline QPushButton* push_button(QWidget* parent, QLayout* layout, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     layout->addWidget(b);
     return b;
 }
@@ -96,6 +116,13 @@ inline void on_click(QRadioButton* b, QObject* context, std::function<void()> ha
 inline void on_click(QAbstractButton* b, QObject* context, std::function<void()> handler)
 {
     QObject::connect(b, &QAbstractButton::clicked, context, platform::guarded([handler] { handler(); }));
+}
+
+// `handler` runs, guarded, whenever the check state of `b` changes, from the
+// user or from code.
+inline void on_toggle(QAbstractButton* b, QObject* context, std::function<void()> handler)
+{
+    QObject::connect(b, &QAbstractButton::toggled, context, platform::guarded([handler](bool) { handler(); }));
 }
 
 // `handler` runs, guarded, on every change of the edit's text, also by code.

@@ -22,12 +22,12 @@
 
 #include "platform/gui/application.h"
 #include "layout_window/layout_form.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
 
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 void TLayoutForm::BuildTabs()
 {
@@ -93,7 +93,7 @@ void TLayoutForm::BuildPreferencesTab()
 
     auto* drawing_group = new QGroupBox("Drawing", TabSheet4);
     auto* drawing_column = new QVBoxLayout(drawing_group);
-    DrawAutoRB = radio(drawing_group, drawing_column, "auto mode", true);
+    DrawAutoRB = radio(drawing_group, drawing_column, "auto mode", nullptr, true);
     DrawSpeedRB = radio(drawing_group, drawing_column, "prefer speed");
     DrawDetailRB = radio(drawing_group, drawing_column, "prefer detail");
     auto* acc_row = new QHBoxLayout;
@@ -118,10 +118,10 @@ void TLayoutForm::BuildPreferencesTab()
 
     auto* grid = new QGroupBox("Grid", TabSheet4);
     auto* grid_column = new QVBoxLayout(grid);
-    ShowGridCB = check_box(grid, grid_column, "Show Grid", false);
+    ShowGridCB = check_box(grid, grid_column, "Show Grid", nullptr, false);
     auto* step_group = new QGroupBox("Step Selection", grid);
     auto* step_column = new QVBoxLayout(step_group);
-    AutoGridCB = check_box(step_group, step_column, "Automatic", true);
+    AutoGridCB = check_box(step_group, step_column, "Automatic", nullptr, true);
     AutoGridCB->setEnabled(false);
     auto* step_row = new QHBoxLayout;
     step_row->addWidget(new QLabel("Step", step_group));
@@ -148,7 +148,7 @@ void TLayoutForm::BuildPreferencesTab()
     row->addStretch(1);
 
     for (QRadioButton* b : {DrawAutoRB, DrawSpeedRB, DrawDetailRB})
-        on_checked(b, this, [this] { DrawSpeedRBClick(); });
+        on_click(b, this, [this] { DrawSpeedRBClick(); });
     connect(AccelerationBar, &QSlider::valueChanged, this, platform::guarded([this] { AccelerationBarChange(); }));
     AccHelpLabel->installEventFilter(this);
     connect(ShowGridCB, &QCheckBox::toggled, this, platform::guarded([this] { ShowGridCBClick(); }));
@@ -166,7 +166,7 @@ void TLayoutForm::BuildCompareTab()
     column->addWidget(Cell2Label);
     RasterOpGB = new QGroupBox("Raster Operation", TabSheet7);
     auto* buttons = new QHBoxLayout(RasterOpGB);
-    AndRB = radio(RasterOpGB, buttons, "AND", true);
+    AndRB = radio(RasterOpGB, buttons, "AND", nullptr, true);
     XorNotRB = radio(RasterOpGB, buttons, "XOR-NOT");
     OrRB = radio(RasterOpGB, buttons, "OR");
     Sub12RB = radio(RasterOpGB, buttons, "SUB 1-2");
@@ -176,5 +176,5 @@ void TLayoutForm::BuildCompareTab()
     column->addWidget(RasterOpGB);
     column->addStretch(1);
     for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
-        on_checked(b, this, [this] { AndRBClick(); });
+        on_click(b, this, [this] { AndRBClick(); });
 }

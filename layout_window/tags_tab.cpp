@@ -20,13 +20,13 @@
 
 #include "app/project/project_params.h"
 #include "layout_window/layout_form.h"
-#include "layout_window/tab_controls.h"
+#include "layout_window/tab_widgets.h"
 #include "layout_window/tag_rules.h"
 #include "util/int_text.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_controls;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -107,7 +107,7 @@ void TLayoutForm::BuildTagsTab()
 
     auto* display = new QGroupBox("Tag display", TabSheet3);
     auto* buttons = new QVBoxLayout(display);
-    TagStrRB = radio(display, buttons, "Show tag names", true);
+    TagStrRB = radio(display, buttons, "Show tag names", nullptr, true);
     TagNumRB = radio(display, buttons, "Show tag numbers");
     TagCoordRB = radio(display, buttons, "Show tag coordinates");
     TagDontRB = radio(display, buttons, "Don't show tags");
@@ -137,11 +137,11 @@ void TLayoutForm::BuildTagsTab()
     connect(TagGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TagsMenu->popup(TagGrid->viewport()->mapToGlobal(at)); });
 
-    on_clicked(AddTagBtn, this, [this] { AddTagBtnClick(); });
+    on_click(AddTagBtn, this, [this] { AddTagBtnClick(); });
     for (QLineEdit* e : {XTagEdit, YTagEdit, NameEdit})
         connect(e, &QLineEdit::returnPressed, AddTagBtn, &QPushButton::click);
     for (QRadioButton* b : {TagStrRB, TagNumRB, TagCoordRB, TagDontRB})
-        on_checked(b, this, [this] { TagRBClick(); });
+        on_click(b, this, [this] { TagRBClick(); });
     connect(Gotoselectedtag1, &QAction::triggered, this, platform::guarded([this] { Gotoselectedtag1Click(); }));
     connect(Deleteselectedtag1, &QAction::triggered, this, platform::guarded([this] { Deleteselectedtag1Click(); }));
     connect(Deletealltags1, &QAction::triggered, this, platform::guarded([this] { Deletealltags1Click(); }));

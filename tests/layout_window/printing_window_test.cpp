@@ -70,6 +70,15 @@ struct PrintWindow : TabWindow {
         w->PrintBtnClick();
     }
 
+    // A tag typed into the Tags tab at (2000, 3000).
+    void add_tag(const char* name)
+    {
+        w->XTagEdit->setText("2000");
+        w->YTagEdit->setText("3000");
+        w->NameEdit->setText(name);
+        w->AddTagBtnClick();
+    }
+
     std::string header() const
     {
         return print_header_text(w->windowTitle().toStdString(), w->view, w->BoxSize());
@@ -146,10 +155,7 @@ int count(const QImage& picture, const QRect& area, Test test)
 TEST(Printing, APdfPageShowsTheHeaderTheFramedLayoutAndTheTags)
 {
     PrintWindow p("print_pdf");
-    p.w->XTagEdit->setText("2000");
-    p.w->YTagEdit->setText("3000");
-    p.w->NameEdit->setText("probe_tag");
-    p.w->AddTagBtnClick();
+    p.add_tag("probe_tag");
     p.print(true);
     ASSERT_TRUE(std::filesystem::exists(p.pdf));
     EXPECT_EQ(p.messages().back(), "Sending design to printer " + p.pdf.string());
@@ -190,10 +196,7 @@ TEST(Printing, APdfPageShowsTheHeaderTheFramedLayoutAndTheTags)
 TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 {
     PrintWindow p("print_no_tags");
-    p.w->NameEdit->setText("hidden_tag");
-    p.w->XTagEdit->setText("2000");
-    p.w->YTagEdit->setText("3000");
-    p.w->AddTagBtnClick();
+    p.add_tag("hidden_tag");
     p.w->TagDontRB->setChecked(true);
     p.print(true);
     ASSERT_TRUE(std::filesystem::exists(p.pdf));
