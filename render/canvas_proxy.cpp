@@ -40,8 +40,8 @@ thread_local SlotCache slot_cache;
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const LayerParams& layer,
                          const CanvasTransform& view, int fill_mode)
-    : canvas_(canvas), view_(view), names_(false), frames_(true), texts_(false), fill_mode_(fill_mode),
-      serial_(next_serial++), batches_(new Batch[batch_slots])
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view), names_(false),
+      frames_(true), texts_(false), fill_mode_(fill_mode)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     try {
@@ -74,8 +74,8 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
                          const CanvasTransform& view, bool print)
-    : canvas_(canvas), view_(view), names_(false), frames_(false), texts_(cell.ShowTexts), fill_mode_(0),
-      serial_(next_serial++), batches_(new Batch[batch_slots])
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view), names_(false),
+      frames_(false), texts_(cell.ShowTexts), fill_mode_(0)
 {
     try {
         // Measured in the canvas's font as handed in, before the text font.
@@ -94,8 +94,8 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 }
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names)
-    : canvas_(canvas), view_(view), names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false),
-      fill_mode_(0), serial_(next_serial++), batches_(new Batch[batch_slots])
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view),
+      names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false), fill_mode_(0)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     cell.CellFont.apply_to_canvas(canvas_);

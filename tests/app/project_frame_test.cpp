@@ -40,6 +40,33 @@ protected:
         return file_node(0);
     }
     QTreeWidgetItem* file_node(int i) const { return frame.Root()->child(i); }
+
+    // Opens TOP and HOLDER of a loaded sample layout in two layout windows;
+    // the file's node.
+    QTreeWidgetItem* open_two_cell_windows()
+    {
+        QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
+        select({cell_node(file, "TOP"), cell_node(file, "HOLDER")});
+        frame.ExecuteBtnClick();
+        return file;
+    }
+
+    // Closes the project (declining to save) and checks that its layout
+    // windows are gone; then lets any timer that survived fire on the
+    // released layouts, which the address sanitizer would report.
+    void close_and_expect_the_windows_gone()
+    {
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* window : frame.LayoutWindows())
+            windows.emplace_back(window);
+        boxes.script(MessageResult::no);
+        ASSERT_TRUE(frame.CloseProject());
+        for (const QPointer<QWidget>& window : windows)
+            EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(frame.LayoutWindows().empty());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
+        pump_until([&] { return std::chrono::steady_clock::now() > until; });
+    }
     QTreeWidgetItem* cell_node(QTreeWidgetItem* file, const std::string& name) const
     {
         for (int i = 0; i < file->childCount(); ++i)
@@ -467,24 +494,9 @@ TEST_F(ProjectFrameTest, OpeningALoadedOrFailedFileStartsNothing)
 
 TEST_F(ProjectFrameTest, ClosingStopsAndDestroysTheLayoutWindowsBeforeTheLayoutsGo)
 {
-    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
-    select({cell_node(file, "TOP"), cell_node(file, "HOLDER")});
-    frame.ExecuteBtnClick();
+    open_two_cell_windows();
     ASSERT_EQ(frame.LayoutWindows().size(), 2u);
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* window : frame.LayoutWindows())
-        windows.emplace_back(window);
-
-    boxes.script(MessageResult::no);
-    ASSERT_TRUE(frame.CloseProject());
-
-    for (const QPointer<QWidget>& window : windows)
-        EXPECT_TRUE(window.isNull());
-    EXPECT_TRUE(frame.LayoutWindows().empty());
-    // Let any timer that survived fire on the released layouts (which the
-    // address sanitizer would report).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
-    pump_until([&] { return std::chrono::steady_clock::now() > until; });
+    close_and_expect_the_windows_gone();
 }
 
 TEST_F(ProjectFrameTest, PopupMenuItemsFollowTheNodeKind)
@@ -579,9 +591,7 @@ TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLa
 {
     // The real layout windows: their draw and blink timers read the cells.
     layout_window_kind() = layout_form_kind();
-    QTreeWidgetItem* file = open_loaded(write("chip.gds", test::sample_layout()));
-    select({cell_node(file, "TOP"), cell_node(file, "HOLDER")});
-    frame.ExecuteBtnClick();
+    QTreeWidgetItem* file = open_two_cell_windows();
     ASSERT_EQ(frame.LayoutWindows().size(), 2u);
     for (QWidget* window : frame.LayoutWindows())
         EXPECT_TRUE(window->isWindow());
@@ -589,17 +599,7 @@ TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLa
     // Let the windows draw once.
     const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     pump_until([&] { return std::chrono::steady_clock::now() > drawn; });
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* window : frame.LayoutWindows())
-        windows.emplace_back(window);
-
-    boxes.script(MessageResult::no);
-    ASSERT_TRUE(frame.CloseProject());
-
-    for (const QPointer<QWidget>& window : windows)
-        EXPECT_TRUE(window.isNull());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(450);
-    pump_until([&] { return std::chrono::steady_clock::now() > until; });
+    close_and_expect_the_windows_gone();
 }
 
 TEST(ProjectFrameRealFiles, RealLayoutLoadsAndItsTopCellsAppearBesideAMissingFile)
