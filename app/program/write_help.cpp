@@ -13,25 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "app/project/xml_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char section[] = "## Using Lithoscan";
 
+// Markup characters as the project files write them.
 std::string escaped(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return TD::Lithoscan::escape_text(text);
 }
 
 // Inline marks: `code` first (its content is taken as it is), then
