@@ -33,6 +33,9 @@ std::string project_damage(const std::string& path)
         return "the file does not exist";
     if (status.type() == std::filesystem::file_type::directory)
         return "it is a folder, not a file";
+    // A pipe or a device would block the read or never end.
+    if (status.type() != std::filesystem::file_type::regular)
+        return "it is not a regular file";
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::string("the file cannot be read (") + std::strerror(errno) + ")";

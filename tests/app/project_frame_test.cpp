@@ -483,6 +483,16 @@ TEST_F(ProjectFrameTest, DamagedProjectFileIsReportedOnceAndNeitherOpenedNorTake
     EXPECT_EQ(frame.Root(), nullptr);
 }
 
+TEST_F(ProjectFrameTest, PipeNamedLikeAProjectIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string pipe = (dir.path() / "pipe.lsproject").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    frame.OpenProject(pipe);
+    EXPECT_THAT(texts_of(boxes.asked()),
+                ElementsAre("The project " + pipe + " was not opened: it is not a regular file."));
+    EXPECT_EQ(frame.Root(), nullptr);
+}
+
 TEST_F(ProjectFrameTest, FolderGivenAsAFileIsCalledAFolder)
 {
     const std::string folder = (dir.path() / "layouts.lsproject").string();
