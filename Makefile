@@ -1,4 +1,5 @@
-# make run   installs what is missing, builds, and opens the viewer on a sample project
+# make run   installs what is missing, builds the viewer and the sample writers
+#            only, and opens the viewer on a sample project
 # make test  installs what is missing, builds, and runs every test
 #
 # make check sanitizers over the whole suite, then the fuzz targets
@@ -36,7 +37,12 @@ test: build
 	@scripts/install-deps $(TEST_PACKAGES)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-run: build
+# The viewer (with its help pages) and the two programs that write the
+# sample: no test binary is built before the window appears.
+RUN_TARGETS = lithoscan write_sample write_sample_project
+
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@scripts/run-sample $(BUILD)
 
 check:

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "app/about_dialog.h"
+#include "app/desktop_open.h"
 #include "app/program_title.h"
 #include "app/project/project_params.h"
 #include "app/project_frame.h"
@@ -21,13 +22,13 @@
 #include "platform/gui/application.h"
 #include "platform/gui/modal_result.h"
 #include "platform/message_box.h"
-#include "platform/process.h"
 #include "platform/program_path.h"
 #include "util/file_helpers.h"
 
 namespace TD::Lithoscan {
 
 bool TMainForm::FirstShow = true;
+std::string TMainForm::HelpFolder;
 int TMainForm::WindowListTicks = 0;
 
 namespace {
@@ -382,14 +383,14 @@ void TMainForm::ExpandBtnClick()
 
 void TMainForm::HelpButtonClick()
 {
-    const std::string path = util::program_directory(true) + "Help/help.html";
+    const std::string folder = HelpFolder.empty() ? util::program_directory(true) : HelpFolder + "/";
+    const std::string path = folder + "Help/help.html";
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         platform::ShowMessage("Help files cannot be found.");
         return;
     }
-    if (!platform::shell_open(path))
-        platform::ShowMessage("Windows failed to open Help file: " + path);
+    open_on_desktop(this, path);
 }
 
 void TMainForm::Reference1Click()

@@ -70,6 +70,9 @@ public:
     TAboutDialog* AboutDialog = nullptr;
     static bool FirstShow;
     static int WindowListTicks;
+    // The folder Help looks in for Help/help.html; empty: the program's own
+    // folder, where the build puts the guide.
+    static std::string HelpFolder;
 
     // The command line's first argument, opened at the first show.
     std::string StartArgument;

@@ -9,14 +9,17 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "app/project/project_document.h"
 #include "app/project/save_file.h"
+#include "app/project_damage.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
 #include "platform/gui/application.h"
+#include "util/error_dialog.h"
 #include "util/file_helpers.h"
 #include "util/gui/cursor_swapper.h"
 
@@ -25,6 +28,31 @@ namespace TD::Lithoscan {
 using platform::ShowMessage;
 
 namespace {
+
+// An error box for a path that is not opened; the normal cursor while it waits.
+void report_not_opened(const std::string& text)
+{
+    util::CursorSwapper normal(platform::crDefault);
+    util::ErrorDialog box;
+    box.message = text;
+}
+
+bool openable_as_project(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        report_not_opened(path + " is a folder, not a project or layout file.");
+        return false;
+    }
+    // A project document that does not read is reported, never opened as
+    // a one-file project holding itself: saving that would overwrite it.
+    if (has_project_extension(path) || util::is_xml_document(path, "LithoscanProject"))
+        if (const std::string damage = project_damage(path); !damage.empty()) {
+            report_not_opened("The project " + path + " was not opened: " + damage + ".");
+            return false;
+        }
+    return true;
+}
 
 constexpr int show_all_role = Qt::UserRole;
 constexpr int image_role = Qt::UserRole + 1;
@@ -347,6 +375,9 @@ void TProjectFrame::OpenProject(const std::string& path)
         ShowMessage("Can't open a new project, because current project is busy.");
         return;
     }
+    // Checked before the open project closes: a wrong choice leaves it open.
+    if (!path.empty() && !openable_as_project(path))
+        return;
     if (!CloseProject())
         return;
     try {

@@ -3,6 +3,7 @@
 // two cells, the cell nodes of a loaded file and the icons of other files.
 #include <QApplication>
 
+#include "app/desktop_open.h"
 #include "app/layout_windows.h"
 #include "app/project/project_params.h"
 #include "app/project_frame.h"
@@ -10,7 +11,6 @@
 #include "app/project_tree_rules.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
-#include "platform/process.h"
 
 namespace TD::Lithoscan {
 
@@ -22,8 +22,6 @@ std::string node_text(const QTreeWidgetItem* node)
 {
     return node->text(0).toStdString();
 }
-
-constexpr char cannot_open[] = "Windows cannot open the specified file";
 
 // The node before `node` in tree order: the deepest last descendant of its
 // previous sibling, else its parent.
@@ -143,8 +141,10 @@ void TProjectFrame::open_file_node(QTreeWidgetItem* node)
     }
     // Layout names are never handed to the desktop, even when the content
     // is not a layout: the desktop would open them with this program.
-    if (has_layout_extension(path) || !platform::shell_open(path))
-        ShowMessage(cannot_open);
+    if (has_layout_extension(path))
+        ShowMessage("Cannot open " + path + ": it is named like a layout file but its content is not a layout.");
+    else
+        open_on_desktop(this, path);
 }
 
 void TProjectFrame::open_cell_node(QTreeWidgetItem* node)

@@ -219,9 +219,10 @@ void TProjectInfo::ShowFileInfo(QTreeWidgetItem* node)
     begin_panel();
     platform::TCanvas& canvas = *PaintBox1->Canvas();
     line(path);
-    if (!QFileInfo::exists(QString::fromStdString(path)) || QFileInfo(QString::fromStdString(path)).isDir()) {
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.exists() || file.isDir()) {
         canvas.Font.Color = red;
-        line("File doesn't exist");
+        line(file.isDir() ? "This is a folder, not a file" : "File doesn't exist");
         PaintBox1->update();
         return;
     }

@@ -211,18 +211,19 @@ void TStartFrame::UpdateAction()
     util::CursorSwapper hourglass(platform::crHourGlass);
     ProjectBtn->setEnabled(!SelectedProject.empty());
     ProjectBtn->setText(QString::fromStdString(action_caption(SelectedProject, on_new_page())));
-    PreviewNotes();
-    PreviewTree();
+    // One box for a file that does not read, not one per preview.
+    const bool reported = PreviewNotes();
+    PreviewTree(!reported);
 }
 
-void TStartFrame::PreviewNotes()
+bool TStartFrame::PreviewNotes()
 {
     NotesMemo->clear();
     NotesMemo->setReadOnly(!on_new_page());
     NotesMemo->setBackgroundRole(on_new_page() ? QPalette::Base : QPalette::Button);
     NotesMemo->setStyleSheet(on_new_page() ? "" : "QPlainTextEdit { background: palette(button); }");
     if (SelectedProject.empty() || !readable(SelectedProject))
-        return;
+        return false;
     std::string memo;
     try {
         ProjectSaver saved;
@@ -232,12 +233,13 @@ void TStartFrame::PreviewNotes()
     } catch (...) {
         // The saver has restored the current project before the box.
         error_with_reason("Project file failed to load. ");
-        return;
+        return true;
     }
     NotesMemo->setPlainText(QString::fromStdString(memo));
+    return false;
 }
 
-void TStartFrame::PreviewTree()
+void TStartFrame::PreviewTree(bool report)
 {
     if (on_new_page()) {
         if (ProjectTree->topLevelItemCount() == 0)
@@ -260,7 +262,8 @@ void TStartFrame::PreviewTree()
             files.push_back(file.path);
     } catch (...) {
         root->setExpanded(true);
-        error_with_reason("Project file failed to load. ");
+        if (report)
+            error_with_reason("Project file failed to load. ");
         return;
     }
     for (const std::string& file : files)

@@ -88,8 +88,11 @@ public:
     void ReloadRecentList();
     void FillTempDir();
     void UpdateAction();
-    void PreviewNotes();
-    void PreviewTree();
+    // True when the notes preview reported a file that failed to load.
+    bool PreviewNotes();
+    // `report` false: a failure is not shown again (the notes preview
+    // reported it already).
+    void PreviewTree(bool report = true);
 
     void ProjectPagesChange();
     void RecentListClick();

@@ -1,4 +1,4 @@
-// lsdspf FILE: loads a DSPF file and prints a tab-separated summary, one
+// lsdspf FILE [CELL]: loads a DSPF file and prints a tab-separated summary, one
 // fact per line, in this order:
 //   dspf, design, date, vendor, program, version   header values
 //   divider, delimiter, finger_delimiter, busbit     header characters
@@ -10,6 +10,9 @@
 //   error_before, error_from
 //              only when reading stopped early: the excerpts around the
 //              stop, TAB, CR, LF and backslash escaped with a backslash
+//   mismatch   what the layout window's RC tab says when the file holds
+//              nothing for CELL (or, without CELL, when it holds no
+//              subcircuit at all); no line when it does
 //   seconds    the wall time of the load
 // Exit status: 0 when the whole file was read, 1 when it was not, 2 when
 // the arguments are wrong.
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "dspf/dspf.h"
+#include "dspf/subcircuit_match.h"
 
 namespace {
 
@@ -64,8 +68,8 @@ void print_cell(const DspfCell& cell)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lsdspf FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: lsdspf FILE [CELL]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -90,6 +94,9 @@ int main(int argc, char** argv)
         std::printf("error_before\t%s\n", escaped(dspf.error_before).c_str());
         std::printf("error_from\t%s\n", escaped(dspf.error_from).c_str());
     }
+    if (const std::string mismatch = TD::Lithoscan::subcircuit_mismatch(dspf, argc == 3 ? argv[2] : "");
+        !mismatch.empty())
+        std::printf("mismatch\t%s\n", escaped(mismatch).c_str());
     std::printf("seconds\t%.6f\n", took.count());
     return dspf.has_error() ? 1 : 0;
 }

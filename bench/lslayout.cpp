@@ -26,7 +26,6 @@
 #include "layout_window/layout_form.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
-#include "platform/message_box.h"
 #include "render/render_picture.h"
 
 using namespace TD;
@@ -86,9 +85,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         return 1;
     }
+    if (!file.read_ok) {
+        // The reader's log says where and why it stopped.
+        std::string log = file.log.str();
+        while (!log.empty() && log.back() == '\n')
+            log.pop_back();
+        std::fprintf(stderr, "%s did not read as a layout file%s%s\n", path.c_str(), log.empty() ? "" : ": ",
+                     log.c_str());
+        return 1;
+    }
     const CellView* cell = cell_name.empty() ? largest_top_cell(file) : file.find_cell(cell_name);
     if (!cell) {
-        std::fprintf(stderr, "no such cell\n");
+        if (cell_name.empty())
+            std::fprintf(stderr, "%s has no cell\n", path.c_str());
+        else
+            std::fprintf(stderr, "%s has no cell named %s\n", path.c_str(), cell_name.c_str());
         return 1;
     }
     add_to_project(file);
@@ -106,10 +117,11 @@ int main(int argc, char** argv)
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
 
-    platform::ScopedScriptedMessageBoxes chosen_file;
+    // The file goes to the tab the way the tab's open button hands it over;
+    // no dialog is scripted, so the window's own buttons (the picture
+    // export among them) ask the user as in the viewer.
     if (!dspf.empty()) {
-        chosen_file.script_files({dspf});
-        w->DsfpOpenSBClick();
+        w->OpenDspfFile(dspf);
         for (QCheckBox* b : {w->ShowRsCB, w->ShowGndCsCB, w->ShowCouplingCB})
             b->setChecked(true);
         w->NetsCheckAllSBClick();

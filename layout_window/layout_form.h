@@ -465,6 +465,10 @@ public:
     // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
     void BitBtn1Click();
     void DsfpOpenSBClick();
+    // Reads the DSPF file at `path` onto the tab (what the open button does
+    // once a file is chosen): its nets, its parse error or why it holds
+    // nothing for this window's cell.
+    void OpenDspfFile(const std::string& path);
     void ShowRsCBClick();
     void NetsLBClickCheck();
     void NetsCheckAllSBClick();

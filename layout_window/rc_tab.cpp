@@ -25,6 +25,7 @@
 #include <limits>
 
 #include "dspf/dspf.h"
+#include "dspf/subcircuit_match.h"
 #include "layout_window/color_box.h"
 #include "layout_window/layout_form.h"
 #include "model/gds_file.h"
@@ -237,7 +238,11 @@ void TLayoutForm::DsfpOpenSBClick()
     const platform::FileDialogResult chosen = platform::open_dialog(FileOpenDialog);
     if (!chosen.ok())
         return;
-    const std::string& path = chosen.file_name();
+    OpenDspfFile(chosen.file_name());
+}
+
+void TLayoutForm::OpenDspfFile(const std::string& path)
+{
     DspfFileName->setText(QString::fromStdString(path));
 
     // Built before anything is replaced: a failure here leaves the old
@@ -246,21 +251,24 @@ void TLayoutForm::DsfpOpenSBClick()
     ReleaseDspf();
     dspf = std::move(document);
 
-    if (dspf->has_error()) {
-        ErrLabel->show();
+    // A damaged file shows where reading stopped. A file that read whole
+    // but holds nothing for this cell would otherwise give an empty list
+    // and no overlay without a word: the red line says what the file has.
+    const bool parse_error = dspf->has_error();
+    ErrLabel->setVisible(parse_error);
+    ErrLabel1->setVisible(parse_error);
+    if (parse_error) {
         ErrLabel1->setText(from_file_bytes(dspf->error_before));
         fit_to_text(ErrLabel1);
-        ErrLabel1->show();
-        ErrLabel2->move(ErrLabel2->x(), ErrLabel1->y() + ErrLabel1->height());
-        ErrLabel2->setText(from_file_bytes(dspf->error_from));
+    }
+    const std::string red = parse_error ? dspf->error_from : subcircuit_mismatch(*dspf, Cell1Name());
+    ErrLabel2->setVisible(!red.empty());
+    if (!red.empty()) {
+        ErrLabel2->move(ErrLabel2->x(), parse_error ? ErrLabel1->y() + ErrLabel1->height() : 0);
+        ErrLabel2->setText(from_file_bytes(red));
         fit_to_text(ErrLabel2);
-        ErrLabel2->show();
-        ScrollBox10->widget()->resize(std::max(ErrLabel1->width(), ErrLabel2->width()),
+        ScrollBox10->widget()->resize(std::max(parse_error ? ErrLabel1->width() : 0, ErrLabel2->width()),
                                       ErrLabel2->y() + ErrLabel2->height());
-    } else {
-        ErrLabel->hide();
-        ErrLabel1->hide();
-        ErrLabel2->hide();
     }
 
     if (const DspfCell* cell = dspf->find_cell(Cell1Name())) {

@@ -200,11 +200,21 @@ bool start_detached(const std::vector<std::string>& arguments, const std::string
     return ok;
 }
 
-bool shell_open(const std::string& path, int* error)
+bool shell_open(const std::string& path, Process& opener)
 {
     // A relative name starting with '-' would be read as an option.
     const std::string target = !path.empty() && path.front() == '-' ? "./" + path : path;
-    return start_detached({"xdg-open", target}, {}, error);
+    return opener.start({"xdg-open", target});
+}
+
+bool shell_open(const std::string& path, int* error)
+{
+    Process opener;
+    const bool ok = shell_open(path, opener);
+    if (error)
+        *error = opener.error();
+    opener.detach();
+    return ok;
 }
 
 } // namespace TD::platform

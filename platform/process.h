@@ -85,4 +85,10 @@ bool start_detached(const std::vector<std::string>& arguments, const std::string
 // started.
 bool shell_open(const std::string& path, int* error = nullptr);
 
+// The same, with the opener's end watched by `opener` (which must watch no
+// running child): the caller learns how it ended (exit status 1 to 4 are
+// the opener's own failures: bad arguments, no such file, no program for
+// the file, the program failed).
+bool shell_open(const std::string& path, Process& opener);
+
 } // namespace TD::platform

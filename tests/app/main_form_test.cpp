@@ -12,6 +12,8 @@
 #include "app/start_frame.h"
 #include "app/recent_projects.h"
 #include "tests/app/app_fixture.h"
+#include "platform/program_path.h"
+#include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan {
@@ -28,7 +30,9 @@ protected:
     {
         TMainForm::FirstShow = true;
         TMainForm::WindowListTicks = 0;
+        TMainForm::HelpFolder.clear();
     }
+    ~MainFormTest() override { TMainForm::HelpFolder.clear(); }
 
     // Opens a loaded one-file project and a window on each named cell.
     void open_windows(const std::vector<std::string>& cells)
@@ -235,9 +239,47 @@ TEST_F(MainFormTest, WindowOpenedWhileListedAppearsWithinTenTicks)
 
 TEST_F(MainFormTest, HelpWithoutAHelpFileSaysSo)
 {
+    TMainForm::HelpFolder = dir.path().string();
     form.HelpButtonClick();
     form.Reference1Click();
     EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Help files cannot be found.", "Help files cannot be found."));
+}
+
+// The build puts the guide beside the programs, these tests included.
+TEST_F(MainFormTest, HelpOpensTheShippedGuideOnTheDesktop)
+{
+    const std::filesystem::path guide = platform::executable_path().parent_path() / "Help" / "help.html";
+    const std::filesystem::path record = dir.file("opened");
+    std::filesystem::create_directories(dir.file("bin"));
+    test::write_script(dir.file("bin") / "xdg-open", test::recording_script(record));
+    test::ScopedPath path((dir.path() / "bin").string() + ":/usr/bin:/bin");
+
+    form.HelpButtonClick();
+    ASSERT_TRUE(test::wait_for_file(record));
+    EXPECT_THAT(test::read_lines(record), ElementsAre(guide.string()));
+    EXPECT_THAT(boxes.asked(), IsEmpty());
+
+    // What it opens is the user's guide, with the pictures it shows.
+    const std::string page = test::read_file_bytes(guide);
+    EXPECT_NE(page.find("<h1>Using Lithoscan</h1>"), std::string::npos);
+    std::size_t pictures = 0;
+    for (std::size_t at = page.find("<img src=\""); at != std::string::npos; at = page.find("<img src=\"", at + 1)) {
+        const std::size_t start = at + 10;
+        const std::string source = page.substr(start, page.find('"', start) - start);
+        EXPECT_TRUE(std::filesystem::is_regular_file(guide.parent_path() / source)) << source;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0u);
+}
+
+TEST_F(MainFormTest, HelpWithoutTheDesktopsOpenerSaysWhatFailed)
+{
+    const std::string guide = (platform::executable_path().parent_path() / "Help" / "help.html").string();
+    test::ScopedPath path(dir.path().string());
+    form.HelpButtonClick();
+    EXPECT_THAT(texts_of(boxes.asked()),
+                ElementsAre("Cannot open " + guide +
+                            ": the desktop's opener xdg-open is not installed (Debian package xdg-utils)"));
 }
 
 TEST_F(MainFormTest, ClosingAsksOnlyWhenModified)

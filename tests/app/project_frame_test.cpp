@@ -435,17 +435,77 @@ TEST_F(ProjectFrameTest, OpeningTheOpenProjectAgainDoesNothing)
     EXPECT_EQ(current_project.memo, "changed");
 }
 
-TEST_F(ProjectFrameTest, ProjectDocumentWithoutItsRootShowsTheReaderErrorAndTheRootOnly)
+TEST_F(ProjectFrameTest, DamagedProjectFileIsReportedOnceAndNeitherOpenedNorTakenForData)
 {
-    // Passes the quick test (declaration, then the name somewhere), has no
-    // such element.
-    const std::string fake = write("fake.lsproject", std::string(util::xml_declaration) +
-                                                         "\n<!-- LithoscanProject -->\n<Other/>\n");
-    frame.OpenProject(fake);
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_THAT(boxes.asked()[0].text, ::testing::EndsWith("\ninvalid project file"));
-    ASSERT_TRUE(frame.Root());
-    EXPECT_EQ(frame.Root()->childCount(), 0);
+    const std::string declaration = util::xml_declaration;
+    const std::string whole = test::project_document({"/data/chip.gds"}, "notes");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"garbage", "garbage.lsproject", std::string("\x7f\x01garbage\n", 10), "it is not an XML project document"},
+        {"empty", "empty.lsproject", "", "it is empty"},
+        // Passes the quick test (declaration, then the name somewhere), has
+        // no such element: the reader's own reason.
+        {"no root element", "fake.lsproject", declaration + "\n<!-- LithoscanProject -->\n<Other/>\n",
+         "invalid project file"},
+        {"written only in part", "half.lsproject", whole.substr(0, whole.find("</File>")),
+         "it ends before </LithoscanProject> (the file was cut short)"},
+        // The content decides too: a project document under another name.
+        {"project content, other name", "half.xml", whole.substr(0, whole.find("</File>")),
+         "it ends before </LithoscanProject> (the file was cut short)"},
+    };
+    const std::string good = write("good.lsproject", test::project_document({}, "kept"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.OpenProject(good);
+        boxes.clear();
+        const std::string path = write(c.file, c.bytes);
+        frame.OpenProject(path);
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].text,
+                  "The project " + path + " was not opened: the project file is damaged: " + c.reason + ".");
+        EXPECT_EQ(boxes.asked()[0].icon, platform::MessageIcon::error);
+        // The open project stays; the damaged file is in no project.
+        ASSERT_TRUE(frame.Root());
+        EXPECT_EQ(frame.Root()->text(0).toStdString(), good);
+        EXPECT_EQ(current_project.memo, "kept");
+        EXPECT_FALSE(has_file(path));
+        EXPECT_EQ(test::read_file_bytes(path), c.bytes) << "the damaged file is left as it was";
+    }
+    // With no project open, the tree stays empty.
+    frame.CloseProject();
+    boxes.clear();
+    frame.OpenProject((dir.path() / "garbage.lsproject").string());
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(frame.Root(), nullptr);
+}
+
+TEST_F(ProjectFrameTest, PipeNamedLikeAProjectIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string pipe = (dir.path() / "pipe.lsproject").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    frame.OpenProject(pipe);
+    EXPECT_THAT(texts_of(boxes.asked()),
+                ElementsAre("The project " + pipe + " was not opened: it is not a regular file."));
+    EXPECT_EQ(frame.Root(), nullptr);
+}
+
+TEST_F(ProjectFrameTest, FolderGivenAsAFileIsCalledAFolder)
+{
+    const std::string folder = (dir.path() / "layouts.lsproject").string();
+    std::filesystem::create_directories(folder);
+    const std::string plain = (dir.path() / "plain").string();
+    std::filesystem::create_directories(plain);
+    for (const std::string& path : {folder, plain}) {
+        SCOPED_TRACE(path);
+        boxes.clear();
+        frame.OpenProject(path);
+        EXPECT_THAT(texts_of(boxes.asked()), ElementsAre(path + " is a folder, not a project or layout file."));
+        EXPECT_EQ(frame.Root(), nullptr);
+    }
 }
 
 TEST_F(ProjectFrameTest, NotesTypedIntoTheMemoAreSavedWithTheProject)
@@ -479,7 +539,40 @@ TEST_F(ProjectFrameTest, OtherFilesGoToTheDesktopAsOneArgumentExceptLayoutNames)
     frame.AddFilesBtnClick();
     select({file_node(1)});
     frame.ExecuteBtnClick();
-    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Windows cannot open the specified file"));
+    EXPECT_THAT(texts_of(boxes.asked()),
+                ElementsAre("Cannot open " + fake +
+                            ": it is named like a layout file but its content is not a layout."));
+}
+
+TEST_F(ProjectFrameTest, DesktopFailuresSayWhatFailedNamingTheFile)
+{
+    std::filesystem::create_directories(dir.file("bin"));
+    const std::string note = write("note.txt", "text");
+    struct Case {
+        const char* name;
+        const char* opener; // the script body, or null for no opener at all
+        std::string said;
+    } cases[] = {
+        {"no opener installed", nullptr,
+         "Cannot open " + note + ": the desktop's opener xdg-open is not installed (Debian package xdg-utils)"},
+        {"no program for the file", "exit 3\n",
+         "Cannot open " + note + ": the desktop has no program for this kind of file (xdg-open found none)"},
+        {"the program failed", "exit 4\n",
+         "Cannot open " + note + ": the program the desktop chose for it failed (xdg-open)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("bin") / "xdg-open");
+        if (c.opener)
+            test::write_script(dir.file("bin") / "xdg-open", c.opener);
+        test::ScopedPath path((dir.path() / "bin").string());
+        current_project.modified = false;
+        frame.CloseProject();
+        boxes.clear();
+        frame.OpenProject(note);
+        ASSERT_TRUE(pump_until([&] { return !boxes.asked().empty(); }));
+        EXPECT_THAT(texts_of(boxes.asked()), ElementsAre(c.said));
+    }
 }
 
 TEST_F(ProjectFrameTest, OpeningALoadedOrFailedFileStartsNothing)

@@ -194,6 +194,16 @@ TEST_F(InfoPanel, MissingFileIsShownInRedAndLeavesTheGridAlone)
     EXPECT_TRUE(info.DrawGrid1->isVisible());
 }
 
+TEST_F(InfoPanel, FolderIsCalledAFolderInRed)
+{
+    info.DrawGrid1->show();
+    const std::string path = (dir.path() / "layouts.gds").string();
+    std::filesystem::create_directories(path);
+    info.ShowNodeInfo(node(root, path));
+    EXPECT_EQ(info.Lines(), (std::vector<Line>{{20, path, black}, {40, "This is a folder, not a file", red}}));
+    EXPECT_TRUE(info.DrawGrid1->isVisible());
+}
+
 TEST_F(InfoPanel, OtherFileShowsItsTypeAndNoGrid)
 {
     info.DrawGrid1->show();

@@ -224,10 +224,10 @@ TEST_F(PreviewFrame, DamagedProjectFileIsReportedAfterTheOpenProjectIsBack)
     ProjectAtBoxTime at_box;
     frame.RecentList->setCurrentRow(0);
 
-    // One box from the notes preview, one from the tree preview.
+    // Both previews fail; the user is told once.
     EXPECT_EQ(texts_of(at_box.asked()),
-              (std::vector<std::string>(2, "Project file failed to load. invalid project file")));
-    EXPECT_EQ(at_box.memos, (std::vector<std::string>(2, "open notes")));
+              (std::vector<std::string>{"Project file failed to load. invalid project file"}));
+    EXPECT_EQ(at_box.memos, (std::vector<std::string>{"open notes"}));
     EXPECT_TRUE(frame.NotesMemo->toPlainText().isEmpty());
     ASSERT_EQ(frame.ProjectTree->topLevelItemCount(), 1);
     EXPECT_EQ(frame.ProjectTree->topLevelItem(0)->childCount(), 0);

@@ -498,6 +498,43 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
+TEST(RcTab, AFileWithNothingForTheCellSaysWhatItHasInTheRedLabel)
+{
+    std::string other = TD::test::rc_example_text;
+    other.replace(other.find(".SUBCKT inv_x1"), 14, ".SUBCKT nand_x1");
+    std::string cr_only = TD::test::rc_example_text;
+    std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"another design's subcircuit", other, "no subcircuit named inv_x1; the file has nand_x1"},
+        {"an empty file", "", "the file has no subcircuit"},
+        {"lines ending in CR alone", cr_only, "the file has no subcircuit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RcWindow rc;
+        TLayoutForm& w = *rc.window;
+        rc.open_text(c.bytes);
+        ASSERT_FALSE(w.dspf->has_error()) << w.dspf->error_from;
+        EXPECT_EQ(w.NetsLB->count(), 0);
+        EXPECT_FALSE(w.ErrLabel2->isHidden());
+        EXPECT_EQ(text(w.ErrLabel2), c.said);
+        EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        // Not a parse error: the heading and the excerpt before stay hidden.
+        EXPECT_TRUE(w.ErrLabel->isHidden());
+        EXPECT_TRUE(w.ErrLabel1->isHidden());
+        EXPECT_GE(w.ScrollBox10->widget()->width(), w.ErrLabel2->width());
+
+        // The cell's own file afterwards clears the line.
+        rc.open_text(TD::test::rc_example_text);
+        EXPECT_TRUE(w.ErrLabel2->isHidden());
+        EXPECT_EQ(w.NetsLB->count(), 2);
+    }
+}
+
 TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
 {
     RcWindow upper("INV_X1");
