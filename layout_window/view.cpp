@@ -55,6 +55,20 @@ void TLayoutForm::UpdateScrollBars()
     render_needed = true;
 }
 
+void TLayoutForm::FitFirstView()
+{
+    // A window is built before it is shown, at the paint box's design size;
+    // the dock or the platform gives it its real size later. Until the first
+    // picture is drawn there, the first view follows that size, unless the
+    // view was changed meanwhile (a recorded change or a scroll). Like the
+    // constructor's fit it is not recorded in the history.
+    if (!cell_view1 || !first_view_ || view != *first_view_ || !history.views.empty())
+        return;
+    view = CanvasTransform(BoxSize(), CellBox());
+    first_view_ = view;
+    UpdateScrollBars();
+}
+
 void TLayoutForm::ZoomInBtnClick()
 {
     if (!cell_view1)

@@ -82,10 +82,9 @@ void stage(TMainForm& form, const Scene& scene)
         return fail("no layout window opened");
     window->setGeometry(0, 0, 1100, 820);
     window->raise();
-    // The first view was fitted to the window's first size: fit again once
-    // the new size has arrived.
+    // The first view follows the new size by itself; the scene's steps wait
+    // until the window has drawn it.
     QTimer::singleShot(300, window, [window, kind = scene.kind] {
-        window->ZoomFitBtnClick();
         if (kind == "compare") {
             window->PageControl1->setCurrentWidget(window->TabSheet7);
             return;
