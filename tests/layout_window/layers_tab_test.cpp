@@ -316,3 +316,27 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     for (const auto& [key, r] : shapes)
         EXPECT_GT(drawn_columns(w->nav_thumbnail->Image(), r), 0) << key;
 }
+
+TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)
+{
+    TestLayout layout1("blend_first");
+    TestLayout layout2("blend_second");
+    CellView* a = layout1.cell("A", {{1, Rect(0, 0, 6000, 10000)}});
+    CellView* b = layout2.cell("B", {{1, Rect(4000, 0, 10000, 10000)}, {4, Rect(0, 0, 10000, 2000)}});
+    layout1.publish();
+    layout2.publish();
+    auto w = quiet_window(a, b);
+    // Cell 2 brings layer 4: the row is rebuilt with cell 2's layers over
+    // cell 1's, and the thumbnails come later.
+    w->Cell2visibleCB->setChecked(true);
+    ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
+    w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
+    for (const auto& t : w->layer_stack) {
+        SCOPED_TRACE(t.layer_key);
+        EXPECT_FALSE(t.thumbnail_due);
+        util::Bitmap expected = a->layer_thumbnail(t.layer_key, 0);
+        expected->Canvas()->DrawAlpha(0, 0, *b->layer_thumbnail(t.layer_key, 0).get(), 198);
+        ASSERT_TRUE(t.thumbnail.get());
+        EXPECT_EQ(t.thumbnail->Image(), expected->Image());
+    }
+}
