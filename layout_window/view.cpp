@@ -64,7 +64,11 @@ void TLayoutForm::FitFirstView()
     // constructor's fit it is not recorded in the history.
     if (!cell_view1 || !first_view_ || view != *first_view_ || !history.views.empty())
         return;
-    view = CanvasTransform(BoxSize(), CellBox());
+    // A box squeezed to nothing has no scale to fit to; its next size will.
+    const Point size = BoxSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    view = CanvasTransform(size, CellBox());
     first_view_ = view;
     UpdateScrollBars();
 }

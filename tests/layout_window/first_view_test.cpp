@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ TLayoutForm* open_at(CellView* cell1, CellView* cell2, QSize size)
     TLayoutForm* w = open_layout_window(nullptr, cell1, cell2);
     if (!w)
         return nullptr;
+    // The test draws the pictures itself (DrawTimerTimer), so that no tick
+    // comes between the window's sizes.
+    w->DrawTimer.SetEnabled(false);
+    w->BlinkTimer.SetEnabled(false);
     w->resize(size);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -132,6 +137,8 @@ TEST(FirstView, AViewChangedBeforeTheWindowShowsIsKept)
     auto scrolled = [](TLayoutForm& w) { w.HorzBarScroll(ScrollCode::PageDown, w.HorzBar->value()); };
     for (const auto& change : {std::function<void(TLayoutForm&)>(zoomed), std::function<void(TLayoutForm&)>(scrolled)}) {
         auto* w = new TLayoutForm(nullptr, cells.wide, nullptr);
+        w->DrawTimer.SetEnabled(false);
+        w->BlinkTimer.SetEnabled(false);
         change(*w);
         const CanvasTransform moved = w->view;
         ASSERT_NE(moved, CanvasTransform(w->BoxSize(), w->CellBox()));
@@ -142,4 +149,26 @@ TEST(FirstView, AViewChangedBeforeTheWindowShowsIsKept)
         EXPECT_EQ(w->view, moved);
         close_window(w);
     }
+}
+
+TEST(FirstView, APaintBoxSqueezedToNothingKeepsAFiniteView)
+{
+    Cells cells;
+    TLayoutForm* w = open_at(cells.wide, nullptr, {1000, 900});
+    ASSERT_NE(w, nullptr);
+    const CanvasTransform fitted = w->view;
+    // The view area given no height (as a crowded dock may): nothing to fit
+    // to, the view stays; the next real size is fitted again.
+    w->Panel4->setFixedHeight(0);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(std::isfinite(w->view.scale));
+    EXPECT_EQ(w->view, fitted);
+    w->Panel4->setMinimumHeight(0);
+    w->Panel4->setMaximumHeight(QWIDGETSIZE_MAX);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_GT(w->BoxSize().y, 0);
+    EXPECT_EQ(w->view, CanvasTransform(w->BoxSize(), w->CellBox()));
+    close_window(w);
 }
