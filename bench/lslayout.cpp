@@ -4,7 +4,7 @@
 //
 //   lslayout FILE [--cell NAME] [--all] [--solid] [--detail] [--blink KEY]
 //            [--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]
-//            [--dspf FILE] [--hover X Y]
+//            [--dspf FILE] [--hover X Y] [--first-picture]
 //
 // Without --cell the top cell with the largest box is shown. --all
 // flattens to the full depth; --blink ticks the blinking box of layer KEY;
@@ -12,13 +12,19 @@
 // the view), each one second after the window first drew. --dspf opens a
 // parasitics file on the RC Extraction tab with every net and symbol kind
 // shown; --hover then moves the mouse there for the tab's readout.
+// --first-picture times the start: it prints the seconds from the start of
+// the program to the end of loading, to the window being built and shown,
+// and to the first picture on the view, then quits.
 #include <QCheckBox>
+#include <QEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,17 +37,62 @@
 using namespace TD;
 using namespace TD::Lithoscan;
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Watches the view for the first paint that shows a rendered picture (the
+// render pass and the composition run in one draw tick, so a paint after a
+// render shows its picture), prints the times and quits.
+class FirstPictureClock : public QObject {
+public:
+    FirstPictureClock(TLayoutForm& window, Clock::time_point start, double loaded)
+        : window_(window), start_(start), loaded_(loaded)
+    {
+        window.LayoutBox->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto& picture = window_.cell1_bitmap;
+        if (!done_ && watched == window_.LayoutBox && event->type() == QEvent::Paint && picture.get() &&
+            picture->Width() > 0) {
+            done_ = true;
+            const double shown = seconds_since(start_);
+            std::printf("first picture: %.3f s (%.3f s after loading)\n", shown, shown - loaded_);
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TLayoutForm& window_;
+    Clock::time_point start_;
+    double loaded_;
+    bool done_ = false;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    const Clock::time_point start = Clock::now();
     platform::TApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
-                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y]\n");
+                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] [--first-picture]\n");
         return 2;
     }
     const std::string path = argv[1];
     std::string cell_name;
-    bool all = false, solid = false, grid = false, detail = false;
+    bool all = false, solid = false, grid = false, detail = false, first_picture = false;
     long blink = -1;
     std::vector<int> band, pan, hover;
     std::string dspf;
@@ -59,6 +110,8 @@ int main(int argc, char** argv)
             detail = true;
         else if (a == "--grid")
             grid = true;
+        else if (a == "--first-picture")
+            first_picture = true;
         else if (a == "--blink")
             blink = next();
         else if (a == "--band")
@@ -94,6 +147,7 @@ int main(int argc, char** argv)
                      log.c_str());
         return 1;
     }
+    const double loaded = seconds_since(start);
     const CellView* cell = cell_name.empty() ? largest_top_cell(file) : file.find_cell(cell_name);
     if (!cell) {
         if (cell_name.empty())
@@ -105,6 +159,12 @@ int main(int argc, char** argv)
     add_to_project(file);
     TLayoutForm* w = open_layout_window(nullptr, const_cast<CellView*>(cell), nullptr);
     w->setGeometry(0, 0, width, height);
+    std::unique_ptr<FirstPictureClock> clock;
+    if (first_picture) {
+        std::printf("loaded: %.3f s\nwindow shown: %.3f s\n", loaded, seconds_since(start));
+        std::fflush(stdout);
+        clock = std::make_unique<FirstPictureClock>(*w, start, loaded);
+    }
     if (all)
         w->FlatAllBtnClick();
     if (solid)

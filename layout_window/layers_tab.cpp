@@ -14,6 +14,7 @@
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
 #include "platform/gui/application.h"
+#include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 
 using namespace TD;
@@ -145,19 +146,50 @@ TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& captio
     blinking_box.reset(blinking);
     place_box(blinking, g.blinking_box);
 
-    if (window->cell_view1) {
-        thumbnail = window->cell_view1->layer_thumbnail(key, window->Depth());
-        if (window->Cell2visibleCB->isChecked() && window->cell_view2) {
-            const Bitmap second = window->cell_view2->layer_thumbnail(key, window->Depth());
-            if (thumbnail.get() && second.get())
-                thumbnail->Canvas()->DrawAlpha(0, 0, *second.get(), 198);
-        }
-    }
+    // Drawing a layer through the whole cell for every tile would hold back
+    // the window's first picture on a big cell: the window draws the
+    // thumbnails after it (DrawTileThumbnails).
+    thumbnail_due = window->cell_view1 != nullptr;
+    thumbnail_with_cell2 = window->Cell2visibleCB->isChecked() && window->cell_view2;
 
     QObject::connect(visible, &QCheckBox::toggled, window, platform::guarded([window] { window->StackVisibleClick(); }));
     QObject::connect(blinking, &QCheckBox::toggled, window,
                      platform::guarded([window, blinking] { window->StackBlinkingClick(blinking); }));
     picture->OnPaint = [window, picture] { window->StackPreviewPaint(picture); };
+}
+
+void TLayoutForm::StackItem::DrawThumbnail()
+{
+    thumbnail_due = false;
+    // Tiles are rebuilt at every change of depth, so the window's depth is
+    // the one the tile was built at.
+    const unsigned depth = owner->Depth();
+    thumbnail = owner->cell_view1->layer_thumbnail(layer_key, depth);
+    if (thumbnail_with_cell2) {
+        const Bitmap second = owner->cell_view2->layer_thumbnail(layer_key, depth);
+        if (thumbnail.get() && second.get())
+            thumbnail->Canvas()->DrawAlpha(0, 0, *second.get(), 198);
+    }
+    preview->Invalidate();
+}
+
+void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
+{
+    const std::int64_t start = util::clock();
+    bool drawn = false;
+    for (StackItem& t : layer_stack) {
+        if (!t.thumbnail_due)
+            continue;
+        if (drawn && util::clock() - start >= budget_ms)
+            break;
+        t.DrawThumbnail();
+        drawn = true;
+    }
+    // A navigation thumbnail made before these arrived takes them in.
+    if (drawn && nav_thumbnail.get() && nav_thumbnail->Width() > 0) {
+        ComposeNavThumbnail();
+        NavigationBox->Invalidate();
+    }
 }
 
 void TLayoutForm::RebuildLayerTiles()

@@ -157,7 +157,11 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
             caption += " - " + cell_view2->cell.name + "@" + cell_view2->file_name();
         setWindowTitle(QString::fromStdString(caption));
 
+        // Fitted to the paint box as laid out now; the box gets its real
+        // size when the window is shown or resized, and FitFirstView fits
+        // it again then.
         view = CanvasTransform(BoxSize(), CellBox());
+        first_view_ = view;
 
         DepthEdit->state = depth_spin_range(cell_view1->cell.depth());
         DepthEdit->setEnabled(depth_spin_enabled(DepthEdit->state));
@@ -254,7 +258,9 @@ void TLayoutForm::closeEvent(QCloseEvent* event)
 
 bool TLayoutForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Panel7 && event->type() == QEvent::Resize)
+    if (watched == LayoutBox && event->type() == QEvent::Resize)
+        platform::run_guarded([this] { FitFirstView(); });
+    else if (watched == Panel7 && event->type() == QEvent::Resize)
         Panel6Resize();
     else if (watched == AccHelpLabel && event->type() == QEvent::MouseButtonRelease)
         platform::run_guarded([this] { AccHelpLabelClick(); });
@@ -399,6 +405,8 @@ void TLayoutForm::BuildView(QWidget* parent)
     left->addWidget(HorzBar);
     row->addWidget(Panel7, 1);
     Panel7->installEventFilter(this);
+    // The first view follows the paint box's first real size.
+    LayoutBox->installEventFilter(this);
 
     Panel5 = new QFrame(parent);
     Panel5->setFixedWidth(20);

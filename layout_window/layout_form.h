@@ -20,9 +20,11 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,8 @@ public:
         StackItem(TLayoutForm* window, const std::string& caption, int place, unsigned key);
         // The layer's display name on the caption panel ("[17/0] metal1").
         std::string Caption() const;
+        // Draws the thumbnail the tile was built for and shows it.
+        void DrawThumbnail();
 
         TLayoutForm* owner = nullptr;
         TD::util::SharedPtr<TPanel> caption_panel;
@@ -110,6 +114,10 @@ public:
         TD::util::SharedPtr<TCheckBox> blinking_box;
         Bitmap thumbnail;
         unsigned layer_key = 0;
+        // The thumbnail is still to be drawn (the window draws it after its
+        // first picture); when drawn, cell 2's layer goes over cell 1's.
+        bool thumbnail_due = false;
+        bool thumbnail_with_cell2 = false;
     };
 
     // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
@@ -309,6 +317,10 @@ public:
     Rect VisibleRect() const;
     void ZoomTo(double s);
     void UpdateScrollBars();
+    // Fits the first view again to the paint box as it now is, as long as
+    // no picture was drawn on the shown window and the view is still the
+    // one the last fit gave (the user has not moved it).
+    void FitFirstView();
     void ZoomInBtnClick();
     void ZoomOutBtnClick();
     void ZoomFitBtnClick();
@@ -353,6 +365,12 @@ public:
 
     // ---- layers tab (tiles) ----------------------------------------------
     void RebuildLayerTiles();
+    // Draws the thumbnails still due, in row order: at least one, and more
+    // until `budget_ms` have passed. The draw timer calls it in the ticks
+    // that have no picture to draw, so a window shows its first picture
+    // before any thumbnail is drawn.
+    void DrawTileThumbnails(std::int64_t budget_ms);
+    static constexpr std::int64_t thumbnail_tick_ms = 50;
     void StackVisibleClick();
     void StackBlinkingClick(TCheckBox* sender);
     void StackPreviewPaint(TD::platform::TPaintBox* sender);
@@ -520,6 +538,8 @@ private:
     void BuildTabs();
     void BuildLayersTab();
     void BuildNavigationTab();
+    // The navigation thumbnail from the thumbnails of the visible tiles.
+    void ComposeNavThumbnail();
     // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
     void DrawNavBand(const Point& to);
     // The hints of the tile previews (with counts when counting is on).
@@ -554,6 +574,9 @@ private:
     std::vector<QLabel*> status_panels_;
     TD::Lithoscan::ScrollBarState horz_state_, vert_state_;
     bool updating_bars_ = false;
+    // The first view while it may still be fitted anew: set by the
+    // constructor, dropped at the first render pass on the shown window.
+    std::optional<CanvasTransform> first_view_;
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
 };

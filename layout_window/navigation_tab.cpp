@@ -54,7 +54,7 @@ void TLayoutForm::BuildNavigationTab()
     connect(YNavEdit, &QLineEdit::textChanged, this, platform::guarded([this] { NavEditChange(); }));
 }
 
-void TLayoutForm::TabSheet5Show()
+void TLayoutForm::ComposeNavThumbnail()
 {
     nav_thumbnail = Bitmap(100, 100);
     platform::TCanvas* canvas = nav_thumbnail->Canvas();
@@ -62,6 +62,12 @@ void TLayoutForm::TabSheet5Show()
     for (const StackItem& t : layer_stack)
         if (t.visible_box->isChecked() && t.thumbnail.get() && t.thumbnail->Width() > 0)
             canvas->Draw(0, 0, *t.thumbnail.get());
+}
+
+void TLayoutForm::TabSheet5Show()
+{
+    // Thumbnails still due join it when they are drawn.
+    ComposeNavThumbnail();
     NavigationBox->Canvas()->CopyMode = platform::SRCCOPY;
     NavEditChange();
     NavigationBox->Invalidate();

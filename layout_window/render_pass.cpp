@@ -73,9 +73,13 @@ void TLayoutForm::DrawTimerTimer()
         ForwardBtn->setEnabled(history.can_forward());
         SetStatusText(5, grid_status_text(ShowGridCB->isChecked(), grid_step));
         SetStatusText(3, mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
+        // Thumbnails only in a tick that draws no picture: the view first.
+        const bool picture_due = render_needed || compose_needed;
         RenderLayers();
         if (compose_needed)
             Compose();
+        if (!picture_due)
+            DrawTileThumbnails(thumbnail_tick_ms);
     } catch (...) {
         LogException("");
     }
@@ -142,6 +146,10 @@ void TLayoutForm::RenderLayers()
         return;
     selection_valid = false;
     util::CursorSwapper hourglass(platform::crHourGlass);
+    // The first picture on screen fixes the first view: later resizes keep
+    // the view and only lay the picture out anew.
+    if (LayoutBox->isVisible())
+        first_view_.reset();
     UpdateAutoGrid();
 
     const Point size = BoxSize();

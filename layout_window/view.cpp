@@ -55,6 +55,24 @@ void TLayoutForm::UpdateScrollBars()
     render_needed = true;
 }
 
+void TLayoutForm::FitFirstView()
+{
+    // A window is built before it is shown, at the paint box's design size;
+    // the dock or the platform gives it its real size later. Until the first
+    // picture is drawn there, the first view follows that size, unless the
+    // view was changed meanwhile (a recorded change or a scroll). Like the
+    // constructor's fit it is not recorded in the history.
+    if (!cell_view1 || !first_view_ || view != *first_view_ || !history.views.empty())
+        return;
+    // A box squeezed to nothing has no scale to fit to; its next size will.
+    const Point size = BoxSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    view = CanvasTransform(size, CellBox());
+    first_view_ = view;
+    UpdateScrollBars();
+}
+
 void TLayoutForm::ZoomInBtnClick()
 {
     if (!cell_view1)

@@ -1,10 +1,12 @@
-// lsscene main|layout|compare PROJECT.lsproject CELL [CELL2] -- LAYOUT...
+// lsscene main|layout|open|compare PROJECT.lsproject CELL [CELL2] -- LAYOUT...
 //
 // Writes a project of the layout files, starts the viewer on it as
 // `lithoscan PROJECT` does, loads every file and stages one scene for a
 // picture of the documentation (scripts/docs-pictures):
 //   main     the main window on the project manager, CELL selected;
 //   layout   a layout window on CELL;
+//   open     a layout window on CELL as a double-click on it opens it, at
+//            the window's own size;
 //   compare  a compare window on CELL and CELL2, its Compare tab shown.
 // Cells are looked up among the top cells of the files, in file order.
 // The staged window stands at the top left of the screen; the others are
@@ -73,6 +75,9 @@ void stage(TMainForm& form, const Scene& scene)
     if (scene.kind == "compare") {
         cell2->setSelected(true);
         frame.CompareCells();
+    } else if (scene.kind == "open") {
+        frame.TreeView1->setCurrentItem(cell1);
+        frame.TreeView1DblClick();
     } else {
         frame.ExecuteBtnClick();
     }
@@ -80,12 +85,16 @@ void stage(TMainForm& form, const Scene& scene)
     auto* window = windows.empty() ? nullptr : dynamic_cast<TLayoutForm*>(windows.back());
     if (!window)
         return fail("no layout window opened");
+    if (scene.kind == "open") {
+        window->move(0, 0);
+        window->raise();
+        return;
+    }
     window->setGeometry(0, 0, 1100, 820);
     window->raise();
-    // The first view was fitted to the window's first size: fit again once
-    // the new size has arrived.
+    // The first view follows the new size by itself; the scene's steps wait
+    // until the window has drawn it.
     QTimer::singleShot(300, window, [window, kind = scene.kind] {
-        window->ZoomFitBtnClick();
         if (kind == "compare") {
             window->PageControl1->setCurrentWidget(window->TabSheet7);
             return;
@@ -118,14 +127,14 @@ int main(int argc, char** argv)
     for (++i; i < argc; ++i)
         scene.layouts.push_back(std::filesystem::absolute(argv[i]).lexically_normal().string());
     if (cells.size() < 3 || scene.layouts.empty()) {
-        std::fprintf(stderr, "usage: lsscene main|layout|compare PROJECT.lsproject CELL [CELL2] -- LAYOUT...\n");
+        std::fprintf(stderr, "usage: lsscene main|layout|open|compare PROJECT.lsproject CELL [CELL2] -- LAYOUT...\n");
         return 2;
     }
     scene.kind = cells[0];
     scene.project = cells[1];
     scene.cell1 = cells[2];
     scene.cell2 = cells.size() > 3 ? cells[3] : "";
-    if (scene.kind != "main" && scene.kind != "layout" && scene.kind != "compare") {
+    if (scene.kind != "main" && scene.kind != "layout" && scene.kind != "open" && scene.kind != "compare") {
         std::fprintf(stderr, "lsscene: unknown scene %s\n", scene.kind.c_str());
         return 2;
     }

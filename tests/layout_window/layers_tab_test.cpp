@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "layout_window/layer_tile_rules.h"
 #include "render/render_picture.h"
 #include "tests/layout_window/tab_helpers.h"
@@ -55,6 +57,7 @@ TEST(LayersTabRealFiles, TilesOfAStandardCellLibraryCarryTheLayerNames)
         if (layer.key == 8)
             layer.name = "Metal1";
     auto w = quiet_window(top);
+    w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
     const LayerSet layers = top->cell.layers(0);
     ASSERT_GT(layers.size(), 3u);
     EXPECT_EQ(tile_keys(*w), std::vector<unsigned>(layers.begin(), layers.end()));
@@ -255,4 +258,85 @@ TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
     platform::TPaintBox& flat_preview = *w2->layer_stack[0].preview;
     flat_preview.Invalidate();
     EXPECT_EQ(red_pixels(flat_preview), 0);
+}
+
+TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
+{
+    TestLayout layout("late_thumbnails");
+    const std::vector<std::pair<unsigned, Rect>> shapes = {
+        {1, Rect(0, 0, 3000, 10000)}, {2, Rect(3500, 0, 6500, 10000)}, {3, Rect(7000, 0, 10000, 10000)}};
+    CellView* top = layout.cell("TOP", shapes);
+    layout.publish();
+    auto w = quiet_window(top);
+    // The Navigation tab is looked at before any thumbnail is there.
+    w->PageControl1->setCurrentWidget(w->TabSheet5);
+    auto due = [&] {
+        std::vector<bool> d;
+        for (const auto& t : w->layer_stack)
+            d.push_back(t.thumbnail_due);
+        return d;
+    };
+    ASSERT_EQ(w->layer_stack.size(), 3u);
+    EXPECT_EQ(due(), (std::vector<bool>{true, true, true}));
+    for (const auto& t : w->layer_stack)
+        EXPECT_FALSE(t.thumbnail.get() && t.thumbnail->Width() > 0);
+
+    // The first tick draws the view and no thumbnail.
+    w->DrawTimerTimer();
+    EXPECT_EQ(due(), (std::vector<bool>{true, true, true}));
+    // Without time to spare, one thumbnail at a time, in row order.
+    w->DrawTileThumbnails(0);
+    EXPECT_EQ(due(), (std::vector<bool>{false, true, true}));
+    for (int tick = 0; tick < 10 && w->layer_stack.back().thumbnail_due; ++tick)
+        w->DrawTimerTimer();
+    EXPECT_EQ(due(), (std::vector<bool>{false, false, false}));
+
+    // Each is the thumbnail of its own layer, as drawn at once; the cell
+    // is 10000 units square in 100 pixels, so a layer's rectangle covers
+    // its own columns only.
+    auto drawn_columns = [](const QImage& image, const Rect& layout_rect) {
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = layout_rect.x0 / 100; x < layout_rect.x1 / 100; ++x)
+                drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return drawn;
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& t = w->layer_stack[i];
+        ASSERT_TRUE(t.thumbnail.get());
+        EXPECT_EQ(t.thumbnail->Image(), top->layer_thumbnail(shapes[i].first, 0)->Image());
+        for (std::size_t j = 0; j < shapes.size(); ++j)
+            if (j == i)
+                EXPECT_GT(drawn_columns(t.thumbnail->Image(), shapes[j].second), 0);
+            else
+                EXPECT_EQ(drawn_columns(t.thumbnail->Image(), shapes[j].second), 0);
+    }
+    // The navigation thumbnail took them in as they came.
+    for (const auto& [key, r] : shapes)
+        EXPECT_GT(drawn_columns(w->nav_thumbnail->Image(), r), 0) << key;
+}
+
+TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)
+{
+    TestLayout layout1("blend_first");
+    TestLayout layout2("blend_second");
+    CellView* a = layout1.cell("A", {{1, Rect(0, 0, 6000, 10000)}});
+    CellView* b = layout2.cell("B", {{1, Rect(4000, 0, 10000, 10000)}, {4, Rect(0, 0, 10000, 2000)}});
+    layout1.publish();
+    layout2.publish();
+    auto w = quiet_window(a, b);
+    // Cell 2 brings layer 4: the row is rebuilt with cell 2's layers over
+    // cell 1's, and the thumbnails come later.
+    w->Cell2visibleCB->setChecked(true);
+    ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
+    w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
+    for (const auto& t : w->layer_stack) {
+        SCOPED_TRACE(t.layer_key);
+        EXPECT_FALSE(t.thumbnail_due);
+        util::Bitmap expected = a->layer_thumbnail(t.layer_key, 0);
+        expected->Canvas()->DrawAlpha(0, 0, *b->layer_thumbnail(t.layer_key, 0).get(), 198);
+        ASSERT_TRUE(t.thumbnail.get());
+        EXPECT_EQ(t.thumbnail->Image(), expected->Image());
+    }
 }

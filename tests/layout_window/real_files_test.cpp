@@ -27,18 +27,19 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     EXPECT_EQ(w->windowTitle().toStdString(), top->cell.name + "@" + path.string());
     EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of " + std::to_string(top->cell.depth()));
     EXPECT_GT(top->cell.depth(), 0u);
-    // Fitted to the paint box as the window was built (877 x 470), before
-    // it was shown.
-    const Point built(877, 470);
-    EXPECT_EQ(w->view, CanvasTransform(built, top->cell.box()));
+    // Fitted to the paint box as the shown window has it.
+    const Point shown_box = w->BoxSize();
+    EXPECT_EQ(w->view, CanvasTransform(shown_box, top->cell.box()));
     EXPECT_FALSE(w->layer_stack.empty());
-    // The whole cell is in view: its corners map into the paint box.
+    // The whole cell is in view: its corners map into the paint box, and
+    // it reaches the far edge along one axis.
     const Rect box = top->cell.box();
     const Point top_left = w->view.to_pixel(Point(box.x0, box.y1));
     const Point bottom_right = w->view.to_pixel(Point(box.x1, box.y0));
     EXPECT_EQ(top_left, Point(0, 0));
-    EXPECT_LE(bottom_right.x, built.x);
-    EXPECT_LE(bottom_right.y, built.y);
+    EXPECT_LE(bottom_right.x, shown_box.x);
+    EXPECT_LE(bottom_right.y, shown_box.y);
+    EXPECT_TRUE(bottom_right.x == shown_box.x || bottom_right.y == shown_box.y);
     // One tick renders and composes something other than white.
     w->FlatAllBtnClick();
     w->DrawTimerTimer();
