@@ -110,9 +110,13 @@ void PathRule::store() const
                            key);
         return;
     }
-    const util::Polygon<double> outline =
-        path_outline(v.centre, static_cast<double>(width), static_cast<double>(begin), static_cast<double>(end));
-    view.cell.add_polygon(Poly(outline), key);
+    path_outline(v.centre, static_cast<double>(width), static_cast<double>(begin), static_cast<double>(end), v.outline,
+                 v.left_side);
+    // Each coordinate is integral already; converted as Poly(outline) would.
+    v.rounded_outline.clear();
+    for (const auto& q : v.outline)
+        v.rounded_outline.emplace_back(q);
+    view.cell.add_polygon(v.rounded_outline, key);
 }
 
 } // namespace TD::Lithoscan

@@ -51,6 +51,11 @@ struct ElementValues : util::NoCopy {
     // Scratch centre line of a path, reused so that its room is allocated
     // once per read rather than once per path.
     util::Polygon<double> centre;
+    // The same for a path's outline: both sides as computed, and the
+    // rounded polygon that goes into the cell.
+    util::Polygon<double> outline;
+    util::Polygon<double> left_side;
+    util::Polygon<int> rounded_outline;
 
     void reset();
 };

@@ -86,7 +86,8 @@ public:
     // Drops a polygon without vertices or whose box has zero width or
     // height; such a polygon creates no layer.
     void add_polygon(const Poly& p, unsigned key);
-    // The same, taking over p's vertex storage when it is stored.
+    // The same for a polygon the caller no longer needs (its vertices are
+    // copied into the layer's store all the same).
     void add_polygon(Poly&& p, unsigned key);
     // Takes over the caller's string; leaves the box valid.
     void add_text(const Point& position, std::string& text, unsigned key);

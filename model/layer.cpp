@@ -58,9 +58,9 @@ void Layer::add_polygon(const Poly& p)
     invalidate_box();
 }
 
-void Layer::add_polygon(Poly&& p)
+void Layer::add_polygon(const PolygonRef& p)
 {
-    polygons.push_back(std::move(p));
+    polygons.push_back(p.data(), p.size());
     invalidate_box();
 }
 
@@ -106,7 +106,7 @@ void Layer::compute_bounding_box() const
         a = box_union(a, tile.bbox);
     for (const Rect& r : rects)
         a = box_union(a, r);
-    for (const Poly& p : polygons)
+    for (const PolygonRef p : polygons)
         a = box_union(a, p.bounding_box());
 
     // Walk threads may get here together; all compute the same box, and

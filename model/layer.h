@@ -19,18 +19,21 @@
 #include <string>
 #include <vector>
 
+#include "model/polygon_list.h"
 #include "model/text_ref.h"
 #include "model/tile.h"
+#include "model/tile_map.h"
 
 namespace TD::Lithoscan {
 
 class Layer {
 public:
     // By tile key, iterated as unsigned: row 0 comes before row -1.
-    std::map<std::uint32_t, Tile> tiles;
+    TileMap tiles;
     // Rectangles whose corners lie in different tiles, absolute.
     std::vector<Rect> rects;
-    std::vector<Poly> polygons;
+    // In insertion order; see PolygonList.
+    PolygonList polygons;
     // Meaningful only while bbox_valid is set.
     mutable Rect bbox;
     mutable std::atomic<bool> bbox_valid{false};
@@ -43,9 +46,7 @@ public:
     // nothing is checked, so a zero-width rectangle is stored and counted.
     void add_rect(const Rect& r);
     void add_polygon(const Poly& p);
-    // The same, taking over p's vertex storage: a polygon that a reader
-    // built for this call is stored without a second allocation.
-    void add_polygon(Poly&& p);
+    void add_polygon(const PolygonRef& p);
     // Takes over the caller's string (it is left empty). Leaves the layer
     // box valid: boxes are asked for once loading has finished, although a
     // text may widen a tile box that an earlier rectangle touched.

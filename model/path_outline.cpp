@@ -56,11 +56,19 @@ Vec miter(const Vec& q1, const Vec& dp, const Vec& q2, const Vec& dn)
 util::Polygon<double> path_outline(const util::Polygon<double>& centre, double width, double begin_extension,
                                    double end_extension)
 {
-    util::Polygon<double> right;
+    util::Polygon<double> outline, left;
+    path_outline(centre, width, begin_extension, end_extension, outline, left);
+    return outline;
+}
+
+void path_outline(const util::Polygon<double>& centre, double width, double begin_extension, double end_extension,
+                  util::Polygon<double>& right, util::Polygon<double>& left)
+{
+    right.clear();
+    left.clear();
     const std::size_t n = centre.size();
     if (n < 2)
-        return right;
-    util::Polygon<double> left;
+        return;
     right.reserve(2 * n);
     left.reserve(n);
     const double h = width * 0.5;
@@ -97,7 +105,6 @@ util::Polygon<double> path_outline(const util::Polygon<double>& centre, double w
     }
 
     right.insert(right.end(), left.rbegin(), left.rend());
-    return right;
 }
 
 } // namespace TD::Lithoscan

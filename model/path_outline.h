@@ -21,4 +21,11 @@ namespace TD::Lithoscan {
 util::Polygon<double> path_outline(const util::Polygon<double>& centre, double width, double begin_extension,
                                    double end_extension);
 
+// The same outline written into `outline`, with `left` as scratch room for
+// the left side; both are cleared first and keep their storage, so a reader
+// that passes the same two buffers for every path allocates nothing per
+// path once they have grown.
+void path_outline(const util::Polygon<double>& centre, double width, double begin_extension, double end_extension,
+                  util::Polygon<double>& outline, util::Polygon<double>& left);
+
 } // namespace TD::Lithoscan

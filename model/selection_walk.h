@@ -113,9 +113,12 @@ void Layer::for_each_polygon(H h, const Rect& window, int threshold) const
     const std::int64_t t = threshold;
     if (width(b) <= t && height(b) <= t)
         return;
-    for (const Poly& p : polygons)
+    Poly p;  // one buffer for every candidate (see PolygonList)
+    for (const PolygonRef stored : polygons) {
+        stored.copy_to(p);
         if (util::overlaps(p, window))
             deliver(h, p);
+    }
 }
 
 // The cell walk shared by for_each_rect (rects true) and for_each_polygon.

@@ -40,9 +40,15 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     const std::int64_t quarter = t / 4;
     const bool may_stop = s0 < 20 * whole;
 
-    for (const Poly& p : polygons) {
-        const Rect pb = p.bounding_box();
-        if (!(width(pb) > quarter || height(pb) > quarter) || !util::overlaps(p, window))
+    // Outputs take util::Polygon<int>: each candidate is copied into this
+    // one buffer, which keeps its storage from polygon to polygon.
+    Poly p;
+    for (const PolygonRef stored : polygons) {
+        const Rect pb = stored.bounding_box();
+        if (!(width(pb) > quarter || height(pb) > quarter))
+            continue;
+        stored.copy_to(p);
+        if (!util::overlaps(p, window))
             continue;
         it.visit(p);
         sum += width(pb) + height(pb);

@@ -68,9 +68,12 @@ void draw_polygons(const Layer& layer, I it, const Rect& window, int c)
     // rectangles too.
     if (width(b) <= c && height(b) <= c)
         return;
-    for (const Poly& p : layer.polygons)
+    Poly p;  // one buffer for every candidate (see PolygonList)
+    for (const PolygonRef stored : layer.polygons) {
+        stored.copy_to(p);
         if (util::overlaps(p, window))
             it.visit(p);
+    }
 }
 
 template <class I>

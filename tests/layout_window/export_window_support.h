@@ -69,7 +69,7 @@ inline std::map<unsigned, ReadLayer> read_layers(const Cell& cell)
     for (const auto& [key, layer] : cell.layer_map) {
         ReadLayer& out = layers[key];
         out.rects = layer.rects;
-        out.polygons = layer.polygons;
+        out.polygons.assign(layer.polygons.begin(), layer.polygons.end());
         for (const auto& [tile_key, tile] : layer.tiles) {
             const Point o = tile_origin(tile_key);
             for (const auto& r : tile.rects)

@@ -1,28 +1,42 @@
-// Storing a polygon the reader no longer needs: the cell and the layer take
-// over its vertex storage instead of copying it, and keep every rule of the
-// copying form (degenerate polygons dropped, box invalidated).
+// Storing polygons: a layer keeps every vertex of its polygons in one
+// contiguous store, in insertion order, and the form that takes a polygon
+// the reader no longer needs keeps every rule of the copying form
+// (degenerate polygons dropped, box invalidated).
 #include "model/cell.h"
 #include "model/element_records.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace TD::Lithoscan {
 namespace {
 
-TEST(PolygonMove, LayerTakesOverTheVertexStorage)
+TEST(PolygonMove, LayerKeepsItsPolygonsInOneStoreInOrder)
 {
     Layer layer;
     (void)layer.box();
-    Poly p{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}, {0, 0}};
-    const Point* storage = p.data();
-    layer.add_polygon(std::move(p));
-    ASSERT_EQ(layer.polygons.size(), 1u);
-    EXPECT_EQ(layer.polygons[0].data(), storage) << "moved, not copied";
-    EXPECT_EQ(layer.polygons[0].size(), 7u);
+    const std::vector<Poly> given = {
+        Poly{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}, {0, 0}},
+        Poly{{20, 20}, {30, 20}, {25, 28}},
+        Poly{{-4, -4}, {-1, -4}, {-1, -1}, {-4, -1}},
+    };
+    Poly moved = given[0];
+    layer.add_polygon(std::move(moved));
     EXPECT_FALSE(layer.bbox_valid) << "a stored polygon invalidates the box";
-    EXPECT_EQ(layer.box(), Rect(0, 0, 10, 10));
+    layer.add_polygon(given[1]);
+    layer.add_polygon(PolygonRef(given[2].data(), given[2].size()));
+
+    ASSERT_EQ(layer.polygon_count(), 3u);
+    EXPECT_EQ(layer.polygons, given) << "each polygon exactly as given, in insertion order";
+    EXPECT_EQ(layer.polygons.vertex_count(), 14u);
+    for (std::size_t i = 0; i + 1 < layer.polygons.size(); ++i)
+        EXPECT_EQ(layer.polygons[i].end(), layer.polygons[i + 1].begin()) << "one contiguous store, polygon " << i;
+    EXPECT_EQ(layer.polygons[1].bounding_box(), Rect(20, 20, 30, 28));
+    EXPECT_THROW((void)layer.polygons.at(3), std::out_of_range);
+    EXPECT_EQ(layer.box(), Rect(-4, -4, 30, 28));
 }
 
 TEST(PolygonMove, CellStoresOrDropsAsTheCopyingFormDoes)
@@ -44,7 +58,6 @@ TEST(PolygonMove, CellStoresOrDropsAsTheCopyingFormDoes)
         (void)copied.box();
         (void)moved.box();
         copied.add_polygon(row.p, 4);
-        const Point* storage = row.p.data();
         const Poly original = row.p;
         moved.add_polygon(std::move(row.p), 4);
 
@@ -56,9 +69,9 @@ TEST(PolygonMove, CellStoresOrDropsAsTheCopyingFormDoes)
             EXPECT_EQ(row.p, original) << row.what << ": a dropped polygon is left to the caller";
             continue;
         }
-        const Poly& stored = moved.layer_map.at(4).polygons.at(0);
+        const PolygonRef stored = moved.layer_map.at(4).polygons.at(0);
         EXPECT_EQ(stored, copied.layer_map.at(4).polygons.at(0)) << row.what;
-        EXPECT_EQ(stored.data(), storage) << row.what << ": moved, not copied";
+        EXPECT_EQ(stored, original) << row.what;
         EXPECT_EQ(moved.box(), copied.box()) << row.what;
     }
 }
@@ -66,11 +79,11 @@ TEST(PolygonMove, CellStoresOrDropsAsTheCopyingFormDoes)
 TEST(PolygonMove, XyShapeHandsItsPolygonOn)
 {
     XyShape xy;
-    xy.set_polygon(Poly{{0, 0}, {6, 0}, {3, 4}});
-    const Point* storage = xy.polygon().data();
+    const Poly triangle{{0, 0}, {6, 0}, {3, 4}};
+    xy.set_polygon(triangle);
     Cell cell("C");
     cell.add_polygon(std::move(xy.polygon()), 1);
-    EXPECT_EQ(cell.layer_map.at(1).polygons.at(0).data(), storage);
+    EXPECT_EQ(cell.layer_map.at(1).polygons.at(0), triangle);
     // What is left behind is still a polygon that release destroys.
     EXPECT_EQ(xy.kind, XyShape::kind_polygon);
     xy.release();

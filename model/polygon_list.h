@@ -1,0 +1,170 @@
+#pragma once
+// The polygons of one layer, their vertices in one contiguous store.
+//
+// A polygon kept as its own vertex vector costs a vector header and a heap
+// block (with the allocator's rounding) besides its vertices; a layer of a
+// million small polygons paid more for that than for the vertices. Here
+// every vertex of the layer lies in one array and each polygon adds one
+// 32-bit end offset. Polygons keep their insertion order and their vertices
+// exactly as given.
+//
+// Reading a polygon gives a PolygonRef, a view into the store that stays
+// good until the next polygon is added (loading finishes before anything
+// reads). A walk that hands polygons to an output as util::Polygon<int>
+// copies each into one buffer it reuses (PolygonRef::copy_to), so no
+// polygon costs an allocation there either.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "model/tile.h"
+
+namespace TD::Lithoscan {
+
+class PolygonRef {
+public:
+    PolygonRef() = default;
+    PolygonRef(const Point* first, std::size_t n) : first_(first), n_(n) {}
+
+    const Point* data() const { return first_; }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const Point* begin() const { return first_; }
+    const Point* end() const { return first_ + n_; }
+    const Point& operator[](std::size_t i) const { return first_[i]; }
+    const Point& front() const { return first_[0]; }
+    const Point& back() const { return first_[n_ - 1]; }
+
+    // As util::Polygon<int>::bounding_box: the zero box below two vertices.
+    Rect bounding_box() const { return n_ < 2 ? Rect() : util::bounding_box_of(first_, n_); }
+    double doubled_area() const { return util::doubled_area_of(first_, n_); }
+
+    // Replaces out's vertices by these, reusing out's storage.
+    void copy_to(Poly& out) const { out.assign(first_, first_ + n_); }
+    // A polygon of its own; implicit so that code written against stored
+    // util::Polygon<int> objects keeps working, at the price of a copy.
+    operator Poly() const { return Poly(first_, first_ + n_); }
+
+    friend bool operator==(const PolygonRef& a, const PolygonRef& b)
+    {
+        if (a.n_ != b.n_)
+            return false;
+        for (std::size_t i = 0; i < a.n_; ++i)
+            if (!(a.first_[i] == b.first_[i]))
+                return false;
+        return true;
+    }
+    friend bool operator==(const PolygonRef& a, const Poly& b) { return a == PolygonRef(b.data(), b.size()); }
+    friend bool operator==(const Poly& a, const PolygonRef& b) { return b == a; }
+    friend std::ostream& operator<<(std::ostream& os, const PolygonRef& p)
+    {
+        return util::write_vertices(os, p.first_, p.n_);
+    }
+
+private:
+    const Point* first_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+class PolygonList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = PolygonRef;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = PolygonRef;
+
+        const_iterator() = default;
+        const_iterator(const PolygonList* list, std::size_t i) : list_(list), i_(i) {}
+        PolygonRef operator*() const { return (*list_)[i_]; }
+        PolygonRef operator[](difference_type d) const { return (*list_)[i_ + d]; }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
+        const_iterator& operator--() { --i_; return *this; }
+        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
+        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
+        friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
+        friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.i_ != b.i_; }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.i_ < b.i_; }
+
+    private:
+        const PolygonList* list_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = PolygonRef;
+    using size_type = std::size_t;
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Vertices of all polygons together.
+    std::size_t vertex_count() const { return vertices_.size(); }
+
+    PolygonRef operator[](std::size_t i) const
+    {
+        const std::size_t first = i == 0 ? 0 : ends_[i - 1];
+        return {vertices_.data() + first, ends_[i] - first};
+    }
+    PolygonRef at(std::size_t i) const
+    {
+        if (i >= size())
+            throw std::out_of_range("PolygonList::at");
+        return (*this)[i];
+    }
+    PolygonRef front() const { return (*this)[0]; }
+    PolygonRef back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Throws std::length_error past 2^32 - 1 vertices on one layer (32 GB
+    // of vertices), where the 32-bit end offsets would wrap.
+    void push_back(const Point* first, std::size_t n)
+    {
+        if (n > max_vertices - vertices_.size())
+            throw std::length_error("more polygon vertices on one layer than the store holds");
+        vertices_.insert(vertices_.end(), first, first + n);
+        ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+    }
+    void push_back(const Poly& p) { push_back(p.data(), p.size()); }
+
+    friend bool operator==(const PolygonList& a, const PolygonList& b)
+    {
+        return a.vertices_ == b.vertices_ && a.ends_ == b.ends_;
+    }
+    friend bool operator==(const PolygonList& a, const std::vector<Poly>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (!(a[i] == b[i]))
+                return false;
+        return true;
+    }
+    friend std::ostream& operator<<(std::ostream& os, const PolygonList& list)
+    {
+        os << "{";
+        for (std::size_t i = 0; i < list.size(); ++i)
+            os << (i ? ", " : " ") << list[i];
+        return os << " }";
+    }
+
+private:
+    static constexpr std::size_t max_vertices = 0xffffffffu;
+
+    std::vector<Point> vertices_;
+    // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon.
+    std::vector<std::uint32_t> ends_;
+};
+
+} // namespace TD::Lithoscan
