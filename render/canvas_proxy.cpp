@@ -216,8 +216,18 @@ CanvasProxy& CanvasProxy::flush()
         // marks to be drawn a second time.
         const std::vector<PixelRect> rects = marks_->rects();
         marks_->clear();
-        for (const PixelRect& q : rects)
-            canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+        // ANDed onto the picture (white AND ink is ink): drawn after the
+        // shapes, the white of a fill pattern must not erase their ink.
+        const platform::TPenMode mode = canvas_->Pen.Mode;
+        canvas_->Pen.Mode = platform::pmMask;
+        try {
+            for (const PixelRect& q : rects)
+                canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+        } catch (...) {
+            canvas_->Pen.Mode = mode;
+            throw;
+        }
+        canvas_->Pen.Mode = mode;
     }
     return *this;
 }

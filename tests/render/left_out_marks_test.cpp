@@ -121,6 +121,39 @@ TEST_F(LeftOutMarks, ShapesBelowTheLimitInkThePixelsTheyFallOn)
     EXPECT_TRUE(box_texts().empty());
 }
 
+TEST_F(LeftOutMarks, MarksAddInkAndNeverEraseTheShapesDrawnBefore)
+{
+    // Pattern fill: a 20-pixel square whose solid border the marks of a
+    // field of tiny squares around it cover; the marks come after it.
+    CellView* alone = add_cell("alone");
+    CellView* field = add_cell("field");
+    for (CellView* v : {alone, field}) {
+        v->cell.add_rect(Rect(50000, 50000, 70000, 70000), 1);
+        v->cell.add_rect(Rect(0, 0, 10, 10), 1); // the same box for both
+        v->cell.add_rect(Rect(190000, 190000, 190010, 190010), 1);
+    }
+    for (int x = 40000; x < 80000; x += 500)
+        for (int y = 40000; y < 80000; y += 500)
+            field->cell.add_rect(Rect(x, y, x + 10, y + 10), 1);
+    register_file({{1, 0x0000ff}});
+    const util::Bitmap before = alone->draw_layers(kilo_view(), window, {1}, 0, 2, false).at(1);
+    const util::Bitmap after = field->draw_layers(kilo_view(), window, {1}, 0, 2, false).at(1);
+    int kept = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (pixel_at(before, x, y) != white) {
+                EXPECT_NE(pixel_at(after, x, y), white) << x << " " << y;
+                ++kept;
+            }
+    EXPECT_GE(kept, 4 * 20);
+    // The field around the square is inked too (in the pattern).
+    int field_ink = 0;
+    for (int y = 151; y < 159; ++y)
+        for (int x = 41; x < 49; ++x)
+            field_ink += pixel_at(after, x, y) != white;
+    EXPECT_GT(field_ink, 0);
+}
+
 // A leaf on layer 2 only, placed 20 times in a dense cell of 4780 x 5000
 // units that has 60 rectangles of its own on layer 1; the top places the
 // dense cell and holds a long rectangle on layer 3.
