@@ -246,15 +246,9 @@ CanvasProxy& CanvasProxy::markBox(const util::Polygon<int, 4>& box)
     const Point &a = box[0], &b = box[1], &c = box[2], &d = box[3];
     if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
         return markRect(Rect(a, c, true));
-    // A turned box: its pixel box when that is small, else the
-    // quadrilateral itself.
-    if (marks_) {
-        const Rect bounds = box.bounding_box();
-        const util::Point<int> p0 = view_.to_pixel(bounds.first());
-        const util::Point<int> p1 = view_.to_pixel(bounds.second());
-        if (std::int64_t{p1.x} - p0.x < grid_mark_side && std::int64_t{p0.y} - p1.y < grid_mark_side)
-            return markRect(bounds);
-    }
+    // A turned box: its pixel box in the grid, else the quadrilateral.
+    if (marks_)
+        return markRect(box.bounding_box());
     return drawPolygon(box);
 }
 

@@ -85,27 +85,25 @@ public:
     // What a level-of-detail rule left out (a shape, placement or cell too
     // small to draw in full): the pixels the layout rectangle, or the box
     // from a transformed one, covers, at least one, in the layer's style.
-    // A small mark goes into the mark grid when there is one (drawn by
-    // flush); a larger one, or any without a grid, is drawn at once like
-    // a shape.
+    // With a mark grid the pixels are gathered there and drawn by flush,
+    // ANDed onto the shapes so that no fill pattern erases their ink (a
+    // box turned by other than quarter turns marks its pixel box); without
+    // one a mark is drawn at once like a shape.
     CanvasProxy& markRect(const Rect& r)
     {
         // Both corners' pixels and every pixel between them: rows run down
         // the picture, so the first corner gives the bottom row. Inline, and
         // a multiplication for to_pixel's division: a walk may mark millions.
-        if (marks_) {
-            const int left = mark_pixel(std::int64_t{r.x0} - view_.origin.x);
-            const int right = mark_pixel(std::int64_t{r.x1} - view_.origin.x);
-            const int top = mark_pixel(-std::int64_t{r.y1} - view_.origin.y);
-            const int bottom = mark_pixel(-std::int64_t{r.y0} - view_.origin.y);
-            if (right - left < grid_mark_side && bottom - top < grid_mark_side) {
-                marks_->set(left, top, right + 1, bottom + 1);
-                if (!marked_.load(std::memory_order_relaxed))
-                    marked_.store(true, std::memory_order_relaxed);
-                return *this;
-            }
-        }
-        return drawRect(r);
+        if (!marks_)
+            return drawRect(r);
+        const int left = mark_pixel(std::int64_t{r.x0} - view_.origin.x);
+        const int right = mark_pixel(std::int64_t{r.x1} - view_.origin.x);
+        const int top = mark_pixel(-std::int64_t{r.y1} - view_.origin.y);
+        const int bottom = mark_pixel(-std::int64_t{r.y0} - view_.origin.y);
+        marks_->set(left, top, right + 1, bottom + 1);
+        if (!marked_.load(std::memory_order_relaxed))
+            marked_.store(true, std::memory_order_relaxed);
+        return *this;
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
     // Gives this proxy a mark grid for a picture of width x height pixels,
@@ -153,9 +151,6 @@ private:
     void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
-    // Marks of pixel rectangles no larger than this each way go into the
-    // grid.
-    static constexpr int grid_mark_side = 64;
     // The largest picture, in pixels, that gets a grid (one bit a pixel).
     static constexpr std::int64_t grid_mark_pixels = std::int64_t{1} << 26;
 
