@@ -22,6 +22,8 @@
 namespace TD::Lithoscan {
 namespace {
 
+using walktest::triangle;
+
 using test::all_white;
 using test::pixel_at;
 
@@ -37,15 +39,6 @@ CanvasTransform kilo_view()
     return view;
 }
 const Rect window(0, 0, 200, 200);
-
-Poly triangle(int x, int y, int s)
-{
-    Poly p;
-    p.push_back({x, y});
-    p.push_back({x + s, y});
-    p.push_back({x, y + s});
-    return p;
-}
 
 // Tiny shapes at three spots of a cell: a rectangle inside a tile, one
 // crossing a tile border and a triangle; all far below a pixel.

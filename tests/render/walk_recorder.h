@@ -15,6 +15,16 @@
 
 namespace TD::Lithoscan::walktest {
 
+// The right triangle with its corner at (x, y) and legs of s.
+inline Poly triangle(int x, int y, int s)
+{
+    Poly p;
+    p.push_back({x, y});
+    p.push_back({x + s, y});
+    p.push_back({x, y + s});
+    return p;
+}
+
 struct Log {
     std::mutex mutex;
     std::vector<std::string> lines;
