@@ -13,6 +13,8 @@
 //   taken while the placing cell's is held: parent before child), and
 //   published by `bbox_valid` with release ordering;
 // - the flattened counts, each computed and read under its own mutex;
+// - the flattened layer sets, computed once under their mutex and
+//   published like the box;
 // - `prefer_speed`, which every walk copies into the cells it places.
 // The per-layer counts, `depth`, `layers` and `find_text` take no lock and
 // belong to the GUI thread. Nothing clears a cache when contents are added
@@ -75,6 +77,13 @@ public:
     mutable util::SimpleMutex flat_rect_mutex;
     mutable util::SimpleMutex flat_polygon_mutex;
     mutable util::SimpleMutex bbox_mutex;
+    // The layer keys of every cell below this one (placed_layer_keys) and
+    // of this one too (flat_layer_keys), ascending; meaningful once
+    // flat_layers_valid reads true.
+    mutable std::vector<unsigned> placed_layer_keys;
+    mutable std::vector<unsigned> flat_layer_keys;
+    mutable std::atomic<bool> flat_layers_valid{false};
+    mutable util::SimpleMutex flat_layers_mutex;
 
     explicit Cell(const std::string& name);
     ~Cell() = default;
@@ -125,6 +134,12 @@ public:
     bool has_layer_shapes(unsigned key, unsigned depth) const;
     std::size_t layer_count() const;
     unsigned depth() const;
+    // The layer keys held at any depth below this cell, and those with its
+    // own, ascending. Computed once, on first use, under the cell's
+    // flat_layers_mutex (a placing cell's before its placed cells'); a
+    // drawing reads them for what its level-of-detail rules leave out.
+    const std::vector<unsigned>& placed_layers() const;
+    const std::vector<unsigned>& flat_layers() const;
     // The n-th own text equal to name, layers in key order; none when not
     // found, with n lowered by the matches seen.
     TextRef find_text(const std::string& name, int& n) const;

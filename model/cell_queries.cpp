@@ -2,6 +2,7 @@
 // and the text search.
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -102,6 +103,39 @@ LayerSet Cell::layers(unsigned depth) const
         });
     }
     return keys;
+}
+
+const std::vector<unsigned>& Cell::placed_layers() const
+{
+    if (!flat_layers_valid.load(std::memory_order_acquire)) {
+        // Placed cells are locked while this one is held: parent before
+        // child, as for the counts.
+        util::Lock<util::SimpleMutex> lock(flat_layers_mutex);
+        if (!flat_layers_valid.load(std::memory_order_relaxed)) {
+            std::set<unsigned> below;
+            std::unordered_set<const Cell*> visited;
+            const Cell* last = nullptr; // arrays repeat one cell in a row
+            for_each_placed(*this, [&](const Cell* placed) {
+                if (!placed || placed == last || !visited.insert(placed).second)
+                    return;
+                last = placed;
+                const std::vector<unsigned>& keys = placed->flat_layers();
+                below.insert(keys.begin(), keys.end());
+            });
+            placed_layer_keys.assign(below.begin(), below.end());
+            for (const auto& [key, l] : layer_map)
+                below.insert(key);
+            flat_layer_keys.assign(below.begin(), below.end());
+            flat_layers_valid.store(true, std::memory_order_release);
+        }
+    }
+    return placed_layer_keys;
+}
+
+const std::vector<unsigned>& Cell::flat_layers() const
+{
+    placed_layers();
+    return flat_layer_keys;
 }
 
 std::uint64_t Cell::rect_count() const

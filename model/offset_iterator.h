@@ -36,7 +36,12 @@ struct OffsetIterator {
         visit(s);
     }
     void visit(const TextRef& t) { inner.visit(t + offset); }
+    // A left-out shape's or placement's box, moved like a shape.
+    void mark(const util::Rect<int>& r) { inner.mark(moved(r, offset)); }
 };
+
+template <class I>
+struct wants_marks<OffsetIterator<I>> : wants_marks<I> {};
 
 // At a plain placement (offset o) of the cell where the walk began.
 template <class I>

@@ -3,6 +3,7 @@
 // and the layer key ((datatype << 16) | layer number). It passes every
 // shape on unchanged; outputs that keep one target per layer specialise it
 // or overload layer_iterator for their own type.
+#include <type_traits>
 #include <utility>
 
 namespace TD::Lithoscan {
@@ -23,6 +24,14 @@ void deliver(I* out, const S& shape)
     out->insert(shape);
 }
 
+// Whether a walk output wants what the level-of-detail rules leave out
+// marked: a drawing does, so that a shape or placement too small to draw
+// still shows as the pixels it covers (it.mark(rect), and below a matrix
+// it.mark(box)); the export and the searches do not, and never see a mark.
+// The wrappers want marks when their inner output does.
+template <class I>
+struct wants_marks : std::false_type {};
+
 template <class I>
 struct SubscriptIterator {
     I inner;
@@ -35,7 +44,15 @@ struct SubscriptIterator {
     {
         deliver(inner, s);
     }
+    template <class Shape>
+    void mark(const Shape& s)
+    {
+        inner.mark(s);
+    }
 };
+
+template <class I>
+struct wants_marks<SubscriptIterator<I>> : wants_marks<I> {};
 
 // The iterator a cell walk hands to the walk of its layer of key: at the
 // cell where the walk began, a copy of the walk's own output. The

@@ -49,7 +49,19 @@ struct TransformIterator {
         visit(s);
     }
     void visit(const TextRef& t) { inner.visit(TextRef(carry(t.position), t.text)); }
+    // A left-out shape's or placement's box, carried out as a four-vertex
+    // box like a rectangle.
+    void mark(const util::Rect<int>& r)
+    {
+        util::Polygon<int, 4> b(r);
+        for (auto& v : b.v)
+            v = carry(v);
+        inner.mark(b);
+    }
 };
+
+template <class I, class M>
+struct wants_marks<TransformIterator<I, M>> : wants_marks<I> {};
 
 // At a transformed placement (offset o, matrix n) of the cell where the
 // walk began.

@@ -14,7 +14,10 @@
 // Each walk first copies its cell's prefer_speed into a placed cell, then
 // tests the placement; with prefer_speed set the layer threshold is 2c and
 // small or dense placements are left out, with it clear it is c/2 and
-// nothing is left out for its size.
+// nothing is left out for its size. What is left out is marked for
+// outputs that want it (model/walk_marks.h): a small placement by its
+// placed box, a dense cell's placements by the cell's box, each on the
+// walk's layers that the cells below hold.
 //
 // With a budget of 2 or more, layers of more than 10000 shapes and the
 // placements of a cell placing 16 or more run as work items on a pool made
@@ -33,6 +36,7 @@
 #include "model/walk_geometry.h"
 #include "model/walk_placement.h"
 #include "model/walk_layer.h"
+#include "model/walk_marks.h"
 #include "util/member_function.h"
 #include "util/thread_pool.h"
 
@@ -161,14 +165,13 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         const std::int64_t s = std::min(width(b), height(b));
         m /= layers.size();
         const std::uint64_t mn = m + n;
-        if (s < 2 * cc && m > 10)
-            return;
-        if (s < 10 * cc && (8 * s) / static_cast<std::int64_t>(mn) < cc)
-            return;
         // 2c*c is exact in long double (64-bit mantissa); the area side is
         // floating point as well.
-        if (s < 20 * cc && 2.0L * c * c > static_cast<long double>(width(b)) * height(b) / mn)
+        if ((s < 2 * cc && m > 10) || (s < 10 * cc && (8 * s) / static_cast<std::int64_t>(mn) < cc) ||
+            (s < 20 * cc && 2.0L * c * c > static_cast<long double>(width(b)) * height(b) / mn)) {
+            mark_on_layers(it, b, layers, placed_layers());
             return;
+        }
     }
 
     const int below = walk_lower_depth(depth);
@@ -182,14 +185,22 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         return;
     }
 
-    auto too_small = [&](const Rect& bp) {
-        return is_empty_box(bp) || !util::meet(bp, window) || (speed && width(bp) < cc && height(bp) < cc);
+    LeftOutPlacements<I> left_out(it, layers, cc);
+    // Whether a placement is passed by: without a box or out of the
+    // window, or (marked) too small to enter.
+    auto passed_by = [&](const Cell& placed, const Rect& bp) {
+        if (is_empty_box(bp) || !util::meet(bp, window))
+            return true;
+        if (!speed || width(bp) >= cc || height(bp) >= cc)
+            return false;
+        left_out.add(placed, bp);
+        return true;
     };
     for (const auto& p : instances) {
         if (!p.cell)
             continue;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (too_small(moved(p.cell->box(), p.offset)))
+        if (passed_by(*p.cell, moved(p.cell->box(), p.offset)))
             continue;
         visit_instance(p, it, window, layers, c, below, budget != 0);
     }
@@ -197,10 +208,11 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         if (!p.cell)
             continue;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (too_small(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)))
+        if (passed_by(*p.cell, moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)))
             continue;
         visit_instance(p, it, window, layers, c, below, budget != 0);
     }
+    left_out.flush();
 }
 
 template <class I>

@@ -11,6 +11,10 @@
 // handed over. Tests run on the stored coordinates against the window in
 // the layer's own frame; the iterator moves shapes wherever it likes.
 //
+// What the size rules leave out (shapes not wider or higher than t/4) is
+// marked for outputs that want it (model/walk_marks.h); the stop rules
+// leave the rest of a list unmarked, as the layer already shows ink there.
+//
 // Sizes, sums and products are exact 64-bit values; the tile count of the
 // window is a 64-bit product, so a window over the whole plane takes the
 // pass over the layer's tiles instead of 2^32 lookups.
@@ -18,6 +22,7 @@
 
 #include "model/layer.h"
 #include "model/walk_geometry.h"
+#include "model/walk_marks.h"
 #include "model/walk_tiles.h"
 #include "util/clip.h"
 
@@ -39,14 +44,17 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     }
     const std::int64_t quarter = t / 4;
     const bool may_stop = s0 < 20 * whole;
+    LeftOutShapes<I> left_out(it, window, quarter);
 
     // Outputs take util::Polygon<int>: each candidate is copied into this
     // one buffer, which keeps its storage from polygon to polygon.
     Poly p;
     for (const PolygonRef stored : polygons) {
         const Rect pb = stored.bounding_box();
-        if (!(width(pb) > quarter || height(pb) > quarter))
+        if (!(width(pb) > quarter || height(pb) > quarter)) {
+            left_out.add(pb);
             continue;
+        }
         stored.copy_to(p);
         if (!util::overlaps(p, window))
             continue;
@@ -57,8 +65,12 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     }
 
     for (const Rect& r : rects) {
-        if (!util::meet(r, window) || !(width(r) > quarter || height(r) > quarter))
+        if (!util::meet(r, window))
             continue;
+        if (!(width(r) > quarter || height(r) > quarter)) {
+            left_out.add(r);
+            continue;
+        }
         it.visit(r);
         sum += width(r) + height(r);
         if (may_stop && s0 * 10 < sum)
@@ -81,9 +93,18 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
             return;
         }
         const Point o = tile_origin(key);
+        // At a full view every tile lies in the window: the left-out
+        // rectangles then skip the window test.
+        const bool tile_in_window = window.x0 <= tile.bbox.x0 && tile.bbox.x1 <= window.x1 &&
+                                    window.y0 <= tile.bbox.y0 && tile.bbox.y1 <= window.y1;
         for (const auto& r : tile.rects) {
-            if (!large_enough(r))
+            if (!large_enough(r)) {
+                if (tile_in_window)
+                    left_out.add_in_window(tile_rect(r, o));
+                else
+                    left_out.add(tile_rect(r, o));
                 continue;
+            }
             const Rect a = tile_rect(r, o);
             if (!util::meet(a, window))
                 continue;
@@ -95,6 +116,7 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
                 break;
         }
     });
+    left_out.flush();
 }
 
 } // namespace TD::Lithoscan

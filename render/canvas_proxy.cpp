@@ -1,5 +1,6 @@
 #include "render/canvas_proxy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -210,7 +211,45 @@ CanvasProxy& CanvasProxy::flush()
     for (std::size_t i = 0; i < batch_slots; ++i)
         if (!batches_[i].items.empty())
             draw_batch(batches_[i]);
+    if (marks_ && marked_.exchange(false)) {
+        // Taken off the grid first: a failing canvas call must not leave
+        // marks to be drawn a second time.
+        const std::vector<PixelRect> rects = marks_->rects();
+        marks_->clear();
+        // ANDed onto the picture (white AND ink is ink): drawn after the
+        // shapes, the white of a fill pattern must not erase their ink.
+        const platform::TPenMode mode = canvas_->Pen.Mode;
+        canvas_->Pen.Mode = platform::pmMask;
+        try {
+            for (const PixelRect& q : rects)
+                canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+        } catch (...) {
+            canvas_->Pen.Mode = mode;
+            throw;
+        }
+        canvas_->Pen.Mode = mode;
+    }
     return *this;
+}
+
+void CanvasProxy::gather_marks(int width, int height)
+{
+    if (width > 0 && height > 0 && std::int64_t{width} * height <= grid_mark_pixels) {
+        marks_ = std::make_unique<PixelMarks>(width, height);
+        pixels_per_unit_ = 1.0 / view_.scale;
+    }
+}
+
+
+CanvasProxy& CanvasProxy::markBox(const util::Polygon<int, 4>& box)
+{
+    const Point &a = box[0], &b = box[1], &c = box[2], &d = box[3];
+    if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
+        return markRect(Rect(a, c, true));
+    // A turned box: its pixel box in the grid, else the quadrilateral.
+    if (marks_)
+        return markRect(box.bounding_box());
+    return drawPolygon(box);
 }
 
 CanvasProxy& CanvasProxy::drawPolygon(const Poly& poly)

@@ -13,6 +13,7 @@
 // pattern-fill mode, the pattern bitmap it put on the brush (freed by the
 // destructor). Made and destroyed by a draw entry on the GUI thread, around
 // one drawing pass; not copied.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "model/instance.h"
 #include "model/text_ref.h"
 #include "render/canvas_transform.h"
+#include "render/pixel_marks.h"
 #include "util/geometry.h"
 #include "util/mutex.h"
 #include "util/no_copy.h"
@@ -80,10 +82,40 @@ public:
     CanvasProxy& drawOutline(const Instance<Cell*>& p);
     CanvasProxy& drawOutline(const Instance<Cell*, Transform>& p);
 
-    // Draws what pool threads have kept back (see Batch below). The thread
-    // that made the proxy calls it once the walk's pools have ended and
-    // before the bitmap is read; a canvas error then leaves here. The
-    // destructor draws whatever is still kept back, ignoring errors.
+    // What a level-of-detail rule left out (a shape, placement or cell too
+    // small to draw in full): the pixels the layout rectangle, or the box
+    // from a transformed one, covers, at least one, in the layer's style.
+    // With a mark grid the pixels are gathered there and drawn by flush,
+    // ANDed onto the shapes so that no fill pattern erases their ink (a
+    // box turned by other than quarter turns marks its pixel box); without
+    // one a mark is drawn at once like a shape.
+    CanvasProxy& markRect(const Rect& r)
+    {
+        // Both corners' pixels and every pixel between them: rows run down
+        // the picture, so the first corner gives the bottom row. Inline, and
+        // a multiplication for to_pixel's division: a walk may mark millions.
+        if (!marks_)
+            return drawRect(r);
+        const int left = mark_pixel(std::int64_t{r.x0} - view_.origin.x);
+        const int right = mark_pixel(std::int64_t{r.x1} - view_.origin.x);
+        const int top = mark_pixel(-std::int64_t{r.y1} - view_.origin.y);
+        const int bottom = mark_pixel(-std::int64_t{r.y0} - view_.origin.y);
+        marks_->set(left, top, right + 1, bottom + 1);
+        if (!marked_.load(std::memory_order_relaxed))
+            marked_.store(true, std::memory_order_relaxed);
+        return *this;
+    }
+    CanvasProxy& markBox(const util::Polygon<int, 4>& b);
+    // Gives this proxy a mark grid for a picture of width x height pixels,
+    // for a drawing that may mark many small things; a picture too large
+    // for one gets none.
+    void gather_marks(int width, int height);
+
+    // Draws what pool threads have kept back (see Batch below), then the
+    // marked pixels. The thread that made the proxy calls it once the
+    // walk's pools have ended and before the bitmap is read; a canvas
+    // error then leaves here. The destructor draws whatever is still kept
+    // back, ignoring errors.
     CanvasProxy& flush();
 
     const CanvasTransform& view() const { return view_; }
@@ -119,6 +151,8 @@ private:
     void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
+    // The largest picture, in pixels, that gets a grid (one bit a pixel).
+    static constexpr std::int64_t grid_mark_pixels = std::int64_t{1} << 26;
 
     platform::TCanvas* canvas_;
     const std::thread::id owner_ = std::this_thread::get_id();
@@ -132,6 +166,19 @@ private:
     int text_offset_ = 0;
     util::SimpleMutex mutex_;
     platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
+    // The grid pixel (row or column) of a layout distance from the origin;
+    // far outside the picture stays far outside (the grid clips), within
+    // +-1e9 so that a pixel plus one stays an int.
+    int mark_pixel(std::int64_t d) const
+    {
+        const double v = std::clamp(static_cast<double>(d) * pixels_per_unit_ + 0.5, -1.0e9, 1.0e9);
+        const int i = static_cast<int>(v);
+        return i > v ? i - 1 : i;
+    }
+
+    std::unique_ptr<PixelMarks> marks_;
+    double pixels_per_unit_ = 1.0;
+    std::atomic<bool> marked_{false};
 };
 
 } // namespace TD::Lithoscan

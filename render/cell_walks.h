@@ -6,7 +6,8 @@
 // same way everywhere.
 //
 // - draw_layer_rects / draw_layer_polygons: one layer key; a cell's
-//   placements are entered only when the cell is wider and higher than c;
+//   placements are entered only when the cell is wider and higher than c,
+//   a smaller one marks its box on the layer when the cells below hold it;
 //   no speed preference, no culling, no threads.
 // - draw_texts: a layer set; the same entry rule; no threads.
 // - draw_outlines: frames every placement that meets the window and goes
@@ -17,13 +18,16 @@
 //
 // c is the int threshold of 4 pixels; every size test is made in the
 // current cell's own frame, never scaled by a magnification above it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "model/cell.h"
+#include "model/walk_marks.h"
 #include "render/draw_outputs.h"
 #include "render/layer_walks.h"
 #include "render/placement_steps.h"
+#include "util/clip.h"
 #include "util/thread_pool.h"
 
 namespace TD::Lithoscan {
@@ -35,32 +39,47 @@ inline bool larger_than_threshold(const Cell& cell, int c)
     return width(b) > c && height(b) > c;
 }
 
+// Whether the cells below `cell` hold the layer of key.
+inline bool held_below(const Cell& cell, unsigned key)
+{
+    const std::vector<unsigned>& keys = cell.placed_layers();
+    return std::binary_search(keys.begin(), keys.end(), key);
+}
+
 // One layer key through the hierarchy, `step` drawing the layer of each
-// cell reached (the rectangles or the polygons).
+// cell reached (the rectangles or the polygons). A cell too small to enter
+// marks its box when the cells below hold the layer and `mark_small` is
+// set (the rectangle walk, so that the mark is made once).
 template <class I, class Step>
-void draw_one_layer(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth, Step step)
+void draw_one_layer(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth, bool mark_small,
+                    Step step)
 {
     const auto found = cell.layer_map.find(key);
     if (found != cell.layer_map.end())
         step(found->second, it, window, c);
-    if (depth == 0 || !larger_than_threshold(cell, c))
+    if (depth == 0 || (cell.instances.empty() && cell.transformed_instances.empty()))
         return;
+    if (!larger_than_threshold(cell, c)) {
+        if (mark_small && util::meet(cell.box(), window) && held_below(cell, key))
+            mark_left_out(it, cell.box());
+        return;
+    }
     for_each_placement_in_window(cell, it, window, [&](const auto&, const Cell& child, auto child_it, const Rect& w, const Rect&) {
-        draw_one_layer(child, child_it, w, key, c, depth - 1, step);
+        draw_one_layer(child, child_it, w, key, c, depth - 1, mark_small, step);
     });
 }
 
 template <class I>
 void draw_layer_rects(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth)
 {
-    draw_one_layer(cell, it, window, key, c, depth,
+    draw_one_layer(cell, it, window, key, c, depth, true,
                    [](const Layer& l, auto out, const Rect& w, int t) { draw_rects(l, out, w, t); });
 }
 
 template <class I>
 void draw_layer_polygons(const Cell& cell, I it, const Rect& window, unsigned key, int c, unsigned depth)
 {
-    draw_one_layer(cell, it, window, key, c, depth,
+    draw_one_layer(cell, it, window, key, c, depth, false,
                    [](const Layer& l, auto out, const Rect& w, int t) { draw_polygons(l, out, w, t); });
 }
 

@@ -94,9 +94,15 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
     PassCanvases canvases;
     try {
         const unsigned budget = util::processor_count();
+        // The layers below each cell, for what the passes leave out: taken
+        // here, once, rather than by the first pool thread that asks.
+        cell.flat_layers();
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();
             add_layer_canvases(*this, view, window, layers, fill_mode, result, canvases);
+            for (const auto& proxy : canvases.owned)
+                proxy->gather_marks(util::saturate_to_int(std::int64_t{window.x1} - window.x0),
+                                    util::saturate_to_int(std::int64_t{window.y1} - window.y0));
             const Rect layout = layout_window(view, window);
             const unsigned c = size_threshold(view.scale, level);
             CanvasMap* map = &canvases.map;

@@ -51,7 +51,24 @@ struct ProxyOutput {
         if (proxy)
             proxy->drawPolygon(b);
     }
+    // What the level-of-detail rules left out, marked on the layer.
+    void mark(const Rect& r) const
+    {
+        if (proxy)
+            proxy->markRect(r);
+    }
+    void mark(const util::Polygon<int, 4>& b) const
+    {
+        if (proxy)
+            proxy->markBox(b);
+    }
 };
+
+// Drawing outputs want what the level-of-detail rules leave out marked.
+template <>
+struct wants_marks<ProxyOutput> : std::true_type {};
+template <>
+struct wants_marks<CanvasMap*> : std::true_type {};
 
 // The proxy of key in the map, or null; never inserts.
 inline CanvasProxy* proxy_of(const CanvasMap* map, unsigned key)

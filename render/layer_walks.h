@@ -5,7 +5,7 @@
 // (compared as a signed, exact value).
 //
 // Single layer (draw_rects, draw_polygons): a layer no larger than c both
-// ways is one box (rectangles) or nothing (polygons); a tile no larger than
+// ways is one box (for a layer of polygons alone, its mark); a tile no larger than
 // c both ways is its box, whether or not it holds rectangles; crossing and
 // tile rectangles are drawn whatever their size when they meet the window.
 //
@@ -18,6 +18,7 @@
 
 #include "model/layer.h"
 #include "model/walk_geometry.h"
+#include "model/walk_marks.h"
 #include "render/draw_outputs.h"
 #include "model/walk_tiles.h"
 #include "render/tile_visit.h"
@@ -64,10 +65,14 @@ void draw_polygons(const Layer& layer, I it, const Rect& window, int c)
     const Rect b = layer.box();
     if (!util::meet(b, window))
         return;
-    // Too small to show: the rectangle step drew the layer's box when it has
-    // rectangles too.
-    if (width(b) <= c && height(b) <= c)
+    // Too small to show in full: the rectangle step drew the layer's box
+    // when it has rectangles too; a layer of polygons alone is marked by
+    // the same box.
+    if (width(b) <= c && height(b) <= c) {
+        if (layer.tiles.empty() && layer.rects.empty())
+            mark_left_out(it, b);
         return;
+    }
     Poly p;  // one buffer for every candidate (see PolygonList)
     for (const PolygonRef stored : layer.polygons) {
         stored.copy_to(p);

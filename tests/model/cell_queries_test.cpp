@@ -45,6 +45,34 @@ TEST(CellLayers, StopsAtTheGivenLevel)
     EXPECT_EQ(a.layers(2), (LayerSet{1, 2, 3}));
 }
 
+TEST(CellLayers, FlatLayerSetsHoldTheKeysBelowAndWithTheCellsOwn)
+{
+    // A diamond: the top places two cells that both place the leaf; one
+    // placement is transformed, one cell holds texts only.
+    Cell top("TOP"), left("L"), right("R"), leaf("LEAF"), lone("LONE");
+    top.add_rect({0, 0, 1, 1}, 1);
+    left.add_rect({0, 0, 1, 1}, 2);
+    add_text(right, {0, 0}, "t", 3);
+    leaf.add_polygon(Poly{{0, 0}, {4, 0}, {0, 4}}, 4);
+    for (int i = 0; i < 3; ++i)
+        left.add_instance(Instance<Cell*>({i, 0}, &leaf));
+    right.add_instance(Instance<Cell*, Transform>({0, 0}, &leaf, {0, -1, 1, 0}));
+    top.add_instance(Instance<Cell*>({0, 0}, &left));
+    top.add_instance(Instance<Cell*>({0, 0}, &right));
+
+    using Keys = std::vector<unsigned>;
+    EXPECT_EQ(top.placed_layers(), (Keys{2, 3, 4}));
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3, 4}));
+    EXPECT_EQ(left.placed_layers(), (Keys{4}));
+    EXPECT_EQ(right.flat_layers(), (Keys{3, 4}));
+    EXPECT_EQ(leaf.placed_layers(), Keys{});
+    EXPECT_EQ(leaf.flat_layers(), (Keys{4}));
+    EXPECT_EQ(lone.flat_layers(), Keys{});
+    // The same as the layer query over every level, in the same order.
+    const LayerSet all = top.layers(all_levels);
+    EXPECT_EQ(top.flat_layers(), Keys(all.begin(), all.end()));
+}
+
 // A parent with one own rectangle placing a cell of two rectangles three
 // times: twice plain, once transformed.
 struct SmallHierarchy {

@@ -67,27 +67,32 @@ std::int64_t slow_clock() { return clock_value += 150; }
 
 TEST_F(DrawEntries, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
 {
-    // Scale 10: level 4 gives c = 40 (layer threshold 80, quarter 20), the
-    // last auto level 0.5 gives c = 5 (quarter 2). The 10 x 10 square, in a
-    // tile made large by its neighbour, is drawn only by a fine pass.
+    // Scale 10: level 4 gives c = 40 (layer threshold 80), the last auto
+    // level 0.5 gives c = 5 (layer threshold 10). Two 10 x 10 squares 50
+    // units apart share a tile 70 units wide: a coarse pass draws the tile
+    // as its box, inking the gap between them; a fine pass draws the
+    // squares one by one and leaves the gap white. The long crossing
+    // rectangle keeps the layer from being one box.
     CellView* top = add_cell("top");
     top->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
-    top->cell.add_rect(Rect(66000, 500, 67000, 1500), 1);
     top->cell.add_rect(Rect(70000, 1000, 70010, 1010), 1);
+    top->cell.add_rect(Rect(70060, 1000, 70070, 1010), 1);
     register_file({{1, 0x0000ff}});
     CanvasTransform view(10.0);
     view.origin = {69000, -2000};
     const Rect w(0, 0, 200, 200);
-    // The square covers pixels (100, 99) to (101, 100).
-    auto square_drawn = [&](bool auto_mode) {
+    // The squares cover pixel columns 100-101 and 106-107 of row 100.
+    auto gap_inked = [&](bool auto_mode) {
         const auto bitmaps = top->draw_layers(view, w, {1}, 0, 1, auto_mode);
-        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 100, 100) == red;
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 100), red);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 107, 100), red);
+        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 103, 100) == red;
     };
     const DrawClock before = set_draw_clock(&frozen_clock);
-    EXPECT_TRUE(square_drawn(true));
-    EXPECT_FALSE(square_drawn(false));
+    EXPECT_FALSE(gap_inked(true));
+    EXPECT_TRUE(gap_inked(false));
     set_draw_clock(&slow_clock); // every reading 300 ms on: one pass only
-    EXPECT_FALSE(square_drawn(true));
+    EXPECT_TRUE(gap_inked(true));
     set_draw_clock(before);
 }
 

@@ -93,7 +93,7 @@ TEST(DrawWalk, WholeLayerBoxIsStrictTileBoxIsNot)
     EXPECT_EQ(c4.count(1), 2u);
 }
 
-TEST(DrawWalk, ShapesNotAboveAQuarterOfTheThresholdAreLeftOut)
+TEST(DrawWalk, ShapesNotAboveAQuarterOfTheThresholdAreLeftOutButMarked)
 {
     Cell cell("top");
     cell.prefer_speed = false;
@@ -101,11 +101,19 @@ TEST(DrawWalk, ShapesNotAboveAQuarterOfTheThresholdAreLeftOut)
     cell.add_rect(Rect(70000, 0, 70005, 5), 1); // 5 x 5
     cell.add_rect(Rect(70010, 0, 70016, 4), 1); // 6 wide
     cell.add_rect(Rect(70000, 100, 70100, 200), 1); // makes the tile large
-    // c = 40: c' = 20, q = 5: only sides above 5 pass.
+    // c = 40: c' = 20, q = 5: only sides above 5 pass; the 5 x 5 square
+    // is marked instead, which a proxy without a mark grid draws as the
+    // pixels it covers (5 x 5 units are 5 x 5 pixels here).
     Canvases c({1});
     draw(cell, c, {1}, 40, 0, 1);
     EXPECT_EQ(c.lines(1), (std::vector<std::string>{"Rectangle 0 -10 100001 1", "Rectangle 70000 -200 70101 -99",
-                                                    "Rectangle 70010 -4 70017 1"}));
+                                                    "Rectangle 70000 -5 70006 1", "Rectangle 70010 -4 70017 1"}));
+    // With a threshold that leaves out both small squares, the two,
+    // 5 units apart, are one mark.
+    Canvases coarse({1});
+    draw(cell, coarse, {1}, 48, 0, 1);
+    EXPECT_EQ(coarse.lines(1), (std::vector<std::string>{"Rectangle 0 -10 100001 1", "Rectangle 70000 -200 70101 -99",
+                                                         "Rectangle 70000 -5 70017 1"}));
     // Without the large rectangle the tile, 16 x 5 <= c', is one box.
     Cell small("small");
     small.prefer_speed = false;
@@ -204,8 +212,11 @@ TEST(DrawWalk, TheDenseCellLimitTwoCSquaredIsExactPast32Bits)
         top.add_instance(Instance<Cell*>({100000, 100000}, &child));
         Canvases c({1, 2});
         draw(top, c, {1, 2}, 50000, 1, 1);
-        // The placed cell's layer 2 shows only when the cell is entered.
-        EXPECT_EQ(c.count(2), speed ? 0u : 1u) << speed;
+        // The placed cell's layer 2 shows only when the cell is entered;
+        // when its placements are skipped the cell's box stands for it.
+        EXPECT_EQ(c.lines(2), std::vector<std::string>{speed ? "Rectangle 0 -900000 900001 1"
+                                                             : "Rectangle 100000 -500000 500001 -99999"})
+            << speed;
     }
 }
 
@@ -280,9 +291,11 @@ TEST(DrawWalk, ABudgetOfEightDrawsTheSameCallsAsOne)
 TEST(DrawWalk, SixteenPlacementsGoToItemsWhichDrawSmallPlacementsToo)
 {
     // With prefer_speed, placements smaller than c both ways are skipped
-    // inline but drawn by the work items.
+    // inline, each marked by its placed box, but drawn by the work items.
+    // The leaf's box (0, 0, 5, 5) is larger than its layer-1 square.
     Cell leaf("leaf");
-    leaf.add_rect(Rect(0, 0, 5, 5), 1);
+    leaf.add_rect(Rect(0, 0, 2, 2), 1);
+    leaf.add_rect(Rect(3, 3, 5, 5), 3);
     for (int n : {15, 16}) {
         Cell top("top");
         top.add_rect(Rect(0, 0, 1000, 1000), 2);
@@ -290,7 +303,12 @@ TEST(DrawWalk, SixteenPlacementsGoToItemsWhichDrawSmallPlacementsToo)
             top.add_instance(Instance<Cell*>({i * 60, 0}, &leaf));
         Canvases c({1, 2});
         draw(top, c, {1, 2}, 10, 1, 2);
-        EXPECT_EQ(c.count(1), n == 16 ? 16u : 0u) << n;
+        std::vector<std::string> expected;
+        for (int i = 0; i < n; ++i)
+            expected.push_back("Rectangle " + std::to_string(i * 60) + (n == 16 ? " -2 " : " -5 ") +
+                               std::to_string(i * 60 + (n == 16 ? 3 : 6)) + " 1");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(c.lines(1), expected) << n;
     }
 }
 

@@ -12,6 +12,8 @@
 namespace TD::Lithoscan {
 namespace {
 
+using walktest::triangle;
+
 using walktest::Recorder;
 using Lines = std::vector<std::string>;
 
@@ -23,15 +25,6 @@ Lines preview(const Cell& cell, unsigned key, int c, unsigned depth, const Rect&
     draw_layer_rects(cell, r, window, key, c, depth);
     draw_layer_polygons(cell, r, window, key, c, depth);
     return r.log->lines;
-}
-
-Poly triangle(int x, int y, int s)
-{
-    Poly p;
-    p.push_back({x, y});
-    p.push_back({x + s, y});
-    p.push_back({x, y + s});
-    return p;
 }
 
 TEST(PreviewWalk, ALayerNoLargerThanCIsItsBoxAndItsPolygonsAreLeftOut)

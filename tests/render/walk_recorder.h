@@ -15,6 +15,16 @@
 
 namespace TD::Lithoscan::walktest {
 
+// The right triangle with its corner at (x, y) and legs of s.
+inline Poly triangle(int x, int y, int s)
+{
+    Poly p;
+    p.push_back({x, y});
+    p.push_back({x + s, y});
+    p.push_back({x, y + s});
+    return p;
+}
+
 struct Log {
     std::mutex mutex;
     std::vector<std::string> lines;
@@ -48,6 +58,13 @@ struct Recorder {
     void visit(const util::Polygon<int, 4>& b) const { log->add(text_of("box", b)); }
 };
 
+// The same output wanting what the level-of-detail rules leave out: marks
+// are written as "mark" lines.
+struct MarkingRecorder : Recorder {
+    void mark(const Rect& r) const { log->add(text_of("mark", r)); }
+    void mark(const util::Polygon<int, 4>& b) const { log->add(text_of("mark box", b)); }
+};
+
 inline void put_text(const Recorder& r, const TextRef& t)
 {
     std::ostringstream os;
@@ -66,3 +83,8 @@ inline void put_outline(const Recorder& r, const Instance<Cell*, Transform>& p)
 }
 
 } // namespace TD::Lithoscan::walktest
+
+namespace TD::Lithoscan {
+template <>
+struct wants_marks<walktest::MarkingRecorder> : std::true_type {};
+} // namespace TD::Lithoscan

@@ -1,0 +1,74 @@
+#pragma once
+// The pixels of one layer picture that small marks cover, one bit each,
+// gathered while a drawing runs and drawn once at its end as few
+// rectangles as their runs allow. A level-of-detail walk may mark millions
+// of left-out shapes, most on pixels marked already: setting a bit costs
+// next to nothing, and the canvas sees each covered pixel once.
+//
+// Bits are set from any number of threads at once (atomic word ORs);
+// reading the runs happens after every such thread has ended.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/canvas_transform.h"
+
+namespace TD::Lithoscan {
+
+class PixelMarks {
+public:
+    // A picture of width x height pixels; nothing when either is 0 or less.
+    PixelMarks(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Marks columns left..right-1 and rows top..bottom-1, clipped to the
+    // picture first (coordinates may lie anywhere in the int range).
+    void set(int left, int top, int right, int bottom)
+    {
+        const int x0 = left > 0 ? left : 0, x1 = right < width_ ? right : width_;
+        const int y0 = top > 0 ? top : 0, y1 = bottom < height_ ? bottom : height_;
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        const std::size_t k0 = static_cast<std::size_t>(x0) / 64, k1 = static_cast<std::size_t>(x1 - 1) / 64;
+        for (int y = y0; y < y1; ++y) {
+            std::atomic<std::uint64_t>* row = bits_.get() + static_cast<std::size_t>(y) * words_per_row_;
+            for (std::size_t k = k0; k <= k1; ++k) {
+                // The bits of columns max(x0, 64k) .. min(x1, 64k + 64) - 1.
+                const unsigned from = k == k0 ? static_cast<unsigned>(x0 % 64) : 0u;
+                const unsigned to = k == k1 ? static_cast<unsigned>((x1 - 1) % 64) + 1 : 64u;
+                const std::uint64_t high = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+                const std::uint64_t bits = high & ~((std::uint64_t{1} << from) - 1);
+                // Most marks land on pixels marked already: read first.
+                if ((row[k].load(std::memory_order_relaxed) & bits) != bits)
+                    row[k].fetch_or(bits, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    bool test(int x, int y) const;
+
+    // Rectangles (right and bottom exclusive) that together cover exactly
+    // the marked pixels, without overlap: the runs of each row, a run that
+    // repeats on the rows below taken with them. Top to bottom by their
+    // last row, left to right.
+    std::vector<PixelRect> rects() const;
+
+    // Unmarks everything.
+    void clear();
+
+private:
+    std::uint64_t word(int y, std::size_t k) const
+    {
+        return bits_[static_cast<std::size_t>(y) * words_per_row_ + k].load(std::memory_order_relaxed);
+    }
+
+    int width_ = 0, height_ = 0;
+    std::size_t words_per_row_ = 0;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> bits_;
+};
+
+} // namespace TD::Lithoscan
