@@ -9,10 +9,11 @@
 // at its not-yet-computed value.
 //
 // Filled by one loader thread without locks, then only read, apart from:
-// - the box, computed once under `bbox_mutex` (placed cells' mutexes are
-//   taken while the placing cell's is held: parent before child), and
-//   published by `bbox_valid` with release ordering;
-// - the flattened counts, each computed and read under its own mutex;
+// - the box, computed once under `bbox_mutex` after the placed cells'
+//   boxes (each under its own mutex, none held meanwhile), and published
+//   by `bbox_valid` with release ordering;
+// - the flattened counts, each computed and read under its own mutex after
+//   the placed cells' counts, so a thread holds at most two at a time;
 // - `prefer_speed`, which every walk copies into the cells it places.
 // The per-layer counts, `depth`, `layers` and `find_text` take no lock and
 // belong to the GUI thread. Nothing clears a cache when contents are added

@@ -122,12 +122,24 @@ std::uint64_t Cell::polygon_count() const
 
 std::uint64_t Cell::flat_count(bool rects) const
 {
-    util::Lock<util::SimpleMutex> lock(rects ? flat_rect_mutex : flat_polygon_mutex);
+    util::SimpleMutex& mutex = rects ? flat_rect_mutex : flat_polygon_mutex;
     std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
+    {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        if (cache != -1)
+            return static_cast<std::uint64_t>(cache);
+    }
+    // Placed cells are counted first, each under its own mutex alone, so
+    // that a deep hierarchy never has one mutex per level held at once.
+    for_each_placed(*this, [&](const Cell* placed) {
+        if (placed)
+            placed->flat_count(rects);
+    });
+    util::Lock<util::SimpleMutex> lock(mutex);
     if (cache == -1) {
         std::uint64_t result = rects ? rect_count() : polygon_count();
-        // Placed cells are locked while this one is held: parent before
-        // child, so threads never lock in opposite orders.
+        // The placed cells' counts are cached now: each is locked only
+        // briefly inside this one, parent before child.
         for_each_placed(*this, [&](const Cell* placed) {
             if (placed)
                 result = add_count(result, placed->flat_count(rects));

@@ -97,6 +97,41 @@ TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
     EXPECT_EQ(expected.rects.back(), 2u * 8 * 6 * 6 * 6);
 }
 
+// A chain as deep as a loaded file may be: cell i places cell i + 1 at
+// (1, 2); the last holds one rectangle and one triangle. Threads ask from
+// the top (one recursion through every level) and from the bottom at once.
+// No thread may hold a mutex per level while it recurses: the thread
+// sanitizer tracks only a few dozen held at a time and aborts past that.
+TEST(CellThreads, DeepChainGetsItsBoxesAndCountsFromSeveralThreads)
+{
+    const unsigned levels = 1000;
+    std::vector<std::unique_ptr<Cell>> chain;
+    for (unsigned i = 0; i <= levels; ++i)
+        chain.push_back(std::make_unique<Cell>("C" + std::to_string(i)));
+    for (unsigned i = 0; i < levels; ++i)
+        chain[i]->add_instance(Instance<Cell*>({1, 2}, chain[i + 1].get()));
+    chain.back()->add_rect({0, 0, 10, 10}, 1);
+    chain.back()->add_polygon(Poly{{0, 0}, {5, 0}, {0, 5}}, 2);
+    std::vector<const Cell*> cells;
+    for (const auto& c : chain)
+        cells.push_back(c.get());
+
+    std::vector<Answers> answers(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < answers.size(); ++t)
+        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
+    for (auto& t : threads)
+        t.join();
+
+    for (const auto& a : answers)
+        for (unsigned i = 0; i <= levels; ++i) {
+            const int below = static_cast<int>(levels - i);
+            ASSERT_EQ(a.boxes[i], Rect(below, 2 * below, below + 10, 2 * below + 10)) << i;
+            ASSERT_EQ(a.rects[i], 1u) << i;
+            ASSERT_EQ(a.polygons[i], 1u) << i;
+        }
+}
+
 TEST(CellThreads, LayerBoxComputedByManyThreadsIsPublishedOnce)
 {
     Layer l;
