@@ -73,6 +73,18 @@ Answers ask(const std::vector<const Cell*>& cells, bool top_down)
     return a;
 }
 
+// Every cell asked by `count` threads at once, half of them in each order.
+std::vector<Answers> ask_at_once(const std::vector<const Cell*>& cells, std::size_t count)
+{
+    std::vector<Answers> answers(count);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < count; ++t)
+        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
+    for (auto& t : threads)
+        t.join();
+    return answers;
+}
+
 TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
 {
     const Lattice reference;
@@ -80,12 +92,7 @@ TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
 
     const Lattice shared;
     const auto cells = shared.all();
-    std::vector<Answers> answers(8);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < answers.size(); ++t)
-        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
-    for (auto& t : threads)
-        t.join();
+    const std::vector<Answers> answers = ask_at_once(cells, 8);
 
     for (const auto& a : answers) {
         EXPECT_EQ(a.boxes, expected.boxes);
@@ -116,12 +123,7 @@ TEST(CellThreads, DeepChainGetsItsBoxesAndCountsFromSeveralThreads)
     for (const auto& c : chain)
         cells.push_back(c.get());
 
-    std::vector<Answers> answers(4);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < answers.size(); ++t)
-        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
-    for (auto& t : threads)
-        t.join();
+    const std::vector<Answers> answers = ask_at_once(cells, 4);
 
     for (const auto& a : answers)
         for (unsigned i = 0; i <= levels; ++i) {
