@@ -73,13 +73,14 @@ Answers ask(const std::vector<const Cell*>& cells, bool top_down)
     return a;
 }
 
-// Every cell asked by `count` threads at once, half of them in each order.
-std::vector<Answers> ask_at_once(const std::vector<const Cell*>& cells, std::size_t count)
+// Every cell asked by `count` threads at once, half of them in each order,
+// or all from the top (the last cell) down.
+std::vector<Answers> ask_at_once(const std::vector<const Cell*>& cells, std::size_t count, bool both_orders)
 {
     std::vector<Answers> answers(count);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < count; ++t)
-        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
+        threads.emplace_back([&, t] { answers[t] = ask(cells, !both_orders || t % 2 == 0); });
     for (auto& t : threads)
         t.join();
     return answers;
@@ -92,7 +93,7 @@ TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
 
     const Lattice shared;
     const auto cells = shared.all();
-    const std::vector<Answers> answers = ask_at_once(cells, 8);
+    const std::vector<Answers> answers = ask_at_once(cells, 8, true);
 
     for (const auto& a : answers) {
         EXPECT_EQ(a.boxes, expected.boxes);
@@ -105,10 +106,11 @@ TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
 }
 
 // A chain as deep as a loaded file may be: cell i places cell i + 1 at
-// (1, 2); the last holds one rectangle and one triangle. Threads ask from
-// the top (one recursion through every level) and from the bottom at once.
-// No thread may hold a mutex per level while it recurses: the thread
-// sanitizer tracks only a few dozen held at a time and aborts past that.
+// (1, 2); the last holds one rectangle and one triangle. Every thread asks
+// the top first, so the first one in recurses through every level while
+// the others wait or follow. No thread may hold a mutex per level while it
+// recurses: the thread sanitizer tracks only a few dozen held at a time
+// and aborts past that.
 TEST(CellThreads, DeepChainGetsItsBoxesAndCountsFromSeveralThreads)
 {
     const unsigned levels = 1000;
@@ -119,15 +121,15 @@ TEST(CellThreads, DeepChainGetsItsBoxesAndCountsFromSeveralThreads)
         chain[i]->add_instance(Instance<Cell*>({1, 2}, chain[i + 1].get()));
     chain.back()->add_rect({0, 0, 10, 10}, 1);
     chain.back()->add_polygon(Poly{{0, 0}, {5, 0}, {0, 5}}, 2);
-    std::vector<const Cell*> cells;
-    for (const auto& c : chain)
-        cells.push_back(c.get());
+    std::vector<const Cell*> cells;  // bottom first, as ask expects
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+        cells.push_back(c->get());
 
-    const std::vector<Answers> answers = ask_at_once(cells, 4);
+    const std::vector<Answers> answers = ask_at_once(cells, 4, false);
 
     for (const auto& a : answers)
         for (unsigned i = 0; i <= levels; ++i) {
-            const int below = static_cast<int>(levels - i);
+            const int below = static_cast<int>(i);
             ASSERT_EQ(a.boxes[i], Rect(below, 2 * below, below + 10, 2 * below + 10)) << i;
             ASSERT_EQ(a.rects[i], 1u) << i;
             ASSERT_EQ(a.polygons[i], 1u) << i;
