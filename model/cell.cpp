@@ -70,6 +70,17 @@ void Cell::compute_bounding_box() const
 {
     if (bbox_valid.load(std::memory_order_acquire))
         return;
+    // Placed cells first, each under its own mutex alone. Computing them
+    // while this cell's mutex is held would hold one mutex per hierarchy
+    // level at once (a thousand on the deepest files we keep); this way a
+    // thread holds one, and the placed boxes read below are already valid.
+    for (const auto& p : instances)
+        if (p.cell)
+            p.cell->compute_bounding_box();
+    for (const auto& p : transformed_instances)
+        if (p.cell)
+            p.cell->compute_bounding_box();
+
     util::Lock<util::SimpleMutex> lock(bbox_mutex);
     if (bbox_valid.load(std::memory_order_acquire))
         return;

@@ -9,12 +9,13 @@
 // at its not-yet-computed value.
 //
 // Filled by one loader thread without locks, then only read, apart from:
-// - the box, computed once under `bbox_mutex` (placed cells' mutexes are
-//   taken while the placing cell's is held: parent before child), and
-//   published by `bbox_valid` with release ordering;
-// - the flattened counts, each computed and read under its own mutex;
-// - the flattened layer sets, computed once under their mutex and
-//   published like the box;
+// - the box, computed once under `bbox_mutex` after the placed cells'
+//   boxes (each under its own mutex, none held meanwhile), and published
+//   by `bbox_valid` with release ordering;
+// - the flattened counts, each computed and read under its own mutex after
+//   the placed cells' counts, so a thread holds at most two at a time;
+// - the flattened layer sets, computed once under their mutex after the
+//   placed cells' sets, and published like the box;
 // - `prefer_speed`, which every walk copies into the cells it places.
 // The per-layer counts, `depth`, `layers` and `find_text` take no lock and
 // belong to the GUI thread. Nothing clears a cache when contents are added
@@ -136,8 +137,9 @@ public:
     unsigned depth() const;
     // The layer keys held at any depth below this cell, and those with its
     // own, ascending. Computed once, on first use, under the cell's
-    // flat_layers_mutex (a placing cell's before its placed cells'); a
-    // drawing reads them for what its level-of-detail rules leave out.
+    // flat_layers_mutex after its placed cells' sets (no mutex held
+    // meanwhile); a drawing reads them for what its level-of-detail rules
+    // leave out.
     const std::vector<unsigned>& placed_layers() const;
     const std::vector<unsigned>& flat_layers() const;
     // The n-th own text equal to name, layers in key order; none when not

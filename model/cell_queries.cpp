@@ -108,20 +108,26 @@ LayerSet Cell::layers(unsigned depth) const
 const std::vector<unsigned>& Cell::placed_layers() const
 {
     if (!flat_layers_valid.load(std::memory_order_acquire)) {
-        // Placed cells are locked while this one is held: parent before
-        // child, as for the counts.
+        // Placed cells first, each under its own mutex alone (as for the
+        // box): a thread then holds one of these mutexes at a time, and the
+        // sets read under this cell's mutex below are already valid.
+        std::vector<const Cell*> distinct;
+        std::unordered_set<const Cell*> visited;
+        const Cell* last = nullptr; // arrays repeat one cell in a row
+        for_each_placed(*this, [&](const Cell* placed) {
+            if (!placed || placed == last || !visited.insert(placed).second)
+                return;
+            last = placed;
+            placed->flat_layers();
+            distinct.push_back(placed);
+        });
         util::Lock<util::SimpleMutex> lock(flat_layers_mutex);
         if (!flat_layers_valid.load(std::memory_order_relaxed)) {
             std::set<unsigned> below;
-            std::unordered_set<const Cell*> visited;
-            const Cell* last = nullptr; // arrays repeat one cell in a row
-            for_each_placed(*this, [&](const Cell* placed) {
-                if (!placed || placed == last || !visited.insert(placed).second)
-                    return;
-                last = placed;
+            for (const Cell* placed : distinct) {
                 const std::vector<unsigned>& keys = placed->flat_layers();
                 below.insert(keys.begin(), keys.end());
-            });
+            }
             placed_layer_keys.assign(below.begin(), below.end());
             for (const auto& [key, l] : layer_map)
                 below.insert(key);
@@ -156,12 +162,24 @@ std::uint64_t Cell::polygon_count() const
 
 std::uint64_t Cell::flat_count(bool rects) const
 {
-    util::Lock<util::SimpleMutex> lock(rects ? flat_rect_mutex : flat_polygon_mutex);
+    util::SimpleMutex& mutex = rects ? flat_rect_mutex : flat_polygon_mutex;
     std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
+    {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        if (cache != -1)
+            return static_cast<std::uint64_t>(cache);
+    }
+    // Placed cells are counted first, each under its own mutex alone, so
+    // that a deep hierarchy never has one mutex per level held at once.
+    for_each_placed(*this, [&](const Cell* placed) {
+        if (placed)
+            placed->flat_count(rects);
+    });
+    util::Lock<util::SimpleMutex> lock(mutex);
     if (cache == -1) {
         std::uint64_t result = rects ? rect_count() : polygon_count();
-        // Placed cells are locked while this one is held: parent before
-        // child, so threads never lock in opposite orders.
+        // The placed cells' counts are cached now: each is locked only
+        // briefly inside this one, parent before child.
         for_each_placed(*this, [&](const Cell* placed) {
             if (placed)
                 result = add_count(result, placed->flat_count(rects));

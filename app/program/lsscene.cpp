@@ -70,8 +70,6 @@ void stage(TMainForm& form, const Scene& scene)
         frame.Splitter1->setSizes({540, 560});
         return;
     }
-    // Off the screen: only the staged window shows.
-    form.move(4000, 0);
     if (scene.kind == "compare") {
         cell2->setSelected(true);
         frame.CompareCells();
@@ -155,6 +153,10 @@ int main(int argc, char** argv)
         TProjectFrame& frame = *form.ProjectFrame1;
         if (!frame.Root() || frame.Root()->childCount() != static_cast<int>(scene.layouts.size()))
             return fail("the project did not open");
+        // Off the screen from the start: only the staged window ever shows,
+        // so a capture before it appears is blank, never the main window.
+        if (scene.kind != "main")
+            form.move(4000, 0);
         // What a double click on each file does: load it.
         for (int f = 0; f < frame.Root()->childCount(); ++f) {
             frame.TreeView1->clearSelection();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/program_path.h"
-#include "platform/process.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
@@ -30,15 +29,6 @@ bool on_path(const std::string& program)
         start = end + 1;
     }
     return false;
-}
-
-int run(const std::vector<std::string>& arguments)
-{
-    platform::Process process;
-    if (!process.start(arguments))
-        return -1;
-    process.wait();
-    return process.exit_code();
 }
 
 // The part of the picture that differs from the background (the colour of
@@ -62,8 +52,8 @@ TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
     test::TempDir dir;
     const std::string layout = (dir.path() / "sample.gds").string();
     const std::string project = (dir.path() / "sample.lsproject").string();
-    ASSERT_EQ(run({(bin / "write_sample").string(), layout}), 0);
-    ASSERT_EQ(run({(bin / "write_sample_project").string(), project, layout}), 0);
+    ASSERT_EQ(TD::test::run_to_end({(bin / "write_sample").string(), layout}), 0);
+    ASSERT_EQ(TD::test::run_to_end({(bin / "write_sample_project").string(), project, layout}), 0);
 
     // A screen of its own (never the user's display), the real platform
     // plugin and a private settings folder.
@@ -71,7 +61,7 @@ TEST(Screenshot, SampleProjectShowsTheMainWindowUnderXvfb)
     const test::ScopedEnv no_display("DISPLAY", nullptr);
     const test::ScopedEnv real_platform("QT_QPA_PLATFORM", nullptr);
     const std::string picture = (dir.path() / "main.png").string();
-    ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/screenshot", picture, "--wait", "1", "--",
+    ASSERT_EQ(TD::test::run_to_end({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/screenshot", picture, "--wait", "1", "--",
                    (bin / "lithoscan").string(), project}),
               0);
 
@@ -101,7 +91,7 @@ TEST(Screenshot, DocumentationPicturesAreRegenerated)
     const std::filesystem::path bin = platform::executable_path().parent_path();
     test::TempDir dir;
     const test::ScopedEnv data_dir("LITHOSCAN_DATA", data.string().c_str());
-    ASSERT_EQ(run({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/docs-pictures", bin.parent_path().string(),
+    ASSERT_EQ(TD::test::run_to_end({std::string(LITHOSCAN_SOURCE_DIR) + "/scripts/docs-pictures", bin.parent_path().string(),
                    dir.path().string()}),
               0);
 

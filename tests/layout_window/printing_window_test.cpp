@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "layout_window/print_dialog_form.h"
 #include "layout_window/print_plan.h"
 #include "tests/layout_window/tab_window.h"
+#include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD;
@@ -96,10 +96,10 @@ bool have(const char* tool)
 // Runs a tool with an argument vector (no shell); true when it exited 0.
 bool run(const char* tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    std::vector<std::string> words{tool};
+    for (const QString& a : arguments)
+        words.push_back(a.toStdString());
+    return TD::test::run_to_end(words) == 0;
 }
 
 std::string pdf_text(const std::filesystem::path& pdf)

@@ -2,7 +2,6 @@
 // both resolutions give a page whose image shows the layout, with the real
 // drawing service.
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "layout_window/print_plan.h"
 #include "platform/message_box.h"
 #include "tests/layout_window/window_fixture.h"
+#include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD;
@@ -40,11 +40,8 @@ double drawn_share(const std::filesystem::path& pdf, const PrintLayout& layout, 
 {
     const std::filesystem::path prefix = pdf.parent_path() / "page";
     const int dpi = 40;
-    QProcess pdftoppm;
-    pdftoppm.start(QStandardPaths::findExecutable("pdftoppm"),
-                   {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", "-png",
-                    QString::fromStdString(pdf.string()), QString::fromStdString(prefix.string())});
-    if (!pdftoppm.waitForFinished(120000) || pdftoppm.exitCode() != 0)
+    if (TD::test::run_to_end({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", "-png",
+                              pdf.string(), prefix.string()}) != 0)
         return -1;
     const QImage page(QString::fromStdString(prefix.string() + ".png"));
     page.save(QString::fromStdString(

@@ -1,4 +1,4 @@
-// Lazily cached boxes and counts asked for from several threads at once
+// Lazily cached boxes, counts and layer sets asked for from several threads at once
 // must agree with one thread's answers (run under the thread sanitizer).
 #include "model/cell.h"
 
@@ -55,6 +55,7 @@ struct Lattice {
 struct Answers {
     std::vector<Rect> boxes;
     std::vector<std::uint64_t> rects, polygons;
+    std::vector<std::vector<unsigned>> layers;  // flattened layer sets
 };
 
 Answers ask(const std::vector<const Cell*>& cells, bool top_down)
@@ -64,13 +65,28 @@ Answers ask(const std::vector<const Cell*>& cells, bool top_down)
     a.boxes.resize(n);
     a.rects.resize(n);
     a.polygons.resize(n);
+    a.layers.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = top_down ? n - 1 - k : k;
         a.boxes[i] = cells[i]->box();
         a.rects[i] = cells[i]->flat_rect_count();
         a.polygons[i] = cells[i]->flat_polygon_count();
+        a.layers[i] = cells[i]->flat_layers();
     }
     return a;
+}
+
+// Every cell asked by `count` threads at once, half of them in each order,
+// or all from the top (the last cell) down.
+std::vector<Answers> ask_at_once(const std::vector<const Cell*>& cells, std::size_t count, bool both_orders)
+{
+    std::vector<Answers> answers(count);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < count; ++t)
+        threads.emplace_back([&, t] { answers[t] = ask(cells, !both_orders || t % 2 == 0); });
+    for (auto& t : threads)
+        t.join();
+    return answers;
 }
 
 TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
@@ -80,21 +96,49 @@ TEST(CellThreads, BoxesAndFlatCountsAgreeWithOneThread)
 
     const Lattice shared;
     const auto cells = shared.all();
-    std::vector<Answers> answers(8);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < answers.size(); ++t)
-        threads.emplace_back([&, t] { answers[t] = ask(cells, t % 2 == 0); });
-    for (auto& t : threads)
-        t.join();
+    const std::vector<Answers> answers = ask_at_once(cells, 8, true);
 
     for (const auto& a : answers) {
         EXPECT_EQ(a.boxes, expected.boxes);
         EXPECT_EQ(a.rects, expected.rects);
         EXPECT_EQ(a.polygons, expected.polygons);
+        EXPECT_EQ(a.layers, expected.layers);
     }
     // Two rectangles per leaf, 8 leaf placements per level-1 cell, then 6
     // placements per level.
     EXPECT_EQ(expected.rects.back(), 2u * 8 * 6 * 6 * 6);
+}
+
+// A chain as deep as a loaded file may be: cell i places cell i + 1 at
+// (1, 2); the last holds one rectangle and one triangle. Every thread asks
+// the top first, so the first one in recurses through every level while
+// the others wait or follow. No thread may hold a mutex per level while it
+// recurses: the thread sanitizer tracks only a few dozen held at a time
+// and aborts past that.
+TEST(CellThreads, DeepChainGetsItsBoxesCountsAndLayersFromSeveralThreads)
+{
+    const unsigned levels = 1000;
+    std::vector<std::unique_ptr<Cell>> chain;
+    for (unsigned i = 0; i <= levels; ++i)
+        chain.push_back(std::make_unique<Cell>("C" + std::to_string(i)));
+    for (unsigned i = 0; i < levels; ++i)
+        chain[i]->add_instance(Instance<Cell*>({1, 2}, chain[i + 1].get()));
+    chain.back()->add_rect({0, 0, 10, 10}, 1);
+    chain.back()->add_polygon(Poly{{0, 0}, {5, 0}, {0, 5}}, 2);
+    std::vector<const Cell*> cells;  // bottom first, as ask expects
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+        cells.push_back(c->get());
+
+    const std::vector<Answers> answers = ask_at_once(cells, 4, false);
+
+    for (const auto& a : answers)
+        for (unsigned i = 0; i <= levels; ++i) {
+            const int below = static_cast<int>(i);
+            ASSERT_EQ(a.boxes[i], Rect(below, 2 * below, below + 10, 2 * below + 10)) << i;
+            ASSERT_EQ(a.rects[i], 1u) << i;
+            ASSERT_EQ(a.polygons[i], 1u) << i;
+            ASSERT_EQ(a.layers[i], (std::vector<unsigned>{1, 2})) << i;
+        }
 }
 
 TEST(CellThreads, LayerBoxComputedByManyThreadsIsPublishedOnce)

@@ -78,6 +78,15 @@ bool wait_until_ended(TD::platform::Process& process)
     return wait_until([&] { return process.poll() || !process.running(); });
 }
 
+int run_to_end(const std::vector<std::string>& arguments)
+{
+    TD::platform::Process process;
+    if (!process.start(arguments))
+        return -1;
+    process.wait();
+    return process.exit_code();
+}
+
 std::vector<std::string> read_lines(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

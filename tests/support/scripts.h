@@ -31,6 +31,13 @@ bool wait_for_file(const std::filesystem::path& path);
 // when the bound passed.
 bool wait_until_ended(TD::platform::Process& process);
 
+// Runs a program (no shell; a bare name is looked up on PATH) to its end:
+// its exit code, -1 when it could not start or a signal ended it. Started
+// by posix_spawn, whose child runs nothing in this process's memory: the
+// thread sanitizer's own state stays intact, as it does not after the
+// vfork-style start QProcess uses.
+int run_to_end(const std::vector<std::string>& arguments);
+
 // The lines of a text file, without their line ends.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
 
