@@ -1,5 +1,6 @@
 #include "dspf/net_rule.h"
 
+#include <cstring>
 #include <utility>
 
 #include "dspf/line_rules.h"
@@ -37,6 +38,37 @@ void reset_pin(Pin& pin)
     pin.y = dspf_no_position;
 }
 
+// Makes room for the pins of the block whose pin lines start at `pos`,
+// counted as the lines beginning with "*|P", "*|I" and "*|S" up to the
+// first line that is neither one of them nor a comment, device or blank
+// line. Each list is then allocated once at its size. Only a hint: a line
+// the count misses just grows its list as usual.
+void reserve_pins(DspfNet& net, const char* pos, const char* last)
+{
+    std::size_t pins = 0;
+    std::size_t inst_pins = 0;
+    std::size_t sub_nodes = 0;
+    while (pos != last) {
+        const std::size_t left = static_cast<std::size_t>(last - pos);
+        const bool keyword = left >= 3 && pos[0] == '*' && pos[1] == '|';
+        if (keyword && pos[2] == 'P')
+            ++pins;
+        else if (keyword && pos[2] == 'I')
+            ++inst_pins;
+        else if (keyword && pos[2] == 'S')
+            ++sub_nodes;
+        else if (keyword || !std::strchr("*MmDdXx \r\n", *pos) || *pos == '\0')
+            break;
+        const void* lf = std::memchr(pos, '\n', left);
+        if (!lf)
+            break;
+        pos = static_cast<const char*>(lf) + 1;
+    }
+    net.pins.reserve(pins);
+    net.inst_pins.reserve(inst_pins);
+    net.sub_nodes.reserve(sub_nodes);
+}
+
 } // namespace
 
 util::Match<const char*> DspfNetRule::parse(const char* first, const char* last) const
@@ -51,6 +83,7 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     if (!r.matched)
         return r;
     net->capacitance *= net_multiplier;
+    reserve_pins(*net, r.stop, last);
 
     // The records and multipliers every attempt starts afresh; the line
     // rules are bound to them once for the block.

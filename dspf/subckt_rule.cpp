@@ -27,6 +27,11 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
+auto identifier_into(std::string_view* target)
+{
+    return ActionRule(IdentifierRule{}, AssignViewAction(target));
+}
+
 // Makes room for the nets, capacitors and resistors of the body that
 // starts at `pos`, counted as the lines beginning with "*|NET", "C" and
 // "R" up to the first line beginning with ".ENDS". Each list then grows
@@ -110,7 +115,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         const auto annotations = util::make_sequence(
             blanks, LiteralRule("$_#"),
             ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
-                       AssignAction(&res.annotation1)),
+                       AssignViewAction(&res.annotation1)),
             blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2));
         const auto res_line = util::make_sequence(
             skip, CharRule('R'), identifier_into(&res.name), blanks, DspfNodeNameRule(&res.node1), blanks,

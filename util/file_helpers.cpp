@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -55,6 +57,19 @@ std::int64_t read_up_to(int fd, char* buffer, std::size_t count)
     return static_cast<std::int64_t>(got);
 }
 
+// Asks the kernel to back the whole 2 MB pages inside a large buffer with
+// huge pages: a file of gigabytes then costs a few thousand page faults
+// instead of hundreds of thousands. Only advice: nothing changes if the
+// kernel declines.
+void ask_for_huge_pages(char* buffer, std::size_t size)
+{
+    constexpr std::uintptr_t huge = 2u << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 std::size_t read_file_start(const std::string& path, char* buffer, std::size_t count)
@@ -95,6 +110,44 @@ bool read_whole_file(const std::string& path, std::vector<char>& bytes)
         return false;
     }
     bytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+bool read_whole_file(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size)
+{
+    bytes.reset();
+    size = 0;
+    std::int64_t expected = 0;
+    const int fd = open_regular_file(path, expected);
+    if (fd < 0)
+        return false;
+    // One byte more than the size seen when opened tells, in the same read,
+    // whether the file grew meanwhile; only then is the rest read in blocks.
+    const std::size_t room = static_cast<std::size_t>(expected) + 1;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
+    ask_for_huge_pages(buffer.get(), room);
+    std::int64_t got = read_up_to(fd, buffer.get(), room);
+    std::vector<char> rest;
+    while (got == static_cast<std::int64_t>(room)) {
+        char block[65536];
+        const std::int64_t more = read_up_to(fd, block, sizeof block);
+        if (more <= 0) {
+            got = more < 0 ? -1 : got;
+            break;
+        }
+        rest.insert(rest.end(), block, block + more);
+    }
+    ::close(fd);
+    if (got < 0)
+        return false;
+    size = static_cast<std::size_t>(got) + rest.size();
+    if (!rest.empty()) {
+        std::unique_ptr<char[]> whole = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(whole.get(), buffer.get(), static_cast<std::size_t>(got));
+        std::memcpy(whole.get() + got, rest.data(), rest.size());
+        buffer = std::move(whole);
+    }
+    bytes = std::move(buffer);
     return true;
 }
 
