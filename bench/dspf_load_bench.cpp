@@ -1,7 +1,8 @@
 // Loading a DSPF file: writes a generated file of about 50 MB to the
 // temporary folder (or reads the file named on the command line), loads it
-// a few times with the DSPF reader and prints the best time, MB/s and the
-// peak resident memory of a load (the process's high-water mark, reset
+// a few times with the DSPF reader and prints the best time and MB/s, by the
+// wall clock and by the processor time of the loading thread (which a busy
+// machine inflates less), and the peak resident memory of a load (the process's high-water mark, reset
 // before each load) with its ratio to the file size.
 // Target: at least 300 MB/s on one core, peak memory at most 1.5 times the
 // file size.
@@ -21,6 +22,7 @@
 // bench-links: ls_dspf
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -130,6 +132,14 @@ std::size_t peak_resident_bytes()
     return 0;
 }
 
+// The processor time of the calling thread, in seconds.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void reset_peak_resident()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -164,15 +174,18 @@ int main(int argc, char** argv)
     const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 
     double best = 1e30;
+    double best_cpu = 1e30;
     std::size_t peak = 0;
     std::size_t nets = 0;
     std::size_t elements = 0;
     bool complete = true;
     for (int run = 0; run < kRuns; ++run) {
         reset_peak_resident();
+        const double cpu_start = thread_seconds();
         const auto start = std::chrono::steady_clock::now();
         const TD::Lithoscan::Dspf dspf(path.c_str());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best_cpu = std::min(best_cpu, thread_seconds() - cpu_start);
         best = std::min(best, took.count());
         peak = std::max(peak, peak_resident_bytes());
         complete = !dspf.has_error();
@@ -190,6 +203,7 @@ int main(int argc, char** argv)
     std::printf("file\t%s\nmegabytes\t%.1f\nnets\t%zu\nlines_read\t%zu\ncomplete\t%d\n", path.c_str(), megabytes, nets,
                 elements, complete ? 1 : 0);
     std::printf("seconds\t%.3f\nMB_per_s\t%.1f\n", best, megabytes / best);
+    std::printf("cpu_seconds\t%.3f\ncpu_MB_per_s\t%.1f\n", best_cpu, megabytes / best_cpu);
     std::printf("peak_MB\t%.1f\npeak_per_file_size\t%.2f\n", static_cast<double>(peak) / 1e6,
                 static_cast<double>(peak) / 1e6 / megabytes);
     return complete ? 0 : 1;

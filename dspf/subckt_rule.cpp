@@ -9,6 +9,7 @@
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
 #include "grammar/skip_past_rule.h"
+#include "util/huge_pages.h"
 
 namespace TD::Lithoscan {
 
@@ -36,8 +37,10 @@ auto identifier_into(std::string_view* target)
 // starts at `pos`, counted as the lines beginning with "*|NET", "C" and
 // "R" up to the first line beginning with ".ENDS". Each list then grows
 // once instead of some twenty times, which halves the memory a large
-// extracted net list touches while it loads. Only a hint: a line the count
-// misses (an indented one) just grows its list as usual.
+// extracted net list touches while it loads; the lists of a large body ask
+// for huge pages, which saves most of the page faults of filling them. Only
+// a hint: a line the count misses (an indented one) just grows its list as
+// usual.
 void reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
@@ -61,6 +64,9 @@ void reserve_body(DspfCell& cell, const char* pos, const char* last)
     cell.nets.reserve(nets);
     cell.capacitors.reserve(capacitors);
     cell.resistors.reserve(resistors);
+    util::ask_for_huge_pages(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
+    util::ask_for_huge_pages(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
+    util::ask_for_huge_pages(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and

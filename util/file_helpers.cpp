@@ -6,12 +6,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "platform/program_path.h"
+#include "util/huge_pages.h"
 
 namespace TD::util {
 
@@ -55,19 +55,6 @@ std::int64_t read_up_to(int fd, char* buffer, std::size_t count)
         got += static_cast<std::size_t>(n);
     }
     return static_cast<std::int64_t>(got);
-}
-
-// Asks the kernel to back the whole 2 MB pages inside a large buffer with
-// huge pages: a file of gigabytes then costs a few thousand page faults
-// instead of hundreds of thousands. Only advice: nothing changes if the
-// kernel declines.
-void ask_for_huge_pages(char* buffer, std::size_t size)
-{
-    constexpr std::uintptr_t huge = 2u << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(buffer) + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(huge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 } // namespace
