@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dspf/line_rules.h"
+#include "dspf/line_scan.h"
 #include "dspf/value_rules.h"
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
@@ -48,22 +49,17 @@ void reserve_pins(DspfNet& net, const char* pos, const char* last)
     std::size_t pins = 0;
     std::size_t inst_pins = 0;
     std::size_t sub_nodes = 0;
-    while (pos != last) {
-        const std::size_t left = static_cast<std::size_t>(last - pos);
-        const bool keyword = left >= 3 && pos[0] == '*' && pos[1] == '|';
-        if (keyword && pos[2] == 'P')
+    for_each_line(pos, last, [&](const char* line, const char* end) {
+        if (starts_with(line, end, "*|P", 3))
             ++pins;
-        else if (keyword && pos[2] == 'I')
+        else if (starts_with(line, end, "*|I", 3))
             ++inst_pins;
-        else if (keyword && pos[2] == 'S')
+        else if (starts_with(line, end, "*|S", 3))
             ++sub_nodes;
-        else if (keyword || !std::strchr("*MmDdXx \r\n", *pos) || *pos == '\0')
-            break;
-        const void* lf = std::memchr(pos, '\n', left);
-        if (!lf)
-            break;
-        pos = static_cast<const char*>(lf) + 1;
-    }
+        else
+            return !starts_with(line, end, "*|", 2) && *line != '\0' && std::strchr("*MmDdXx \r\n", *line);
+        return true;
+    });
     net.pins.reserve(pins);
     net.inst_pins.reserve(inst_pins);
     net.sub_nodes.reserve(sub_nodes);

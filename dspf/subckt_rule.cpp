@@ -1,9 +1,9 @@
 #include "dspf/subckt_rule.h"
 
-#include <cstring>
 #include <utility>
 
 #include "dspf/line_rules.h"
+#include "dspf/line_scan.h"
 #include "dspf/net_rule.h"
 #include "dspf/value_rules.h"
 #include "grammar/makers.h"
@@ -46,21 +46,17 @@ void reserve_body(DspfCell& cell, const char* pos, const char* last)
     std::size_t nets = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
-    while (pos != last) {
-        const std::size_t left = static_cast<std::size_t>(last - pos);
-        if (*pos == 'C')
+    for_each_line(pos, last, [&](const char* line, const char* end) {
+        if (*line == 'C')
             ++capacitors;
-        else if (*pos == 'R')
+        else if (*line == 'R')
             ++resistors;
-        else if (left >= 5 && std::memcmp(pos, "*|NET", 5) == 0)
+        else if (starts_with(line, end, "*|NET", 5))
             ++nets;
-        else if (left >= 5 && std::memcmp(pos, ".ENDS", 5) == 0)
-            break;
-        const void* lf = std::memchr(pos, '\n', left);
-        if (!lf)
-            break;
-        pos = static_cast<const char*>(lf) + 1;
-    }
+        else if (starts_with(line, end, ".ENDS", 5))
+            return false;
+        return true;
+    });
     cell.nets.reserve(nets);
     cell.capacitors.reserve(capacitors);
     cell.resistors.reserve(resistors);
