@@ -14,6 +14,8 @@
 // REAL's text up to the end of its "*|GROUND_NET" line, then the rest of its
 // first subcircuit's body repeated, then its ".ENDS" and what follows. The
 // repeated nets keep their names: a document keeps records with equal names.
+// `dspf_load_bench --scaled REAL [MB]` writes that file to the temporary
+// folder, loads it and removes it.
 //
 // The generated file looks like extractor output: per net a "*|NET" line,
 // a "*|P" pin, three "*|I" instance pins, a "*|S" sub-node, then capacitor
@@ -161,11 +163,14 @@ int main(int argc, char** argv)
     }
     std::filesystem::path path;
     bool made = false;
-    if (argc > 1) {
+    const bool scaled = (argc == 3 || argc == 4) && std::string(argv[1]) == "--scaled";
+    if (argc > 1 && !scaled) {
         path = argv[1];
     } else {
         path = TD::util::temp_path() + "lithoscan_dspf_bench_" + std::to_string(::getpid()) + ".dspf";
-        if (!write_text(path, generated_text())) {
+        const std::string text =
+            scaled ? scaled_text(argv[2], argc == 4 ? std::stoul(argv[3]) : 1000u) : generated_text();
+        if (text.empty() || !write_text(path, text)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 2;
         }
