@@ -1,5 +1,6 @@
 #pragma once
-// The two rules every DSPF grammar shares: skipped lines and node names.
+// What every DSPF grammar shares: skipped lines, node names, and the action
+// that points a record name into the text.
 #include <string>
 #include <string_view>
 

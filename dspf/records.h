@@ -9,10 +9,9 @@
 // (nets, pins, capacitors, resistors: millions in an extracted file) are
 // views into the text their document keeps, valid as long as the document;
 // a subcircuit's own texts and the header are strings. Electrical values
-// are stored
-// already multiplied by their scale suffix: farads and ohms. Coordinates
-// are in the file's length unit (micrometres); `dspf_no_position` in a
-// coordinate means the file gave none.
+// are stored already multiplied by their scale suffix: farads and ohms.
+// Coordinates are in the file's length unit (micrometres);
+// `dspf_no_position` in a coordinate means the file gave none.
 #include <string>
 #include <string_view>
 #include <vector>
