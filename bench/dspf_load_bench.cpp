@@ -1,9 +1,21 @@
 // Loading a DSPF file: writes a generated file of about 50 MB to the
 // temporary folder (or reads the file named on the command line), loads it
-// a few times with the DSPF reader and prints the best time and MB/s.
+// a few times with the DSPF reader and prints the best time and MB/s, by the
+// wall clock and by the processor time of the loading thread (which a busy
+// machine inflates less), and the peak resident memory of a load (the process's high-water mark, reset
+// before each load) with its ratio to the file size.
+// Target: at least 300 MB/s on one core, peak memory at most 1.5 times the
+// file size.
+//
 // `dspf_load_bench --write PATH` only writes the generated file (for
 // profiling the load alone, or for lsdspf).
-// Target: at least 100 MB/s on one core.
+// `dspf_load_bench --write-scaled REAL PATH [MB]` writes a file shaped like
+// the extractor file REAL scaled up to about MB megabytes (default 1000):
+// REAL's text up to the end of its "*|GROUND_NET" line, then the rest of its
+// first subcircuit's body repeated, then its ".ENDS" and what follows. The
+// repeated nets keep their names: a document keeps records with equal names.
+// `dspf_load_bench --scaled REAL [MB]` writes that file to the temporary
+// folder, loads it and removes it.
 //
 // The generated file looks like extractor output: per net a "*|NET" line,
 // a "*|P" pin, three "*|I" instance pins, a "*|S" sub-node, then capacitor
@@ -12,9 +24,12 @@
 // bench-links: ls_dspf
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -81,19 +96,81 @@ bool write_text(const std::filesystem::path& path, const std::string& text)
     return std::fclose(f) == 0 && ok;
 }
 
+// REAL's text scaled up to about `megabytes`: its header and subcircuit
+// opening once, the body of the first subcircuit (from the line after
+// "*|GROUND_NET" to ".ENDS") as often as fits, then the rest. Empty when
+// REAL cannot be read or has no such subcircuit.
+std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes)
+{
+    std::ifstream in(real, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    const std::size_t ground = text.find("*|GROUND_NET");
+    const std::size_t body = ground == std::string::npos ? ground : text.find('\n', ground);
+    const std::size_t ends = body == std::string::npos ? body : text.find("\n.ENDS", body);
+    if (ends == std::string::npos)
+        return {};
+    const std::size_t target = megabytes * 1000u * 1000u;
+    const std::size_t body_size = ends + 1 - (body + 1);
+    std::string out;
+    out.reserve(target + text.size());
+    out.append(text, 0, body + 1);
+    while (out.size() + body_size + (text.size() - ends) <= target)
+        out.append(text, body + 1, body_size);
+    out.append(text, ends + 1, std::string::npos);
+    return out;
+}
+
+// The high-water mark of the resident memory, in bytes, since the last
+// reset (Linux; 0 where it cannot be read).
+std::size_t peak_resident_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024u;
+    return 0;
+}
+
+// The processor time of the calling thread, in seconds.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void reset_peak_resident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--write")
         return write_text(argv[2], generated_text()) ? 0 : 2;
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--write-scaled") {
+        const std::string text = scaled_text(argv[2], argc == 5 ? std::stoul(argv[4]) : 1000u);
+        if (text.empty()) {
+            std::fprintf(stderr, "no subcircuit with a ground net in %s\n", argv[2]);
+            return 2;
+        }
+        return write_text(argv[3], text) ? 0 : 2;
+    }
     std::filesystem::path path;
     bool made = false;
-    if (argc > 1) {
+    const bool scaled = (argc == 3 || argc == 4) && std::string(argv[1]) == "--scaled";
+    if (argc > 1 && !scaled) {
         path = argv[1];
     } else {
         path = TD::util::temp_path() + "lithoscan_dspf_bench_" + std::to_string(::getpid()) + ".dspf";
-        if (!write_text(path, generated_text())) {
+        const std::string text =
+            scaled ? scaled_text(argv[2], argc == 4 ? std::stoul(argv[3]) : 1000u) : generated_text();
+        if (text.empty() || !write_text(path, text)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 2;
         }
@@ -102,14 +179,20 @@ int main(int argc, char** argv)
     const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 
     double best = 1e30;
+    double best_cpu = 1e30;
+    std::size_t peak = 0;
     std::size_t nets = 0;
     std::size_t elements = 0;
     bool complete = true;
     for (int run = 0; run < kRuns; ++run) {
+        reset_peak_resident();
+        const double cpu_start = thread_seconds();
         const auto start = std::chrono::steady_clock::now();
         const TD::Lithoscan::Dspf dspf(path.c_str());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best_cpu = std::min(best_cpu, thread_seconds() - cpu_start);
         best = std::min(best, took.count());
+        peak = std::max(peak, peak_resident_bytes());
         complete = !dspf.has_error();
         nets = elements = 0;
         for (const auto& cell : dspf.cells) {
@@ -125,5 +208,8 @@ int main(int argc, char** argv)
     std::printf("file\t%s\nmegabytes\t%.1f\nnets\t%zu\nlines_read\t%zu\ncomplete\t%d\n", path.c_str(), megabytes, nets,
                 elements, complete ? 1 : 0);
     std::printf("seconds\t%.3f\nMB_per_s\t%.1f\n", best, megabytes / best);
+    std::printf("cpu_seconds\t%.3f\ncpu_MB_per_s\t%.1f\n", best_cpu, megabytes / best_cpu);
+    std::printf("peak_MB\t%.1f\npeak_per_file_size\t%.2f\n", static_cast<double>(peak) / 1e6,
+                static_cast<double>(peak) / 1e6 / megabytes);
     return complete ? 0 : 1;
 }

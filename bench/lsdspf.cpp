@@ -1,5 +1,5 @@
-// lsdspf FILE [CELL]: loads a DSPF file and prints a tab-separated summary, one
-// fact per line, in this order:
+// lsdspf [--records] FILE [CELL]: loads a DSPF file and prints a
+// tab-separated summary, one fact per line, in this order:
 //   dspf, design, date, vendor, program, version   header values
 //   divider, delimiter, finger_delimiter, busbit     header characters
 //                                                    (empty when unset)
@@ -14,6 +14,10 @@
 //              nothing for CELL (or, without CELL, when it holds no
 //              subcircuit at all); no line when it does
 //   seconds    the wall time of the load
+// --records adds, after each subckt line, one line per record of that
+// subcircuit in document order (port, net with its pin, inst_pin and sub_node
+// lines, cap, res), every field, numbers with 17 significant digits: what a
+// change of the reader must leave exactly as it was.
 // Exit status: 0 when the whole file was read, 1 when it was not, 2 when
 // the arguments are wrong.
 // bench-links: ls_dspf
@@ -51,6 +55,44 @@ std::string char_text(char c)
     return c ? escaped(std::string(1, c)) : std::string();
 }
 
+std::string number(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+template <class Text>
+std::string field(const Text& text)
+{
+    return escaped(std::string(text));
+}
+
+void print_records(const DspfCell& cell)
+{
+    for (const auto& port : cell.ports)
+        std::printf("port\t%s\n", field(port).c_str());
+    for (const DspfNet& net : cell.nets) {
+        std::printf("net\t%s\t%s\n", field(net.name).c_str(), number(net.capacitance).c_str());
+        for (const auto& p : net.pins)
+            std::printf("pin\t%s\t%s\t%s\t%s\t%s\n", field(p.name).c_str(), char_text(p.type).c_str(),
+                        number(p.capacitance).c_str(), number(p.x).c_str(), number(p.y).c_str());
+        for (const auto& p : net.inst_pins)
+            std::printf("inst_pin\t%s\t%s\t%s\t%s\t%s\n", field(p.name).c_str(), char_text(p.type).c_str(),
+                        number(p.capacitance).c_str(), number(p.x).c_str(), number(p.y).c_str());
+        for (const auto& p : net.sub_nodes)
+            std::printf("sub_node\t%s\t%s\t%s\n", field(p.name).c_str(), number(p.x).c_str(),
+                        number(p.y).c_str());
+    }
+    for (const auto& c : cell.capacitors)
+        std::printf("cap\t%s\t%s\t%s\t%s\n", field(c.name).c_str(), field(c.node1).c_str(), field(c.node2).c_str(),
+                    number(c.value).c_str());
+    for (const auto& r : cell.resistors)
+        std::printf("res\t%s\t%s\t%s\t%s\t%s\t%s\n", field(r.name).c_str(), field(r.node1).c_str(),
+                    field(r.node2).c_str(), field(r.annotation1).c_str(), field(r.annotation2).c_str(),
+                    number(r.value).c_str());
+}
+
 void print_cell(const DspfCell& cell)
 {
     std::size_t inst_pins = 0;
@@ -68,12 +110,14 @@ void print_cell(const DspfCell& cell)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: lsdspf FILE [CELL]\n");
+    const bool records = argc > 1 && std::string(argv[1]) == "--records";
+    const int first = records ? 2 : 1;  // FILE, then the optional CELL
+    if (argc - first != 1 && argc - first != 2) {
+        std::fprintf(stderr, "usage: lsdspf [--records] FILE [CELL]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const Dspf dspf(argv[1]);
+    const Dspf dspf(argv[first]);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
     const TD::Lithoscan::DspfHeader& h = TD::Lithoscan::dspf_header;
@@ -88,13 +132,16 @@ int main(int argc, char** argv)
     std::printf("finger_delimiter\t%s\n", char_text(h.finger_delimiter).c_str());
     std::printf("busbit\t%s%s\n", char_text(h.busbit_open).c_str(), char_text(h.busbit_close).c_str());
     std::printf("global\t%s\t%s\n", escaped(dspf.first_global).c_str(), escaped(dspf.second_global).c_str());
-    for (const DspfCell& cell : dspf.cells)
+    for (const DspfCell& cell : dspf.cells) {
         print_cell(cell);
+        if (records)
+            print_records(cell);
+    }
     if (dspf.has_error()) {
         std::printf("error_before\t%s\n", escaped(dspf.error_before).c_str());
         std::printf("error_from\t%s\n", escaped(dspf.error_from).c_str());
     }
-    if (const std::string mismatch = TD::Lithoscan::subcircuit_mismatch(dspf, argc == 3 ? argv[2] : "");
+    if (const std::string mismatch = TD::Lithoscan::subcircuit_mismatch(dspf, argc - first == 2 ? argv[first + 1] : "");
         !mismatch.empty())
         std::printf("mismatch\t%s\n", escaped(mismatch).c_str());
     std::printf("seconds\t%.6f\n", took.count());

@@ -1,6 +1,7 @@
 #include "dspf/dspf.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dspf/file_rule.h"
 #include "util/file_helpers.h"
@@ -16,16 +17,26 @@ void reset_dspf_header()
 
 Dspf::Dspf(const char* path)
 {
-    std::vector<char> text;
-    if (!path || !util::read_whole_file(path, text)) {
+    if (!path || !util::read_whole_file(path, text_, text_size_)) {
         error_from = unreadable_file;
         return;
     }
-    parse_text(text.data(), text.data() + text.size());
+    parse_own_text();
 }
 
 void Dspf::parse_text(const char* first, const char* last)
 {
+    text_size_ = static_cast<std::size_t>(last - first);
+    text_ = std::make_unique_for_overwrite<char[]>(text_size_);
+    if (text_size_ != 0)
+        std::memcpy(text_.get(), first, text_size_);
+    parse_own_text();
+}
+
+void Dspf::parse_own_text()
+{
+    const char* first = text_.get();
+    const char* last = first + text_size_;
     const util::Match<const char*> r = DspfFileRule(this).parse(first, last);
     if (r.matched && r.stop == last)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 // One DSPF parasitics file, read whole and parsed once.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@ namespace TD::Lithoscan {
 
 // The subcircuits of one DSPF file with the names of its ".GLOBAL" line.
 // Made in one step from a path and only read afterwards; never copied.
+// It keeps the file's bytes, read once into one buffer of the file's size:
+// the names of its line records are views into them.
 //
 // When reading stopped before the end of the text, `error_before` holds
 // the (at most 60) bytes just before the stop and `error_from` the (at
@@ -47,9 +51,15 @@ public:
     std::string error_before;
     std::string error_from;
 
-    // Parses `text` (the whole file) into this freshly made document and
-    // cuts the error excerpts around where reading stopped.
+    // Parses a copy of [first, last) (the whole file) into this freshly made
+    // document and cuts the error excerpts around where reading stopped.
     void parse_text(const char* first, const char* last);
+
+private:
+    void parse_own_text();
+
+    std::unique_ptr<char[]> text_;
+    std::size_t text_size_ = 0;
 };
 
 } // namespace TD::Lithoscan

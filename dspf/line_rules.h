@@ -1,6 +1,8 @@
 #pragma once
-// The two rules every DSPF grammar shares: skipped lines and node names.
+// What every DSPF grammar shares: skipped lines, node names, and the action
+// that points a record name into the text.
 #include <string>
+#include <string_view>
 
 #include "dspf/records.h"
 #include "grammar/actions.h"
@@ -9,6 +11,19 @@
 #include "grammar/makers.h"
 
 namespace TD::Lithoscan {
+
+// Sets `*target` to a view of the matched bytes: a record's name points into
+// the text its document keeps instead of holding a copy.
+struct AssignViewAction {
+    std::string_view* target = nullptr;
+
+    explicit AssignViewAction(std::string_view* target_) : target(target_) {}
+
+    void operator()(const char* first, const char* stop) const
+    {
+        *target = std::string_view(first, static_cast<std::size_t>(stop - first));
+    }
+};
 
 // Passes over comment lines ("*" not followed by "|"), device lines (first
 // byte M, m, D, d, X or x, not followed by "|") and lines of spaces with an
@@ -41,7 +56,7 @@ struct DspfSkipLineRule {
 // the last one is taken too), then optionally the device-finger delimiter
 // and digits, then optionally the pin delimiter and an identifier
 // ("X1/M2~3:D"). Never fails; at a byte that begins none of these it gives
-// the empty name. The whole matched text is assigned to the target, if any.
+// the empty name. The target, if any, is set to view the whole matched text.
 //
 // The three characters are read from the process-wide header when the rule
 // is made, and the grammars make one for each node they read, so a header
@@ -49,13 +64,13 @@ struct DspfSkipLineRule {
 // character that is still 0 only matches a NUL byte, so in practice its
 // part is absent.
 struct DspfNodeNameRule {
-    std::string* target = nullptr;
+    std::string_view* target = nullptr;
     char divider = dspf_header.divider;
     char delimiter = dspf_header.delimiter;
     char finger_delimiter = dspf_header.finger_delimiter;
 
     DspfNodeNameRule() = default;
-    explicit DspfNodeNameRule(std::string* target_) : target(target_) {}
+    explicit DspfNodeNameRule(std::string_view* target_) : target(target_) {}
 
     template <class It>
     util::Match<It> parse(It first, It last) const
@@ -67,7 +82,7 @@ struct DspfNodeNameRule {
             OptionalRule(SequenceRule(CharRule(delimiter), IdentifierRule{})));
         if (!target)
             return name.parse(first, last);
-        return ActionRule(name, AssignAction(target)).parse(first, last);
+        return ActionRule(name, AssignViewAction(target)).parse(first, last);
     }
 };
 

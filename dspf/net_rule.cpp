@@ -1,8 +1,10 @@
 #include "dspf/net_rule.h"
 
+#include <cstring>
 #include <utility>
 
 #include "dspf/line_rules.h"
+#include "dspf/line_scan.h"
 #include "dspf/value_rules.h"
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
@@ -37,6 +39,32 @@ void reset_pin(Pin& pin)
     pin.y = dspf_no_position;
 }
 
+// Makes room for the pins of the block whose pin lines start at `pos`,
+// counted as the lines beginning with "*|P", "*|I" and "*|S" up to the
+// first line that is neither one of them nor a comment, device or blank
+// line. Each list is then allocated once at its size. Only a hint: a line
+// the count misses just grows its list as usual.
+void reserve_pins(DspfNet& net, const char* pos, const char* last)
+{
+    std::size_t pins = 0;
+    std::size_t inst_pins = 0;
+    std::size_t sub_nodes = 0;
+    for_each_line(pos, last, [&](const char* line, const char* end) {
+        if (starts_with(line, end, "*|P", 3))
+            ++pins;
+        else if (starts_with(line, end, "*|I", 3))
+            ++inst_pins;
+        else if (starts_with(line, end, "*|S", 3))
+            ++sub_nodes;
+        else
+            return !starts_with(line, end, "*|", 2) && *line != '\0' && std::strchr("*MmDdXx \r\n", *line);
+        return true;
+    });
+    net.pins.reserve(pins);
+    net.inst_pins.reserve(inst_pins);
+    net.sub_nodes.reserve(sub_nodes);
+}
+
 } // namespace
 
 util::Match<const char*> DspfNetRule::parse(const char* first, const char* last) const
@@ -51,6 +79,7 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     if (!r.matched)
         return r;
     net->capacitance *= net_multiplier;
+    reserve_pins(*net, r.stop, last);
 
     // The records and multipliers every attempt starts afresh; the line
     // rules are bound to them once for the block.

@@ -5,11 +5,15 @@
 // grammars in one pass and only read afterwards. Containment is by value: a
 // document owns its cells, a cell its nets, capacitors and resistors, a net
 // its pins, instance pins and sub-nodes. Records with equal names all stay.
-// Texts are the file's bytes as matched. Electrical values are stored
-// already multiplied by their scale suffix: farads and ohms. Coordinates
-// are in the file's length unit (micrometres); `dspf_no_position` in a
-// coordinate means the file gave none.
+// Texts are the file's bytes as matched. The names of the line records
+// (nets, pins, capacitors, resistors: millions in an extracted file) are
+// views into the text their document keeps, valid as long as the document;
+// a subcircuit's own texts and the header are strings. Electrical values
+// are stored already multiplied by their scale suffix: farads and ohms.
+// Coordinates are in the file's length unit (micrometres);
+// `dspf_no_position` in a coordinate means the file gave none.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TD::Lithoscan {
@@ -20,7 +24,7 @@ inline constexpr double dspf_no_position = 1e99;
 
 // A "*|P" line: a pin of the subcircuit.
 struct DspfPin {
-    std::string name;
+    std::string_view name;
     char type = 0;             // the one type byte as written; nothing interprets it
     double capacitance = 0.0;
     double x = 0.0;
@@ -30,7 +34,7 @@ struct DspfPin {
 // A "*|I" line: a pin of an instance. `name` is the line's first field;
 // the instance and pin names after it are not kept.
 struct DspfInstPin {
-    std::string name;
+    std::string_view name;
     char type = 0;
     double capacitance = 0.0;
     double x = 0.0;
@@ -39,33 +43,33 @@ struct DspfInstPin {
 
 // A "*|S" line: a sub-node of the net.
 struct DspfSPin {
-    std::string name;
+    std::string_view name;
     double x = 0.0;
     double y = 0.0;
 };
 
 // A capacitor line; `name` is without its leading "C".
 struct DspfCap {
-    std::string name;
-    std::string node1;
-    std::string node2;
+    std::string_view name;
+    std::string_view node1;
+    std::string_view node2;
     double value = 0.0;
 };
 
 // A resistor line; `name` is without its leading "R". `annotation1` is the
 // text after "$_#", `annotation2` the name after "$SN =".
 struct DspfRes {
-    std::string name;
-    std::string node1;
-    std::string node2;
-    std::string annotation1;
-    std::string annotation2;
+    std::string_view name;
+    std::string_view node1;
+    std::string_view node2;
+    std::string_view annotation1;
+    std::string_view annotation2;
     double value = 0.0;
 };
 
 // A net block: the "*|NET" line and the pin lines after it.
 struct DspfNet {
-    std::string name;
+    std::string_view name;
     double capacitance = 0.0; // the total of the "*|NET" line
     std::vector<DspfPin> pins;
     std::vector<DspfInstPin> inst_pins;

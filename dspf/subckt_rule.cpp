@@ -1,14 +1,15 @@
 #include "dspf/subckt_rule.h"
 
-#include <cstring>
 #include <utility>
 
 #include "dspf/line_rules.h"
+#include "dspf/line_scan.h"
 #include "dspf/net_rule.h"
 #include "dspf/value_rules.h"
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
 #include "grammar/skip_past_rule.h"
+#include "util/huge_pages.h"
 
 namespace TD::Lithoscan {
 
@@ -27,35 +28,41 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
+auto identifier_into(std::string_view* target)
+{
+    return ActionRule(IdentifierRule{}, AssignViewAction(target));
+}
+
 // Makes room for the nets, capacitors and resistors of the body that
 // starts at `pos`, counted as the lines beginning with "*|NET", "C" and
 // "R" up to the first line beginning with ".ENDS". Each list then grows
 // once instead of some twenty times, which halves the memory a large
-// extracted net list touches while it loads. Only a hint: a line the count
-// misses (an indented one) just grows its list as usual.
+// extracted net list touches while it loads; the lists of a large body ask
+// for huge pages, which saves most of the page faults of filling them. Only
+// a hint: a line the count misses (an indented one) just grows its list as
+// usual.
 void reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
-    while (pos != last) {
-        const std::size_t left = static_cast<std::size_t>(last - pos);
-        if (*pos == 'C')
+    for_each_line(pos, last, [&](const char* line, const char* end) {
+        if (*line == 'C')
             ++capacitors;
-        else if (*pos == 'R')
+        else if (*line == 'R')
             ++resistors;
-        else if (left >= 5 && std::memcmp(pos, "*|NET", 5) == 0)
+        else if (starts_with(line, end, "*|NET", 5))
             ++nets;
-        else if (left >= 5 && std::memcmp(pos, ".ENDS", 5) == 0)
-            break;
-        const void* lf = std::memchr(pos, '\n', left);
-        if (!lf)
-            break;
-        pos = static_cast<const char*>(lf) + 1;
-    }
+        else if (starts_with(line, end, ".ENDS", 5))
+            return false;
+        return true;
+    });
     cell.nets.reserve(nets);
     cell.capacitors.reserve(capacitors);
     cell.resistors.reserve(resistors);
+    util::ask_for_huge_pages(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
+    util::ask_for_huge_pages(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
+    util::ask_for_huge_pages(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -110,7 +117,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         const auto annotations = util::make_sequence(
             blanks, LiteralRule("$_#"),
             ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
-                       AssignAction(&res.annotation1)),
+                       AssignViewAction(&res.annotation1)),
             blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2));
         const auto res_line = util::make_sequence(
             skip, CharRule('R'), identifier_into(&res.name), blanks, DspfNodeNameRule(&res.node1), blanks,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "rc_extraction/rc_symbols.h"
 #include "util/rounding.h"
@@ -68,7 +69,7 @@ struct DrawPin {
     }
 };
 
-const Point<int>* marked(const PinMapT& marks, const std::string& name)
+const Point<int>* marked(const PinMapT& marks, std::string_view name)
 {
     const auto it = marks.find(name);
     return it == marks.end() ? nullptr : &it->second;
@@ -96,7 +97,7 @@ Rect<int> ground_capacitor_box(const Point<int>& p)
 // other one, when it is marked; null when neither node is ground or the
 // other node is not marked. `on_ground` tells whether a node was ground.
 template <class Element>
-const Point<int>* grounded_node(const Element& e, const std::string& ground, const PinMapT& marks, bool& on_ground)
+const Point<int>* grounded_node(const Element& e, std::string_view ground, const PinMapT& marks, bool& on_ground)
 {
     on_ground = true;
     if (e.node1 == ground)

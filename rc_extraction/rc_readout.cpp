@@ -4,7 +4,7 @@ namespace TD::Lithoscan {
 
 std::string net_item_text(const DspfNet& net, const util::FormatSettings& settings)
 {
-    return net.name + " (" + util::float_to_str(net.capacitance, settings) + ")";
+    return std::string(net.name) + " (" + util::float_to_str(net.capacitance, settings) + ")";
 }
 
 namespace {
@@ -48,16 +48,21 @@ std::string cap_label_text(const DspfCap* cap, const util::FormatSettings& setti
 {
     if (!cap)
         return {};
-    return "C" + cap->name + "=" + util::float_to_str(cap->value, settings) + " [" + cap->node1 + ", " +
-           cap->node2 + "]";
+    std::string text = "C";
+    text.append(cap->name).append("=").append(util::float_to_str(cap->value, settings));
+    text.append(" [").append(cap->node1).append(", ").append(cap->node2).append("]");
+    return text;
 }
 
 std::string res_label_text(const DspfRes* res, const util::FormatSettings& settings)
 {
     if (!res)
         return {};
-    return "R" + res->name + "=" + util::float_to_str(res->value, settings) + " [" + res->node1 + ", " +
-           res->node2 + "] " + res->annotation1 + " " + res->annotation2;
+    std::string text = "R";
+    text.append(res->name).append("=").append(util::float_to_str(res->value, settings));
+    text.append(" [").append(res->node1).append(", ").append(res->node2).append("] ");
+    text.append(res->annotation1).append(" ").append(res->annotation2);
+    return text;
 }
 
 std::optional<double> read_min_capacitance(std::string_view text, const util::FormatSettings& settings)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/program_path.h"
+#include "util/huge_pages.h"
 
 namespace TD::util {
 
@@ -95,6 +97,44 @@ bool read_whole_file(const std::string& path, std::vector<char>& bytes)
         return false;
     }
     bytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+bool read_whole_file(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size)
+{
+    bytes.reset();
+    size = 0;
+    std::int64_t expected = 0;
+    const int fd = open_regular_file(path, expected);
+    if (fd < 0)
+        return false;
+    // One byte more than the size seen when opened tells, in the same read,
+    // whether the file grew meanwhile; only then is the rest read in blocks.
+    const std::size_t room = static_cast<std::size_t>(expected) + 1;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
+    ask_for_huge_pages(buffer.get(), room);
+    std::int64_t got = read_up_to(fd, buffer.get(), room);
+    std::vector<char> rest;
+    while (got == static_cast<std::int64_t>(room)) {
+        char block[65536];
+        const std::int64_t more = read_up_to(fd, block, sizeof block);
+        if (more <= 0) {
+            got = more < 0 ? -1 : got;
+            break;
+        }
+        rest.insert(rest.end(), block, block + more);
+    }
+    ::close(fd);
+    if (got < 0)
+        return false;
+    size = static_cast<std::size_t>(got) + rest.size();
+    if (!rest.empty()) {
+        std::unique_ptr<char[]> whole = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(whole.get(), buffer.get(), static_cast<std::size_t>(got));
+        std::memcpy(whole.get() + got, rest.data(), rest.size());
+        buffer = std::move(whole);
+    }
+    bytes = std::move(buffer);
     return true;
 }
 

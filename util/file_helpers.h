@@ -2,6 +2,7 @@
 // Facts about files and the program. Paths use '/'.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ std::size_t read_file_start(const std::string& path, char* buffer, std::size_t c
 // `bytes` empty, for a file that cannot be opened or read, a folder, or a
 // named pipe or device (opened without blocking, never read).
 bool read_whole_file(const std::string& path, std::vector<char>& bytes);
+
+// The same into one buffer of exactly the file's size, `size` bytes, not
+// zero-filled before the read and not regrown for a file that keeps its
+// size (for files of gigabytes). False, with `bytes` null and `size` 0, as
+// above.
+bool read_whole_file(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size);
 
 // True when the first bytes of the file (at most 1024 are read) begin with
 // exactly `xml_declaration` (no byte-order mark before it) and `root` occurs

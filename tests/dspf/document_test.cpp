@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 using namespace TD::Lithoscan;
@@ -122,6 +124,19 @@ TEST_F(DspfDocument, ExampleFileLoadsToItsDocumentWithEitherLineEnd)
         EXPECT_EQ(dspf.find_cell("Buf"), &dspf.cells[1]);
         EXPECT_EQ(dspf.find_cell("inv_x"), nullptr);
     }
+}
+
+// The names of the line records view the document's own copy of the text:
+// overwriting or freeing the text it was parsed from changes none of them.
+TEST_F(DspfDocument, RecordsKeepTheirNamesAfterTheSourceTextIsGone)
+{
+    auto text = std::make_unique<std::string>(example_text);
+    Dspf dspf;
+    dspf.parse_text(text->data(), text->data() + text->size());
+    std::fill(text->begin(), text->end(), '#');
+    text.reset();
+    ASSERT_EQ(dspf.cells.size(), 2u);
+    expect_cell(dspf.cells[0], expected_inv());
 }
 
 TEST_F(DspfDocument, FindCellIgnoresOnlyAsciiLetterCase)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dspf/records.h"
@@ -14,12 +16,24 @@
 
 namespace TD::test {
 
+// The texts the tests parsed. Line records name views into the text they
+// were read from, so each text stays until the end of its test.
+inline std::deque<std::string>& parsed_texts()
+{
+    static std::deque<std::string> texts;
+    return texts;
+}
+
 // The header is process-wide: every test starts and ends with its start-up
 // values, so no test depends on what another one read.
 class DspfTest : public ::testing::Test {
 protected:
     void SetUp() override { Lithoscan::reset_dspf_header(); }
-    void TearDown() override { Lithoscan::reset_dspf_header(); }
+    void TearDown() override
+    {
+        Lithoscan::reset_dspf_header();
+        parsed_texts().clear();
+    }
 };
 
 // The header characters node names use, as "*|DIVIDER", "*|DELIMITER" and
@@ -34,10 +48,13 @@ inline void set_node_chars(char divider, char delimiter, char finger_delimiter =
 // A parse's matched flag and its stop as an offset into the text.
 using Stop = Outcome;
 
+// Parses a copy of `text` that stays until the end of the test.
 template <class Rule>
 Stop parse_text(const Rule& rule, const std::string& text)
 {
-    return run_rule<CharPointerInput>(rule, text);
+    const std::string& kept = parsed_texts().emplace_back(text);
+    const util::Match<const char*> m = rule.parse(kept.data(), kept.data() + kept.size());
+    return {m.matched, static_cast<std::int64_t>(m.stop - kept.data())};
 }
 
 // Doubles that scaling made compare within 4 ulps; "no position" exactly.
@@ -82,7 +99,7 @@ inline void expect_header(const Lithoscan::DspfHeader& actual, const Lithoscan::
 
 inline void expect_net(const Lithoscan::DspfNet& actual, const Lithoscan::DspfNet& expected)
 {
-    SCOPED_TRACE("net " + expected.name);
+    SCOPED_TRACE("net " + std::string(expected.name));
     EXPECT_EQ(actual.name, expected.name);
     expect_value(actual.capacitance, expected.capacitance, "net capacitance");
     expect_pins(actual.pins, expected.pins, "pin");
@@ -124,19 +141,19 @@ inline void expect_cell(const Lithoscan::DspfCell& actual, const Lithoscan::Dspf
 }
 
 // Record makers for expected values.
-inline Lithoscan::DspfPin pin(std::string name, char type, double capacitance, double x, double y)
+inline Lithoscan::DspfPin pin(std::string_view name, char type, double capacitance, double x, double y)
 {
-    return {std::move(name), type, capacitance, x, y};
+    return {name, type, capacitance, x, y};
 }
 
-inline Lithoscan::DspfInstPin inst_pin(std::string name, char type, double capacitance, double x, double y)
+inline Lithoscan::DspfInstPin inst_pin(std::string_view name, char type, double capacitance, double x, double y)
 {
-    return {std::move(name), type, capacitance, x, y};
+    return {name, type, capacitance, x, y};
 }
 
-inline Lithoscan::DspfSPin sub_node(std::string name, double x, double y)
+inline Lithoscan::DspfSPin sub_node(std::string_view name, double x, double y)
 {
-    return {std::move(name), x, y};
+    return {name, x, y};
 }
 
 inline constexpr double no_pos = Lithoscan::dspf_no_position;

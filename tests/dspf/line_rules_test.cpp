@@ -54,7 +54,7 @@ TEST_F(DspfNodeName, HeaderCharactersDecideWhereANameEnds)
         SCOPED_TRACE("\"" + row.text + "\" divider " + std::string(1, row.divider) + " delimiter "
                      + std::string(1, row.delimiter) + " finger " + std::string(1, row.finger));
         set_node_chars(row.divider, row.delimiter, row.finger);
-        std::string name = "old";
+        std::string_view name = "old";
         EXPECT_EQ(parse_text(DspfNodeNameRule(&name), row.text),
                   (Stop{true, static_cast<std::ptrdiff_t>(row.name.size())}));
         EXPECT_EQ(name, row.name);
@@ -67,7 +67,7 @@ TEST_F(DspfNodeName, HeaderCharactersDecideWhereANameEnds)
 TEST_F(DspfNodeName, ReadsTheHeaderCharactersWhenMade)
 {
     set_node_chars('/', ':');
-    std::string name;
+    std::string_view name;
     const DspfNodeNameRule rule(&name);
     set_node_chars(0, 0);
     EXPECT_EQ(parse_text(rule, "X1/M2:D"), (Stop{true, 7}));

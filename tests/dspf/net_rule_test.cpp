@@ -26,11 +26,11 @@ struct Row {
     DspfNet net;
 };
 
-DspfNet net_of(std::string name, double capacitance, std::vector<DspfPin> pins = {},
+DspfNet net_of(std::string_view name, double capacitance, std::vector<DspfPin> pins = {},
                std::vector<DspfInstPin> inst_pins = {}, std::vector<DspfSPin> sub_nodes = {})
 {
     DspfNet net;
-    net.name = std::move(name);
+    net.name = name;
     net.capacitance = capacitance;
     net.pins = std::move(pins);
     net.inst_pins = std::move(inst_pins);

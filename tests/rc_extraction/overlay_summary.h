@@ -16,9 +16,9 @@ std::string boxes_of(const std::vector<Rec>& records)
         if (!out.empty())
             out += "; ";
         if constexpr (std::is_same_v<Rec, Lithoscan::ResRec>)
-            out += "R" + r.res->name;
+            out.append("R").append(r.res->name);
         else
-            out += "C" + r.cap->name;
+            out.append("C").append(r.cap->name);
         out += ' ' + std::to_string(r.box.x0) + ',' + std::to_string(r.box.y0) + ',' + std::to_string(r.box.x1) +
                ',' + std::to_string(r.box.y1);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/recording_canvas.h"
@@ -22,22 +23,22 @@ namespace {
 
 // Micrometre units, scale 1, origin (0, 0): a node at (x, y) stands at the
 // pixel (x, -y). Nodes are given here by their pixel.
-DspfPin pin(const std::string& name, double px, double py)
+DspfPin pin(std::string_view name, double px, double py)
 {
     return {name, 'I', 0.0, px, -py};
 }
 
-DspfSPin sub_node(const std::string& name, double px, double py)
+DspfSPin sub_node(std::string_view name, double px, double py)
 {
     return {name, px, -py};
 }
 
-DspfRes res(const std::string& name, const std::string& a, const std::string& b)
+DspfRes res(std::string_view name, std::string_view a, std::string_view b)
 {
     return {name, a, b, "", "", 1.0};
 }
 
-DspfCap cap(const std::string& name, const std::string& a, const std::string& b, double value = 1e-15)
+DspfCap cap(std::string_view name, std::string_view a, std::string_view b, double value = 1e-15)
 {
     return {name, a, b, value};
 }

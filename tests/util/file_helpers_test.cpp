@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -105,6 +106,35 @@ TEST(ReadWholeFile, EveryByteOfARegularFileOnly)
     const auto pipe = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(read_whole_file(pipe.string(), bytes));
+}
+
+// The buffer of the file's size holds what the vector holds, for every
+// file the vector reading takes or refuses.
+TEST(ReadWholeFile, IntoABufferOfTheFilesSize)
+{
+    TD::test::TempDir dir;
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string paths[] = {
+        dir.write("data", std::string("a\r\n\0b", 5)).string(),
+        dir.write("empty", "").string(),
+        dir.write("large", std::string(3u << 20, 'q') + "end").string(),
+        (dir.path() / "missing").string(),
+        dir.path().string(),
+        pipe.string(),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::vector<char> expected;
+        const bool read = read_whole_file(path, expected);
+        std::unique_ptr<char[]> bytes = std::make_unique<char[]>(1);
+        std::size_t size = 7;
+        EXPECT_EQ(read_whole_file(path, bytes, size), read);
+        ASSERT_EQ(size, expected.size());
+        EXPECT_EQ(bytes != nullptr, read);
+        if (size != 0)
+            EXPECT_EQ(std::string(bytes.get(), size), std::string(expected.begin(), expected.end()));
+    }
 }
 
 TEST(TempPath, FollowsTmpdirAndEndsWithSlash)

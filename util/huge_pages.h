@@ -1,0 +1,14 @@
+#pragma once
+// Advice for large buffers that are filled once from start to end.
+#include <cstddef>
+
+namespace TD::util {
+
+// Asks the kernel to back the whole 2 MB pages inside [data, data + bytes)
+// with huge pages, before they are first written: a buffer of gigabytes then
+// costs a few thousand page faults instead of hundreds of thousands. Only
+// advice: nothing changes when the kernel declines or the buffer is smaller
+// than one huge page.
+void ask_for_huge_pages(const void* data, std::size_t bytes);
+
+} // namespace TD::util
