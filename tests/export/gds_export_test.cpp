@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/export/export_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan::test {
@@ -165,7 +165,7 @@ TEST(BinaryExport, PathOutlinesBeyondAnXyRecordStopWithAnErrorAndLeaveNoFile)
         std::ofstream(path) << "earlier";
         EXPECT_FALSE(run_export(top, path).ok());
         EXPECT_EQ(read_file_bytes(path), "earlier");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(::TD::test::entries_in(dir.path()), 1u);
     }
 }
 

@@ -3,10 +3,7 @@
 // and no file at all when writing fails part way.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +14,7 @@
 #include "export/vtk.h"
 #include "platform/message_box.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan::test {
@@ -144,33 +142,8 @@ TEST(ExportUnits, BinaryAndAsciiFilesReadBackWithTheSourceUnits)
     }
 }
 
-// Files may grow to `bytes` while it lives; a write beyond fails (the
-// signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
-std::size_t entries(const fs::path& folder)
-{
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using ::TD::test::entries_in;
+using ::TD::test::FileSizeLimit;
 
 TEST(FailedWrites, LeaveNoFileAndAnEarlierFileAsItWas)
 {
@@ -191,14 +164,14 @@ TEST(FailedWrites, LeaveNoFileAndAnEarlierFileAsItWas)
         }
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error.rfind("ERROR: ", 0), 0u) << r.error;
-        EXPECT_EQ(entries(dir.path()), 0u);
+        EXPECT_EQ(entries_in(dir.path()), 0u);
         std::ofstream(path) << "earlier";
         {
             const FileSizeLimit limit(4096);
             EXPECT_FALSE(run_export(top, path, o).ok());
         }
         EXPECT_EQ(::TD::test::read_file_bytes(path), "earlier");
-        EXPECT_EQ(entries(dir.path()), 1u);
+        EXPECT_EQ(entries_in(dir.path()), 1u);
     }
 
     TempDir dir;
@@ -213,7 +186,7 @@ TEST(FailedWrites, LeaveNoFileAndAnEarlierFileAsItWas)
     }
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0].text, "Cannot write file: " + path);
-    EXPECT_EQ(entries(dir.path()), 0u);
+    EXPECT_EQ(entries_in(dir.path()), 0u);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // whole (binary, every level, no clipping, as lsexport does) and read back;
 // per layer the structure must hold as many shapes as the source cell
 // counts through its placements (less rectangles without area, which no
-// walk hands over), within the same box.
+// walk hands over), within the same box; and a whole-cell export holds
+// every text of the cell flattened, per layer.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -112,18 +113,25 @@ private:
 
 bool inside(const Rect& a, const Rect& b) { return b.x0 <= a.x0 && b.y0 <= a.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
 
-class FlattenRealFile : public ::testing::TestWithParam<std::string> {};
+// Loads the shared file of the parameter, or skips.
+class FlattenRealFile : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no shared data";
+        loaded = std::make_unique<GdsFile>((shared_data_dir() / GetParam()).string());
+        loaded->read();
+        if (!loaded->read_ok)
+            GTEST_SKIP() << GetParam() << " does not load (a negative sample)";
+    }
+
+    std::unique_ptr<GdsFile> loaded;
+};
 
 TEST_P(FlattenRealFile, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no shared data";
-    const auto path = shared_data_dir() / GetParam();
-    GdsFile source(path.string());
-    source.read();
-    if (!source.read_ok)
-        GTEST_SKIP() << GetParam() << " does not load (a negative sample)";
-
+    const GdsFile& source = *loaded;
     ::TD::test::TempDir dir;
     FlatCells flat;
     int exported = 0;
@@ -227,14 +235,7 @@ std::map<unsigned, std::uint64_t> text_counts(const GdsFile& back)
 // it says it left out.
 TEST_P(FlattenRealFile, AWholeCellExportHoldsEveryTextPerLayer)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no shared data";
-    const auto path = shared_data_dir() / GetParam();
-    GdsFile source(path.string());
-    source.read();
-    if (!source.read_ok)
-        GTEST_SKIP() << GetParam() << " does not load (a negative sample)";
-
+    const GdsFile& source = *loaded;
     ::TD::test::TempDir dir;
     FlatTexts flat;
     std::uint64_t texts = 0;
