@@ -8,16 +8,23 @@
 // turned and rounded; points round with floor(v + 0.5)), without the
 // export's walks.
 //
+// A windowed export of the texts alone must hold exactly the flattened
+// texts inside the window, right and top edges excluded.
+//
 // An export may stop on what the binary format cannot hold (an outline of
 // more than 8,191 points, a text or name too long for a record): it must
 // then say so and leave no file. An ASCII file leaves out the texts it
 // cannot hold and must count them.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/ascii_output.h"
 #include "export/gds_export.h"
@@ -89,6 +96,8 @@ class Flattener {
 public:
     bool too_big = false;
     Summary summary;
+    // Every text's layer key and flattened position.
+    std::vector<std::pair<unsigned, util::Point<int>>> texts;
 
     // `shapes`: the shape walk reaches this cell (it enters a placed cell
     // only when the cell's box, placed, has an area); the text walk
@@ -105,6 +114,7 @@ public:
                     for (const auto& r : tile.rects)
                         rect(s, Rect(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1), f);
                 for (const auto& t : tile.texts) {
+                    texts.emplace_back(key, f.carry(Point(o.x + t.position.x, o.y + t.position.y)));
                     ++s.texts;
                     if (ascii_text_readable(t.text.c_str()))
                         ++s.ascii_texts;
@@ -210,6 +220,54 @@ Summary without_empty(Summary s, bool ascii)
     std::abort();
 }
 
+int clamped(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+// Windows cut across the texts: the middle half of their box, and one
+// whose right and top edges pass through the first text (which the
+// half-open rule leaves out). A windowed export holds, per layer, the
+// texts whose flattened position lies in the window.
+void windowed_texts(const CellView& view, const std::string& folder,
+                    const std::vector<std::pair<unsigned, util::Point<int>>>& texts)
+{
+    if (texts.empty())
+        return;
+    std::int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (const auto& [key, p] : texts) {
+        x0 = std::min<std::int64_t>(x0, p.x);
+        y0 = std::min<std::int64_t>(y0, p.y);
+        x1 = std::max<std::int64_t>(x1, p.x);
+        y1 = std::max<std::int64_t>(y1, p.y);
+    }
+    const util::Point<int> first = texts.front().second;
+    const Rect windows[2] = {
+        Rect(clamped(x0 + (x1 - x0) / 4), clamped(y0 + (y1 - y0) / 4), clamped(x0 + 3 * (x1 - x0) / 4 + 1),
+             clamped(y0 + 3 * (y1 - y0) / 4 + 1)),
+        Rect(clamped(x0), clamped(y0), first.x, first.y)};
+    const unsigned all = static_cast<unsigned>(-1);
+    const LayerSet layers = view.cell.layers(all);
+    const std::string path = folder + "/window.gds";
+    for (const Rect& window : windows) {
+        Summary want;
+        for (const auto& [key, p] : texts)
+            if (util::contains(window, p))
+                ++want[key].texts;
+        const ExportResult r =
+            GdsExport(view, path, "TOP", "LIB", window, layers, all, false, false, true, true, false).result();
+        if (!r.ok()) {
+            if (r.error.find("does not fit") == std::string::npos)
+                fail("windowed export failed: " + r.error, view.cell.name, {}, {});
+            continue;
+        }
+        bool read_ok = false;
+        const Summary got = without_empty(read_summary(path, read_ok), false);
+        std::remove(path.c_str());
+        if (!read_ok || got != want)
+            fail("windowed export (" + std::to_string(window.x0) + " " + std::to_string(window.y0) + ", " +
+                     std::to_string(window.x1) + " " + std::to_string(window.y1) + ") differs",
+                 view.cell.name, want, got);
+    }
+}
+
 void round_trip(const CellView& view, const std::string& folder)
 {
     Flattener flat;
@@ -241,6 +299,7 @@ void round_trip(const CellView& view, const std::string& folder)
         if (got != want)
             fail(std::string(binary ? "binary" : "ASCII") + " file differs", view.cell.name, want, got);
     }
+    windowed_texts(view, folder, flat.texts);
 }
 
 } // namespace
