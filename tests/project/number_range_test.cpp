@@ -30,26 +30,12 @@ std::string project_text(const NumberCase& c)
            c.layer + "<Cell Name=\"C\">" + c.cell + "</Cell></File></LithoscanProject>\n";
 }
 
-// The refusal text, whether thrown as a C string or a std::string.
-template <class F>
-std::string refusal(F&& action)
-{
-    try {
-        action();
-    } catch (const char* text) {
-        return text;
-    } catch (const std::string& text) {
-        return text;
-    }
-    return "";
-}
-
 void expect_project_refused(const NumberCase& c)
 {
     current_project.memo = "kept";
     current_project.modified = true;
     std::istringstream in(project_text(c));
-    const std::string text = refusal([&] { read_project(in, current_project); });
+    const std::string text = thrown_text([&] { read_project(in, current_project); });
     EXPECT_EQ(text.rfind("invalid project file: ", 0), 0u) << text;
     EXPECT_NE(text.find(c.named), std::string::npos) << text;
     EXPECT_EQ(current_project.memo, "kept");
@@ -69,7 +55,7 @@ TEST_P(LayerOutOfRange, LayerDocumentIsRefusedNamingTheElement)
 {
     std::istringstream in(std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<LithoscanLayers Version=\"2.1\">") +
                           GetParam().layer + "</LithoscanLayers>\n");
-    const std::string text = refusal([&] { read_layer_document(in); });
+    const std::string text = thrown_text([&] { read_layer_document(in); });
     EXPECT_EQ(text.rfind("invalid layer file: ", 0), 0u) << text;
     EXPECT_NE(text.find(GetParam().named), std::string::npos) << text;
 }
