@@ -2,15 +2,18 @@
 //
 // Loads FILE and exports CELL to OUT through GdsExport as the Export tab
 // does: every layer of the cell and the cells it places, rectangles,
-// polygons and texts, binary GDSII unless --ascii. The window defaults to
-// the cell's bounding box, the depth to every level. Prints, tab-separated:
+// polygons and texts, binary GDSII unless --ascii. Without --window it is a
+// whole-cell export: everything the cell holds, texts outside its shapes and
+// on the edges of its box included (--clip then cuts nothing). The depth
+// defaults to every level. Prints, tab-separated:
 //   rects, polygons, texts   elements written
 //   skipped_texts            texts an ASCII file cannot hold
 //   bytes                    the size of OUT
 //   seconds                  the wall time of the export
-// Exit status: 0 on a complete export, 1 when the export failed (its
-// "ERROR: " text goes to stderr), 2 on wrong arguments or an unreadable
-// FILE or unknown CELL.
+// Exit status: 0 on a complete export with nothing left out, 1 when the
+// export failed (its "ERROR: " text goes to stderr), 2 on wrong arguments
+// or an unreadable FILE or unknown CELL, 3 when the file is complete but
+// texts were left out (the warning on stderr says how many and why).
 // bench-links: ls_export
 #include <cerrno>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "export/gds_export.h"
@@ -115,14 +119,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lsexport: %s: no cell \"%s\"\n", args[0], args[1]);
         return 2;
     }
-    if (!has_window)
-        window = view->cell.box();
-
     const auto start = std::chrono::steady_clock::now();
-    const GdsExport exporter(*view, args[2], args[1], file.library_name.empty() ? "LIB" : file.library_name, window,
-                             view->cell.layers(depth), depth, true, true, true, !ascii, clip);
+    const std::string library = file.library_name.empty() ? "LIB" : file.library_name;
+    const TD::Lithoscan::LayerSet layers = view->cell.layers(depth);
+    const std::unique_ptr<GdsExport> exporter =
+        has_window ? std::make_unique<GdsExport>(*view, args[2], args[1], library, window, layers, depth, true, true,
+                                                 true, !ascii, clip)
+                   : std::make_unique<GdsExport>(*view, args[2], args[1], library, TD::Lithoscan::WholeCell{},
+                                                 layers, depth, true, true, true, !ascii);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto& r = exporter.result();
+    const auto& r = exporter->result();
     std::printf("rects\t%llu\n", static_cast<unsigned long long>(r.rect_elements));
     std::printf("polygons\t%llu\n", static_cast<unsigned long long>(r.polygon_elements));
     std::printf("texts\t%llu\n", static_cast<unsigned long long>(r.text_elements));
@@ -137,5 +143,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lsexport: %s\n", r.error.empty() ? "ERROR: the export failed." : r.error.c_str());
         return 1;
     }
-    return 0;
+    return r.left_out() ? 3 : 0;
 }

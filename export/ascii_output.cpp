@@ -4,6 +4,8 @@
 #include <locale>
 #include <sstream>
 
+#include "util/double_text.h"
+
 namespace TD::Lithoscan {
 
 namespace {
@@ -49,7 +51,9 @@ void write_ascii_header(std::ostream& out, int version, double db_in_user_units,
     const std::string date = ascii_date(t);
     out << "VERSION " << static_cast<unsigned>(version);
     out << "\nLIBRARY [" << date << ", " << date << "] " << library_name;
-    out << "\nUNITS " << db_in_user_units << ' ' << db_in_meters;
+    // Shortest round-trip digits: a binary and an ASCII export of one cell
+    // read back with the same units.
+    out << "\nUNITS " << util::format_double(db_in_user_units) << ' ' << util::format_double(db_in_meters);
     out << "\n\nSTRUCT [" << date << ", " << date << "] " << cell_name;
 }
 

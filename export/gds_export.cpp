@@ -1,6 +1,7 @@
 #include "export/gds_export.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <exception>
 
@@ -8,7 +9,9 @@
 #include "export/export_walk.h"
 #include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/text_reach.h"
 #include "util/clip.h"
+#include "util/replacing_file.h"
 
 namespace TD::Lithoscan {
 
@@ -55,6 +58,16 @@ bool fits_string_record(std::size_t n) { return n + (n % 2) <= max_record_data; 
 
 } // namespace
 
+bool holds_whole_cell(const Rect& r, const Cell& cell)
+{
+    const Rect b = cell.box();
+    if (!is_empty_box(b) && !(r.x0 <= b.x0 && b.x1 <= r.x1 && r.y0 <= b.y0 && b.y1 <= r.y1))
+        return false;
+    TextReachMemo memo;
+    const TextReach& texts = memo.of(cell);
+    return !texts.any || (r.x0 <= texts.x0 && texts.x1 <= r.x1 && r.y0 <= texts.y0 && texts.y1 <= r.y1);
+}
+
 void LayerIterator::put(const Rect& r) { exporter->export_rectangle(r, layer); }
 void LayerIterator::put(const Poly& p) { exporter->export_polygon(p, layer); }
 void LayerIterator::put(const util::Polygon<int, 4>& b) { exporter->export_box(b, layer); }
@@ -64,10 +77,31 @@ GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, co
                      const std::string& library_name, const Rect& export_rect_, const LayerSet& layers,
                      unsigned depth, bool rects_, bool polygons_, bool texts, bool binary_, bool clip_to_rect_,
                      ExportClock clock)
-    : export_rect(export_rect_), rects(rects_), polygons(polygons_), binary(binary_), clip_to_rect(clip_to_rect_),
-      file_name_(file_name)
+    : export_rect(export_rect_), rects(rects_), polygons(polygons_), binary(binary_), clip_to_rect(clip_to_rect_)
 {
-    out.open(file_name, binary ? std::ios::out | std::ios::trunc | std::ios::binary : std::ios::out | std::ios::trunc);
+    run(cell_view, file_name, cell_name, library_name, layers, depth, texts, false, clock);
+}
+
+GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
+                     const std::string& library_name, WholeCell, const LayerSet& layers, unsigned depth,
+                     bool rects_, bool polygons_, bool texts, bool binary_, ExportClock clock)
+    // Every shape with an area meets the whole plane.
+    : export_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), rects(rects_), polygons(polygons_), binary(binary_),
+      clip_to_rect(false)
+{
+    run(cell_view, file_name, cell_name, library_name, layers, depth, texts, true, clock);
+}
+
+void GdsExport::run(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
+                    const std::string& library_name, const LayerSet& layers, unsigned depth, bool texts,
+                    bool whole_cell, ExportClock clock)
+{
+    util::ReplacingFile file(file_name);
+    if (file.created()) {
+        file.close_fd();
+        out.open(file.path(),
+                 binary ? std::ios::out | std::ios::trunc | std::ios::binary : std::ios::out | std::ios::trunc);
+    }
     result_.opened = out.is_open();
     if (!result_.opened) {
         // Nothing was created, so nothing is written, padded or closed.
@@ -82,7 +116,9 @@ GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, co
         for (unsigned key : layers)
             layer_iterators.emplace(key, LayerIterator(key, this));
         cell_view.cell.walk(this, export_rect, layers, 0, depth, 1);
-        if (texts)
+        if (texts && whole_cell)
+            cell_view.cell.walk_all_texts(this, layers, depth);
+        else if (texts)
             cell_view.cell.walk_texts(this, export_rect, layers, 0, depth);
         write_trailer();
         complete = true;
@@ -99,9 +135,11 @@ GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, co
     result_.closed = !out.fail();
     if (complete && (!stream_ok || !result_.closed))
         result_.error = "ERROR: cannot write the file \"" + file_name + "\".";
-    // Only a complete file is padded: a stopped export leaves its partial
-    // records without trailer and padding.
-    if (result_.error.empty() && binary && !pad_to_block(file_name))
+    if (result_.error.empty() && binary && !pad_to_block(file.path()))
+        result_.error = "ERROR: cannot write the file \"" + file_name + "\".";
+    // Only a complete file takes the target's place; anything else is
+    // removed with the new file.
+    if (result_.error.empty() && !file.commit())
         result_.error = "ERROR: cannot write the file \"" + file_name + "\".";
     result_.written = result_.error.empty();
     if (result_.skipped_texts > 0)

@@ -1,15 +1,22 @@
 #pragma once
-// The GDSII export: a rectangle of one cell, with the cells it places down
-// to a depth, flattened into a new library of exactly one structure, written
-// as the binary stream or as its ASCII transcription.
+// The GDSII export: a rectangle of one cell, or the whole cell, with the
+// cells it places down to a depth, flattened into a new library of exactly
+// one structure, written as the binary stream or as its ASCII
+// transcription.
 //
 // Single use: the constructor performs the whole export on the calling
 // thread (the shape walk and the text walk run with a thread budget of 1 and
 // start no thread) and closes the file; `result()` then says whether the
-// file was created, every write succeeded and it was closed. Only a
-// complete file reports success. A file that could not be created is never
-// padded; an export that stops on an error writes no trailer and no
-// padding, and says why in `result().error` (a text beginning "ERROR: ").
+// file was created, every write succeeded and it was closed. The library
+// is written to a new file beside the target, which replaces the target
+// only when it is complete: an export that fails or stops on an error
+// leaves no file behind (and an older file of that name as it was), and
+// says why in `result().error` (a text beginning "ERROR: ").
+//
+// A windowed export takes the texts whose flattened position lies in the
+// export rectangle, right and top edges excluded; a whole-cell export
+// (WholeCell) takes every shape and text the cell holds, texts on the edges
+// of its box and outside its shapes included.
 //
 // Binary elements carry LAYER = the low and DATATYPE = the high 16 bits of
 // the layer key, so a re-read file keeps its layers apart; an XY record
@@ -17,7 +24,8 @@
 // and datatype 0, which reads back to the same key; a text that the ASCII
 // reader could not read back (empty, or holding a double quote) is skipped
 // and counted in a warning, since on reading it would end the structure's
-// element list and lose everything after it.
+// element list and lose everything after it. Such an export is complete
+// but not whole: `result().left_out()` is true.
 //
 // Not copyable; the walks hold pointers to it while the constructor runs.
 #include <cstdint>
@@ -75,8 +83,19 @@ struct ExportResult {
     std::uint64_t polygon_elements = 0;
     std::uint64_t text_elements = 0;
 
+    // The file is complete.
     bool ok() const { return opened && written && closed && error.empty(); }
+    // Something the export was asked for is not in the file.
+    bool left_out() const { return skipped_texts > 0; }
 };
+
+// Selects the whole-cell export.
+struct WholeCell {};
+
+// Whether r holds everything the cell shows, edges included: the box of its
+// shapes and every text of it and of the cells it places. Exporting such a
+// rectangle unclipped is exporting the whole cell.
+bool holds_whole_cell(const Rect& r, const Cell& cell);
 
 class GdsExport : util::NoCopy {
 public:
@@ -97,6 +116,10 @@ public:
               const std::string& library_name, const Rect& export_rect, const LayerSet& layers, unsigned depth,
               bool rects, bool polygons, bool texts, bool binary, bool clip_to_rect,
               ExportClock clock = local_time_now);
+    // Exports everything the cell holds down to depth, without a window.
+    GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
+              const std::string& library_name, WholeCell, const LayerSet& layers, unsigned depth, bool rects,
+              bool polygons, bool texts, bool binary, ExportClock clock = local_time_now);
 
     const ExportResult& result() const { return result_; }
 
@@ -113,6 +136,10 @@ public:
     void write_text(const TextRef& t, unsigned layer);
 
 private:
+    // The export itself, for both constructors.
+    void run(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
+             const std::string& library_name, const LayerSet& layers, unsigned depth, bool texts, bool whole_cell,
+             ExportClock clock);
     void write_header(const CellView& cell_view, const std::string& cell_name, const std::string& library_name,
                       const ExportTime& time);
     void write_trailer();
@@ -130,7 +157,6 @@ private:
     // Stops the export with `error`.
     [[noreturn]] void stop(const std::string& error);
 
-    std::string file_name_;
     ExportResult result_;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/message_box.h"
+#include "util/replacing_file.h"
 #include "util/triangulate.h"
 
 namespace TD {
@@ -109,14 +110,21 @@ bool Vtk::write()
     if (written_ || file_name.empty())
         return false;
     written_ = true;
-    std::ofstream out(file_name, std::ios::out | std::ios::trunc);
-    if (!out) {
+    // Written beside the target and renamed only when complete, so a
+    // failed write leaves no partial model (and an older file as it was).
+    util::ReplacingFile file(file_name);
+    std::ofstream out;
+    if (file.created()) {
+        file.close_fd();
+        out.open(file.path(), std::ios::out | std::ios::trunc);
+    }
+    if (!out.is_open()) {
         platform::message_box("Cannot create file: " + file_name, "Lithoscan");
         return false;
     }
     write_text(out);
     out.close();
-    if (!out) {
+    if (!out || !file.commit()) {
         // A full disk or a lost device: the file is incomplete.
         platform::message_box("Cannot write file: " + file_name, "Lithoscan");
         return false;

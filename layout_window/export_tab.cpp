@@ -8,7 +8,9 @@
 // blink timer draws it over the view.
 //
 // An export that could not create or complete its file says why in an
-// "ERROR: " box and in the log and never reports "Export completed.".
+// "ERROR: " box and in the log and never reports "Export completed."; nor
+// does one that left texts out, whose box and log say how many and why.
+// An unclipped rectangle that holds the whole cell exports the whole cell.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -166,11 +168,19 @@ void TLayoutForm::GdsExportBtnClick()
     {
         util::CursorSwapper hourglass(platform::crHourGlass);
         try {
-            const GdsExport exporter(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                     export_rect, layers, Depth(), ExportRectsCB->isChecked(),
-                                     ExportPolysCB->isChecked(), ExportTextsCB->isChecked(), request.binary,
-                                     ClipGridRB->isChecked());
-            result = exporter.result();
+            const bool clip = ClipGridRB->isChecked();
+            const bool rects = ExportRectsCB->isChecked(), polygons = ExportPolysCB->isChecked(),
+                       texts = ExportTextsCB->isChecked();
+            // A rectangle around the whole cell exports the whole cell, so
+            // no text on the edge of the rectangle is lost.
+            if (!clip && holds_whole_cell(export_rect, cell_view1->cell))
+                result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
+                                   WholeCell{}, layers, Depth(), rects, polygons, texts, request.binary)
+                             .result();
+            else
+                result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
+                                   export_rect, layers, Depth(), rects, polygons, texts, request.binary, clip)
+                             .result();
         } catch (...) {
             result.error = "ERROR: " + platform::current_exception_text();
         }
@@ -185,5 +195,6 @@ void TLayoutForm::GdsExportBtnClick()
         return;
     }
     MessageMemo->appendPlainText(QString::fromStdString("Exported window to " + request.file_name));
-    platform::ShowMessage("Export completed.");
+    // "Export completed." only for a file that holds all it was asked for.
+    platform::ShowMessage(result.left_out() ? result.warning : "Export completed.");
 }

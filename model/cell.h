@@ -178,13 +178,16 @@ public:
     template <class I>
     void walk_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
 
-    // The text walk: hands it.visit(TextRef) every text of the given layers
-    // whose position lies in window (right and top edges excluded), then
-    // descends down to depth into placements whose box meets the window,
-    // unless this cell's box is not wider and higher than threshold.
-    // Defined in model/walk_texts.h.
+    // The text walk: hands it.visit(TextRef) every text of the given layers,
+    // of this cell and of the cells it places down to depth, whose position
+    // in the output's frame lies in window (right and top edges excluded).
+    // A threshold above 0 stops at cells whose box is not wider and higher
+    // than it. Defined in model/walk_texts.h.
     template <class I>
     void walk_texts(I it, const Rect& window, const LayerSet& layers, int threshold, unsigned depth) const;
+    // The same for every text, wherever it lies.
+    template <class I>
+    void walk_all_texts(I it, const LayerSet& layers, unsigned depth) const;
 
     // The selection walks over this cell and, down to depth placement
     // levels, the cells it places: the rectangles (below a matrix as

@@ -1,61 +1,211 @@
 #pragma once
-// The text walk of a cell hierarchy, Cell::walk_texts and
-// Layer::walk_texts: the text counterpart of the shape walk, with the same
-// outputs (placed_iterator and layer_iterator compose placements, the
+// The text walk of a cell hierarchy, Cell::walk_texts, Cell::walk_all_texts
+// and Layer::walk_texts: the text counterpart of the shape walk, with the
+// same outputs (placed_iterator and layer_iterator compose placements, the
 // output's visit(const TextRef&) receives each text in the walk's start
 // frame). Always serial; it keeps nothing between calls.
+//
+// A text is handed on when the position its output carries it to lies in
+// the window (right and top edges excluded), whatever cell holds it: a
+// placed cell is entered when its texts can reach the window (TextReach),
+// not when its shapes' box meets it, so a cell holding only texts, or a
+// label outside its cell's shapes, is found. The test is made on the
+// carried position itself, so texts of turned or magnified placements are
+// exactly those inside the window. walk_all_texts takes every text.
 //
 // Order: the cell's layers in key order (within a layer the tile visiting
 // order, within a tile stored order), then plain placements, then
 // transformed ones, depth first.
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
 #include "model/subscript_iterator.h"
+#include "model/text_reach.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
 
 namespace TD::Lithoscan {
 
-template <class I>
-void Layer::walk_texts(I it, const Rect& window) const
-{
-    if (tiles.empty())
-        return;
-    auto visit_texts = [&](std::uint32_t key, const Tile& tile) {
-        const Point o = tile_origin(key);
-        for (const auto& t : tile.texts) {
-            const Point p(o.x + t.position.x, o.y + t.position.y);
-            if (util::contains(window, p))
-                it.visit(TextRef(p, t.text.c_str()));
-        }
-    };
+namespace text_walk {
 
-    // Not for_each_tile_under: a tile holding only texts has a box of a
-    // point or a line, which that walk passes over, so tiles are chosen by
-    // their squares here.
-    const int c0 = tile_index(window.x0), c1 = tile_index(window.x1);
-    const int r0 = tile_index(window.y0), r1 = tile_index(window.y1);
+// How an output carries a point of the current cell into the walk's start
+// frame: unchanged, moved, or turned and moved as TransformIterator does.
+struct Frame {
+    util::Point<int> offset{0, 0};
+    Transform matrix{1, 0, 0, 1};
+    bool turned = false;
+
+    util::Point<int> carry(const util::Point<int>& p) const
+    {
+        return moved(turned ? util::transform_point(matrix, p) : p, offset);
+    }
+};
+
+template <class I>
+Frame frame_of(const I&)
+{
+    return {};
+}
+template <class I>
+Frame frame_of(const OffsetIterator<I>& w)
+{
+    return {w.offset, {1, 0, 0, 1}, false};
+}
+template <class I, class M>
+Frame frame_of(const TransformIterator<I, M>& w)
+{
+    return {w.offset, w.matrix, true};
+}
+
+inline const Rect whole_plane(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+
+inline int clamp_to_int(double v)
+{
+    if (!(v > INT_MIN))
+        return INT_MIN;
+    return v < INT_MAX ? static_cast<int>(v) : INT_MAX;
+}
+
+// The tiles of the current cell that can hold a text the frame carries
+// into window: the window taken back through the frame, widened by a
+// unit on every side for the rounding (edges included).
+inline Rect frame_window(const Frame& f, const Rect& window)
+{
+    const util::Matrix2 inv = f.turned ? util::inverse(f.matrix) : util::Matrix2(1, 0, 0, 1);
+    const double xs[2] = {static_cast<double>(window.x0) - 1 - f.offset.x, static_cast<double>(window.x1) + 1 - f.offset.x};
+    const double ys[2] = {static_cast<double>(window.y0) - 1 - f.offset.y, static_cast<double>(window.y1) + 1 - f.offset.y};
+    TextReach b;
+    for (double y : ys)
+        for (double x : xs) {
+            const util::Point<double> p = inv * util::Point<double>(x, y);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return whole_plane;
+            b.add(p.x, p.y);
+        }
+    return {clamp_to_int(std::floor(b.x0) - 1), clamp_to_int(std::floor(b.y0) - 1),
+            clamp_to_int(std::ceil(b.x1) + 1), clamp_to_int(std::ceil(b.y1) + 1)};
+}
+
+// Whether a cell whose output has frame f and whose texts lie in `reach`
+// may put a text into window. Each placement level below rounds once
+// (by at most half a unit), so the reach is widened by that much.
+inline bool may_reach(const Frame& f, const TextReach& reach, const Rect& window)
+{
+    if (!reach.any)
+        return false;
+    TextReach b;
+    const double xs[2] = {reach.x0, reach.x1};
+    const double ys[2] = {reach.y0, reach.y1};
+    for (double y : ys)
+        for (double x : xs) {
+            const util::Point<double> p =
+                f.turned ? f.matrix * util::Point<double>(x, y) : util::Point<double>(x, y);
+            b.add(p.x + f.offset.x, p.y + f.offset.y);
+        }
+    if (!std::isfinite(b.x0) || !std::isfinite(b.x1) || !std::isfinite(b.y0) || !std::isfinite(b.y1))
+        return true;
+    const double slack = 0.5 * (static_cast<double>(reach.levels) + 1) + 1;
+    // Positions saturate at the int range, so the box is clamped as well.
+    auto clamp = [](double v) { return std::clamp(v, double{INT_MIN}, double{INT_MAX}); };
+    return clamp(b.x0 - slack) < window.x1 && clamp(b.x1 + slack) >= window.x0 &&
+           clamp(b.y0 - slack) < window.y1 && clamp(b.y1 + slack) >= window.y0;
+}
+
+// Calls f(position, text) for each text of the tiles that meet `tiles`
+// (a window with its edges included): tile by tile when it covers fewer
+// tile slots than half the layer's tiles, else by one pass over all tiles.
+template <class F>
+void for_each_text(const Layer& layer, const Rect& tiles, F&& f)
+{
+    if (layer.tiles.empty() || tiles.x1 < tiles.x0 || tiles.y1 < tiles.y0)
+        return;
+    auto visit_tile = [&](std::uint32_t key, const Tile& tile) {
+        const Point o = tile_origin(key);
+        for (const auto& t : tile.texts)
+            f(Point(o.x + t.position.x, o.y + t.position.y), t.text);
+    };
+    const int c0 = tile_index(tiles.x0), c1 = tile_index(tiles.x1);
+    const int r0 = tile_index(tiles.y0), r1 = tile_index(tiles.y1);
     // 64-bit, so a window over the whole plane cannot wrap to a small count.
     const std::int64_t positions = (std::int64_t{r1} - r0 + 1) * (std::int64_t{c1} - c0 + 1);
-    if (positions < static_cast<std::int64_t>(tiles.size() / 2)) {
+    if (positions < static_cast<std::int64_t>(layer.tiles.size() / 2)) {
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
                 const std::uint32_t key = tile_key_of_indices(column, row);
-                const auto found = tiles.find(key);
-                if (found != tiles.end())
-                    visit_texts(key, found->second);
+                const auto found = layer.tiles.find(key);
+                if (found != layer.tiles.end())
+                    visit_tile(key, found->second);
             }
         return;
     }
-    for (const auto& [key, tile] : tiles) {
+    for (const auto& [key, tile] : layer.tiles) {
         const Point o = tile_origin(key);
-        // The square of the last row or column ends at the int range.
-        const Rect square(o.x, o.y, add_saturated(o.x, tile_size.x), add_saturated(o.y, tile_size.y));
-        if (util::meet(square, window))
-            visit_texts(key, tile);
+        const Rect square(o.x, o.y, add_saturated(o.x, tile_size.x - 1), add_saturated(o.y, tile_size.y - 1));
+        if (square.x0 <= tiles.x1 && tiles.x0 <= square.x1 && square.y0 <= tiles.y1 && tiles.y0 <= square.y1)
+            visit_tile(key, tile);
     }
+}
+
+// One cell of the walk. `window` is in the start frame; null takes every
+// text.
+template <class I>
+void walk_cell(const Cell& cell, I it, const Rect* window, const LayerSet& layers, int threshold, unsigned depth,
+               TextReachMemo& reach)
+{
+    const Frame frame = frame_of(it);
+    const Rect tiles = window ? frame_window(frame, *window) : whole_plane;
+    for (unsigned key : layers) {
+        const auto found = cell.layer_map.find(key);
+        if (found == cell.layer_map.end())
+            continue;
+        auto out = layer_iterator(it, key);
+        for_each_text(found->second, tiles, [&](const Point& p, const std::string& text) {
+            if (!window || util::contains(*window, frame.carry(p)))
+                out.visit(TextRef(p, text.c_str()));
+        });
+    }
+    if (depth == 0)
+        return;
+    // The level-of-detail cut of a walk that has one; the export has none,
+    // so cells whose box is a point or a line are entered too.
+    if (threshold > 0) {
+        const Rect b = cell.box();
+        if (!(width(b) > threshold) || !(height(b) > threshold))
+            return;
+    }
+    for (const auto& p : cell.instances) {
+        if (!p.cell)
+            continue;
+        const auto placed = placed_iterator(it, p.offset);
+        const TextReach& r = reach.of(*p.cell);
+        if (!r.any || (window && !may_reach(frame_of(placed), r, *window)))
+            continue;
+        walk_cell(*p.cell, placed, window, layers, threshold, depth - 1, reach);
+    }
+    for (const auto& p : cell.transformed_instances) {
+        if (!p.cell || !invertible(p.matrix))
+            continue;
+        const auto placed = placed_iterator(it, p.offset, p.matrix);
+        const TextReach& r = reach.of(*p.cell);
+        if (!r.any || (window && !may_reach(frame_of(placed), r, *window)))
+            continue;
+        walk_cell(*p.cell, placed, window, layers, threshold, depth - 1, reach);
+    }
+}
+
+} // namespace text_walk
+
+template <class I>
+void Layer::walk_texts(I it, const Rect& window) const
+{
+    // Half-open: the tiles are chosen with the edges, the texts without.
+    text_walk::for_each_text(*this, window, [&](const Point& p, const std::string& text) {
+        if (util::contains(window, p))
+            it.visit(TextRef(p, text.c_str()));
+    });
 }
 
 template <class I>
@@ -63,30 +213,17 @@ void Cell::walk_texts(I it, const Rect& window, const LayerSet& layers, int thre
 {
     if (layers.empty())
         return;
-    for (unsigned key : layers) {
-        const auto found = layer_map.find(key);
-        if (found != layer_map.end())
-            found->second.walk_texts(layer_iterator(it, key), window);
-    }
-    if (depth == 0)
+    TextReachMemo reach;
+    text_walk::walk_cell(*this, it, &window, layers, threshold, depth, reach);
+}
+
+template <class I>
+void Cell::walk_all_texts(I it, const LayerSet& layers, unsigned depth) const
+{
+    if (layers.empty())
         return;
-    const Rect b = box();
-    if (!(width(b) > threshold) || !(height(b) > threshold))
-        return;
-    for (const auto& p : instances) {
-        if (!p.cell || !util::meet(moved(p.cell->box(), p.offset), window))
-            continue;
-        p.cell->walk_texts(placed_iterator(it, p.offset), moved_back(window, p.offset), layers, threshold,
-                           depth - 1);
-    }
-    for (const auto& p : transformed_instances) {
-        if (!p.cell || !util::meet(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset), window))
-            continue;
-        if (!invertible(p.matrix))
-            continue;
-        p.cell->walk_texts(placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix),
-                           layers, threshold, depth - 1);
-    }
+    TextReachMemo reach;
+    text_walk::walk_cell(*this, it, nullptr, layers, 0, depth, reach);
 }
 
 } // namespace TD::Lithoscan

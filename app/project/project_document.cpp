@@ -1,5 +1,7 @@
 #include "app/project/project_document.h"
 
+#include <charconv>
+#include <cmath>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -36,23 +38,97 @@ std::string text_of(std::string_view content, std::string_view name)
     return unescape_text(find_element(content, name).content);
 }
 
-void read_number(std::string_view content, std::string_view name, std::uint32_t& value)
+// A number field that does not hold what it may: the reader stops and the
+// document is refused with `what` named in its message.
+struct BadNumber {
+    std::string what;
+};
+
+// The text of a number field from its first non-blank character.
+std::string_view trimmed(std::string_view text)
 {
-    read_unsigned(find_element(content, name).content, value);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
 }
 
+bool starts_as_number(std::string_view text)
+{
+    return !text.empty() && (text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'));
+}
+
+[[noreturn]] void bad_number(std::string_view where, std::string_view text)
+{
+    throw BadNumber{std::string(where) + " \"" + std::string(text) + "\" is not a number of its range"};
+}
+
+// t as one whole number of T's range. Unsigned fields take no sign at all:
+// "-1" would wrap onto another value.
+template <class T>
+bool parse_whole(std::string_view t, T& value)
+{
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    T number{};
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+    if (error != std::errc() || end != t.data() + t.size())
+        return false;
+    value = number;
+    return true;
+}
+
+// A field holding no number keeps `value`; one that begins as a number must
+// be one whole number of T's range, or the document is refused.
+template <class T>
+void read_field(std::string_view text, std::string_view where, T& value)
+{
+    const std::string_view t = trimmed(text);
+    if (starts_as_number(t) && !parse_whole(t, value))
+        bad_number(where, t);
+}
+
+// Written as its unsigned 32 bits; read back as those bits, or as a signed
+// value that fits.
 void read_int(std::string_view content, std::string_view name, int& value)
 {
+    const std::string_view t = trimmed(find_element(content, name).content);
+    if (!t.empty() && t[0] == '-') {
+        std::int32_t number = value;
+        read_field(t, name, number);
+        value = number;
+        return;
+    }
     std::uint32_t number = static_cast<std::uint32_t>(value);
-    if (read_unsigned(find_element(content, name).content, number))
-        value = static_cast<int>(static_cast<std::int32_t>(number));
+    read_field(t, name, number);
+    value = static_cast<int>(static_cast<std::int32_t>(number));
 }
 
 void read_flag(std::string_view content, std::string_view name, bool& value)
 {
-    std::uint32_t number = 0;
-    if (read_unsigned(find_element(content, name).content, number))
-        value = number != 0;
+    std::uint32_t number = value ? 1 : 0;
+    read_field(find_element(content, name).content, name, number);
+    value = number != 0;
+}
+
+// Up to `count` numbers separated by blanks; numbers not there keep their
+// values. A field that begins as a number holds only numbers.
+template <class T>
+void read_fields(std::string_view text, std::string_view where, T* values, int count)
+{
+    const std::string_view whole = trimmed(text);
+    if (!starts_as_number(whole))
+        return;
+    std::string_view rest = whole;
+    for (int i = 0; i < count && !rest.empty(); ++i) {
+        const std::size_t blank = rest.find_first_of(" \t\r\n");
+        if (!parse_whole(rest.substr(0, blank), values[i]))
+            bad_number(where, whole);
+        rest = blank == std::string_view::npos ? std::string_view() : trimmed(rest.substr(blank));
+    }
+    if (!rest.empty())
+        bad_number(where, whole);
 }
 
 FontSet read_font(std::string_view content, std::string_view name)
@@ -134,16 +210,16 @@ LayerParams read_layer_params(const FoundElement& layer)
     std::uint32_t key = 0;
     std::uint32_t colour = 0;
     std::uint32_t style = 0;
-    read_unsigned(find_attribute(layer.tag, "Index"), key);
+    read_field(find_attribute(layer.tag, "Index"), "Layer Index", key);
+    const std::string where = "Layer " + std::to_string(key) + " ";
     const std::string name = text_of(layer.content, "Name");
-    read_number(layer.content, "Color", colour);
-    read_number(layer.content, "Style", style);
-    double z0 = 0.0;
-    double z1 = 0.0;
-    std::string_view heights = find_element(layer.content, "Z").content;
-    if (read_double(heights, z0))
-        read_double(heights, z1);
-    return LayerParams(key, name, colour, style, z0, z1);
+    read_field(find_element(layer.content, "Color").content, where + "Color", colour);
+    read_field(find_element(layer.content, "Style").content, where + "Style", style);
+    double heights[2] = {0.0, 0.0};
+    read_fields(find_element(layer.content, "Z").content, where + "Z", heights, 2);
+    if (!std::isfinite(heights[0]) || !std::isfinite(heights[1]))
+        bad_number(where + "Z", find_element(layer.content, "Z").content);
+    return LayerParams(key, name, colour, style, heights[0], heights[1]);
 }
 
 LayerList read_layer_list(const FoundElement& element)
@@ -171,23 +247,41 @@ void read_cell_params(const FoundElement& element, CellParams& cell)
     cell.tags.clear();
     std::string_view rest = content;
     for (FoundElement tag = find_element(rest, "Tag"); tag.found(); tag = find_element(rest, "Tag")) {
-        util::Point<int> position{0, 0};
-        std::string_view numbers = find_element(tag.content, "Position").content;
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        if (read_signed(numbers, x)) {
-            position.x = x;
-            if (read_signed(numbers, y))
-                position.y = y;
-        }
-        cell.tags.emplace_back(unescape_text(find_attribute(tag.tag, "Name")), position);
+        std::int32_t xy[2] = {0, 0};
+        read_fields(find_element(tag.content, "Position").content, "Tag Position", xy, 2);
+        cell.tags.emplace_back(unescape_text(find_attribute(tag.tag, "Name")), util::Point<int>(xy[0], xy[1]));
         rest = after(rest, tag);
     }
 }
 
+namespace {
+
+// Reads with `read`, turning a bad number into the document's refusal
+// (a std::string beginning with `failure`).
+template <class Read>
+auto refusing_bad_numbers(const char* failure, Read&& read)
+{
+    try {
+        return read();
+    } catch (const BadNumber& bad) {
+        throw std::string(failure) + ": " + bad.what;
+    }
+}
+
+void read_project_text(const std::string& text, ProjectParams& project);
+
+} // namespace
+
 void read_project(std::istream& in, ProjectParams& project)
 {
     const std::string text = read_all(in);
+    refusing_bad_numbers("invalid project file", [&] { read_project_text(text, project); });
+}
+
+namespace {
+
+void read_project_text(const std::string& text, ProjectParams& project)
+{
     const FoundElement root = find_root(text, project_root, "invalid project file");
     const std::string_view content = root.content;
 
@@ -218,10 +312,13 @@ void read_project(std::istream& in, ProjectParams& project)
     project.modified = false;
 }
 
+} // namespace
+
 LayerList read_layer_document(std::istream& in)
 {
     const std::string text = read_all(in);
-    return read_layer_list(find_root(text, layers_root, "invalid layer file"));
+    return refusing_bad_numbers("invalid layer file",
+                                [&] { return read_layer_list(find_root(text, layers_root, "invalid layer file")); });
 }
 
 void FileParams::export_layers(std::ostream& out) const

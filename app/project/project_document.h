@@ -12,7 +12,13 @@
 // missing, or has no end tag (a file cut short), throws "invalid project
 // file" or "invalid layer file" as a C string and changes nothing. Missing
 // inner elements are no error: they read as empty text, and a missing
-// number or flag keeps the value the record started with.
+// number or flag (or one whose text is no number at all) keeps the value
+// the record started with. A field that holds a number out of its range
+// (an Index or Color past 32 bits or negative, a Position past the int
+// range, a height past double) or a number followed by other text is
+// never wrapped or zeroed: the document is refused with a std::string,
+// "invalid project file: " or "invalid layer file: " and the field and
+// its text, and nothing changes.
 #include <iosfwd>
 #include <string>
 #include <string_view>

@@ -225,11 +225,4 @@ bool read_double(std::string_view& text, double& value)
     return read_leading(text, value);
 }
 
-std::string format_double(double value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
 } // namespace TD::Lithoscan

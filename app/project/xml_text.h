@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/double_text.h"
+
 namespace TD::Lithoscan {
 
 // An element found in a document text. `tag` is the opening tag's text
@@ -63,6 +65,6 @@ bool read_signed(std::string_view& text, std::int32_t& value);
 bool read_double(std::string_view& text, double& value);
 
 // The shortest decimal text that reads back as the same double.
-std::string format_double(double value);
+using util::format_double;
 
 } // namespace TD::Lithoscan

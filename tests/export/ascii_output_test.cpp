@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "export/ascii_output.h"
 #include "tests/export/export_fixture.h"
@@ -65,12 +66,16 @@ TEST(AsciiElements, PrintTheWholeLayerKeyAndStoredVertices)
                          "\n\tBOUNDARY 4294967295 0\n\t\tXY 4 (1 2, 3 2, 3 4, 1 4) ;");
 }
 
-TEST(AsciiElements, UnitsUseSixSignificantDigitsInTheCLocale)
+TEST(AsciiElements, UnitsUseTheShortestDigitsThatReadBackInTheCLocale)
 {
-    std::ostringstream out;
-    write_ascii_header(out, 3, 0.0005, 5e-10, "L", "C", fixed_time());
-    EXPECT_NE(out.str().find("\nUNITS 0.0005 5e-10\n"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().rfind("VERSION 3\n", 0), 0u);
+    for (const auto& [user, meters, line] :
+         {std::tuple{0.0005, 5e-10, "\nUNITS 0.0005 5e-10\n"},
+          std::tuple{0.001, 9.9999999999999986e-10, "\nUNITS 0.001 9.999999999999999e-10\n"}}) {
+        std::ostringstream out;
+        write_ascii_header(out, 3, user, meters, "L", "C", fixed_time());
+        EXPECT_NE(out.str().find(line), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().rfind("VERSION 3\n", 0), 0u);
+    }
 }
 
 TEST(AsciiElements, OnlyTextsTheReaderCanReadBackAreReadable)

@@ -59,14 +59,20 @@ struct ExportOptions {
     bool texts = true;
     bool binary = true;
     bool clip = false;
+    // Everything the cell holds; `window` and `clip` are not used.
+    bool whole_cell = false;
 };
 
 inline ExportResult run_export(const CellView& view, const std::string& path, const ExportOptions& o = {})
 {
     const LayerSet layers = o.all_layers ? view.cell.layers(o.depth) : o.layers;
-    const GdsExport exporter(view, path, "TOP", "LIB", o.window, layers, o.depth, o.rects, o.polygons, o.texts,
-                             o.binary, o.clip, fixed_time);
-    return exporter.result();
+    if (o.whole_cell)
+        return GdsExport(view, path, "TOP", "LIB", WholeCell{}, layers, o.depth, o.rects, o.polygons, o.texts,
+                         o.binary, fixed_time)
+            .result();
+    return GdsExport(view, path, "TOP", "LIB", o.window, layers, o.depth, o.rects, o.polygons, o.texts, o.binary,
+                     o.clip, fixed_time)
+        .result();
 }
 
 inline std::unique_ptr<GdsFile> read_back(const std::string& path)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/export/export_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan::test {
@@ -139,23 +141,32 @@ TEST(BinaryExport, PolygonOf8000PointsRoundTrips)
     EXPECT_EQ(got, std::vector<Point>(p.begin(), p.end()));
 }
 
-TEST(BinaryExport, PolygonOf9000PointsStopsWithAnErrorAndNoTrailer)
+TEST(BinaryExport, PathOutlinesBeyondAnXyRecordStopWithAnErrorAndLeaveNoFile)
 {
-    TempDir dir;
-    Layout layout;
-    CellView& top = layout.cell("CELL");
-    top.cell.add_rect({0, 0, 10, 10}, 1);
-    top.cell.add_polygon(regular_polygon(9000), 3);
-    const std::string path = dir.file("too_big.gds").string();
-    const ExportResult r = run_export(top, path);
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.opened);
-    EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.error.rfind("ERROR: ", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find("9000"), std::string::npos) << r.error;
-    // What was written before stays, unpadded and without trailer: the
-    // header (98 bytes) and the rectangle of layer 1 (64 bytes).
-    EXPECT_EQ(fs::file_size(path), 98u + 64u);
+    for (int points : {9000, 12000}) {
+        SCOPED_TRACE(points);
+        TempDir dir;
+        Layout layout;
+        CellView& top = layout.cell("CELL");
+        top.cell.add_rect({0, 0, 10, 10}, 1);
+        top.cell.add_polygon(regular_polygon(points), 3);
+        const std::string path = dir.file("too_big.gds").string();
+        const ExportResult r = run_export(top, path);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.opened);
+        EXPECT_FALSE(r.written);
+        EXPECT_EQ(r.error.rfind("ERROR: ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(std::to_string(points)), std::string::npos) << r.error;
+        // Nothing is left in the folder: no partial file that no reader
+        // could open.
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+
+        // An earlier file of that name stays as it was.
+        std::ofstream(path) << "earlier";
+        EXPECT_FALSE(run_export(top, path).ok());
+        EXPECT_EQ(read_file_bytes(path), "earlier");
+        EXPECT_EQ(::TD::test::entries_in(dir.path()), 1u);
+    }
 }
 
 TEST(AsciiExport, PolygonsOfAnySizeAreWritten)
@@ -187,6 +198,7 @@ TEST(AsciiExport, UnreadableTextsAreSkippedAndCountedSoLaterTextsSurvive)
     const std::string path = dir.file("texts.txt").string();
     const ExportResult r = run_export(top, path, o);
     ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.left_out());
     EXPECT_EQ(r.skipped_texts, 2u);
     EXPECT_EQ(r.text_elements, 1u);
     EXPECT_NE(r.warning.find("2 text(s)"), std::string::npos) << r.warning;

@@ -2,7 +2,8 @@
 // whole (binary, every level, no clipping, as lsexport does) and read back;
 // per layer the structure must hold as many shapes as the source cell
 // counts through its placements (less rectangles without area, which no
-// walk hands over), within the same box.
+// walk hands over), within the same box; and a whole-cell export holds
+// every text of the cell flattened, per layer.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -112,18 +113,25 @@ private:
 
 bool inside(const Rect& a, const Rect& b) { return b.x0 <= a.x0 && b.y0 <= a.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
 
-class FlattenRealFile : public ::testing::TestWithParam<std::string> {};
+// Loads the shared file of the parameter, or skips.
+class FlattenRealFile : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no shared data";
+        loaded = std::make_unique<GdsFile>((shared_data_dir() / GetParam()).string());
+        loaded->read();
+        if (!loaded->read_ok)
+            GTEST_SKIP() << GetParam() << " does not load (a negative sample)";
+    }
+
+    std::unique_ptr<GdsFile> loaded;
+};
 
 TEST_P(FlattenRealFile, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no shared data";
-    const auto path = shared_data_dir() / GetParam();
-    GdsFile source(path.string());
-    source.read();
-    if (!source.read_ok)
-        GTEST_SKIP() << GetParam() << " does not load (a negative sample)";
-
+    const GdsFile& source = *loaded;
     ::TD::test::TempDir dir;
     FlatCells flat;
     int exported = 0;
@@ -179,6 +187,89 @@ TEST_P(FlattenRealFile, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
         ++exported;
     }
     RecordProperty("exported_cells", exported);
+}
+
+// Per layer key, how many texts a cell holds through all its placements,
+// counted without any walk.
+class FlatTexts {
+public:
+    const std::map<unsigned, std::uint64_t>& of(const Cell& c)
+    {
+        if (auto found = memo_.find(&c); found != memo_.end())
+            return found->second;
+        std::map<unsigned, std::uint64_t> counts;
+        for (const auto& [key, layer] : c.layer_map)
+            if (const std::size_t n = layer.text_count(); n > 0)
+                counts[key] += n;
+        auto add = [&](const Cell* placed) {
+            if (placed)
+                for (const auto& [key, n] : of(*placed))
+                    counts[key] += n;
+        };
+        for (const auto& p : c.instances)
+            add(p.cell);
+        for (const auto& p : c.transformed_instances)
+            if (invertible(p.matrix))
+                add(p.cell);
+        return memo_[&c] = counts;
+    }
+
+private:
+    std::map<const Cell*, std::map<unsigned, std::uint64_t>> memo_;
+};
+
+// Texts of every layer of the one exported structure.
+std::map<unsigned, std::uint64_t> text_counts(const GdsFile& back)
+{
+    std::map<unsigned, std::uint64_t> counts;
+    if (const CellView* top = back.find_cell("TOP"))
+        for (const auto& [key, layer] : top->cell.layer_map)
+            if (const std::size_t n = layer.text_count(); n > 0)
+                counts[key] = n;
+    return counts;
+}
+
+// A whole-cell export holds every text of the flattened cell, per layer:
+// texts of cells that hold only texts, labels outside the shapes and on the
+// edges of the cell's box included. An ASCII export holds them less those
+// it says it left out.
+TEST_P(FlattenRealFile, AWholeCellExportHoldsEveryTextPerLayer)
+{
+    const GdsFile& source = *loaded;
+    ::TD::test::TempDir dir;
+    FlatTexts flat;
+    std::uint64_t texts = 0;
+    for (const auto& [name, view] : source.cells) {
+        const Cell& cell = view->cell;
+        if (cell.placement_count != 0)
+            continue;
+        const std::map<unsigned, std::uint64_t>& want = flat.of(cell);
+        std::uint64_t total = 0;
+        for (const auto& [key, n] : want)
+            total += n;
+        if (total > max_test_shapes())
+            continue;
+        SCOPED_TRACE(name);
+        ExportOptions o;
+        o.whole_cell = true;
+        o.rects = o.polygons = false;
+        for (bool binary : {true, false}) {
+            SCOPED_TRACE(binary ? "binary" : "ASCII");
+            o.binary = binary;
+            const std::string out = dir.file(binary ? "texts.gds" : "texts.asc").string();
+            const ExportResult r = run_export(*view, out, o);
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(r.text_elements + r.skipped_texts, total);
+            EXPECT_EQ(r.left_out(), r.skipped_texts > 0);
+            auto back = read_back(out);
+            ASSERT_TRUE(back->read_ok) << back->log.str();
+            if (r.skipped_texts == 0) {
+                EXPECT_EQ(text_counts(*back), want);
+            }
+        }
+        texts += total;
+    }
+    RecordProperty("texts", static_cast<int>(texts));
 }
 
 std::vector<std::string> shared_layouts()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "layout_window/export_tab_rules.h"
@@ -225,6 +226,56 @@ TEST_F(ExportTab, AnUnwritablePathIsAnErrorNotACompletion)
     const auto lines = memo_lines(*w);
     EXPECT_EQ(lines, std::vector<std::string>{shown[0]});
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
+{
+    std::string top_edge = "TOPEDGE", right_edge = "RIGHTEDGE";
+    top->cell.add_text(Point(1500, 2000), top_edge, layer1);
+    top->cell.add_text(Point(3000, 1000), right_edge, layer1);
+    show_export_tab();
+    w->selection_rect = top->cell.box();
+    ASSERT_EQ(w->selection_rect, Rect(0, 0, 3000, 2000));
+    w->selection_valid = true;
+    w->ExportSelectionRB->setChecked(true);
+    w->UpdateExportRect(w->ExportSelectionRB);
+    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 2000));
+    const fs::path file = dir.file("whole.gds");
+    fill_in(file.string());
+    w->GdsExportBtnClick();
+    ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
+    auto back = read_back(file);
+    ASSERT_NE(back->find_cell("WIN"), nullptr);
+    EXPECT_EQ(read_layers(back->find_cell("WIN")->cell).at(layer1).texts.size(), 3u);
+
+    // A smaller rectangle keeps the rule of the window: its right and top
+    // edges are outside.
+    w->selection_rect = Rect(0, 0, 3000, 1999);
+    w->UpdateExportRect(w->ExportSelectionRB);
+    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 1999));
+    boxes.clear();
+    w->GdsExportBtnClick();
+    ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
+    back = read_back(file);
+    EXPECT_EQ(read_layers(back->find_cell("WIN")->cell).at(layer1).texts.size(), 1u);
+}
+
+TEST_F(ExportTab, TextsLeftOutOfAnAsciiFileAreNoCompletion)
+{
+    std::string quoted = "say \"hi\"";
+    top->cell.add_text(Point(200, 200), quoted, layer1);
+    show_export_tab();
+    w->AsciiRB->setChecked(true);
+    const fs::path file = dir.file("quoted.asc");
+    fill_in(file.string());
+    w->GdsExportBtnClick();
+    const auto shown = box_texts(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0], "Export completed.");
+    EXPECT_NE(shown[0].find("1 text(s) left out"), std::string::npos) << shown[0];
+    const auto lines = memo_lines(*w);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), shown[0]), lines.end());
+    EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(ExportTab, TheFileButtonOffersTheFormatsExtension)

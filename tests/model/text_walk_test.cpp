@@ -2,7 +2,9 @@
 // output, where, and in what order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +87,7 @@ TEST(TextWalk, TurnedPlacementsComeAfterPlainOnesAtTheTurnedPosition)
     EXPECT_EQ(walk(top, plane), (std::vector<Found>{{{10, 20}, "X"}, {{2980, 10}, "X"}}));
 }
 
-TEST(TextWalk, ACellWithoutWidthIsNotEntered)
+TEST(TextWalk, CellsWhoseBoxIsAPointOrALineAreEntered)
 {
     Cell leaf("LEAF");
     leaf.add_rect({0, 0, 0, 10}, 1);
@@ -94,7 +96,80 @@ TEST(TextWalk, ACellWithoutWidthIsNotEntered)
     line.add_rect({0, 0, 0, 100}, 1); // no width
     text(line, {0, 5}, "OWN");
     line.add_instance(Instance<Cell*>({0, 0}, &leaf));
-    EXPECT_EQ(walk(line, plane), (std::vector<Found>{{{0, 5}, "OWN"}}));
+    EXPECT_EQ(walk(line, plane), (std::vector<Found>{{{0, 5}, "OWN"}, {{0, 1}, "DEEP"}}));
+
+    // A cell of one text has the box of a point.
+    Cell label("LABEL");
+    text(label, {0, 0}, "PIN");
+    Cell top("TOP");
+    top.add_rect({0, 0, 100, 100}, 1);
+    top.add_instance(Instance<Cell*>({40, 60}, &label));
+    top.add_instance(Instance<Cell*, Transform>({10, 20}, &label, Transform(0, -1, 1, 0)));
+    EXPECT_EQ(walk(top, {0, 0, 100, 100}), (std::vector<Found>{{{40, 60}, "PIN"}, {{10, 20}, "PIN"}}));
+    EXPECT_EQ(walk(top, {0, 0, 40, 100}), (std::vector<Found>{{{10, 20}, "PIN"}}));
+}
+
+TEST(TextWalk, ALabelOutsideItsCellsShapesIsFoundInTheWindow)
+{
+    Cell leaf("LEAF");
+    leaf.add_rect({0, 0, 10, 10}, 1);
+    text(leaf, {500, 5}, "FAR");
+    Cell top("TOP");
+    top.add_instance(Instance<Cell*>({0, 0}, &leaf));
+    top.add_instance(Instance<Cell*, Transform>({0, 0}, &leaf, Transform(-1, 0, 0, 1)));
+    // The leaf's shapes lie outside both windows, its label inside.
+    EXPECT_EQ(walk(top, {400, 0, 600, 10}), (std::vector<Found>{{{500, 5}, "FAR"}}));
+    EXPECT_EQ(walk(top, {-600, 0, -400, 10}), (std::vector<Found>{{{-500, 5}, "FAR"}}));
+}
+
+// Every text the walk hands on, for windows cut across a hierarchy of
+// turned, mirrored and magnified placements, is exactly a text of the
+// flattened cell whose flattened position lies in the window.
+TEST(TextWalk, AWindowTakesExactlyTheFlattenedTextsInsideIt)
+{
+    Cell leaf("LEAF");
+    for (int i = 0; i < 7; ++i)
+        text(leaf, {i * 13 - 40, i * 7 - 20}, "L" + std::to_string(i));
+    Cell mid("MID");
+    mid.add_rect({0, 0, 5, 5}, 1);
+    text(mid, {3, 3}, "M", 2);
+    mid.add_instance(Instance<Cell*, Transform>({100, 0}, &leaf, Transform(0.5, 0, 0, 0.5)));
+    mid.add_instance(Instance<Cell*, Transform>({0, 100}, &leaf, Transform(0, 3, -3, 0)));
+    mid.add_instance(Instance<Cell*>({-50, -50}, &leaf));
+    Cell top("TOP");
+    top.add_instance(Instance<Cell*, Transform>({1000, 1000}, &mid, Transform(0.7071067811865476, -0.7071067811865476,
+                                                                              0.7071067811865476, 0.7071067811865476)));
+    top.add_instance(Instance<Cell*, Transform>({-7, 3}, &mid, Transform(1, 0, 0, -1)));
+    top.add_instance(Instance<Cell*>({33, 44}, &mid));
+
+    TextRecorder all;
+    top.walk_all_texts(all, {1, 2}, 10);
+    ASSERT_EQ(all.found->size(), 3u * (1 + 3 * 7));
+    for (const Rect window : {Rect(-100, -100, 100, 100), Rect(1000, 1000, 1100, 1200), Rect(-30, -200, 40, 0),
+                              Rect(900, 800, 1001, 1001), Rect(33, 44, 34, 45), Rect(-57, -47, -7, 3)}) {
+        SCOPED_TRACE(::testing::Message() << window);
+        std::vector<Found> expected;
+        for (const Found& f : *all.found)
+            if (util::contains(window, f.position))
+                expected.push_back(f);
+        std::vector<Found> got = walk(top, window);
+        auto less = [](const Found& a, const Found& b) {
+            return std::tie(a.position.x, a.position.y, a.text) < std::tie(b.position.x, b.position.y, b.text);
+        };
+        std::sort(expected.begin(), expected.end(), less);
+        std::sort(got.begin(), got.end(), less);
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(TextWalk, TheWholeCellWalkTakesTextsOnEveryEdge)
+{
+    Cell c("C");
+    text(c, {INT_MAX, INT_MAX}, "CORNER");
+    text(c, {INT_MIN, 0}, "LEFT");
+    TextRecorder r;
+    c.walk_all_texts(r, {1}, 0);
+    EXPECT_EQ(r.found->size(), 2u);
 }
 
 TEST(TextWalk, TilesAtTheEndOfTheCoordinateRangeAreVisited)

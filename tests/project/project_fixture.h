@@ -50,13 +50,16 @@ protected:
     TD::test::TempDir dir;
 };
 
-// Runs `action` and returns the C string it threw, or "" when it threw none.
+// Runs `action` and returns the text it threw (a C string or a std::string),
+// or "" when it threw none.
 template <class F>
 std::string thrown_text(F&& action)
 {
     try {
         action();
     } catch (const char* text) {
+        return text;
+    } catch (const std::string& text) {
         return text;
     }
     return "";

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "app/project/project_document.h"
 #include "app/project/save_file.h"
 #include "tests/project/project_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan::test {
@@ -31,37 +30,8 @@ std::string thrown_string(F&& action)
     return "";
 }
 
-// Makes every write past `limit` bytes of one file fail, as a full disk
-// would, while the object lives (the signal such a write raises is ignored
-// so that the write reports the error instead).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
-std::size_t entries_in(const fs::path& dir)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
-        ++n;
-    return n;
-}
+using ::TD::test::entries_in;
+using ::TD::test::FileSizeLimit;
 
 class SaveFile : public ProjectFixture {
 protected:
