@@ -167,6 +167,23 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
     a->AccelerationBar->setValue(10);
 }
 
+TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
+{
+    TestLayout layout("acceleration");
+    CellView* top = layout.cell("TOP", layers_1_to(23));
+    layout.publish();
+    auto w = quiet_window(top);
+    FakeDrawing fake;
+    w->drawing = &fake;
+    w->AccelerationBar->setValue(4);
+    w->DrawTimerTimer();
+    w->AccelerationBar->setValue(10);
+    std::vector<std::size_t> sizes;
+    for (const auto& call : fake.layer_calls)
+        sizes.push_back(call.second.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 4, 4, 4, 4, 3}));
+}
+
 TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
 {
     TestLayout layout("failing");
