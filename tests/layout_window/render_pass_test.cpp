@@ -80,14 +80,15 @@ std::vector<std::pair<unsigned, Rect>> layers_1_to(unsigned n)
     return shapes;
 }
 
-// A window on one cell with one layer, drawn by a fake.
-struct OneLayerWindow {
+// A window on one cell with layers 1 to `layers`, drawn by a fake.
+struct FakeDrawnWindow {
     TestLayout layout;
     CellView* top;
     std::unique_ptr<TLayoutForm> w;
     FakeDrawing fake;
 
-    explicit OneLayerWindow(const std::string& name) : layout(name), top(layout.cell("TOP", layers_1_to(1)))
+    explicit FakeDrawnWindow(const std::string& name, unsigned layers = 1)
+        : layout(name), top(layout.cell("TOP", layers_1_to(layers)))
     {
         layout.publish();
         w = quiet_window(top);
@@ -99,12 +100,9 @@ struct OneLayerWindow {
 
 TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
 {
-    TestLayout layout("batches");
-    CellView* top = layout.cell("TOP", layers_1_to(23));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    FakeDrawnWindow window("batches", 23);
+    auto& w = window.w;
+    auto& fake = window.fake;
     ASSERT_EQ(w->layer_stack.size(), 23u);
     w->ShowTextCB->setChecked(true);
     w->DrawTimerTimer();
@@ -131,7 +129,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
 
 TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
 {
-    OneLayerWindow one("arguments");
+    FakeDrawnWindow one("arguments");
     auto& w = one.w;
     auto& fake = one.fake;
     w->ShowTextCB->setChecked(true);
@@ -169,12 +167,9 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
 
 TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
 {
-    TestLayout layout("acceleration");
-    CellView* top = layout.cell("TOP", layers_1_to(23));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    FakeDrawnWindow window("acceleration", 23);
+    auto& w = window.w;
+    auto& fake = window.fake;
     w->AccelerationBar->setValue(4);
     w->DrawTimerTimer();
     w->AccelerationBar->setValue(10);
@@ -293,7 +288,7 @@ TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
 
 TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 {
-    OneLayerWindow one("blink");
+    FakeDrawnWindow one("blink");
     auto& w = one.w;
     auto& fake = one.fake;
     CellView* top = one.top;
@@ -316,7 +311,7 @@ TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 
 TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 {
-    OneLayerWindow one("status");
+    FakeDrawnWindow one("status");
     auto& w = one.w;
     w->view = CanvasTransform(12.402508551881414);
     w->view.origin = Point(-1000, -2000);
@@ -353,7 +348,7 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 
 TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 {
-    OneLayerWindow one("repaint");
+    FakeDrawnWindow one("repaint");
     auto& w = one.w;
     w->show();
     QApplication::processEvents();
@@ -367,7 +362,7 @@ TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 
 TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
 {
-    OneLayerWindow one("frame");
+    FakeDrawnWindow one("frame");
     auto& w = one.w;
     w->view = CanvasTransform(1.0);
     w->view.origin = Point(0, -100);
