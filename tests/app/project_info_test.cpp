@@ -11,6 +11,7 @@
 #include "platform/gui/canvas.h"
 #include "tests/app/app_fixture.h"
 #include "util/file_helpers.h"
+#include "util/float_text.h"
 
 namespace TD::Lithoscan {
 namespace {
@@ -132,7 +133,8 @@ TEST_F(InfoPanel, LoadedFileShowsItsFactsLibraryDataAndWarnings)
     EXPECT_EQ(lines[4], "Library name: LIB");
     EXPECT_EQ(lines[5], "Version: 600");
     EXPECT_EQ(lines[6], "Units: 0.001, 1E-9");
-    EXPECT_EQ(lines[7].rfind("Load time: ", 0), 0u);
+    // The loader's seconds as they are (the loader's own tests check the unit).
+    EXPECT_EQ(lines[7], "Load time: " + util::float_to_str(find_file_params(path).load_time()) + " sec");
     EXPECT_EQ(lines[8], "Warning: gds file contains zero-length paths.");
     EXPECT_EQ(lines.size(), 9u);
     // The empty line: the library data starts 40 px below the size line.

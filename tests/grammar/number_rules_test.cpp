@@ -256,6 +256,7 @@ TEST(RealValue, FractionLengthBeyondDigitsScalesDown)
     EXPECT_EQ(real_value(false, 1, "5", 4, 0), 1.0005);
     EXPECT_EQ(real_value(false, 0, "000123", 6, 3), 0.123);
     EXPECT_EQ(real_value(false, 2, "", 0, -3), 0.002);
+    EXPECT_EQ(real_value(false, 0, "5", 24, 0), 5e-24); // past 15 places: read from text
     EXPECT_EQ(trailing_digits("  +123"), "123");
     EXPECT_EQ(trailing_digits("9"), "9");
 }

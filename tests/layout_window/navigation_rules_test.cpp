@@ -28,6 +28,9 @@ TEST(NavigationFrame, ANarrowFrameGrowsByTwoPixelsOnEverySide)
 {
     EXPECT_EQ(navigation_frame(kBox, Rect(5000, 5000, 5050, 5050), 180, 180), Rect(48, 38, 53, 42));
     EXPECT_EQ(navigation_frame(kBox, Rect(5000, 5000, 5000, 8000), 180, 180), Rect(48, 8, 52, 42));
+    // One pixel each way still grows; two pixels each way is kept.
+    EXPECT_EQ(navigation_frame(kBox, Rect(5000, 5000, 5100, 5100), 180, 180), Rect(48, 37, 53, 42));
+    EXPECT_EQ(navigation_frame(kBox, Rect(5000, 5000, 5200, 5200), 180, 180), Rect(50, 38, 52, 40));
 }
 
 TEST(NavigationFrame, ABoxWithoutWidthOrHeightHasNoFrame)

@@ -11,15 +11,25 @@ using namespace TD::Lithoscan::test;
 
 namespace {
 
+// The settings one drawing call was given besides the cell and the layers.
+struct DrawArgs {
+    unsigned depth;
+    int fill_mode; // -1 for texts and outlines
+    bool flag;     // auto mode (layers), print font (texts), names (outlines)
+
+    bool operator==(const DrawArgs&) const = default;
+};
+
 // Answers every layer with a picture filled in one colour per cell (the
 // colour of the cell's first shape key, looked up in `colours`), and
-// records the layer sets it was asked for.
+// records the layer sets and the settings it was asked for.
 class FakeDrawing : public DrawingService {
 public:
     std::map<const CellView*, platform::TColor> colours;
     std::vector<std::pair<const CellView*, LayerSet>> layer_calls;
     std::vector<LayerSet> text_calls;
     int outline_calls = 0;
+    std::vector<DrawArgs> layer_args, text_args, outline_args;
     bool fail = false;
 
     static util::Bitmap filled(const Rect& window, platform::TColor colour)
@@ -31,28 +41,33 @@ public:
     }
 
     std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned, int, bool) override
+                                                 const LayerSet& layers, unsigned depth, int fill_mode,
+                                                 bool auto_mode) override
     {
         if (fail)
             throw 7;
         layer_calls.emplace_back(&cell, layers);
+        layer_args.push_back({depth, fill_mode, auto_mode});
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, filled(window, colours.count(&cell) ? colours[&cell] : platform::clWhite));
         return out;
     }
     std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
-                                                const LayerSet& layers, unsigned, bool) override
+                                                const LayerSet& layers, unsigned depth, bool print) override
     {
         text_calls.push_back(layers);
+        text_args.push_back({depth, -1, print});
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, util::Bitmap(window.x1 - window.x0, window.y1 - window.y0));
         return out;
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned depth,
+                               bool names) override
     {
         ++outline_calls;
+        outline_args.push_back({depth, -1, names});
         return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
     }
 };
@@ -65,14 +80,15 @@ std::vector<std::pair<unsigned, Rect>> layers_1_to(unsigned n)
     return shapes;
 }
 
-// A window on one cell with one layer, drawn by a fake.
-struct OneLayerWindow {
+// A window on one cell with layers 1 to `layers`, drawn by a fake.
+struct FakeDrawnWindow {
     TestLayout layout;
     CellView* top;
     std::unique_ptr<TLayoutForm> w;
     FakeDrawing fake;
 
-    explicit OneLayerWindow(const std::string& name) : layout(name), top(layout.cell("TOP", layers_1_to(1)))
+    explicit FakeDrawnWindow(const std::string& name, unsigned layers = 1)
+        : layout(name), top(layout.cell("TOP", layers_1_to(layers)))
     {
         layout.publish();
         w = quiet_window(top);
@@ -84,12 +100,9 @@ struct OneLayerWindow {
 
 TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
 {
-    TestLayout layout("batches");
-    CellView* top = layout.cell("TOP", layers_1_to(23));
-    layout.publish();
-    auto w = quiet_window(top);
-    FakeDrawing fake;
-    w->drawing = &fake;
+    FakeDrawnWindow window("batches", 23);
+    auto& w = window.w;
+    auto& fake = window.fake;
     ASSERT_EQ(w->layer_stack.size(), 23u);
     w->ShowTextCB->setChecked(true);
     w->DrawTimerTimer();
@@ -114,6 +127,32 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
     EXPECT_TRUE(fake.text_calls[0].empty());
 }
 
+TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
+{
+    FakeDrawnWindow one("arguments");
+    auto& w = one.w;
+    auto& fake = one.fake;
+    w->ShowTextCB->setChecked(true);
+    w->ShowBBoxesCB->setChecked(true);
+    w->DepthEdit->set_value(3);
+    w->SolidBtn->click();
+    w->DrawAutoRB->setChecked(true); // a small layout starts on "prefer detail"
+    w->DrawTimerTimer();
+    // Texts on the screen use the screen font, not the print font; cell
+    // frames carry their names.
+    EXPECT_EQ(fake.layer_args, (std::vector<DrawArgs>{{3, 1, true}}));
+    EXPECT_EQ(fake.text_args, (std::vector<DrawArgs>{{3, -1, false}}));
+    EXPECT_EQ(fake.outline_args, (std::vector<DrawArgs>{{3, -1, true}}));
+
+    fake.layer_args.clear();
+    w->DepthEdit->set_value(-2); // below 0 draws the cell's own shapes only
+    w->HatchedBtn->click();
+    w->DrawDetailRB->setChecked(true);
+    w->render_needed = true;
+    w->DrawTimerTimer();
+    EXPECT_EQ(fake.layer_args, (std::vector<DrawArgs>{{0, 2, false}}));
+}
+
 TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
 {
     auto a = quiet_window(nullptr);
@@ -124,6 +163,20 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
     b->AccelerationBar->setValue(12);
     EXPECT_EQ(acceleration, 12);
     a->AccelerationBar->setValue(10);
+}
+
+TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
+{
+    FakeDrawnWindow window("acceleration", 23);
+    auto& w = window.w;
+    auto& fake = window.fake;
+    w->AccelerationBar->setValue(4);
+    w->DrawTimerTimer();
+    w->AccelerationBar->setValue(10);
+    std::vector<std::size_t> sizes;
+    for (const auto& call : fake.layer_calls)
+        sizes.push_back(call.second.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 4, 4, 4, 4, 3}));
 }
 
 TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
@@ -235,7 +288,7 @@ TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
 
 TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 {
-    OneLayerWindow one("blink");
+    FakeDrawnWindow one("blink");
     auto& w = one.w;
     auto& fake = one.fake;
     CellView* top = one.top;
@@ -258,7 +311,7 @@ TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
 
 TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 {
-    OneLayerWindow one("status");
+    FakeDrawnWindow one("status");
     auto& w = one.w;
     w->view = CanvasTransform(12.402508551881414);
     w->view.origin = Point(-1000, -2000);
@@ -295,7 +348,7 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
 
 TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 {
-    OneLayerWindow one("repaint");
+    FakeDrawnWindow one("repaint");
     auto& w = one.w;
     w->show();
     QApplication::processEvents();
@@ -309,7 +362,7 @@ TEST(Composition, ARepaintOnlyShowsTheBackingImage)
 
 TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
 {
-    OneLayerWindow one("frame");
+    FakeDrawnWindow one("frame");
     auto& w = one.w;
     w->view = CanvasTransform(1.0);
     w->view.origin = Point(0, -100);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -90,6 +91,46 @@ TEST(WalkBudget, CellsPlacingSixteenOrMoreHandTheirPlacementsToEightItems)
         EXPECT_EQ(out.count(), c.child_visits) << c.placements << "/" << c.budget;
         EXPECT_EQ(pooled_visits(out) != 0, c.pooled) << c.placements << "/" << c.budget;
     }
+}
+
+TEST(WalkBudget, EachOfTheEightItemsWalksEveryEighthPlacementInListOrder)
+{
+    // 20 plain and 11 transformed placements, each of a cell of its own
+    // whose one rectangle names the placement. Every item keeps its thread,
+    // so the placements each thread walked are those of one item.
+    std::vector<std::unique_ptr<Cell>> children;
+    Cell parent("P");
+    parent.add_rect({0, 0, 10, 10}, 1);
+    for (int i = 0; i < 31; ++i) {
+        children.push_back(std::make_unique<Cell>("C" + std::to_string(i)));
+        children.back()->add_rect({i, i, i + 1, i + 1}, 1); // on the diagonal: any matrix keeps x0 = i
+        if (i < 20)
+            parent.add_instance(Instance<Cell*>({0, 0}, children.back().get()));
+        else
+            parent.add_instance(Instance<Cell*, Transform>({0, 0}, children.back().get(), {0, 1, 1, 0}));
+    }
+    RecordingOutput out;
+    parent.for_each_shape(out, everywhere, {1}, 0, 1, 3);
+
+    std::map<std::thread::id, std::vector<int>> walked;
+    for (const auto& v : out.visits())
+        if (v.thread != std::this_thread::get_id())
+            walked[v.thread].push_back(v.points[0].x);
+    std::set<std::vector<int>> items;
+    for (const auto& [thread, placements] : walked)
+        items.insert(placements);
+    // Item k: plain placements k, k + 8, ... then transformed ones of the
+    // same list indices (20 + index here).
+    std::set<std::vector<int>> expected;
+    for (int k = 0; k < 8; ++k) {
+        std::vector<int> item;
+        for (int i = k; i < 20; i += 8)
+            item.push_back(i);
+        for (int i = k; i < 11; i += 8)
+            item.push_back(20 + i);
+        expected.insert(item);
+    }
+    EXPECT_EQ(items, expected);
 }
 
 // A hierarchy with a large layer at the top and in a placed cell, and

@@ -23,4 +23,5 @@ TEST(TColor, SetHighByteIsASystemColour)
     EXPECT_EQ(ColorToRGB(clBtnFace), RGB(212, 208, 200));
     EXPECT_EQ(ColorToRGB(0x00123456), 0x123456u);
     EXPECT_EQ(ColorToRGB(clSystemColor | 200), clBlack); // no such slot
+    EXPECT_EQ(ColorToRGB(clSystemColor | 0x105), clBlack); // slot 261, not slot 5
 }

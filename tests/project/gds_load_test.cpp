@@ -10,6 +10,7 @@
 #include "app/project/project_params.h"
 #include "model/cellview.h"
 #include "tests/project/project_fixture.h"
+#include "util/clock.h"
 
 namespace TD::Lithoscan::test {
 namespace {
@@ -71,6 +72,25 @@ TEST_F(Loading, MissingFileFailsByAnErrorAndKeepsItsText)
     EXPECT_GE(file.load_time(), 0.0);
     for (double p : seen)
         EXPECT_TRUE(p == 0.0 || p == 1.0) << p;
+}
+
+TEST_F(Loading, LoadTimeIsTheDurationInSeconds)
+{
+    // Enough rectangles for a load of some milliseconds, so that a time in
+    // milliseconds could not pass for seconds.
+    gds::Writer w;
+    w.begin_library().begin_structure("TOP");
+    for (int i = 0; i < 100000; ++i)
+        w.rectangle(1, 0, i * 20, 0, i * 20 + 10, 10);
+    w.endstr().endlib();
+    FileParams file(dir.write("timed.gds", w.bytes()).string());
+    const std::int64_t before = util::clock();
+    load_and_wait(file);
+    const std::int64_t after = util::clock();
+    ASSERT_TRUE(file.load_succeeded());
+    ASSERT_GE(after - before, 2) << "the load was too quick to tell seconds from milliseconds";
+    EXPECT_GT(file.load_time(), 0.0);
+    EXPECT_LE(file.load_time(), static_cast<double>(after - before) * 0.001);
 }
 
 TEST_F(Loading, FileThatDoesNotParseKeepsItsLayoutAndLog)

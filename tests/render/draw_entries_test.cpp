@@ -177,5 +177,31 @@ TEST_F(DrawEntries, OutlinesFrameThePlacementsNotTheCell)
     EXPECT_TRUE(box_texts().empty());
 }
 
+TEST_F(DrawEntries, TheCompositeShowsOwnShapesAndFramesOfDirectPlacementsOnly)
+{
+    // top places mid, which has a square of its own and places leaf at
+    // (60, 40): mid's frame is (0, 0)-(110, 90), leaf's (60, 40)-(110, 90).
+    CellView* leaf = add_cell("leaf");
+    leaf->cell.add_rect(Rect(0, 0, 50, 50), 2);
+    CellView* mid = add_cell("mid");
+    mid->cell.add_rect(Rect(0, 0, 20, 20), 1);
+    mid->add_instance(Point(60, 40), "leaf");
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(150, 150, 190, 190), 1);
+    top->add_instance(Point(0, 0), "mid");
+    register_file({{1, 0x0000ff}, {2, 0x00ff00}});
+    const util::Bitmap c = top->draw_composite(unit_view(), 200, 200, 0);
+    EXPECT_EQ(pixel_at(c, 150, 30), red);   // top's own square
+    EXPECT_EQ(pixel_at(c, 20, 190), white); // mid's square is one level down
+    int mid_frame = 0, leaf_frame = 0;
+    for (int x = 0; x <= 50; ++x)
+        mid_frame += pixel_at(c, x, 110) != white;
+    for (int y = 115; y <= 155; ++y)
+        leaf_frame += pixel_at(c, 60, y) != white;
+    EXPECT_GT(mid_frame, 10);
+    EXPECT_EQ(leaf_frame, 0);
+    EXPECT_TRUE(box_texts().empty());
+}
+
 } // namespace
 } // namespace TD::Lithoscan

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace TD::Lithoscan {
@@ -38,6 +39,23 @@ TEST(DrawPasses, TheBudgetIsTestedBeforeEveryPassAndAPassIsNeverCutShort)
     int passes = 0;
     EXPECT_EQ(run_draw_passes(true, &slow_time, [&](double) { ++passes; }), 1);
     EXPECT_EQ(passes, 1);
+}
+
+std::int64_t step_value = 0;
+std::int64_t step_ms = 0;
+// Each reading `step_ms` later than the one before.
+std::int64_t stepping_time() { return step_value += step_ms; }
+
+TEST(DrawPasses, APassStartsOnlyWhileLessThan200msHavePassed)
+{
+    // The first test comes one step after the start: pass n needs n steps
+    // to be below 200 ms.
+    const std::pair<std::int64_t, int> cases[] = {{100, 1}, {99, 2}, {199, 1}, {200, 0}};
+    for (const auto& [ms, passes] : cases) {
+        step_value = 0;
+        step_ms = ms;
+        EXPECT_EQ(run_draw_passes(true, &stepping_time, [](double) {}), passes) << ms << " ms a reading";
+    }
 }
 
 TEST(DrawPasses, AnErrorInAPassEndsThePasses)

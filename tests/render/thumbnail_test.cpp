@@ -22,6 +22,16 @@ std::int64_t frozen_clock() { return 0; }
 std::int64_t slow_value = 0;
 // Every reading 100 ms after the one before: any drawing "takes" 100 ms.
 std::int64_t slow_clock() { return slow_value += 100; }
+// The first reading 0, every later one `drawing_ms`: a drawing that takes
+// exactly that long, whatever the number of readings inside it.
+std::int64_t drawing_ms = 0;
+bool first_reading = true;
+std::int64_t step_clock()
+{
+    const bool first = first_reading;
+    first_reading = false;
+    return first ? 0 : drawing_ms;
+}
 
 class Thumbnails : public ::testing::Test {
 protected:
@@ -120,6 +130,19 @@ TEST_F(Thumbnails, QuickPicturesAreDrawnEachTimeSlowOnesAreCached)
     ASSERT_TRUE(marked.save(QString::fromStdString(cache_files()[0].string()), "BMP"));
     EXPECT_EQ(test::pixel_at(top->thumbnail(), 0, 0), 0xff123456u);
     EXPECT_TRUE(boxes.asked().empty());
+}
+
+TEST_F(Thumbnails, OnlyPicturesTakingMoreThan50msAreCached)
+{
+    set_draw_clock(&step_clock);
+    for (const auto& [ms, cached] : {std::pair{49, false}, {50, false}, {51, true}}) {
+        for (const auto& f : cache_files())
+            fs::remove(f);
+        drawing_ms = ms;
+        first_reading = true;
+        top->thumbnail();
+        EXPECT_EQ(cache_files().size(), cached ? 1u : 0u) << ms << " ms";
+    }
 }
 
 TEST_F(Thumbnails, ACutShortCacheFileIsAMissThatIsDrawnAndReplaced)
