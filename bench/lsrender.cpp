@@ -1,7 +1,7 @@
 // bench-links: ls_render ls_project ls_util_gui ls_platform_gui
 // lsrender [--time] [--size WxH] [--depth N] [--passes auto|one]
 //          [--fill pattern|solid|outline] [--prefer window|speed|detail]
-//          [--batch N] FILE [CELL] OUT.png
+//          [--batch N] [--window x0,y0,x1,y1] FILE [CELL] OUT.png
 //
 // Loads FILE, fits CELL (default: the top cell with the largest box) into a
 // picture of WxH pixels (default 1600x1000) as the layout window's first
@@ -12,8 +12,12 @@
 // window's auto mode. --prefer sets the drawing preference: window (default)
 // as a layout window starts on the cell (detail below 2,000,000 flattened
 // shapes, else speed), or speed or detail. --batch sets the layers per
-// draw_layers call (default 10, the window's acceleration). --time prints "seconds<TAB>s" of the drawing alone
-// (loading and writing excluded) on its own line.
+// draw_layers call (default 10, the window's acceleration). --window fits
+// the layout rectangle (x0, y0)-(x1, y1), in database units, into the
+// picture instead of the cell's box, as a zoom to that rectangle does, so
+// that zoomed-in views can be drawn and timed. --time prints "seconds<TAB>s" of the drawing alone
+// (loading and writing excluded) on its own line, then "cell<TAB>NAME<TAB>x0
+// y0 x1 y1" (tab-separated) with the drawn cell's name and box.
 // Exit status: 0 on success, 1 when the file did not load or the picture
 // could not be written, 2 for wrong arguments or a missing cell.
 #include <malloc.h>
@@ -22,6 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +41,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: lsrender [--time] [--size WxH] [--depth N] [--passes auto|one] "
-                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] [--batch N] FILE [CELL] OUT.png\n");
+                 "[--fill pattern|solid|outline] [--prefer window|speed|detail] [--batch N] [--window x0,y0,x1,y1] FILE [CELL] OUT.png\n");
     return 2;
 }
 
@@ -45,6 +51,22 @@ bool parse_size(const char* text, int& w, int& h)
     char rest = 0;
     return std::sscanf(text, "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0 &&
            w <= 20000 && h <= 20000;
+}
+
+// Four integers "x0,y0,x1,y1" with x0 < x1 and y0 < y1.
+bool parse_window(const char* text, std::optional<TD::util::Rect<int>>& window)
+{
+    long long v[4];
+    char rest = 0;
+    if (std::sscanf(text, "%lld,%lld,%lld,%lld%c", &v[0], &v[1], &v[2], &v[3], &rest) != 4)
+        return false;
+    for (long long c : v)
+        if (c < std::numeric_limits<int>::min() || c > std::numeric_limits<int>::max())
+            return false;
+    if (v[0] >= v[2] || v[1] >= v[3])
+        return false;
+    window = TD::util::Rect<int>(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+    return true;
 }
 
 } // namespace
@@ -95,6 +117,9 @@ int main(int argc, char** argv)
             if (!end || *end || b == 0)
                 return usage();
             options.batch = b;
+        } else if (a == "--window" && has_value) {
+            if (!parse_window(argv[++i], options.window))
+                return usage();
         } else if (a == "--prefer" && has_value) {
             const std::string v = argv[++i];
             if (v == "window")
@@ -143,8 +168,11 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     const QImage picture = render_picture(*cell, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (timed)
+    if (timed) {
         std::printf("seconds\t%.6f\n", seconds);
+        const Rect box = cell->cell.box();
+        std::printf("cell\t%s\t%d\t%d\t%d\t%d\n", cell->cell.name.c_str(), box.x0, box.y0, box.x1, box.y1);
+    }
     if (!picture.save(QString::fromStdString(out), "PNG")) {
         std::fprintf(stderr, "lsrender: cannot write %s\n", out.c_str());
         return 1;

@@ -98,7 +98,7 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
 
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
 {
-    return CanvasTransform(Point(options.width, options.height), cell.cell.box());
+    return CanvasTransform(Point(options.width, options.height), options.window.value_or(cell.cell.box()));
 }
 
 bool starts_with_detail(const Cell& cell)

@@ -4,6 +4,7 @@
 // (the window's acceleration setting) and the layer bitmaps ANDed onto
 // white. Used by the lsrender tool and its tests.
 #include <QImage>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct PictureOptions {
     // (prefer detail below 2,000,000 flattened shapes, else speed), or
     // speed or detail outright.
     enum class Preference { window_start, speed, detail } preference = Preference::window_start;
+    // The layout rectangle to fit into the picture instead of the cell's
+    // box, for a zoomed-in view.
+    std::optional<util::Rect<int>> window;
 };
 
 // The layout window's first drawing preference for a cell: detail when its
@@ -40,7 +44,8 @@ CellView* largest_top_cell(const GdsFile& file);
 // of every layer key it uses, so that the draw entries find its layers.
 void add_to_project(const GdsFile& file);
 
-// The view that fits the cell's box into the picture (the fit constructor).
+// The view that fits the cell's box, or the options' window when set, into
+// the picture (the fit constructor).
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options);
 
 // Every pixel word of `layer` ANDed into `into` (both RGB32): how layer
