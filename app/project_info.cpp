@@ -18,6 +18,7 @@
 #include "model/cellview.h"
 #include "model/gds_file.h"
 #include "platform/color.h"
+#include "platform/exception.h"
 #include "platform/gui/canvas.h"
 #include "util/clock.h"
 #include "util/error_dialog.h"
@@ -229,12 +230,15 @@ void TProjectInfo::ShowFileInfo(QTreeWidgetItem* node)
     const bool ascii = is_ascii_gds(path);
     const bool binary = is_binary_gds(path);
     const bool layout = ascii || binary;
+    std::string layer_failure;
     if (layout) {
+        // A file outside the project: the title row and one empty row.
         int rows = 2;
         try {
-            rows = static_cast<int>(find_file_layers(path).size()) + 2;
+            if (has_file(path))
+                rows = static_cast<int>(find_file_layers(path).size()) + 2;
         } catch (...) {
-            // Not in the project: the title row and one empty row.
+            layer_failure = "Error: " + platform::current_exception_text();
         }
         DrawGrid1->SetRowCount(rows);
         if (DrawGrid1->isHidden()) {
@@ -284,8 +288,14 @@ void TProjectInfo::ShowFileInfo(QTreeWidgetItem* node)
                 }
             }
         } catch (...) {
-            // What was drawn stays; the library part reports nothing.
+            // What was drawn stays; the failure is the pane's last line, not a box.
+            canvas.Font.Color = red;
+            line("Error: " + platform::current_exception_text());
         }
+    }
+    if (!layer_failure.empty()) {
+        canvas.Font.Color = red;
+        line(layer_failure);
     }
     PaintBox1->update();
 }

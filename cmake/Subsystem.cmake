@@ -1,6 +1,4 @@
 # One static library per subsystem folder, made of every source file in it.
-# A folder that has no source yet still gives a (empty) library so that the
-# link graph between subsystems stays fixed while the folders fill up.
 
 set(LITHOSCAN_WARNINGS -Wall -Wextra)
 
@@ -13,11 +11,7 @@ function(lithoscan_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(empty ${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp)
-  if(NOT EXISTS ${empty})
-    file(WRITE ${empty} "// Subsystem ${name} has no compiled source yet.\n")
-  endif()
-  add_library(ls_${name} STATIC ${sources} ${empty})
+  add_library(ls_${name} STATIC ${sources})
   target_include_directories(ls_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(ls_${name} PUBLIC ${ARG_DEPENDS})
   lithoscan_warnings(ls_${name})

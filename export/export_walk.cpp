@@ -6,7 +6,7 @@ LayerIterator& export_layer(GdsExport& exporter, unsigned key)
 {
     const auto found = exporter.layer_iterators.find(key);
     if (found == exporter.layer_iterators.end())
-        throw "no such layer";
+        throw NoSuchLayer();
     return found->second;
 }
 

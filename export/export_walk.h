@@ -4,12 +4,14 @@
 // GdsExport itself and each layer goes to the LayerIterator stored under its
 // key; inside placed cells the model's OffsetIterator and TransformIterator
 // carry the placement and wrap a SubscriptIterator<GdsExport*>, which looks
-// the key up once per shape. A key without an entry throws the C string
-// "no such layer".
+// the key up once per shape. A key without an entry throws NoSuchLayer
+// ("no such layer").
 //
 // The export always walks with threshold 0 and a thread budget of 1, so no
 // shape is simplified and no work item is made; the work-item types below
 // are what the same walk binds when given a larger budget.
+#include <exception>
+
 #include "export/gds_export.h"
 #include "model/offset_iterator.h"
 #include "model/subscript_iterator.h"
@@ -19,6 +21,12 @@
 #include "util/member_function.h"
 
 namespace TD::Lithoscan {
+
+// A shape for a layer the export was not asked for: a fault of the caller.
+class NoSuchLayer : public std::exception {
+public:
+    const char* what() const noexcept override { return "no such layer"; }
+};
 
 // The exporter's LayerIterator for key.
 LayerIterator& export_layer(GdsExport& exporter, unsigned key);

@@ -88,6 +88,11 @@ void TLayoutForm::ExportBtnClick()
 void TLayoutForm::CopyClbrdBtnClick()
 {
     const QImage picture = cell1_bitmap.get() ? cell1_bitmap->Image() : QImage();
+    // Nothing drawn yet: the clipboard keeps what it held, and the list says so.
+    if (picture.isNull()) {
+        AddMessage("Error: there is no image to copy to clipboard.");
+        return;
+    }
     QGuiApplication::clipboard()->setImage(picture);
     AddMessage("Image was copied to clipboard");
 }
@@ -107,15 +112,20 @@ void TLayoutForm::Savemessages1Click()
     const platform::FileDialogResult chosen = platform::save_dialog(SaveMemoDialog);
     if (!chosen.ok())
         return;
-    std::ofstream out(chosen.file_name(), std::ios::out | std::ios::trunc);
-    // A file that cannot be opened is passed over.
-    if (!out)
+    const std::string& name = chosen.file_name();
+    std::ofstream out(name, std::ios::out | std::ios::trunc);
+    if (!out) {
+        AddMessage("Cannot create file: " + name);
         return;
+    }
     // An empty memo has no lines (the editor still keeps one empty block).
-    if (MessageMemo->document()->isEmpty())
-        return;
-    for (QTextBlock line = MessageMemo->document()->begin(); line.isValid(); line = line.next())
-        out << line.text().toStdString() << '\n';
+    if (!MessageMemo->document()->isEmpty())
+        for (QTextBlock line = MessageMemo->document()->begin(); line.isValid(); line = line.next())
+            out << line.text().toStdString() << '\n';
+    // A full disk shows only when the buffer reaches the file.
+    out.close();
+    if (out.fail())
+        AddMessage("Error: messages were not saved to " + name + ": the file could not be written.");
 }
 
 void TLayoutForm::BitBtn3Click()

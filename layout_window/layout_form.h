@@ -476,11 +476,11 @@ public:
     void PrintDesign();
     Bitmap RenderPrintBand(const Rect& area, int width, int height);
 
-    // ---- services of the tabs that fill in later -------------------------
+    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
+    // What the tab adds to the layout box: its overlay and the net under the
+    // mouse.
     void DrawRcOverlay();
     void ShowRcUnderMouse(const Point& pixel);
-
-    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
     void BitBtn1Click();
     void DsfpOpenSBClick();
     // Reads the DSPF file at `path` onto the tab (what the open button does

@@ -3,6 +3,7 @@
 // page, the header and footer strips, the header text, the captions of the
 // "Print Parameters" dialog, and the band plan of printing at printer
 // resolution. All sizes are printer pixels unless stated.
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,17 @@ namespace TD::Lithoscan {
 // The text that reports a print refused because the window or the page
 // has no area (logged after "Printing failed: ").
 inline constexpr const char* kEmptyPrintArea = "the print area is empty";
+
+// Why a printout stopped before its page was finished, with one of the
+// fixed texts above or "the printer cannot be opened".
+class PrintFailure : public std::exception {
+public:
+    explicit PrintFailure(const char* text) : text_(text) {}
+    const char* what() const noexcept override { return text_; }
+
+private:
+    const char* text_;
+};
 
 struct PrintLayout {
     // Printer pixels per window pixel: min(0.9 PH / H, 0.9 PW / W).

@@ -84,7 +84,7 @@ void TLayoutForm::PrintBtnClick()
     if (!layout) {
         // A window or page without area has nothing to print on.
         try {
-            throw kEmptyPrintArea;
+            throw PrintFailure(kEmptyPrintArea);
         } catch (...) {
             log_print_failure(*this);
         }
@@ -113,10 +113,10 @@ void TLayoutForm::PrintDesign()
         const Point window = BoxSize();
         const std::optional<PrintLayout> layout = print_layout(page_size(printer), window);
         if (!layout)
-            throw kEmptyPrintArea;
+            throw PrintFailure(kEmptyPrintArea);
         // Beginning to paint on the printer begins the document.
         if (!canvas.BeginPaint())
-            throw "the printer cannot be opened";
+            throw PrintFailure("the printer cannot be opened");
         canvas.Font.PixelsPerInch = printer.resolution();
         canvas.Font.SetSize(kPrinterFontPoints);
         canvas.Font.Color = platform::clBlack;

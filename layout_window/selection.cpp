@@ -75,7 +75,7 @@ void TLayoutForm::SelectShapes(const Rect& pixels)
             cell.for_each_polygon(&list, selection_rect, t.layer_key, threshold, depth);
             if (list.size() > 0)
                 head = selected_shapes_line(list.size(), caption);
-        } catch (int) {
+        } catch (const SelectionFull&) {
             head = selection_limit_line(limit, caption);
         } catch (...) {
             head = selection_error_line;

@@ -78,7 +78,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
             cell.for_each_polygon(&shapes, export_rect, tile.layer_key, 0, Depth());
             if (shapes.size() > 0)
                 log(vtk_exported_line(shapes.size(), caption));
-        } catch (int) {
+        } catch (const SelectionFull&) {
             log(vtk_limit_line(limit, caption));
             all_well = false;
         } catch (...) {

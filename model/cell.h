@@ -194,7 +194,7 @@ public:
     // four-vertex boxes), or the polygons, of the layer of key that meet
     // window, mapped into this cell's frame and delivered to the handle h
     // (a SelectionInserter*). The threshold acts on whole layers, tiles and
-    // cells; 0 switches it off. May throw the selection list's int when it
+    // cells; 0 switches it off. May throw the selection list's SelectionFull when it
     // is full. Defined in model/selection_walk.h.
     template <class H>
     void for_each_rect(H h, const Rect& window, unsigned key, int threshold, unsigned depth) const;

@@ -5,21 +5,21 @@ namespace TD::Lithoscan {
 void SelectionInserter::insert(const Rect& r)
 {
     if (full())
-        throw 1;
+        throw SelectionFull(1);
     rects.push_back(r);
 }
 
 void SelectionInserter::insert(const util::Polygon<int, 4>& b)
 {
     if (full())
-        throw 2;
+        throw SelectionFull(2);
     boxes.push_back(b);
 }
 
 void SelectionInserter::insert(const Poly& p)
 {
     if (full())
-        throw 3;
+        throw SelectionFull(3);
     polygons.push_back(p);
 }
 

@@ -28,9 +28,10 @@
 //
 // GUI thread only; no threads, no locks of their own (the cell box is
 // computed under the cell's mutex). The walks stop only by the list's
-// throw when it is full.
+// SelectionFull when it is full.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "model/cell.h"
@@ -40,11 +41,22 @@
 
 namespace TD::Lithoscan {
 
+// What a full SelectionInserter throws to end the walks: `kind` is the
+// shape that did not fit, 1 for a rectangle, 2 for a box, 3 for a polygon.
+// Callers catch it to report the limit; it is no fault.
+class SelectionFull : public std::exception {
+public:
+    explicit SelectionFull(int kind_) : kind(kind_) {}
+    const char* what() const noexcept override { return "the selection list is full"; }
+
+    int kind;
+};
+
 // The bounded output list of a pair of selection walks (rectangles first,
 // then polygons), owned by the caller. The three lists together never hold
 // more than `limit` shapes: an insertion into a full list appends nothing
-// and throws an int, 1 for a rectangle, 2 for a box, 3 for a polygon, so
-// the lists keep the first `limit` shapes in delivery order.
+// and throws SelectionFull, so the lists keep the first `limit` shapes in
+// delivery order.
 class SelectionInserter {
 public:
     std::vector<Rect> rects;

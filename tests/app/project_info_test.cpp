@@ -2,6 +2,7 @@
 // warnings, progress lines, cell facts, and the project view.
 #include <QTreeWidget>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/project/file_params.h"
 #include "app/project_frame.h"
@@ -185,6 +186,21 @@ TEST_F(InfoPanel, FailedParseShowsParsingFailedAndHandsOverTheLog)
     tree.setCurrentItem(root);
     info.ShowNodeInfo(root);
     EXPECT_TRUE(log_button.isHidden());
+}
+
+// A failure inside the library part ends it with the error's text in red in
+// the pane (no box); what was drawn before stays.
+TEST_F(InfoPanel, LibraryPartFailureIsItsLastLineInRed)
+{
+    const std::string path = write("logged_failing.gds", TD::test::sample_layout());
+    info.SetLogText = [](const std::string&) { throw std::runtime_error("the log pane is gone"); };
+    show_loaded(path);
+    const std::vector<std::string> lines = texts();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], path);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Load time: ", 0), 0u);
+    EXPECT_EQ(lines.back(), "Error: the log pane is gone");
+    EXPECT_EQ(info.Lines().back().colour, red);
 }
 
 TEST_F(InfoPanel, MissingFileIsShownInRedAndLeavesTheGridAlone)

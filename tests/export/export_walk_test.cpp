@@ -258,14 +258,14 @@ TEST(ExportWalk, KeyWithoutOutputThrowsNoSuchLayer)
     try {
         leaf.cell.walk(e, everywhere, LayerSet{4}, 0, 0, 1);
         FAIL() << "no throw";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "no such layer");
+    } catch (const NoSuchLayer& e) {
+        EXPECT_STREQ(e.what(), "no such layer");
     }
     try {
         SubscriptIterator<GdsExport*>(e, 4).put(Rect(0, 0, 1, 1));
         FAIL() << "no throw";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "no such layer");
+    } catch (const NoSuchLayer& e) {
+        EXPECT_STREQ(e.what(), "no such layer");
     }
 }
 

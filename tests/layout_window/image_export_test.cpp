@@ -1,6 +1,7 @@
 // Image export, the clipboard and the Messages tab in a window: the file
-// type chosen in the dialog decides the format, a failed write is reported
-// as such, and the message list is cleared and saved.
+// type chosen in the dialog decides the format, a failed write or a copy
+// without a picture is reported as such, and the message list is cleared and
+// saved (a file that cannot be written is reported too).
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -124,6 +125,18 @@ TEST(ImageExport, CopyPutsExactlyTheCellPictureOnTheClipboard)
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), e.w->cell1_bitmap->Image());
 }
 
+TEST(ImageExport, CopyWithoutAPictureSaysSoAndLeavesTheClipboard)
+{
+    TabWindow t("clipboard_empty"); // never drawn: no picture of cell 1
+    ASSERT_TRUE(!t.w->cell1_bitmap.get() || t.w->cell1_bitmap->Image().isNull());
+    QImage before(4, 3, QImage::Format_RGB32);
+    before.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(before);
+    t.w->CopyClbrdBtnClick();
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"Error: there is no image to copy to clipboard."});
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), before);
+}
+
 TEST(MessagesTab, ClearAndSave)
 {
     TabWindow t("messages");
@@ -143,10 +156,26 @@ TEST(MessagesTab, ClearAndSave)
     EXPECT_EQ(file_bytes(path), "first line\nsecond \xC2\xB5m\n");
     EXPECT_TRUE(t.boxes.file_requests().back().overwrite_prompt);
 
-    // A file that cannot be opened is passed over silently.
-    t.boxes.script_files({"/nonexistent-folder-of-the-tests/m.txt"});
-    t.w->Savemessages1Click();
-    EXPECT_EQ(t.messages().size(), 2u);
+    // A file that cannot be created, or one that takes no bytes, is reported
+    // as one more line; the lines before it stay.
+    struct Failure {
+        std::string path;
+        std::string line;
+    };
+    const Failure failures[] = {
+        {"/nonexistent-folder-of-the-tests/m.txt", "Cannot create file: /nonexistent-folder-of-the-tests/m.txt"},
+        {"/dev/full", "Error: messages were not saved to /dev/full: the file could not be written."},
+    };
+    for (const Failure& f : failures) {
+        if (f.path == "/dev/full" && !std::filesystem::exists(f.path))
+            continue; // a system without a full device
+        const std::vector<std::string> before = t.messages();
+        t.boxes.script_files({f.path});
+        t.w->Savemessages1Click();
+        std::vector<std::string> expected = before;
+        expected.push_back(f.line);
+        EXPECT_EQ(t.messages(), expected) << f.path;
+    }
 
     t.w->BitBtn2Click();
     EXPECT_TRUE(t.w->MessageMemo->toPlainText().isEmpty());

@@ -34,8 +34,8 @@ Selection select(const Cell& c, const Rect& window, unsigned key, int threshold,
     try {
         c.for_each_rect(&s.list, window, key, threshold, depth);
         c.for_each_polygon(&s.list, window, key, threshold, depth);
-    } catch (int code) {
-        s.thrown = code;
+    } catch (const SelectionFull& full) {
+        s.thrown = full.kind;
     }
     return s;
 }
