@@ -8,6 +8,10 @@
 // A plain value: copies copy the offset and whatever the wrapped output
 // shares (the search iterators share their best point and square; a
 // pointer to a selection list shares the list).
+//
+// The offset is the exact sum (PathOffset): only the shapes carried out
+// with it saturate, so a shape past the int range is never moved back into
+// it by a later placement.
 #include "model/subscript_iterator.h"
 #include "model/text_ref.h"
 #include "model/walk_geometry.h"
@@ -18,9 +22,10 @@ namespace TD::Lithoscan {
 template <class I>
 struct OffsetIterator {
     I inner;
-    util::Point<int> offset;
+    PathOffset offset;
 
-    OffsetIterator(const I& i, const util::Point<int>& o) : inner(i), offset(o) {}
+    OffsetIterator(const I& i, const util::Point<int>& o) : inner(i), offset(path_offset(o)) {}
+    OffsetIterator(const I& i, const PathOffset& o) : inner(i), offset(o) {}
 
     void visit(const util::Rect<int>& r) { deliver(inner, moved(r, offset)); }
     void visit(const util::Polygon<int>& p)
@@ -54,7 +59,7 @@ OffsetIterator<I> placed_iterator(const I& it, const util::Point<int>& o)
 template <class I>
 OffsetIterator<I> placed_iterator(const OffsetIterator<I>& w, const util::Point<int>& o)
 {
-    return {w.inner, moved(w.offset, o)};
+    return {w.inner, path_plus(w.offset, o)};
 }
 
 template <class I>

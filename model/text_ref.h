@@ -25,6 +25,11 @@ struct TextRef {
                  util::saturate_to_int(std::int64_t{r.position.y} + d.y)},
                 r.text};
     }
+    // Moved by a walk's exact path offset; the sum saturates once.
+    friend TextRef operator+(const TextRef& r, const util::Point<std::int64_t>& d)
+    {
+        return {{util::saturate_to_int(r.position.x + d.x), util::saturate_to_int(r.position.y + d.y)}, r.text};
+    }
 };
 
 // Position multiplied by a placement matrix, rounded with floor(v + 0.5).

@@ -2,7 +2,8 @@
 // The walk's output inside a cell reached through at least one placement
 // with a matrix: the wrapped output, an offset and the accumulated matrix.
 // A point v of the current cell lies at R(matrix v) + offset in the frame
-// where the walk began, R(a) = floor(a + 0.5) per coordinate, saturating.
+// where the walk began, R(a) = floor(a + 0.5) per coordinate, the sum
+// saturating at the int range once, at the end.
 //
 // Shapes are carried out to that frame just before they are handed on: a
 // rectangle becomes the four-vertex box (x0, y0), (x1, y0), (x1, y1),
@@ -21,12 +22,16 @@ namespace TD::Lithoscan {
 template <class I, class M = Transform>
 struct TransformIterator {
     I inner;
-    util::Point<int> offset;
+    // The exact sum, as in OffsetIterator; a carried point saturates.
+    PathOffset offset;
     M matrix;
 
-    TransformIterator(const I& i, const util::Point<int>& o, const M& m) : inner(i), offset(o), matrix(m) {}
+    TransformIterator(const I& i, const util::Point<int>& o, const M& m) : inner(i), offset(path_offset(o)), matrix(m)
+    {
+    }
+    TransformIterator(const I& i, const PathOffset& o, const M& m) : inner(i), offset(o), matrix(m) {}
 
-    util::Point<int> carry(const util::Point<int>& v) const { return moved(util::transform_point(matrix, v), offset); }
+    util::Point<int> carry(const util::Point<int>& v) const { return carried(matrix, v, offset); }
 
     void visit(const util::Rect<int>& r)
     {
@@ -75,7 +80,7 @@ TransformIterator<I> placed_iterator(const I& it, const util::Point<int>& o, con
 template <class I>
 TransformIterator<I> placed_iterator(const OffsetIterator<I>& w, const util::Point<int>& o, const Transform& n)
 {
-    return {w.inner, moved(w.offset, o), n};
+    return {w.inner, path_plus(w.offset, o), n};
 }
 
 // Below a matrix M, a placement offset is turned by M and rounded before it
@@ -83,14 +88,14 @@ TransformIterator<I> placed_iterator(const OffsetIterator<I>& w, const util::Poi
 template <class I, class M>
 TransformIterator<I, M> placed_iterator(const TransformIterator<I, M>& w, const util::Point<int>& o)
 {
-    return {w.inner, moved(w.offset, util::transform_point(w.matrix, o)), w.matrix};
+    return {w.inner, path_plus(w.offset, w.matrix, o), w.matrix};
 }
 
 template <class I, class M>
 TransformIterator<I, M> placed_iterator(const TransformIterator<I, M>& w, const util::Point<int>& o,
                                         const Transform& n)
 {
-    return {w.inner, moved(w.offset, util::transform_point(w.matrix, o)), w.matrix * n};
+    return {w.inner, path_plus(w.offset, w.matrix, o), w.matrix * n};
 }
 
 template <class I, class M>

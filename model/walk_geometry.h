@@ -6,6 +6,7 @@
 // chain that would carry a coordinate past it clamps instead of wrapping;
 // matrix products round with floor(v + 0.5) and saturate the same way.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "util/geometry.h"
@@ -27,6 +28,80 @@ inline util::Point<int> moved(const util::Point<int>& p, const util::Point<int>&
 inline util::Rect<int> moved(const util::Rect<int>& r, const util::Point<int>& d)
 {
     return {add_saturated(r.x0, d.x), add_saturated(r.y0, d.y), add_saturated(r.x1, d.x), add_saturated(r.y1, d.y)};
+}
+
+// The offset a walk has summed along the placements above the current cell.
+// It is kept exact (in 64 bits, a turned offset rounded like a point), and
+// only a coordinate carried out with it saturates: a chain whose partial
+// sums leave the int range, or come back into it, still puts a shape where
+// the exact sum does, so a shape wholly past the range ends as a box without
+// area there, never moved back into it. Sums are held within +-2^61, far
+// past any coordinate that can come back into the int range.
+using PathOffset = util::Point<std::int64_t>;
+
+inline constexpr std::int64_t path_offset_limit = std::int64_t{1} << 61;
+
+inline std::int64_t clamp_path(std::int64_t v) { return std::clamp(v, -path_offset_limit, path_offset_limit); }
+
+// floor(v + 0.5) in 64 bits, held within the path limit; NaN gives 0.
+inline std::int64_t round_half_up_wide(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::floor(v + 0.5);
+    if (r >= static_cast<double>(path_offset_limit))
+        return path_offset_limit;
+    if (r <= -static_cast<double>(path_offset_limit))
+        return -path_offset_limit;
+    return static_cast<std::int64_t>(r);
+}
+
+inline PathOffset path_offset(const util::Point<int>& o) { return {o.x, o.y}; }
+
+// The path offset one placement further down: o added exactly.
+inline PathOffset path_plus(const PathOffset& p, const util::Point<int>& o)
+{
+    return {clamp_path(p.x + o.x), clamp_path(p.y + o.y)};
+}
+
+// m * v rounded with floor(v + 0.5) per coordinate, not saturated.
+inline PathOffset transform_wide(const util::Matrix2& m, const util::Point<int>& v)
+{
+    const double x = v.x, y = v.y;
+    return {round_half_up_wide(m.m[0][0] * x + m.m[0][1] * y), round_half_up_wide(m.m[1][0] * x + m.m[1][1] * y)};
+}
+
+// Below a matrix m: a placement offset o is turned and rounded, then added.
+inline PathOffset path_plus(const PathOffset& p, const util::Matrix2& m, const util::Point<int>& o)
+{
+    const PathOffset t = transform_wide(m, o);
+    return {clamp_path(p.x + t.x), clamp_path(p.y + t.y)};
+}
+
+// A point of the current cell carried out by a path offset: the one step
+// that saturates.
+inline util::Point<int> moved(const util::Point<int>& p, const PathOffset& d)
+{
+    return {util::saturate_to_int(p.x + d.x), util::saturate_to_int(p.y + d.y)};
+}
+
+inline util::Rect<int> moved(const util::Rect<int>& r, const PathOffset& d)
+{
+    return {util::saturate_to_int(r.x0 + d.x), util::saturate_to_int(r.y0 + d.y), util::saturate_to_int(r.x1 + d.x),
+            util::saturate_to_int(r.y1 + d.y)};
+}
+
+inline void move(util::Polygon<int>& p, const PathOffset& d)
+{
+    for (auto& v : p)
+        v = moved(v, d);
+}
+
+// v through m (rounded, not saturated), then moved by d and saturated.
+inline util::Point<int> carried(const util::Matrix2& m, const util::Point<int>& v, const PathOffset& d)
+{
+    const PathOffset t = transform_wide(m, v);
+    return {util::saturate_to_int(t.x + d.x), util::saturate_to_int(t.y + d.y)};
 }
 
 // r moved by -d: a window taken into a placed cell's coordinates.

@@ -34,13 +34,13 @@ namespace text_walk {
 // How an output carries a point of the current cell into the walk's start
 // frame: unchanged, moved, or turned and moved as TransformIterator does.
 struct Frame {
-    util::Point<int> offset{0, 0};
+    PathOffset offset{0, 0};
     Transform matrix{1, 0, 0, 1};
     bool turned = false;
 
     util::Point<int> carry(const util::Point<int>& p) const
     {
-        return moved(turned ? util::transform_point(matrix, p) : p, offset);
+        return turned ? carried(matrix, p, offset) : moved(p, offset);
     }
 };
 

@@ -118,7 +118,7 @@ void put_text(const OffsetIterator<I>& w, const TextRef& t)
 template <class I, class M>
 void put_text(const TransformIterator<I, M>& w, const TextRef& t)
 {
-    put_text(w.inner, (w.matrix * t) + w.offset);
+    put_text(w.inner, TextRef(w.carry(t.position), t.text));
 }
 
 // Frames of placements, delivered in the coordinates of the top cell.
@@ -135,24 +135,23 @@ inline void put_outline(const ProxyOutput& out, const Instance<Cell*, Transform>
 template <class I>
 void put_outline(const OffsetIterator<I>& w, const Instance<Cell*>& p)
 {
-    put_outline(w.inner, Instance<Cell*>(moved(w.offset, p.offset), p.cell));
+    put_outline(w.inner, Instance<Cell*>(moved(p.offset, w.offset), p.cell));
 }
 template <class I>
 void put_outline(const OffsetIterator<I>& w, const Instance<Cell*, Transform>& p)
 {
-    put_outline(w.inner, Instance<Cell*, Transform>(moved(w.offset, p.offset), p.cell, p.matrix));
+    put_outline(w.inner, Instance<Cell*, Transform>(moved(p.offset, w.offset), p.cell, p.matrix));
 }
 template <class I, class M>
 void put_outline(const TransformIterator<I, M>& w, const Instance<Cell*>& p)
 {
     put_outline(w.inner,
-                Instance<Cell*, Transform>(moved(w.offset, util::transform_point(w.matrix, p.offset)), p.cell, w.matrix));
+                Instance<Cell*, Transform>(w.carry(p.offset), p.cell, w.matrix));
 }
 template <class I, class M>
 void put_outline(const TransformIterator<I, M>& w, const Instance<Cell*, Transform>& p)
 {
-    put_outline(w.inner, Instance<Cell*, Transform>(moved(w.offset, util::transform_point(w.matrix, p.offset)),
-                                                    p.cell, w.matrix * p.matrix));
+    put_outline(w.inner, Instance<Cell*, Transform>(w.carry(p.offset), p.cell, w.matrix * p.matrix));
 }
 
 } // namespace TD::Lithoscan

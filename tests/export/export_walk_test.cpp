@@ -172,6 +172,54 @@ TEST(ExportWalk, TouchingPlacementIsNotVisited)
     EXPECT_TRUE(layers.at(1).texts.empty());
 }
 
+// Placement chains whose partial sums leave the int range: TOP places MID
+// and MID places LEAF, each 2e9 away, so LEAF's own coordinates come out
+// near -2e9 + 4e9 = 2e9. LEAF holds a rectangle and a text that land there,
+// inside the range, and a rectangle that lands at about 4e9, wholly past
+// it. Every shape goes where the exact sum puts it: the first rectangle and
+// the text at their place, the far rectangle nowhere (saturated, it has no
+// area), and never moved back into the range by a clamped partial sum.
+TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
+{
+    constexpr int d = 2'000'000'000;
+    const Transform half_turn(-1, 0, 0, -1);
+    struct Case {
+        const char* name;
+        bool turned; // TOP places MID with a half turn at (0, -d)
+        Rect near_rect;
+        Point text;
+    };
+    const Case cases[] = {
+        {"plain", false, {0, d, 100, d + 100}, {50, d + 50}},
+        // MID's (x, y) lies at (-x, -y - d), so LEAF's at (-x, -y - 2d).
+        {"half turn", true, {-100, -d - 100, 0, -d}, {-50, -d - 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Layout layout;
+        CellView& leaf = layout.cell("LEAF");
+        leaf.cell.add_rect({0, -d, 100, -d + 100}, 1); // lands in range
+        leaf.cell.add_rect({0, -1000, 100, -500}, 1);  // lands past the range
+        std::string t = "T";
+        leaf.cell.add_text({50, -d + 50}, t, 1);
+        layout.cell("MID").add_instance({0, d}, "LEAF");
+        CellView& top = layout.cell("TOP");
+        if (c.turned)
+            top.add_instance({0, -d}, "MID", half_turn);
+        else
+            top.add_instance({0, d}, "MID");
+        ExportOptions o;
+        o.binary = false;
+        o.whole_cell = true;
+        const auto layers = export_and_read(top, dir.file("far.txt").string(), o);
+        ASSERT_EQ(layers.count(1), 1u);
+        EXPECT_EQ(layers.at(1).rects, std::vector<Rect>{c.near_rect});
+        EXPECT_TRUE(layers.at(1).polygons.empty());
+        EXPECT_EQ(layers.at(1).texts, (std::vector<std::pair<Point, std::string>>{{c.text, "T"}}));
+    }
+}
+
 // Sixteen placements and a layer of more than 10000 shapes would be split
 // into work items under a thread budget of 2 or more, and their elements
 // would come out of order. The export walks them inline, in stored order.

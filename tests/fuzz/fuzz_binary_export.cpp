@@ -4,9 +4,11 @@
 // and to an ASCII file; both must read back, and per layer they must hold
 // the shapes (with area) and texts of the cell flattened here, with the
 // same box of shapes. The flattening is done here, shape by shape, by the
-// placement rules of the model (offsets add; below a matrix an offset is
-// turned and rounded; points round with floor(v + 0.5)), without the
-// export's walks.
+// placement rules of the model (offsets add exactly; below a matrix an
+// offset is turned and rounded; points round with floor(v + 0.5) and
+// saturate at the int range once, when carried out), without the export's
+// walks. A shape carried wholly past the int range has no area there and is
+// not counted.
 //
 // A windowed export of the texts alone must hold exactly the flattened
 // texts inside the window, right and top edges excluded.
@@ -76,12 +78,28 @@ using text_walk::Frame;
 
 Frame placed(const Frame& f, const util::Point<int>& o)
 {
-    return {moved(f.offset, f.turned ? util::transform_point(f.matrix, o) : o), f.matrix, f.turned};
+    return {f.turned ? path_plus(f.offset, f.matrix, o) : path_plus(f.offset, o), f.matrix, f.turned};
 }
 
 Frame placed(const Frame& f, const util::Point<int>& o, const Transform& t)
 {
-    return {moved(f.offset, f.turned ? util::transform_point(f.matrix, o) : o), f.turned ? f.matrix * t : t, true};
+    return {f.turned ? path_plus(f.offset, f.matrix, o) : path_plus(f.offset, o), f.turned ? f.matrix * t : t, true};
+}
+
+// A carried polygon that reaches the end of the int range and has no
+// area left (twice its signed area, exact in 128 bits, is zero). Polygons
+// inside the range are judged by their box alone, as before.
+bool clamped_flat(const Poly& q)
+{
+    bool at_bound = false;
+    __int128 twice_area = 0;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const auto& a = q[i];
+        const auto& b = q[(i + 1) % q.size()];
+        at_bound = at_bound || a.x == INT_MIN || a.x == INT_MAX || a.y == INT_MIN || a.y == INT_MAX;
+        twice_area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+    }
+    return at_bound && twice_area == 0;
 }
 
 Rect box_of_points(const util::Point<int>* v, std::size_t n)
@@ -95,10 +113,6 @@ Rect box_of_points(const util::Point<int>* v, std::size_t n)
 class Flattener {
 public:
     bool too_big = false;
-    // A flattened coordinate reached the end of the int range: the shapes
-    // were clamped there, and which clamped shapes a flatten keeps is not
-    // settled (see shapes_comparable).
-    bool clamped = false;
     Summary summary;
     // Every text's layer key and flattened position.
     std::vector<std::pair<unsigned, util::Point<int>>> texts;
@@ -133,7 +147,12 @@ public:
                 Poly q(p);
                 for (auto& v : q)
                     v = f.carry(v);
-                add_shape(s, box_of_points(q.data(), q.size()));
+                // A polygon whose area lies wholly past the int range
+                // (only a spike of it reaches in) collapses there: its box
+                // may keep an area, the polygon has none, and no walk
+                // hands it on.
+                if (!clamped_flat(q))
+                    s.add_shape(box_of_points(q.data(), q.size()));
                 count();
             }
         }
@@ -157,14 +176,8 @@ private:
         util::Point<int> v[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
         for (auto& p : v)
             p = f.carry(p);
-        add_shape(s, box_of_points(v, 4));
+        s.add_shape(box_of_points(v, 4));
         count();
-    }
-    void add_shape(LayerSummary& s, const Rect& b)
-    {
-        if (b.x0 == INT_MIN || b.y0 == INT_MIN || b.x1 == INT_MAX || b.y1 == INT_MAX)
-            clamped = true;
-        s.add_shape(b);
     }
     void count()
     {
@@ -205,13 +218,10 @@ Summary read_summary(const std::string& path, bool& ok)
     return s;
 }
 
-// Layers that hold nothing are the same as missing ones. Without
-// `shapes` only the texts are kept.
-Summary without_empty(Summary s, bool ascii, bool shapes = true)
+// Layers that hold nothing are the same as missing ones.
+Summary without_empty(Summary s, bool ascii)
 {
     for (auto it = s.begin(); it != s.end();) {
-        if (!shapes)
-            it->second = LayerSummary{0, it->second.texts, it->second.ascii_texts, Rect(), false};
         if (ascii)
             it->second.texts = it->second.ascii_texts;
         it->second.ascii_texts = 0;
@@ -304,13 +314,9 @@ void round_trip(const CellView& view, const std::string& folder)
             continue;
         }
         bool read_ok = false;
-        // Shapes that flatten past the int range are clamped there; the
-        // shape walk and this flatten may keep different ones of them
-        // (an open question, reported), so only texts are compared then.
-        const bool shapes = !flat.clamped;
-        const Summary got = without_empty(read_summary(path, read_ok), false, shapes);
+        const Summary got = without_empty(read_summary(path, read_ok), false);
         std::remove(path.c_str());
-        const Summary want = without_empty(flat.summary, !binary, shapes);
+        const Summary want = without_empty(flat.summary, !binary);
         if (!read_ok)
             fail(std::string(binary ? "binary" : "ASCII") + " file does not read back", view.cell.name, want, got);
         if (got != want)

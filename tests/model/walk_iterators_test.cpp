@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <type_traits>
 
 #include "model/offset_iterator.h"
@@ -26,11 +27,15 @@ TEST(PlacedIterator, PlainPlacementsAddUpTheirOffsets)
     RecordingOutput out;
     const auto first = placed_iterator(out, Point(5, 7));
     static_assert(std::is_same_v<decltype(first), const OffsetIterator<RecordingOutput>>);
-    EXPECT_EQ(first.offset, Point(5, 7));
+    EXPECT_EQ(first.offset, PathOffset(5, 7));
     const auto second = placed_iterator(first, Point(-10, 100));
     static_assert(std::is_same_v<decltype(second), const OffsetIterator<RecordingOutput>>);
-    EXPECT_EQ(second.offset, Point(-5, 107));
-    EXPECT_EQ(placed_iterator(second, Point(INT_MAX, INT_MAX)).offset, Point(INT_MAX - 5, INT_MAX)) << "saturates";
+    EXPECT_EQ(second.offset, PathOffset(-5, 107));
+    // The sum stays exact past the int range; only what it carries out
+    // saturates.
+    const auto far = placed_iterator(second, Point(INT_MAX, INT_MAX));
+    EXPECT_EQ(far.offset, PathOffset(std::int64_t{INT_MAX} - 5, std::int64_t{INT_MAX} + 107));
+    EXPECT_EQ(placed_iterator(far, Point(INT_MIN, INT_MIN)).offset, PathOffset(-6, 106)) << "back in range";
 }
 
 TEST(PlacedIterator, AMatrixHandsOverToTheTransformWrapper)
@@ -38,12 +43,12 @@ TEST(PlacedIterator, AMatrixHandsOverToTheTransformWrapper)
     RecordingOutput out;
     const auto direct = placed_iterator(out, Point(1, 2), quarter_turn);
     static_assert(std::is_same_v<decltype(direct), const TransformIterator<RecordingOutput, Transform>>);
-    EXPECT_EQ(direct.offset, Point(1, 2));
+    EXPECT_EQ(direct.offset, PathOffset(1, 2));
     EXPECT_EQ(direct.matrix, quarter_turn);
 
     const auto via_offset = placed_iterator(placed_iterator(out, Point(10, 20)), Point(1, 2), quarter_turn);
     static_assert(std::is_same_v<decltype(via_offset), const TransformIterator<RecordingOutput, Transform>>);
-    EXPECT_EQ(via_offset.offset, Point(11, 22));
+    EXPECT_EQ(via_offset.offset, PathOffset(11, 22));
     EXPECT_EQ(via_offset.matrix, quarter_turn);
 }
 
@@ -53,16 +58,16 @@ TEST(PlacedIterator, BelowAMatrixOffsetsAreTurnedAndMatricesComposeOnTheRight)
     const TransformIterator<RecordingOutput> w(out, Point(100, 0), quarter_turn);
 
     const auto plain = placed_iterator(w, Point(5, 0));
-    EXPECT_EQ(plain.offset, Point(100, 5)) << "(5, 0) turned to (0, 5)";
+    EXPECT_EQ(plain.offset, PathOffset(100, 5)) << "(5, 0) turned to (0, 5)";
     EXPECT_EQ(plain.matrix, quarter_turn);
 
     const auto turned = placed_iterator(w, Point(5, 0), mirror_x);
-    EXPECT_EQ(turned.offset, Point(100, 5));
+    EXPECT_EQ(turned.offset, PathOffset(100, 5));
     EXPECT_EQ(turned.matrix, quarter_turn * mirror_x);
     EXPECT_FALSE(turned.matrix == mirror_x * quarter_turn) << "the two orders differ for these matrices";
 
     const TransformIterator<RecordingOutput> half(out, Point(0, 0), Transform(0.5, 0, 0, 0.5));
-    EXPECT_EQ(placed_iterator(half, Point(5, -5)).offset, Point(3, -2)) << "2.5 rounds to 3, -2.5 to -2";
+    EXPECT_EQ(placed_iterator(half, Point(5, -5)).offset, PathOffset(3, -2)) << "2.5 rounds to 3, -2.5 to -2";
 }
 
 TEST(LayerIterator, IsACopyAtTheTopAndASubscriptBelowAPlacement)
@@ -74,13 +79,13 @@ TEST(LayerIterator, IsACopyAtTheTopAndASubscriptBelowAPlacement)
     static_assert(
         std::is_same_v<decltype(offset_layer), const OffsetIterator<SubscriptIterator<RecordingOutput>>>);
     EXPECT_EQ(offset_layer.inner.key, 7u);
-    EXPECT_EQ(offset_layer.offset, Point(3, 4));
+    EXPECT_EQ(offset_layer.offset, PathOffset(3, 4));
 
     const auto transform_layer = layer_iterator(placed_iterator(out, Point(3, 4), mirror_x), (2u << 16) | 9u);
     static_assert(std::is_same_v<decltype(transform_layer),
                                  const TransformIterator<SubscriptIterator<RecordingOutput>, Transform>>);
     EXPECT_EQ(transform_layer.inner.key, (2u << 16) | 9u);
-    EXPECT_EQ(transform_layer.offset, Point(3, 4));
+    EXPECT_EQ(transform_layer.offset, PathOffset(3, 4));
     EXPECT_EQ(transform_layer.matrix, mirror_x);
 }
 
