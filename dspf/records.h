@@ -87,8 +87,9 @@ struct DspfCell {
     std::vector<DspfNet> nets;
     std::vector<DspfCap> capacitors;
     std::vector<DspfRes> resistors;
-    // Where the names of the records above are stored; made by the first
-    // parse that stores one, shared by copies of the cell.
+    // Where the names of the records above are stored; made by the
+    // subcircuit grammar when it reads the body, shared by copies of the
+    // cell.
     std::shared_ptr<DspfNamePool> names;
 };
 

@@ -114,7 +114,8 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 
         const auto cap_line = util::make_sequence(
             skip, CharRule('C'), identifier_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
-            blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'), blanks);
+            blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'),
+            blanks);
         // "$_#3#4 $SN=M1": either whole, or the position stays after the
         // value; what matched before a break stays assigned.
         const auto annotations = util::make_sequence(

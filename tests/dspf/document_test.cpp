@@ -150,11 +150,13 @@ TEST_F(DspfDocument, LargeFileGivenBackWhileReadLoadsAsTheTextInMemory)
     const auto body = [](std::string& text, int nets) {
         char line[128];
         for (int n = 0; n < nets; ++n) {
-            std::snprintf(line, sizeof line, "*|NET n%d 0.%dPF\n*|P (n%d I 0 %d.5 -%d)\n", n, n % 97, n, n % 50, n % 70);
+            std::snprintf(line, sizeof line, "*|NET n%d 0.%dPF\n*|P (n%d I 0 %d.5 -%d)\n", n, n % 97, n, n % 50,
+                          n % 70);
             text += line;
             for (int k = 0; k < 6; ++k) {
-                std::snprintf(line, sizeof line, "Cg%d_%d n%d:%d %s %d.25e-17\nR%d_%d n%d:%d n%d:%d %d.5 $_#%d#%d $SN=M%d\n",
-                              n, k, n, k, k % 2 ? "0" : "XI1/MM2:S", k + 1, n, k, n, k, n, k + 1, k + 3, k, k + 1, n);
+                std::snprintf(line, sizeof line,
+                              "Cg%d_%d n%d:%d %s %d.25e-17\nR%d_%d n%d:%d n%d:%d %d.5 $_#%d#%d $SN=M%d\n", n, k, n, k,
+                              k % 2 ? "0" : "XI1/MM2:S", k + 1, n, k, n, k, n, k + 1, k + 3, k, k + 1, n);
                 text += line;
             }
         }
