@@ -2,8 +2,10 @@
 // temporary folder (or reads the file named on the command line), loads it
 // a few times with the DSPF reader and prints the best time and MB/s, by the
 // wall clock and by the processor time of the loading thread (which a busy
-// machine inflates less), and the peak resident memory of a load (the process's high-water mark, reset
-// before each load) with its ratio to the file size.
+// machine inflates less), and the peak resident memory of a load with its
+// ratio to the file size. Each load runs in a process of its own, and its
+// peak is that process's high-water mark: the program and its libraries
+// (resident_before_load) included. Then what the document keeps, by kind.
 // Target: at least 300 MB/s on one core, peak memory at most 1.5 times the
 // file size.
 //
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "dspf/dspf.h"
@@ -122,15 +125,16 @@ std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes
     return out;
 }
 
-// The high-water mark of the resident memory, in bytes, since the last
-// reset (Linux; 0 where it cannot be read).
-std::size_t peak_resident_bytes()
+// A "Vm" line of /proc/self/status in bytes (Linux; 0 where it cannot be
+// read): VmHWM is the high-water mark of the resident memory since the last
+// reset, VmRSS the resident memory now.
+std::size_t status_bytes(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024u;
+        if (line.rfind(key, 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(key.size()))) * 1024u;
     return 0;
 }
 
@@ -145,6 +149,104 @@ double thread_seconds()
 void reset_peak_resident()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// What a loaded document holds, by kind, in bytes of allocated room (the
+// capacity of the lists, whose pages are all written, and the pin lists'
+// heap block headers; the names written into the pools).
+struct Kept {
+    std::size_t nets = 0;
+    std::size_t pin_lists = 0;
+    std::size_t capacitors = 0;
+    std::size_t resistors = 0;
+    std::size_t names = 0;
+
+    void add(const TD::Lithoscan::DspfCell& cell)
+    {
+        constexpr std::size_t heap_header = 16;
+        nets += cell.nets.capacity() * sizeof(TD::Lithoscan::DspfNet);
+        for (const auto& net : cell.nets) {
+            const auto list = [](const auto& v) {
+                return v.capacity() == 0 ? 0 : v.capacity() * sizeof(v[0]) + heap_header;
+            };
+            pin_lists += list(net.pins) + list(net.inst_pins) + list(net.sub_nodes);
+        }
+        capacitors += cell.capacitors.capacity() * sizeof(TD::Lithoscan::DspfCap);
+        resistors += cell.resistors.capacity() * sizeof(TD::Lithoscan::DspfRes);
+        names += cell.names ? cell.names->used() : 0;
+    }
+
+    void print(double megabytes) const
+    {
+        const auto line = [megabytes](const char* what, std::size_t bytes) {
+            std::printf("kept_%s_MB\t%.1f\t%.2f\n", what, static_cast<double>(bytes) / 1e6,
+                        static_cast<double>(bytes) / 1e6 / megabytes);
+        };
+        line("nets", nets);
+        line("pin_lists", pin_lists);
+        line("capacitors", capacitors);
+        line("resistors", resistors);
+        line("names", names);
+        line("total", nets + pin_lists + capacitors + resistors + names);
+    }
+};
+
+// One load, measured in a process of its own, so that memory an earlier
+// load freed but the allocator kept does not count.
+struct LoadRun {
+    double seconds = 0.0;
+    double cpu_seconds = 0.0;
+    std::size_t peak = 0;            // the high-water mark of the resident memory
+    std::size_t resident_before = 0; // the process's resident memory before the load
+    std::size_t nets = 0;
+    std::size_t elements = 0;
+    bool complete = false;
+    Kept kept;
+};
+
+LoadRun load(const char* path)
+{
+    LoadRun run;
+    reset_peak_resident();
+    run.resident_before = status_bytes("VmRSS:");
+    const double cpu_start = thread_seconds();
+    const auto start = std::chrono::steady_clock::now();
+    const TD::Lithoscan::Dspf dspf(path);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    run.cpu_seconds = thread_seconds() - cpu_start;
+    run.seconds = took.count();
+    run.peak = status_bytes("VmHWM:");
+    run.complete = !dspf.has_error();
+    for (const auto& cell : dspf.cells) {
+        run.nets += cell.nets.size();
+        run.elements += cell.capacitors.size() + cell.resistors.size();
+        for (const auto& net : cell.nets)
+            run.elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
+        run.kept.add(cell);
+    }
+    return run;
+}
+
+// Runs load() in a child process and passes its figures back by a pipe.
+bool load_in_child(const char* path, LoadRun& out)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const LoadRun run = load(path);
+        const bool sent = ::write(ends[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    const bool got = child > 0 && ::read(ends[0], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+    ::close(ends[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -180,36 +282,25 @@ int main(int argc, char** argv)
 
     double best = 1e30;
     double best_cpu = 1e30;
-    std::size_t peak = 0;
-    std::size_t nets = 0;
-    std::size_t elements = 0;
-    bool complete = true;
+    LoadRun last;
     for (int run = 0; run < kRuns; ++run) {
-        reset_peak_resident();
-        const double cpu_start = thread_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        const TD::Lithoscan::Dspf dspf(path.c_str());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best_cpu = std::min(best_cpu, thread_seconds() - cpu_start);
-        best = std::min(best, took.count());
-        peak = std::max(peak, peak_resident_bytes());
-        complete = !dspf.has_error();
-        nets = elements = 0;
-        for (const auto& cell : dspf.cells) {
-            nets += cell.nets.size();
-            elements += cell.capacitors.size() + cell.resistors.size();
-            for (const auto& net : cell.nets)
-                elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
+        if (!load_in_child(path.c_str(), last)) {
+            std::fprintf(stderr, "the loading process failed\n");
+            return 2;
         }
+        best = std::min(best, last.seconds);
+        best_cpu = std::min(best_cpu, last.cpu_seconds);
     }
     if (made)
         std::filesystem::remove(path);
 
-    std::printf("file\t%s\nmegabytes\t%.1f\nnets\t%zu\nlines_read\t%zu\ncomplete\t%d\n", path.c_str(), megabytes, nets,
-                elements, complete ? 1 : 0);
+    std::printf("file\t%s\nmegabytes\t%.1f\nnets\t%zu\nlines_read\t%zu\ncomplete\t%d\n", path.c_str(), megabytes,
+                last.nets, last.elements, last.complete ? 1 : 0);
     std::printf("seconds\t%.3f\nMB_per_s\t%.1f\n", best, megabytes / best);
     std::printf("cpu_seconds\t%.3f\ncpu_MB_per_s\t%.1f\n", best_cpu, megabytes / best_cpu);
-    std::printf("peak_MB\t%.1f\npeak_per_file_size\t%.2f\n", static_cast<double>(peak) / 1e6,
-                static_cast<double>(peak) / 1e6 / megabytes);
-    return complete ? 0 : 1;
+    std::printf("peak_MB\t%.1f\npeak_per_file_size\t%.2f\n", static_cast<double>(last.peak) / 1e6,
+                static_cast<double>(last.peak) / 1e6 / megabytes);
+    std::printf("resident_before_load_MB\t%.1f\n", static_cast<double>(last.resident_before) / 1e6);
+    last.kept.print(megabytes);
+    return last.complete ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "dspf/dspf.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "dspf/file_rule.h"
 #include "util/file_helpers.h"
@@ -17,27 +17,19 @@ void reset_dspf_header()
 
 Dspf::Dspf(const char* path)
 {
-    if (!path || !util::read_whole_file(path, text_, text_size_)) {
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;
+    if (!path || !util::read_whole_file(path, text, size)) {
         error_from = unreadable_file;
         return;
     }
-    parse_own_text();
+    DspfTextRelease release(text.get());
+    parse(text.get(), text.get() + size, &release);
 }
 
-void Dspf::parse_text(const char* first, const char* last)
+void Dspf::parse(const char* first, const char* last, DspfTextRelease* release)
 {
-    text_size_ = static_cast<std::size_t>(last - first);
-    text_ = std::make_unique_for_overwrite<char[]>(text_size_);
-    if (text_size_ != 0)
-        std::memcpy(text_.get(), first, text_size_);
-    parse_own_text();
-}
-
-void Dspf::parse_own_text()
-{
-    const char* first = text_.get();
-    const char* last = first + text_size_;
-    const util::Match<const char*> r = DspfFileRule(this).parse(first, last);
+    const util::Match<const char*> r = DspfFileRule(this, release).parse(first, last);
     if (r.matched && r.stop == last)
         return;
     const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(r.stop - first), error_before_bytes);

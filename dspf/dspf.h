@@ -1,18 +1,19 @@
 #pragma once
 // One DSPF parasitics file, read whole and parsed once.
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dspf/records.h"
+#include "dspf/text_release.h"
 
 namespace TD::Lithoscan {
 
 // The subcircuits of one DSPF file with the names of its ".GLOBAL" line.
 // Made in one step from a path and only read afterwards; never copied.
-// It keeps the file's bytes, read once into one buffer of the file's size:
-// the names of its line records are views into them.
+// The file is read once into one buffer of its size, which is given back
+// while it is parsed and freed afterwards: the names of the line records
+// are kept in their cells' name pools.
 //
 // When reading stopped before the end of the text, `error_before` holds
 // the (at most 60) bytes just before the stop and `error_from` the (at
@@ -51,15 +52,13 @@ public:
     std::string error_before;
     std::string error_from;
 
-    // Parses a copy of [first, last) (the whole file) into this freshly made
-    // document and cuts the error excerpts around where reading stopped.
-    void parse_text(const char* first, const char* last);
+    // Parses [first, last) (the whole file) into this freshly made document
+    // and cuts the error excerpts around where reading stopped. Nothing of
+    // the text is kept.
+    void parse_text(const char* first, const char* last) { parse(first, last, nullptr); }
 
 private:
-    void parse_own_text();
-
-    std::unique_ptr<char[]> text_;
-    std::size_t text_size_ = 0;
+    void parse(const char* first, const char* last, DspfTextRelease* release);
 };
 
 } // namespace TD::Lithoscan

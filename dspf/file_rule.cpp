@@ -112,8 +112,11 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
 
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
         for (;;) {
+            // Whether a subcircuit begins here is asked before it is read:
+            // its text may be given back while it is read.
+            const bool opened = opening.parse(pos, last).matched;
             DspfCell cell;
-            const util::Match<const char*> s = DspfSubcktRule(&cell).parse(pos, last);
+            const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
             if (s.matched) {
                 document->cells.push_back(std::move(cell));
                 pos = s.stop;
@@ -121,7 +124,7 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
             }
             // No subcircuit here: the text goes on to the ending. One that
             // had begun and broke off is an error, wherever it stopped.
-            if (opening.parse(pos, last).matched)
+            if (opened)
                 return {false, s.stop};
             pos = s.stop;
             break;

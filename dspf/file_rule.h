@@ -1,6 +1,7 @@
 #pragma once
 // The top level of a DSPF file: header, ".GLOBAL", subcircuits, ".END".
 #include "dspf/records.h"
+#include "dspf/text_release.h"
 #include "grammar/match.h"
 
 namespace TD::Lithoscan {
@@ -35,11 +36,17 @@ struct DspfHeaderRule {
 // does not consume lies after it. The result is not matched when a
 // subcircuit that had begun (its ".subckt" keyword read) failed; the stop
 // is then where that subcircuit failed, possibly the end of the text, and
-// the partial cell is dropped while the cells before it stay.
+// the partial cell is dropped while the cells before it stay. A `release`
+// is handed to the subcircuits, and nothing before their records is read
+// again.
 struct DspfFileRule {
     Dspf* document = nullptr;
+    DspfTextRelease* release = nullptr;
 
-    explicit DspfFileRule(Dspf* document_) : document(document_) {}
+    explicit DspfFileRule(Dspf* document_, DspfTextRelease* release_ = nullptr)
+        : document(document_), release(release_)
+    {
+    }
 
     util::Match<const char*> parse(const char* first, const char* last) const;
 };

@@ -1,8 +1,7 @@
 #pragma once
 // What every DSPF grammar shares: skipped lines, node names, and the action
-// that points a record name into the text.
+// that stores a record name in its cell's name pool.
 #include <string>
-#include <string_view>
 
 #include "dspf/records.h"
 #include "grammar/actions.h"
@@ -12,16 +11,16 @@
 
 namespace TD::Lithoscan {
 
-// Sets `*target` to a view of the matched bytes: a record's name points into
-// the text its document keeps instead of holding a copy.
-struct AssignViewAction {
-    std::string_view* target = nullptr;
+// Stores the matched bytes in `pool` and sets `*target` to their name.
+struct AssignNameAction {
+    DspfName* target = nullptr;
+    DspfNamePool* pool = nullptr;
 
-    explicit AssignViewAction(std::string_view* target_) : target(target_) {}
+    AssignNameAction(DspfName* target_, DspfNamePool* pool_) : target(target_), pool(pool_) {}
 
     void operator()(const char* first, const char* stop) const
     {
-        *target = std::string_view(first, static_cast<std::size_t>(stop - first));
+        *target = pool->add(first, static_cast<std::size_t>(stop - first));
     }
 };
 
@@ -56,7 +55,8 @@ struct DspfSkipLineRule {
 // the last one is taken too), then optionally the device-finger delimiter
 // and digits, then optionally the pin delimiter and an identifier
 // ("X1/M2~3:D"). Never fails; at a byte that begins none of these it gives
-// the empty name. The target, if any, is set to view the whole matched text.
+// the empty name. The target, if any, is set to the whole matched text,
+// stored in `pool`.
 //
 // The three characters are read from the process-wide header when the rule
 // is made, and the grammars make one for each node they read, so a header
@@ -64,13 +64,14 @@ struct DspfSkipLineRule {
 // character that is still 0 only matches a NUL byte, so in practice its
 // part is absent.
 struct DspfNodeNameRule {
-    std::string_view* target = nullptr;
+    DspfName* target = nullptr;
+    DspfNamePool* pool = nullptr;
     char divider = dspf_header.divider;
     char delimiter = dspf_header.delimiter;
     char finger_delimiter = dspf_header.finger_delimiter;
 
     DspfNodeNameRule() = default;
-    explicit DspfNodeNameRule(std::string_view* target_) : target(target_) {}
+    DspfNodeNameRule(DspfName* target_, DspfNamePool* pool_) : target(target_), pool(pool_) {}
 
     template <class It>
     util::Match<It> parse(It first, It last) const
@@ -82,7 +83,7 @@ struct DspfNodeNameRule {
             OptionalRule(SequenceRule(CharRule(delimiter), IdentifierRule{})));
         if (!target)
             return name.parse(first, last);
-        return ActionRule(name, AssignViewAction(target)).parse(first, last);
+        return ActionRule(name, AssignNameAction(target, pool)).parse(first, last);
     }
 };
 

@@ -73,7 +73,7 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     const SpaceRule blanks;
 
     double net_multiplier = 1.0;
-    const auto net_line = util::make_sequence(skip, LiteralRule("*|NET"), blanks, DspfNodeNameRule(&net->name),
+    const auto net_line = util::make_sequence(skip, LiteralRule("*|NET"), blanks, DspfNodeNameRule(&net->name, pool),
                                               blanks, capacitance(&net->capacitance, &net_multiplier), blanks);
     const util::Match<const char*> r = net_line.parse(first, last);
     if (!r.matched)
@@ -90,18 +90,18 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     double inst_multiplier = 1.0;
 
     const auto p_line = util::make_sequence(
-        skip, LiteralRule("*|P"), blanks, CharRule('('), blanks, DspfNodeNameRule(&pin.name), blanks,
+        skip, LiteralRule("*|P"), blanks, CharRule('('), blanks, DspfNodeNameRule(&pin.name, pool), blanks,
         util::AnyCharRule(&pin.type), blanks, capacitance(&pin.capacitance, &pin_multiplier),
         position(&pin.x, &pin.y), blanks, CharRule(')'), blanks);
     // The instance name and the pin name on the instance are read, not kept.
     const auto i_line = util::make_sequence(
-        skip, LiteralRule("*|I"), blanks, CharRule('('), blanks, DspfNodeNameRule(&inst_pin.name), blanks,
+        skip, LiteralRule("*|I"), blanks, CharRule('('), blanks, DspfNodeNameRule(&inst_pin.name, pool), blanks,
         DspfNodeNameRule(), blanks, util::IdentifierRule{}, blanks, util::AnyCharRule(&inst_pin.type), blanks,
         capacitance(&inst_pin.capacitance, &inst_multiplier), position(&inst_pin.x, &inst_pin.y), blanks,
         CharRule(')'), blanks);
     // The position brings its own blanks: none between name and position.
     const auto s_line = util::make_sequence(skip, LiteralRule("*|S"), blanks, CharRule('('), blanks,
-                                            DspfNodeNameRule(&sub_node.name), position(&sub_node.x, &sub_node.y),
+                                            DspfNodeNameRule(&sub_node.name, pool), position(&sub_node.x, &sub_node.y),
                                             blanks, CharRule(')'), blanks);
 
     util::Match<const char*> c = r;

@@ -7,7 +7,7 @@ namespace TD::Lithoscan {
 
 // Reads a "*|NET name capacitance" line and then any number of "*|P",
 // "*|I" and "*|S" lines, in any order, into the net it is bound to (owned
-// by the caller). Matches exactly when the "*|NET" line matches; a failed
+// by the caller), its names into `pool`. Matches exactly when the "*|NET" line matches; a failed
 // "*|NET" line stops where its failing element began, and what it stored
 // in the net stays there (the caller drops the net).
 //
@@ -23,8 +23,9 @@ namespace TD::Lithoscan {
 // on every line ("0.5aF" is 5e-19 on a pin line too).
 struct DspfNetRule {
     DspfNet* net = nullptr;
+    DspfNamePool* pool = nullptr;
 
-    explicit DspfNetRule(DspfNet* net_) : net(net_) {}
+    DspfNetRule(DspfNet* net_, DspfNamePool* pool_) : net(net_), pool(pool_) {}
 
     util::Match<const char*> parse(const char* first, const char* last) const;
 };

@@ -7,14 +7,16 @@
 // its pins, instance pins and sub-nodes. Records with equal names all stay.
 // Texts are the file's bytes as matched. The names of the line records
 // (nets, pins, capacitors, resistors: millions in an extracted file) are
-// views into the text their document keeps, valid as long as the document;
-// a subcircuit's own texts and the header are strings. Electrical values
+// DspfNames stored in the name pool of their cell, valid as long as the
+// cell or a copy of it; a subcircuit's own texts and the header are strings. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
 // Coordinates are in the file's length unit (micrometres);
 // `dspf_no_position` in a coordinate means the file gave none.
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "dspf/dspf_name.h"
 
 namespace TD::Lithoscan {
 
@@ -24,7 +26,7 @@ inline constexpr double dspf_no_position = 1e99;
 
 // A "*|P" line: a pin of the subcircuit.
 struct DspfPin {
-    std::string_view name;
+    DspfName name;
     char type = 0;             // the one type byte as written; nothing interprets it
     double capacitance = 0.0;
     double x = 0.0;
@@ -34,7 +36,7 @@ struct DspfPin {
 // A "*|I" line: a pin of an instance. `name` is the line's first field;
 // the instance and pin names after it are not kept.
 struct DspfInstPin {
-    std::string_view name;
+    DspfName name;
     char type = 0;
     double capacitance = 0.0;
     double x = 0.0;
@@ -43,33 +45,33 @@ struct DspfInstPin {
 
 // A "*|S" line: a sub-node of the net.
 struct DspfSPin {
-    std::string_view name;
+    DspfName name;
     double x = 0.0;
     double y = 0.0;
 };
 
 // A capacitor line; `name` is without its leading "C".
 struct DspfCap {
-    std::string_view name;
-    std::string_view node1;
-    std::string_view node2;
+    DspfName name;
+    DspfName node1;
+    DspfName node2;
     double value = 0.0;
 };
 
 // A resistor line; `name` is without its leading "R". `annotation1` is the
 // text after "$_#", `annotation2` the name after "$SN =".
 struct DspfRes {
-    std::string_view name;
-    std::string_view node1;
-    std::string_view node2;
-    std::string_view annotation1;
-    std::string_view annotation2;
+    DspfName name;
+    DspfName node1;
+    DspfName node2;
+    DspfName annotation1;
+    DspfName annotation2;
     double value = 0.0;
 };
 
 // A net block: the "*|NET" line and the pin lines after it.
 struct DspfNet {
-    std::string_view name;
+    DspfName name;
     double capacitance = 0.0; // the total of the "*|NET" line
     std::vector<DspfPin> pins;
     std::vector<DspfInstPin> inst_pins;
@@ -85,6 +87,10 @@ struct DspfCell {
     std::vector<DspfNet> nets;
     std::vector<DspfCap> capacitors;
     std::vector<DspfRes> resistors;
+    // Where the names of the records above are stored; made by the
+    // subcircuit grammar when it reads the body, shared by copies of the
+    // cell.
+    std::shared_ptr<DspfNamePool> names;
 };
 
 // The header of the DSPF file last read. One instance for the process,

@@ -28,9 +28,9 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
-auto identifier_into(std::string_view* target)
+auto identifier_into(DspfName* target, DspfNamePool* pool)
 {
-    return ActionRule(IdentifierRule{}, AssignViewAction(target));
+    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool));
 }
 
 // Makes room for the nets, capacitors and resistors of the body that
@@ -103,6 +103,9 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 
     if (h.matched) {
         reserve_body(*cell, pos, last);
+        if (!cell->names)
+            cell->names = std::make_shared<DspfNamePool>();
+        DspfNamePool* const pool = cell->names.get();
         DspfNet net;
         DspfCap cap;
         DspfRes res;
@@ -110,18 +113,19 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         double res_multiplier = 1.0;
 
         const auto cap_line = util::make_sequence(
-            skip, CharRule('C'), identifier_into(&cap.name), blanks, DspfNodeNameRule(&cap.node1), blanks,
-            DspfNodeNameRule(&cap.node2), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'), blanks);
+            skip, CharRule('C'), identifier_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
+            blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'),
+            blanks);
         // "$_#3#4 $SN=M1": either whole, or the position stays after the
         // value; what matched before a break stays assigned.
         const auto annotations = util::make_sequence(
             blanks, LiteralRule("$_#"),
             ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
-                       AssignViewAction(&res.annotation1)),
-            blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2));
+                       AssignNameAction(&res.annotation1, pool)),
+            blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2, pool));
         const auto res_line = util::make_sequence(
-            skip, CharRule('R'), identifier_into(&res.name), blanks, DspfNodeNameRule(&res.node1), blanks,
-            DspfNodeNameRule(&res.node2), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
+            skip, CharRule('R'), identifier_into(&res.name, pool), blanks, DspfNodeNameRule(&res.node1, pool),
+            blanks, DspfNodeNameRule(&res.node2, pool), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
             OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
 
         // Each pass: a net block, else a capacitor line, else a resistor
@@ -129,7 +133,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         // resistor attempt is where ".ENDS" is sought.
         for (;;) {
             net = DspfNet{};
-            util::Match<const char*> m = DspfNetRule(&net).parse(pos, last);
+            util::Match<const char*> m = DspfNetRule(&net, pool).parse(pos, last);
             if (m.matched)
                 cell->nets.push_back(std::move(net));
             else
@@ -139,6 +143,8 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
             pos = m.stop;
             if (!m.matched)
                 break;
+            if (release)
+                release->passed(pos);
         }
     }
     return util::SequenceRule(skip, LiteralRule(".ENDS")).parse(pos, last);

@@ -1,6 +1,7 @@
 #pragma once
 // One subcircuit of a DSPF file, ".SUBCKT" through ".ENDS".
 #include "dspf/records.h"
+#include "dspf/text_release.h"
 #include "grammar/match.h"
 
 namespace TD::Lithoscan {
@@ -18,11 +19,14 @@ namespace TD::Lithoscan {
 // A resistor line needs its line feed: everything after its value and
 // annotations up to and including the next line feed is passed over.
 // Capacitor and resistor values are multiplied by their scale suffix once
-// the line matched.
+// the line matched. The names of the records go into the cell's name pool,
+// made here when the cell has none. With a `release`, it is told the
+// position after every record kept.
 struct DspfSubcktRule {
     DspfCell* cell = nullptr;
+    DspfTextRelease* release = nullptr;
 
-    explicit DspfSubcktRule(DspfCell* cell_) : cell(cell_) {}
+    explicit DspfSubcktRule(DspfCell* cell_, DspfTextRelease* release_ = nullptr) : cell(cell_), release(release_) {}
 
     util::Match<const char*> parse(const char* first, const char* last) const;
 };

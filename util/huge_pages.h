@@ -11,4 +11,9 @@ namespace TD::util {
 // than one huge page.
 void ask_for_huge_pages(const void* data, std::size_t bytes);
 
+// Gives the memory of the whole pages inside [data, data + bytes) back to
+// the system at once, for a buffer whose front has been read for the last
+// time. The buffer stays allocated; a page touched again reads as zeros.
+void give_back_pages(void* data, std::size_t bytes);
+
 } // namespace TD::util

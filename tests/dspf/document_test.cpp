@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -126,8 +127,8 @@ TEST_F(DspfDocument, ExampleFileLoadsToItsDocumentWithEitherLineEnd)
     }
 }
 
-// The names of the line records view the document's own copy of the text:
-// overwriting or freeing the text it was parsed from changes none of them.
+// The names of the line records are stored in their cells' name pools:
+// overwriting or freeing the text they were parsed from changes none of them.
 TEST_F(DspfDocument, RecordsKeepTheirNamesAfterTheSourceTextIsGone)
 {
     auto text = std::make_unique<std::string>(example_text);
@@ -137,6 +138,52 @@ TEST_F(DspfDocument, RecordsKeepTheirNamesAfterTheSourceTextIsGone)
     text.reset();
     ASSERT_EQ(dspf.cells.size(), 2u);
     expect_cell(dspf.cells[0], expected_inv());
+}
+
+// A file read from disk is given back to the system in steps while it is
+// parsed. A text of several megabytes, with a complete subcircuit and one
+// that breaks off after many records, loads from its file exactly as the
+// same text parsed in memory (where nothing is given back): same records,
+// and error excerpts cut from the original bytes.
+TEST_F(DspfDocument, LargeFileGivenBackWhileReadLoadsAsTheTextInMemory)
+{
+    const auto body = [](std::string& text, int nets) {
+        char line[128];
+        for (int n = 0; n < nets; ++n) {
+            std::snprintf(line, sizeof line, "*|NET n%d 0.%dPF\n*|P (n%d I 0 %d.5 -%d)\n", n, n % 97, n, n % 50,
+                          n % 70);
+            text += line;
+            for (int k = 0; k < 6; ++k) {
+                std::snprintf(line, sizeof line,
+                              "Cg%d_%d n%d:%d %s %d.25e-17\nR%d_%d n%d:%d n%d:%d %d.5 $_#%d#%d $SN=M%d\n", n, k, n, k,
+                              k % 2 ? "0" : "XI1/MM2:S", k + 1, n, k, n, k, n, k + 1, k + 3, k, k + 1, n);
+                text += line;
+            }
+        }
+    };
+    std::string text = "*|DSPF 1.0\n*|DIVIDER /\n*|DELIMITER :\n.SUBCKT first a\n*|GROUND_NET 0\n";
+    body(text, 10000);
+    text += ".ENDS\n.SUBCKT second b\n*|GROUND_NET 0\n";
+    body(text, 10000);
+    const std::size_t stop = text.size();
+    text += "ZZZ broken line\n.ENDS\n";
+    ASSERT_GT(stop, std::size_t{8} << 20);
+
+    TempDir dir;
+    const Dspf from_file(dir.write("large.dspf", text).c_str());
+    reset_dspf_header();
+    Dspf in_memory;
+    in_memory.parse_text(text.data(), text.data() + text.size());
+
+    ASSERT_EQ(from_file.cells.size(), 1u);
+    ASSERT_EQ(in_memory.cells.size(), 1u);
+    EXPECT_EQ(from_file.cells[0].nets.size(), 10000u);
+    EXPECT_EQ(from_file.cells[0].resistors.size(), 60000u);
+    expect_cell(from_file.cells[0], in_memory.cells[0]);
+    EXPECT_EQ(from_file.error_before, text.substr(stop - Dspf::error_before_bytes, Dspf::error_before_bytes));
+    EXPECT_EQ(from_file.error_from, text.substr(stop));
+    EXPECT_EQ(in_memory.error_before, from_file.error_before);
+    EXPECT_EQ(in_memory.error_from, from_file.error_from);
 }
 
 TEST_F(DspfDocument, FindCellIgnoresOnlyAsciiLetterCase)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,24 +15,12 @@
 
 namespace TD::test {
 
-// The texts the tests parsed. Line records name views into the text they
-// were read from, so each text stays until the end of its test.
-inline std::deque<std::string>& parsed_texts()
-{
-    static std::deque<std::string> texts;
-    return texts;
-}
-
 // The header is process-wide: every test starts and ends with its start-up
 // values, so no test depends on what another one read.
 class DspfTest : public ::testing::Test {
 protected:
     void SetUp() override { Lithoscan::reset_dspf_header(); }
-    void TearDown() override
-    {
-        Lithoscan::reset_dspf_header();
-        parsed_texts().clear();
-    }
+    void TearDown() override { Lithoscan::reset_dspf_header(); }
 };
 
 // The header characters node names use, as "*|DIVIDER", "*|DELIMITER" and
@@ -48,13 +35,17 @@ inline void set_node_chars(char divider, char delimiter, char finger_delimiter =
 // A parse's matched flag and its stop as an offset into the text.
 using Stop = Outcome;
 
-// Parses a copy of `text` that stays until the end of the test.
+// Parses a copy of `text`, which is overwritten right after the parse: the
+// records keep their names in name pools, never in the text.
 template <class Rule>
 Stop parse_text(const Rule& rule, const std::string& text)
 {
-    const std::string& kept = parsed_texts().emplace_back(text);
-    const util::Match<const char*> m = rule.parse(kept.data(), kept.data() + kept.size());
-    return {m.matched, static_cast<std::int64_t>(m.stop - kept.data())};
+    std::string copy = text;
+    const char* first = copy.data();
+    const util::Match<const char*> m = rule.parse(first, first + copy.size());
+    const Stop stop{m.matched, static_cast<std::int64_t>(m.stop - first)};
+    copy.assign(copy.size(), '#');
+    return stop;
 }
 
 // Doubles that scaling made compare within 4 ulps; "no position" exactly.

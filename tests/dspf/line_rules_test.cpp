@@ -54,8 +54,9 @@ TEST_F(DspfNodeName, HeaderCharactersDecideWhereANameEnds)
         SCOPED_TRACE("\"" + row.text + "\" divider " + std::string(1, row.divider) + " delimiter "
                      + std::string(1, row.delimiter) + " finger " + std::string(1, row.finger));
         set_node_chars(row.divider, row.delimiter, row.finger);
-        std::string_view name = "old";
-        EXPECT_EQ(parse_text(DspfNodeNameRule(&name), row.text),
+        DspfNamePool names;
+        DspfName name = "old";
+        EXPECT_EQ(parse_text(DspfNodeNameRule(&name, &names), row.text),
                   (Stop{true, static_cast<std::ptrdiff_t>(row.name.size())}));
         EXPECT_EQ(name, row.name);
         // Without a target the same text is only passed over.
@@ -67,12 +68,13 @@ TEST_F(DspfNodeName, HeaderCharactersDecideWhereANameEnds)
 TEST_F(DspfNodeName, ReadsTheHeaderCharactersWhenMade)
 {
     set_node_chars('/', ':');
-    std::string_view name;
-    const DspfNodeNameRule rule(&name);
+    DspfNamePool names;
+    DspfName name;
+    const DspfNodeNameRule rule(&name, &names);
     set_node_chars(0, 0);
     EXPECT_EQ(parse_text(rule, "X1/M2:D"), (Stop{true, 7}));
     EXPECT_EQ(name, "X1/M2:D");
-    EXPECT_EQ(parse_text(DspfNodeNameRule(&name), "X1/M2:D"), (Stop{true, 2}));
+    EXPECT_EQ(parse_text(DspfNodeNameRule(&name, &names), "X1/M2:D"), (Stop{true, 2}));
 }
 
 TEST_F(DspfSkipLines, PassesCommentDeviceAndBlankLinesAndStopsInFrontOfOthers)

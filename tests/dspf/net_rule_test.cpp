@@ -43,7 +43,8 @@ void expect_rows(const std::vector<Row>& rows)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         DspfNet net;
-        EXPECT_EQ(parse_text(DspfNetRule(&net), row.text), row.stop);
+        DspfNamePool names;
+        EXPECT_EQ(parse_text(DspfNetRule(&net, &names), row.text), row.stop);
         expect_net(net, row.net);
     }
 }

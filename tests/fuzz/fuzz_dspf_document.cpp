@@ -1,7 +1,7 @@
 // Fuzz target: a DSPF document built from a file of the input's bytes, as
-// the RC tab builds one. Every record name is read through (they are views
-// into the text the document keeps), every cell is found again by its name,
-// and the error excerpts keep their limits.
+// the RC tab builds one. Every record name is read through (they live in
+// their cells' name pools, after the text is gone), every cell is found
+// again by its name, and the error excerpts keep their limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 using namespace TD::Lithoscan;
 
-// Reads every byte of a view, so that a view past its text shows.
+// Reads every byte of a name, so that a name past its pool shows.
 std::size_t touch(std::string_view text)
 {
     std::size_t sum = text.size();

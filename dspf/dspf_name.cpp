@@ -1,0 +1,46 @@
+#include "dspf/dspf_name.h"
+
+#include <algorithm>
+#include <mutex>
+#include <ostream>
+
+#include "util/huge_pages.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+constexpr std::size_t first_block_bytes = 4096;
+constexpr std::size_t largest_block_bytes = std::size_t{32} << 20;
+
+} // namespace
+
+DspfName::DspfName(std::string_view text)
+{
+    // Hand-made names are few (tests, fixed records); they are never freed.
+    static std::mutex guard;
+    static DspfNamePool* const store = new DspfNamePool;
+    const std::lock_guard<std::mutex> lock(guard);
+    stored_ = store->add(text.data(), text.size()).stored_;
+}
+
+std::ostream& operator<<(std::ostream& out, const DspfName& name)
+{
+    return out << name.view();
+}
+
+void DspfNamePool::new_block(std::size_t need)
+{
+    const std::size_t size =
+        std::max(need, last_block_ == 0 ? first_block_bytes : std::min(last_block_ * 2, largest_block_bytes));
+    blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+    next_ = blocks_.back().get();
+    // Pages are touched only as names are added: room never used costs no
+    // memory, and huge pages save most page faults of a large pool.
+    util::ask_for_huge_pages(next_, size);
+    end_ = next_ + size;
+    last_block_ = size;
+    capacity_ += size;
+}
+
+} // namespace TD::Lithoscan

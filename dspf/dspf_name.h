@@ -1,0 +1,144 @@
+#pragma once
+// The name of a DSPF line record: one pointer into a pool of names.
+//
+// An extracted file holds millions of line records with up to five names
+// each. A name is the 8-byte address of its bytes, stored with their length
+// before them in a pool that the records' cell keeps, so that neither the
+// file's text nor one heap string per name has to stay in memory. It reads
+// as a std::string_view of exactly the bytes the file had (any bytes, NUL
+// included) and compares as one.
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TD::Lithoscan {
+
+class DspfName {
+public:
+    // The empty name.
+    DspfName() = default;
+    // A name made by hand (records built outside a parse): its bytes are
+    // copied into a store that lives as long as the program.
+    DspfName(std::string_view text);
+    DspfName(const char* text) : DspfName(std::string_view(text)) {}
+    DspfName(const std::string& text) : DspfName(std::string_view(text)) {}
+
+    std::string_view view() const
+    {
+        if (!stored_)
+            return {};
+        // The length before the bytes, 7 bits a byte, low bits first.
+        const unsigned char* p = stored_;
+        std::size_t size = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const unsigned char b = *p++;
+            size |= static_cast<std::size_t>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        return {reinterpret_cast<const char*>(p), size};
+    }
+    operator std::string_view() const { return view(); }
+    bool empty() const { return !stored_; }
+    std::size_t size() const { return view().size(); }
+
+    friend bool operator==(const DspfName& a, std::string_view b) { return a.view() == b; }
+    friend auto operator<=>(const DspfName& a, std::string_view b) { return a.view() <=> b; }
+
+private:
+    friend class DspfNamePool;
+    explicit DspfName(const unsigned char* stored) : stored_(stored) {}
+
+    const unsigned char* stored_ = nullptr; // the length, then the bytes; null: empty
+};
+
+// Writes the name's bytes, as a std::string_view would be written.
+std::ostream& operator<<(std::ostream& out, const DspfName& name);
+
+// The names of one cell's records, appended while it is read and never
+// moved: blocks that double in size up to 32 MB, of which only the pages
+// written take memory. Not copyable; a cell shares its pool with its copies.
+class DspfNamePool {
+public:
+    DspfNamePool() = default;
+    DspfNamePool(const DspfNamePool&) = delete;
+    DspfNamePool& operator=(const DspfNamePool&) = delete;
+
+    // Stores [first, first + size) and gives its name; the empty name for
+    // size 0, which takes no room. A name equal to one stored shortly before
+    // (node names recur on every line of their net) is given again instead.
+    DspfName add(const char* first, std::size_t size)
+    {
+        if (size == 0)
+            return {};
+        const unsigned char*& recent = recent_[slot(first, size)];
+        if (recent && DspfName(recent).view() == std::string_view(first, size))
+            return DspfName(recent);
+        const std::size_t need = size + length_bytes(size);
+        if (static_cast<std::size_t>(end_ - next_) < need)
+            new_block(need);
+        unsigned char* stored = next_;
+        recent = stored;
+        std::size_t rest = size;
+        while (rest >= 0x80) {
+            *next_++ = static_cast<unsigned char>(rest | 0x80);
+            rest >>= 7;
+        }
+        *next_++ = static_cast<unsigned char>(rest);
+        std::char_traits<char>::copy(reinterpret_cast<char*>(next_), first, size);
+        next_ += size;
+        used_ += need;
+        return DspfName(stored);
+    }
+
+    // The bytes of all blocks, and the bytes written into them.
+    std::size_t capacity() const { return capacity_; }
+    std::size_t used() const { return used_; }
+
+private:
+    static constexpr std::size_t recent_slots = 1024;
+
+    // The slot of a name among the recent ones: a hash of its size and of
+    // its first and last 8 bytes (all of a shorter name).
+    static std::size_t slot(const char* first, std::size_t size)
+    {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (size >= 8) {
+            std::memcpy(&head, first, 8);
+            std::memcpy(&tail, first + size - 8, 8);
+        } else {
+            std::memcpy(&head, first, size);
+        }
+        const std::uint64_t h = (head * 0x9E3779B97F4A7C15u ^ tail) * 0xC2B2AE3D27D4EB4Fu + size;
+        return static_cast<std::size_t>(h >> 54); // 10 bits: recent_slots
+    }
+
+    static std::size_t length_bytes(std::size_t size)
+    {
+        std::size_t n = 1;
+        while (size >= 0x80) {
+            size >>= 7;
+            ++n;
+        }
+        return n;
+    }
+    void new_block(std::size_t need);
+
+    std::array<const unsigned char*, recent_slots> recent_{};
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    unsigned char* next_ = nullptr;
+    unsigned char* end_ = nullptr;
+    std::size_t last_block_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+};
+
+} // namespace TD::Lithoscan
