@@ -39,6 +39,13 @@ struct TransformIterator {
         : inner(i), offset(o), matrix(m), axes(keeps_axes(m))
     {
     }
+    // The same placement seen through another output (a layer's): what was
+    // decided for the matrix carries over.
+    template <class J>
+    TransformIterator(const I& i, const TransformIterator<J, M>& same)
+        : inner(i), offset(same.offset), matrix(same.matrix), axes(same.axes)
+    {
+    }
 
     util::Point<int> carry(const util::Point<int>& v) const { return carried(matrix, v, offset); }
 
@@ -139,7 +146,7 @@ TransformIterator<I, M> placed_iterator(const TransformIterator<I, M>& w, const 
 template <class I, class M>
 TransformIterator<SubscriptIterator<I>, M> layer_iterator(const TransformIterator<I, M>& w, unsigned key)
 {
-    return {SubscriptIterator<I>(w.inner, key), w.offset, w.matrix};
+    return {SubscriptIterator<I>(w.inner, key), w};
 }
 
 } // namespace TD::Lithoscan
