@@ -50,7 +50,7 @@ std::vector<PixelRect> PixelMarks::rects() const
             continue;
         next.clear();
         std::size_t o = 0;
-        auto close_before = [&](int x0) {
+        auto close_before = [&](int x0) __attribute__((always_inline)) {
             // Open runs that start left of x0 and were not continued end
             // above this row.
             while (o < open.size() && open[o].x0 < x0) {
