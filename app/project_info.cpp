@@ -339,7 +339,8 @@ void TProjectInfo::ShowCellInfo(QTreeWidgetItem* node)
         line("Number of rectangles: " + std::to_string(cell.rect_count()));
         line("Number of polygons: " + std::to_string(cell.polygon_count()));
         line("FLATTENED:");
-        line("Number of flattened layers: " + std::to_string(cell.layers(static_cast<unsigned>(-1)).size()));
+        // The set loading took once for the cell and the cells below it.
+        line("Number of flattened layers: " + std::to_string(cell.flat_layers().size()));
         line("Number of flattened rectangles: " + std::to_string(cell.flat_rect_count()));
         line("Number of flattened polygons: " + std::to_string(cell.flat_polygon_count()));
     } catch (...) {

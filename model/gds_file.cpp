@@ -131,6 +131,13 @@ void drop_placements(Cell& cell, const std::vector<std::size_t>& positions)
 // its parent more than `max_hierarchy_levels` deep is removed as well, so
 // that the recursive computations on the loaded cells cannot exhaust the
 // stack on a hostile file.
+void GdsFile::compute_flat_layers() const
+{
+    for (const auto& [name, view] : cells)
+        if (view)
+            view->cell.flat_layers();
+}
+
 void GdsFile::remove_unsound_placements()
 {
     enum class Mark : unsigned char { unseen, on_path, done };

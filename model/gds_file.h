@@ -88,8 +88,13 @@ public:
     };
 
     // Removes placements that close a cycle or reach deeper than
-    // `max_hierarchy_levels`, one log line each. `read` calls it last.
+    // `max_hierarchy_levels`, one log line each. `read` calls it after
+    // the readers.
     void remove_unsound_placements();
+    // Takes every cell's flattened layer set (Cell::flat_layers) once the
+    // hierarchy is final, so that the drawing and the cell information find
+    // it ready. `read` calls it last.
+    void compute_flat_layers() const;
 
     // Enters a cell view under its cell's current name, taking ownership.
     // When that name is registered already (a placeholder, or a structure

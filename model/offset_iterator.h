@@ -12,6 +12,7 @@
 // The offset is the exact sum (PathOffset): only the shapes carried out
 // with it saturate, so a shape past the int range is never moved back into
 // it by a later placement.
+#include "model/polygon_list.h"
 #include "model/subscript_iterator.h"
 #include "model/text_ref.h"
 #include "model/walk_geometry.h"
@@ -47,6 +48,17 @@ struct OffsetIterator {
 
 template <class I>
 struct wants_marks<OffsetIterator<I>> : wants_marks<I> {};
+
+// A stored polygon moved straight from the layer's store into the walk's
+// scratch polygon (model/walk_polygons.h), one copy.
+template <class I>
+void visit_stored(OffsetIterator<I>& w, const PolygonRef& stored, util::Polygon<int>& scratch)
+{
+    scratch.resize(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        scratch[i] = moved(stored[i], w.offset);
+    deliver(w.inner, scratch);
+}
 
 // At a plain placement (offset o) of the cell where the walk began.
 template <class I>

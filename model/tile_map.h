@@ -133,18 +133,22 @@ private:
         for (std::size_t e = 0; e < entries_.size(); ++e)
             slots_[slot_of(entries_[e].first)] = static_cast<std::uint32_t>(e + 1);
     }
+    // Inline: every walk of a layer's tiles asks first.
     std::vector<value_type>& sorted() const
     {
-        if (!sorted_.load(std::memory_order_acquire)) {
-            std::lock_guard<std::mutex> lock(sort_mutex_);
-            if (!sorted_.load(std::memory_order_relaxed)) {
-                std::sort(entries_.begin(), entries_.end(),
-                          [](const value_type& a, const value_type& b) { return a.first < b.first; });
-                rebuild_index(slots_.size());
-                sorted_.store(true, std::memory_order_release);
-            }
-        }
+        if (!sorted_.load(std::memory_order_acquire)) [[unlikely]]
+            sort_entries();
         return entries_;
+    }
+    [[gnu::noinline]] void sort_entries() const
+    {
+        std::lock_guard<std::mutex> lock(sort_mutex_);
+        if (!sorted_.load(std::memory_order_relaxed)) {
+            std::sort(entries_.begin(), entries_.end(),
+                      [](const value_type& a, const value_type& b) { return a.first < b.first; });
+            rebuild_index(slots_.size());
+            sorted_.store(true, std::memory_order_release);
+        }
     }
     void assign(const TileMap& other)
     {

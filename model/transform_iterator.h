@@ -12,6 +12,7 @@
 // matrix it stays on this wrapper down to the leaves.
 #include "model/instance.h"
 #include "model/offset_iterator.h"
+#include "model/polygon_list.h"
 #include "model/subscript_iterator.h"
 #include "model/text_ref.h"
 #include "model/walk_geometry.h"
@@ -25,21 +26,52 @@ struct TransformIterator {
     // The exact sum, as in OffsetIterator; a carried point saturates.
     PathOffset offset;
     M matrix;
+    // Decided once per placement: the matrix keeps axes on axes (no turn or
+    // quarter turns, mirrors, magnification), so a carried box is a box
+    // again and two opposite corners give all four.
+    bool axes;
 
-    TransformIterator(const I& i, const util::Point<int>& o, const M& m) : inner(i), offset(path_offset(o)), matrix(m)
+    TransformIterator(const I& i, const util::Point<int>& o, const M& m)
+        : inner(i), offset(path_offset(o)), matrix(m), axes(keeps_axes(m))
     {
     }
-    TransformIterator(const I& i, const PathOffset& o, const M& m) : inner(i), offset(o), matrix(m) {}
+    TransformIterator(const I& i, const PathOffset& o, const M& m)
+        : inner(i), offset(o), matrix(m), axes(keeps_axes(m))
+    {
+    }
+    // The same placement seen through another output (a layer's): what was
+    // decided for the matrix carries over.
+    template <class J>
+    TransformIterator(const I& i, const TransformIterator<J, M>& same)
+        : inner(i), offset(same.offset), matrix(same.matrix), axes(same.axes)
+    {
+    }
 
     util::Point<int> carry(const util::Point<int>& v) const { return carried(matrix, v, offset); }
 
-    void visit(const util::Rect<int>& r)
+    // The four corners of r carried out, in the order (x0, y0), (x1, y0),
+    // (x1, y1), (x0, y1) of the stored box.
+    util::Polygon<int, 4> carried_box(const util::Rect<int>& r) const
     {
         util::Polygon<int, 4> b(r);
+        if (axes) {
+            // Under a diagonal matrix x' depends on x alone and y' on y;
+            // under an anti-diagonal one x' on y and y' on x. Either way
+            // the other two corners mix the coordinates of these two.
+            const util::Point<int> a = carry(b.v[0]), c = carry(b.v[2]);
+            const bool diagonal = matrix.m[0][1] == 0.0 && matrix.m[1][0] == 0.0;
+            b.v[0] = a;
+            b.v[2] = c;
+            b.v[1] = diagonal ? util::Point<int>(c.x, a.y) : util::Point<int>(a.x, c.y);
+            b.v[3] = diagonal ? util::Point<int>(a.x, c.y) : util::Point<int>(c.x, a.y);
+            return b;
+        }
         for (auto& v : b.v)
             v = carry(v);
-        deliver(inner, b);
+        return b;
     }
+
+    void visit(const util::Rect<int>& r) { deliver(inner, carried_box(r)); }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
@@ -55,18 +87,31 @@ struct TransformIterator {
     }
     void visit(const TextRef& t) { inner.visit(TextRef(carry(t.position), t.text)); }
     // A left-out shape's or placement's box, carried out as a four-vertex
-    // box like a rectangle.
+    // box like a rectangle; where the matrix keeps axes, handed on as the
+    // rectangle that box is.
     void mark(const util::Rect<int>& r)
     {
-        util::Polygon<int, 4> b(r);
-        for (auto& v : b.v)
-            v = carry(v);
-        inner.mark(b);
+        if (axes) {
+            inner.mark(util::Rect<int>(carry(util::Point<int>(r.x0, r.y0)), carry(util::Point<int>(r.x1, r.y1)), true));
+            return;
+        }
+        inner.mark(carried_box(r));
     }
 };
 
 template <class I, class M>
 struct wants_marks<TransformIterator<I, M>> : wants_marks<I> {};
+
+// A stored polygon carried straight from the layer's store into the walk's
+// scratch polygon (model/walk_polygons.h), one copy.
+template <class I, class M>
+void visit_stored(TransformIterator<I, M>& w, const PolygonRef& stored, util::Polygon<int>& scratch)
+{
+    scratch.resize(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        scratch[i] = w.carry(stored[i]);
+    deliver(w.inner, scratch);
+}
 
 // At a transformed placement (offset o, matrix n) of the cell where the
 // walk began.
@@ -101,7 +146,7 @@ TransformIterator<I, M> placed_iterator(const TransformIterator<I, M>& w, const 
 template <class I, class M>
 TransformIterator<SubscriptIterator<I>, M> layer_iterator(const TransformIterator<I, M>& w, unsigned key)
 {
-    return {SubscriptIterator<I>(w.inner, key), w.offset, w.matrix};
+    return {SubscriptIterator<I>(w.inner, key), w};
 }
 
 } // namespace TD::Lithoscan

@@ -44,16 +44,19 @@ inline constexpr std::int64_t path_offset_limit = std::int64_t{1} << 61;
 inline std::int64_t clamp_path(std::int64_t v) { return std::clamp(v, -path_offset_limit, path_offset_limit); }
 
 // floor(v + 0.5) in 64 bits, held within the path limit; NaN gives 0.
+// The floor is taken by truncation and a correction, exact within the
+// limit, instead of a library call: every carried vertex takes two.
 inline std::int64_t round_half_up_wide(double v)
 {
-    if (std::isnan(v))
+    const double t = v + 0.5;
+    constexpr double limit = static_cast<double>(path_offset_limit);
+    if (t < limit && t > -limit) {
+        const std::int64_t i = static_cast<std::int64_t>(t);
+        return static_cast<double>(i) > t ? i - 1 : i;
+    }
+    if (std::isnan(t))
         return 0;
-    const double r = std::floor(v + 0.5);
-    if (r >= static_cast<double>(path_offset_limit))
-        return path_offset_limit;
-    if (r <= -static_cast<double>(path_offset_limit))
-        return -path_offset_limit;
-    return static_cast<std::int64_t>(r);
+    return t > 0 ? path_offset_limit : -path_offset_limit;
 }
 
 inline PathOffset path_offset(const util::Point<int>& o) { return {o.x, o.y}; }
@@ -152,6 +155,13 @@ inline util::Rect<int> window_through_inverse(const util::Rect<int>& r, const ut
             }
         }
     return b;
+}
+
+// Whether m maps every axis-parallel box onto an axis-parallel box: the
+// off-diagonal or the diagonal entries are exactly zero.
+inline bool keeps_axes(const util::Matrix2& m)
+{
+    return (m.m[0][1] == 0.0 && m.m[1][0] == 0.0) || (m.m[0][0] == 0.0 && m.m[1][1] == 0.0);
 }
 
 // A matrix whose inverse exists: a zero (or non-finite) determinant maps

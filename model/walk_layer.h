@@ -23,6 +23,7 @@
 #include "model/layer.h"
 #include "model/walk_geometry.h"
 #include "model/walk_marks.h"
+#include "model/walk_polygons.h"
 #include "model/walk_tiles.h"
 #include "util/clip.h"
 
@@ -46,19 +47,18 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     const bool may_stop = s0 < 20 * whole;
     LeftOutShapes<I> left_out(it, window, quarter);
 
-    // Outputs take util::Polygon<int>: each candidate is copied into this
-    // one buffer, which keeps its storage from polygon to polygon.
-    Poly p;
+    // Polygons are tested in place in the store; the one handed on is
+    // copied once, into this scratch polygon (model/walk_polygons.h).
+    Poly scratch(std::size_t{0}); // no storage until a polygon needs it
     for (const PolygonRef stored : polygons) {
         const Rect pb = stored.bounding_box();
         if (!(width(pb) > quarter || height(pb) > quarter)) {
             left_out.add(pb);
             continue;
         }
-        stored.copy_to(p);
-        if (!util::overlaps(p, window))
+        if (!meets_window(stored, pb, window, scratch))
             continue;
-        it.visit(p);
+        visit_stored(it, stored, scratch);
         sum += width(pb) + height(pb);
         if (may_stop && s0 * 5 < sum)
             break;
@@ -68,7 +68,7 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
         if (!util::meet(r, window))
             continue;
         if (!(width(r) > quarter || height(r) > quarter)) {
-            left_out.add(r);
+            left_out.add_in_window(r);
             continue;
         }
         it.visit(r);

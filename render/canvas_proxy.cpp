@@ -214,15 +214,18 @@ CanvasProxy& CanvasProxy::flush()
     if (marks_ && marked_.exchange(false)) {
         // Taken off the grid first: a failing canvas call must not leave
         // marks to be drawn a second time.
-        const std::vector<PixelRect> rects = marks_->rects();
+        const std::vector<PixelRect> runs = marks_->rects();
         marks_->clear();
+        std::vector<platform::TRect> rects;
+        rects.reserve(runs.size());
+        for (const PixelRect& q : runs)
+            rects.push_back({q.left, q.top, q.right, q.bottom});
         // ANDed onto the picture (white AND ink is ink): drawn after the
         // shapes, the white of a fill pattern must not erase their ink.
         const platform::TPenMode mode = canvas_->Pen.Mode;
         canvas_->Pen.Mode = platform::pmMask;
         try {
-            for (const PixelRect& q : rects)
-                canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+            canvas_->Rectangles(rects);
         } catch (...) {
             canvas_->Pen.Mode = mode;
             throw;

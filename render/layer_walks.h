@@ -19,6 +19,7 @@
 #include "model/layer.h"
 #include "model/walk_geometry.h"
 #include "model/walk_marks.h"
+#include "model/walk_polygons.h"
 #include "render/draw_outputs.h"
 #include "model/walk_tiles.h"
 #include "render/tile_visit.h"
@@ -73,12 +74,10 @@ void draw_polygons(const Layer& layer, I it, const Rect& window, int c)
             mark_left_out(it, b);
         return;
     }
-    Poly p;  // one buffer for every candidate (see PolygonList)
-    for (const PolygonRef stored : layer.polygons) {
-        stored.copy_to(p);
-        if (util::overlaps(p, window))
-            it.visit(p);
-    }
+    Poly scratch; // tested in place, copied once when handed on (model/walk_polygons.h)
+    for (const PolygonRef stored : layer.polygons)
+        if (meets_window(stored, stored.bounding_box(), window, scratch))
+            visit_stored(it, stored, scratch);
 }
 
 template <class I>

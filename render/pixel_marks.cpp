@@ -29,6 +29,14 @@ void PixelMarks::clear()
         bits_[i].store(0, std::memory_order_relaxed);
 }
 
+bool PixelMarks::same_as_row_above(int y) const
+{
+    for (std::size_t k = 0; k < words_per_row_; ++k)
+        if (word(y, k) != word(y - 1, k))
+            return false;
+    return true;
+}
+
 std::vector<PixelRect> PixelMarks::rects() const
 {
     struct Run {
@@ -37,9 +45,12 @@ std::vector<PixelRect> PixelMarks::rects() const
     std::vector<PixelRect> out;
     std::vector<Run> open, next;
     for (int y = 0; y <= height_; ++y) {
+        // A row marked as the one above continues every open run.
+        if (y > 0 && y < height_ && same_as_row_above(y))
+            continue;
         next.clear();
         std::size_t o = 0;
-        auto close_before = [&](int x0) {
+        auto close_before = [&](int x0) __attribute__((always_inline)) {
             // Open runs that start left of x0 and were not continued end
             // above this row.
             while (o < open.size() && open[o].x0 < x0) {

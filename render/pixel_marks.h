@@ -33,19 +33,22 @@ public:
         const int y0 = top > 0 ? top : 0, y1 = bottom < height_ ? bottom : height_;
         if (x0 >= x1 || y0 >= y1)
             return;
+        // The words of the first and last columns and their bits, taken
+        // once for every row.
         const std::size_t k0 = static_cast<std::size_t>(x0) / 64, k1 = static_cast<std::size_t>(x1 - 1) / 64;
-        for (int y = y0; y < y1; ++y) {
-            std::atomic<std::uint64_t>* row = bits_.get() + static_cast<std::size_t>(y) * words_per_row_;
-            for (std::size_t k = k0; k <= k1; ++k) {
-                // The bits of columns max(x0, 64k) .. min(x1, 64k + 64) - 1.
-                const unsigned from = k == k0 ? static_cast<unsigned>(x0 % 64) : 0u;
-                const unsigned to = k == k1 ? static_cast<unsigned>((x1 - 1) % 64) + 1 : 64u;
-                const std::uint64_t high = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
-                const std::uint64_t bits = high & ~((std::uint64_t{1} << from) - 1);
-                // Most marks land on pixels marked already: read first.
-                if ((row[k].load(std::memory_order_relaxed) & bits) != bits)
-                    row[k].fetch_or(bits, std::memory_order_relaxed);
-            }
+        const std::uint64_t all = ~std::uint64_t{0};
+        std::uint64_t first = all << (x0 % 64);
+        const std::uint64_t last = all >> (63 - (x1 - 1) % 64);
+        if (k0 == k1)
+            first &= last;
+        std::atomic<std::uint64_t>* row = bits_.get() + static_cast<std::size_t>(y0) * words_per_row_;
+        for (int y = y0; y < y1; ++y, row += words_per_row_) {
+            or_bits(row[k0], first);
+            if (k0 == k1)
+                continue;
+            for (std::size_t k = k0 + 1; k < k1; ++k)
+                or_bits(row[k], all);
+            or_bits(row[k1], last);
         }
     }
 
@@ -61,6 +64,13 @@ public:
     void clear();
 
 private:
+    static void or_bits(std::atomic<std::uint64_t>& word, std::uint64_t bits)
+    {
+        // Most marks land on pixels marked already: read first.
+        if ((word.load(std::memory_order_relaxed) & bits) != bits)
+            word.fetch_or(bits, std::memory_order_relaxed);
+    }
+    bool same_as_row_above(int y) const;
     std::uint64_t word(int y, std::size_t k) const
     {
         return bits_[static_cast<std::size_t>(y) * words_per_row_ + k].load(std::memory_order_relaxed);

@@ -22,6 +22,7 @@ void GdsFile::read()
         read_ok = result.matched;
     }
     remove_unsound_placements();
+    compute_flat_layers();
 }
 
 } // namespace TD::Lithoscan

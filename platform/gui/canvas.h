@@ -66,6 +66,9 @@ public:
     virtual void Polygon(std::span<const TPoint> points) = 0;
     virtual void Rectangle(int left, int top, int right, int bottom) = 0;
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    // Rectangle for each of rects in turn, with the same tools: many small
+    // rectangles for the price of one setup where the canvas allows.
+    virtual void Rectangles(std::span<const TRect> rects);
     // Rounded corners of ellipses `width` x `height`.
     virtual void RoundRect(int left, int top, int right, int bottom, int width, int height) = 0;
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;

@@ -200,6 +200,18 @@ void TDeviceCanvas::Rectangle(int left, int top, int right, int bottom)
     }
 }
 
+void TDeviceCanvas::Rectangles(std::span<const TRect> rects)
+{
+    // One raster for all of them: the tools do not change between them.
+    if (QImage* target = image()) {
+        PixelRaster raster = raster_for(*this, *target);
+        for (const TRect& r : rects)
+            raster.rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    } else {
+        TCanvas::Rectangles(rects);
+    }
+}
+
 void TDeviceCanvas::RoundRect(int left, int top, int right, int bottom, int width, int height)
 {
     if (QImage* target = image()) {

@@ -29,6 +29,7 @@ public:
     void Polygon(std::span<const TPoint> points) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     using TCanvas::Rectangle;
+    void Rectangles(std::span<const TRect> rects) override;
     void RoundRect(int left, int top, int right, int bottom, int width, int height) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void FillRect(const TRect& rect) override;

@@ -304,6 +304,36 @@ TEST_F(InfoPanel, CellShowsItsThumbnailBoxAndCounts)
     EXPECT_EQ(thumbnails_of.size(), 2u);
 }
 
+// The flattened layers are those of the cell and of every cell below it,
+// each counted once however often and however deep it is placed.
+TEST_F(InfoPanel, CellCountsEachFlattenedLayerOnce)
+{
+    gds::Writer w;
+    w.begin_library("LIB");
+    w.begin_structure("LEAF").rectangle(7, 0, 0, 0, 10, 10).endstr();
+    w.begin_structure("MID").rectangle(6, 0, 0, 0, 50, 50).sref("LEAF", {0, 0}).sref("LEAF", {20, 0}).endstr();
+    w.begin_structure("TOP").rectangle(5, 0, 0, 0, 400, 300).sref("MID", {0, 0}).sref("LEAF", {100, 100}).endstr();
+    w.endlib();
+    QTreeWidgetItem* file_node = show_loaded(write("levels.gds", w.bytes()));
+    info.Thumbnail = [](const CellView&) { return util::Bitmap(100, 100); };
+    const struct {
+        const char* cell;
+        const char* own;
+        const char* flattened;
+    } rows[] = {
+        {"TOP", "Number of layers: 1", "Number of flattened layers: 3"},
+        {"MID", "Number of layers: 1", "Number of flattened layers: 2"},
+        {"LEAF", "Number of layers: 1", "Number of flattened layers: 1"},
+    };
+    for (const auto& row : rows) {
+        QTreeWidgetItem* cell = node(file_node, row.cell);
+        tree.setCurrentItem(cell);
+        info.ShowNodeInfo(cell);
+        EXPECT_NE(find_line(row.own), nullptr) << row.cell;
+        EXPECT_NE(find_line(row.flattened), nullptr) << row.cell;
+    }
+}
+
 TEST_F(InfoPanel, CellOfAnUnloadedFileShowsItsNameOnly)
 {
     const std::string path = write("later.gds", TD::test::sample_layout());

@@ -385,5 +385,40 @@ TEST_F(GdsFileTest, AcyclicSharedPlacementsAreKept)
     EXPECT_EQ(file->find_cell("LEAF")->cell.placement_count, 3);
 }
 
+// Reading takes every cell's flattened layer set once the hierarchy is
+// final: a placement removed for closing a cycle adds nothing to it.
+TEST_F(GdsFileTest, ReadTakesEachCellsFlattenedLayersFromTheFinalHierarchy)
+{
+    gds::Writer w;
+    w.begin_library();
+    w.begin_structure("A").rectangle(1, 0, 0, 0, 1, 1).sref("B", {0, 0}).endstr();
+    w.begin_structure("B").rectangle(2, 0, 0, 0, 1, 1).sref("A", {5, 5}).endstr();
+    w.begin_structure("LEAF").rectangle(3, 7, 0, 0, 1, 1).endstr();
+    w.begin_structure("TOP").sref("A", {0, 0}).sref("LEAF", {9, 9}).endstr();
+    w.endlib();
+    auto file = read(w.bytes());
+    ASSERT_TRUE(file->read_ok);
+    const bool a_places_b = !file->find_cell("A")->cell.instances.empty();
+    const bool b_places_a = !file->find_cell("B")->cell.instances.empty();
+    ASSERT_NE(a_places_b, b_places_a) << "one placement of the cycle is removed";
+
+    using Keys = std::vector<unsigned>;
+    const unsigned l1 = 1, l2 = 2, l3 = (7u << 16) | 3;
+    const struct {
+        const char* cell;
+        Keys flat;
+    } cases[] = {
+        {"A", a_places_b ? Keys{l1, l2} : Keys{l1}},
+        {"B", b_places_a ? Keys{l1, l2} : Keys{l2}},
+        {"LEAF", Keys{l3}},
+        {"TOP", Keys{l1, l2, l3}},
+    };
+    for (const auto& c : cases) {
+        const Cell& cell = file->find_cell(c.cell)->cell;
+        EXPECT_TRUE(cell.flat_layers_valid.load()) << c.cell;
+        EXPECT_EQ(cell.flat_layers(), c.flat) << c.cell;
+    }
+}
+
 } // namespace
 } // namespace TD::Lithoscan

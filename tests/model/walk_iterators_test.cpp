@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 #include <type_traits>
 
 #include "model/offset_iterator.h"
+#include "model/polygon_list.h"
 #include "model/subscript_iterator.h"
 #include "model/tile.h"
 #include "model/transform_iterator.h"
@@ -124,6 +127,70 @@ TEST(TransformIterator, ValuesLeavingTheIntRangeSaturate)
     auto w = layer_iterator(placed_iterator(out, Point(0, 0), Transform(1e9, 0, 0, -1e9)), 1u);
     w.visit(Rect(0, 0, 10, 10));
     EXPECT_EQ(out.visits()[0], (Visit{Visit::box, {{0, 0}, {INT_MAX, 0}, {INT_MAX, INT_MIN}, {0, INT_MIN}}, {}}));
+}
+
+// A matrix that keeps axes carries a box by two corners: the four corners
+// must be those each corner gives when carried on its own, in the stored
+// order, and so must the mark's rectangle. Stored polygons are moved or
+// carried straight from the store like a visited copy.
+TEST(TransformIterator, TwoCornerBoxesAgreeWithFourCarriedCorners)
+{
+    const Transform matrices[] = {
+        {1, 0, 0, 1},   {2.5, 0, 0, 2.5}, {1, 0, 0, -1},  {-1, 0, 0, 1}, {-1, 0, 0, -1}, {0, -1, 1, 0},
+        {0, 1, -1, 0},  {0, 1, 1, 0},     {0, -1.5, 1.5, 0}, {0.5, 0, 0, -0.5},
+        {0.8660254037844387, -0.5, 0.5, 0.8660254037844387}, // 30 degrees: four corners
+    };
+    const Rect rects[] = {{0, 0, 10, 20}, {-7, 3, 5, 9}, {1, 1, 1, 1}, {-3, -5, -1, -1}};
+    for (const Transform& m : matrices)
+        for (const Rect& r : rects) {
+            RecordingOutput out;
+            auto w = layer_iterator(placed_iterator(out, Point(7, -3), m), 1u);
+            w.visit(r);
+            const util::Polygon<int, 4> corners(r);
+            const std::vector<Point> expected{w.carry(corners.v[0]), w.carry(corners.v[1]), w.carry(corners.v[2]),
+                                              w.carry(corners.v[3])};
+            ASSERT_EQ(out.visits().size(), 1u);
+            EXPECT_EQ(out.visits()[0].points, expected) << m.m[0][0] << " " << m.m[0][1] << " " << r;
+
+            const PolygonRef stored(expected.data(), expected.size());
+            Poly scratch;
+            visit_stored(w, stored, scratch);
+            Poly copy(expected.begin(), expected.end());
+            w.visit(copy);
+            EXPECT_EQ(out.visits()[1].points, out.visits()[2].points);
+        }
+}
+
+TEST(OffsetIterator, StoredPolygonsMoveLikeVisitedCopies)
+{
+    RecordingOutput out;
+    auto w = layer_iterator(placed_iterator(out, Point(INT_MAX, -10)), 1u);
+    const std::vector<Point> vertices{{0, 0}, {-4, 0}, {0, 4}, {-1, -1}};
+    Poly scratch{{9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}};
+    visit_stored(w, PolygonRef(vertices.data(), vertices.size()), scratch);
+    w.visit(Poly(vertices.begin(), vertices.end()));
+    ASSERT_EQ(out.visits().size(), 2u);
+    EXPECT_EQ(out.visits()[0], out.visits()[1]);
+    EXPECT_EQ(out.visits()[0].points[0], Point(INT_MAX, -10)) << "saturates";
+}
+
+// The wide rounding is floor(v + 0.5), held within the path limit, NaN 0.
+TEST(RoundHalfUpWide, IsFloorOfHalfMoreWithinTheLimit)
+{
+    const double limit = static_cast<double>(path_offset_limit);
+    const struct {
+        double v;
+        std::int64_t expected;
+    } cases[] = {
+        {0.0, 0},       {-0.0, 0},         {0.25, 0},                {0.5, 1},          {-0.5, 0},
+        {-0.5000001, -1}, {2.5, 3},        {-2.5, -2},               {-2.6, -3},        {1e15 + 0.5, 1000000000000001},
+        {-1e15 - 0.5, -1000000000000000}, {-1e15 - 0.75, -1000000000000001},
+        {limit, path_offset_limit},       {limit * 4, path_offset_limit},          {-limit, -path_offset_limit},
+        {-limit * 4, -path_offset_limit}, {INFINITY, path_offset_limit},           {-INFINITY, -path_offset_limit},
+        {NAN, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(round_half_up_wide(c.v), c.expected) << c.v;
 }
 
 TEST(WindowThroughInverse, TakesTheWindowIntoThePlacedFrame)
