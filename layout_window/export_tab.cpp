@@ -136,13 +136,9 @@ void TLayoutForm::FileSBClick()
         FileEdit->setText(QString::fromStdString(chosen.file_name()));
 }
 
-LayerSet TLayoutForm::VisibleLayers() const
+void TLayoutForm::EnableExportGridClipping(bool enabled)
 {
-    LayerSet layers;
-    for (const StackItem& tile : layer_stack)
-        if (tile.visible_box->isChecked())
-            layers.insert(tile.layer_key);
-    return layers;
+    ClipGridRB->setEnabled(enabled);
 }
 
 void TLayoutForm::GdsExportBtnClick()
@@ -162,7 +158,8 @@ void TLayoutForm::GdsExportBtnClick()
         platform::ShowMessage(refusal);
         return;
     }
-    const LayerSet layers = VisibleLayers();
+    const RenderRequest drawn = ReadRenderRequest();
+    const LayerSet layers = drawn.visible_layers();
 
     ExportResult result;
     {
@@ -175,11 +172,11 @@ void TLayoutForm::GdsExportBtnClick()
             // no text on the edge of the rectangle is lost.
             if (!clip && holds_whole_cell(export_rect, cell_view1->cell))
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   WholeCell{}, layers, Depth(), rects, polygons, texts, request.binary)
+                                   WholeCell{}, layers, drawn.depth, rects, polygons, texts, request.binary)
                              .result();
             else
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   export_rect, layers, Depth(), rects, polygons, texts, request.binary, clip)
+                                   export_rect, layers, drawn.depth, rects, polygons, texts, request.binary, clip)
                              .result();
         } catch (...) {
             result.error = "ERROR: " + platform::current_exception_text();

@@ -228,6 +228,24 @@ void TLayoutForm::RebuildLayerTiles()
     ScrollBox1Contents->resize(std::max(10, last.caption_panel.x0), 175);
 }
 
+std::vector<TileState> TLayoutForm::LayerTileStates() const
+{
+    std::vector<TileState> states;
+    states.reserve(layer_stack.size());
+    for (const StackItem& t : layer_stack)
+        states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
+    return states;
+}
+
+LayerSet TLayoutForm::VisibleLayers() const
+{
+    LayerSet layers;
+    for (const StackItem& tile : layer_stack)
+        if (tile.visible_box->isChecked())
+            layers.insert(tile.layer_key);
+    return layers;
+}
+
 void TLayoutForm::StackVisibleClick()
 {
     render_needed = true;

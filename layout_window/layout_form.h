@@ -36,6 +36,7 @@
 #include "layout_window/layout_box.h"
 #include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
+#include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
@@ -330,9 +331,13 @@ public:
     void HorzBarScroll(TD::Lithoscan::ScrollCode code, int position);
 
     // ---- render pass and composition -------------------------------------
+    // What the controls that drive drawing say now (the one place that
+    // reads them for the render pass, composition, selection, printing and
+    // the exports).
+    TD::Lithoscan::RenderRequest ReadRenderRequest() const;
     void DrawTimerTimer();
-    void RenderLayers();
-    void Compose();
+    void RenderLayers(const TD::Lithoscan::RenderRequest& request);
+    void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
     void ShowVisibleRect();
     bool AnyBlinking() const;
@@ -380,6 +385,10 @@ public:
     void CountShapesCBClick();
     void HideEmptyBoxClick();
     void Cell2visibleCBClick();
+    // The tiles as the drawing reads them, in row order.
+    std::vector<TD::Lithoscan::TileState> LayerTileStates() const;
+    // The keys of the layer tiles whose "visible" box is ticked.
+    TD::Lithoscan::LayerSet VisibleLayers() const;
 
     // ---- navigation tab --------------------------------------------------
     void NavigationBoxPaint();
@@ -390,7 +399,8 @@ public:
     void NavEditChange();
 
     // ---- grid ------------------------------------------------------------
-    void DrawGrid(TD::platform::TCanvas* canvas);
+    // The grid's crosses in `color` (the composition draws it when shown).
+    void DrawGrid(TD::platform::TCanvas* canvas, TD::platform::TColor color);
     void UpdateGridCursor(TD::platform::TCanvas* canvas);
     void DrawGridCursorCross(TD::platform::TCanvas* canvas);
     void UpdateAutoGrid();
@@ -474,7 +484,7 @@ public:
     static QPrinter& Printer();
     void PrintBtnClick();
     void PrintDesign();
-    Bitmap RenderPrintBand(const Rect& area, int width, int height);
+    Bitmap RenderPrintBand(const Rect& area, int width, int height, const TD::Lithoscan::RenderRequest& request);
 
     // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
     // What the tab adds to the layout box: its overlay and the net under the
@@ -495,17 +505,18 @@ public:
     void CFilterEditChange();
     // The net of nets list item `row` (null for an item without one).
     const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
+
+    // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
-    void UpdateExportRect(QObject* sender);
-    void Update3DExportRect(QObject* sender);
 
     // ---- Export tab (export_tab.cpp) --------------------------------------
     void ExportSheetShow();
     void ExportSheetHide();
     void FileSBClick();
     void GdsExportBtnClick();
-    // The keys of the layer tiles whose "visible" box is ticked.
-    TD::Lithoscan::LayerSet VisibleLayers() const;
+    void UpdateExportRect(QObject* sender);
+    // The blink timer enables grid clipping only while a grid is set.
+    void EnableExportGridClipping(bool enabled);
 
     // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
     void ThreeDSheetShow();
@@ -518,6 +529,8 @@ public:
     void ViewerBtnClick();
     void VtkFileBtnClick();
     void Create3DBtnClick();
+    void Update3DExportRect(QObject* sender);
+    void Enable3DGridClipping(bool enabled);
     // Writes the shapes of the visible layers inside export_rect as a VTK
     // model to `file`; true when the whole file was written. `quiet`: the
     // model is for a viewer, only warnings are boxed.

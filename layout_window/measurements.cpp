@@ -221,9 +221,7 @@ void TLayoutForm::SnapMarker(int n)
     SnapContext context;
     context.cell = cell_view1 ? &cell_view1->cell : nullptr;
     context.visible = VisibleRect();
-    for (const StackItem& tile : layer_stack)
-        if (tile.visible_box->isChecked())
-            context.layers.insert(tile.layer_key);
+    context.layers = VisibleLayers();
     context.scale = view.scale;
     context.depth = static_cast<int>(Depth());
     context.grid_step = grid_step;

@@ -59,9 +59,12 @@ void TLayoutForm::ComposeNavThumbnail()
     nav_thumbnail = Bitmap(100, 100);
     platform::TCanvas* canvas = nav_thumbnail->Canvas();
     canvas->CopyMode = platform::SRCAND; // the visible layers overlay one another
-    for (const StackItem& t : layer_stack)
-        if (t.visible_box->isChecked() && t.thumbnail.get() && t.thumbnail->Width() > 0)
-            canvas->Draw(0, 0, *t.thumbnail.get());
+    const std::vector<TileState> tiles = LayerTileStates();
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const Bitmap& thumbnail = layer_stack[i].thumbnail;
+        if (tiles[i].visible && thumbnail.get() && thumbnail->Width() > 0)
+            canvas->Draw(0, 0, *thumbnail.get());
+    }
 }
 
 void TLayoutForm::TabSheet5Show()

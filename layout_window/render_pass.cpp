@@ -20,15 +20,6 @@ using namespace TD::Lithoscan;
 
 namespace {
 
-std::vector<TileState> tile_states(const std::vector<TLayoutForm::StackItem>& tiles)
-{
-    std::vector<TileState> states;
-    states.reserve(tiles.size());
-    for (const auto& t : tiles)
-        states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
-    return states;
-}
-
 void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
 {
     if (target.get() && picture.get())
@@ -58,7 +49,26 @@ unsigned TLayoutForm::Depth() const
 
 bool TLayoutForm::AnyBlinking() const
 {
-    return any_blinking(tile_states(layer_stack));
+    return any_blinking(LayerTileStates());
+}
+
+RenderRequest TLayoutForm::ReadRenderRequest() const
+{
+    RenderRequest request;
+    request.depth = Depth();
+    request.fill = FillMode();
+    request.auto_detail = DrawAutoRB->isChecked();
+    request.texts = ShowTextCB->isChecked();
+    request.cell_frames = ShowBBoxesCB->isChecked();
+    // The size filter is made with the Preferences tab; before, no filter.
+    request.screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
+    request.grid = ShowGridCB->isChecked();
+    request.grid_color = GridColor();
+    request.tags = !TagDontRB->isChecked();
+    request.invert = InvertSB->isChecked();
+    request.compare = checked_compare_button(*this);
+    request.tiles = LayerTileStates();
+    return request;
 }
 
 int TLayoutForm::FillMode() const
@@ -71,13 +81,14 @@ void TLayoutForm::DrawTimerTimer()
     try {
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
-        SetStatusText(5, grid_status_text(ShowGridCB->isChecked(), grid_step));
+        const RenderRequest request = ReadRenderRequest();
+        SetStatusText(5, grid_status_text(request.grid, grid_step));
         SetStatusText(3, mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
         const bool picture_due = render_needed || compose_needed;
-        RenderLayers();
+        RenderLayers(request);
         if (compose_needed)
-            Compose();
+            Compose(request);
         if (!picture_due)
             DrawTileThumbnails(thumbnail_tick_ms);
     } catch (...) {
@@ -85,7 +96,7 @@ void TLayoutForm::DrawTimerTimer()
     }
 }
 
-void TLayoutForm::Compose()
+void TLayoutForm::Compose(const RenderRequest& request)
 {
     if (!cell_view1) {
         // A bare window has nothing to show.
@@ -97,9 +108,9 @@ void TLayoutForm::Compose()
         backing.SetSize(LayoutBox->width(), LayoutBox->height());
     platform::TCanvas* canvas = LayoutBox->Canvas();
 
-    const Composition choice = compose_choice(checked_compare_button(*this));
+    const Composition choice = compose_choice(request.compare);
     if (choice.draw_cell1 && cell1_bitmap.get()) {
-        if (InvertSB->isChecked()) {
+        if (request.invert) {
             canvas->CopyMode = platform::WHITENESS;
             canvas->Draw(0, 0, *cell1_bitmap.get());
             canvas->CopyMode = platform::SRCINVERT;
@@ -119,8 +130,9 @@ void TLayoutForm::Compose()
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
-    DrawGrid(canvas);
-    if (!TagDontRB->isChecked())
+    if (request.grid)
+        DrawGrid(canvas, request.grid_color);
+    if (request.tags)
         DrawTags(canvas);
     DrawMarkers(canvas);
     compose_needed = false;
@@ -140,7 +152,7 @@ void TLayoutForm::ShowVisibleRect()
     SetStatusText(2, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
 }
 
-void TLayoutForm::RenderLayers()
+void TLayoutForm::RenderLayers(const RenderRequest& request)
 {
     if (!cell_view1 || !render_needed)
         return;
@@ -161,11 +173,11 @@ void TLayoutForm::RenderLayers()
         (*b)->Canvas()->CopyMode = platform::SRCAND;
 
     const Rect window(0, 0, W, H);
-    const unsigned depth = Depth();
-    const int fill = FillMode();
-    const bool auto_mode = DrawAutoRB->isChecked();
-    const bool texts = ShowTextCB->isChecked();
-    const std::vector<TileState> tiles = tile_states(layer_stack);
+    const unsigned depth = request.depth;
+    const int fill = request.fill;
+    const bool auto_mode = request.auto_detail;
+    const bool texts = request.texts;
+    const std::vector<TileState>& tiles = request.tiles;
     LayerSet cell2_file_layers;
     if (cell_view2 && cell_view2->file)
         cell2_file_layers = cell_view2->file->layers();
@@ -193,7 +205,7 @@ void TLayoutForm::RenderLayers()
         if (texts)
             place(drawing->draw_texts(*cell_view1, view, window, batch.layers, depth, false), batch);
     }
-    if (ShowBBoxesCB->isChecked())
+    if (request.cell_frames)
         draw_at_origin(cell1_bitmap, drawing->draw_outlines(*cell_view1, view, window, depth, true));
 
     Bitmap inverted(W, H);
@@ -233,8 +245,8 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Mode = platform::pmCopy;
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
-        ClipGridRB->setEnabled(grid_step >= 1);
-        ThreeDGridClipping->setEnabled(grid_step >= 1);
+        EnableExportGridClipping(grid_step >= 1);
+        Enable3DGridClipping(grid_step >= 1);
         drawn = true;
     }
     if (drawn)

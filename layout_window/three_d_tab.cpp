@@ -157,6 +157,11 @@ void TLayoutForm::Update3DExportRect(QObject*)
     ComputeExportRect(ThreeDSheet, ThreeDGridClipping, ThreeDNoClipping, ThreeDSourceWindow);
 }
 
+void TLayoutForm::Enable3DGridClipping(bool enabled)
+{
+    ThreeDGridClipping->setEnabled(enabled);
+}
+
 void TLayoutForm::ParaviewRBClick()
 {
     if (!ParaviewRB->isChecked())

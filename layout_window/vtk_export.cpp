@@ -66,16 +66,18 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
     const Cell& cell = cell_view1->cell;
     const std::string& layout_file = cell_view1->file_name();
 
-    for (const StackItem& tile : layer_stack) {
+    const RenderRequest request = ReadRenderRequest();
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const StackItem& tile = layer_stack[i];
         const std::uint32_t position = tile_position++;
-        if (!tile.visible_box->isChecked())
+        if (!request.tiles[i].visible)
             continue;
         util::CursorSwapper hourglass(platform::crHourGlass);
         const std::string caption = tile.Caption();
         SelectionInserter shapes(limit);
         try {
-            cell.for_each_rect(&shapes, export_rect, tile.layer_key, 0, Depth());
-            cell.for_each_polygon(&shapes, export_rect, tile.layer_key, 0, Depth());
+            cell.for_each_rect(&shapes, export_rect, tile.layer_key, 0, request.depth);
+            cell.for_each_polygon(&shapes, export_rect, tile.layer_key, 0, request.depth);
             if (shapes.size() > 0)
                 log(vtk_exported_line(shapes.size(), caption));
         } catch (const SelectionFull&) {

@@ -285,7 +285,7 @@ TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
     w.ShowTextCB->setChecked(true);
     const int saved = acceleration;
     acceleration = 2;
-    const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100);
+    const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100, w.ReadRenderRequest());
     acceleration = saved;
     // Batches {1, 2} and {3}; the second has no visible tile, so no layer
     // call, but its texts are still asked for, in the print font.
