@@ -186,7 +186,7 @@ void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
         drawn = true;
     }
     // A navigation thumbnail made before these arrived takes them in.
-    if (drawn && nav_thumbnail.get() && nav_thumbnail->Width() > 0) {
+    if (drawn && navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0) {
         ComposeNavThumbnail();
         NavigationBox->Invalidate();
     }

@@ -126,6 +126,40 @@ public:
     using CapRec = TD::Lithoscan::CapRec;
     using ResRec = TD::Lithoscan::ResRec;
 
+    // The Navigation tab's thumbnail of the visible layers and its drag.
+    struct NavigationState {
+        Bitmap nav_thumbnail;
+        MouseState nav_drag;
+    };
+
+    // The export rectangle, shared by the Export and 3D tabs: each
+    // recomputes it from its own buttons while it is the page shown.
+    struct ExportState {
+        Rect export_rect;
+    };
+
+    // The 3D tab's viewer program and where its models go.
+    struct ThreeDState {
+        // The ParaView program the last search found ("" when none); the
+        // ParaView choice starts this path, never its caption.
+        std::string paraview_path;
+        // The search run when the 3D tab is shown (tests replace it).
+        std::function<std::string()> paraview_search;
+        // Where the viewer's model goes: a private folder below this one
+        // (empty: the system's temporary folder).
+        std::string viewer_temp_base;
+    };
+
+    // The RC Extraction tab's document, its overlay picture and hit lists.
+    struct RcState {
+        // Owned; released after the hit lists and the nets list items that
+        // point into it (declared first, so destroyed last).
+        std::unique_ptr<TD::Lithoscan::Dspf> dspf;
+        Bitmap overlay_bitmap;
+        std::vector<CapRec> groundCaps, couplingCaps;
+        std::vector<ResRec> resistors;
+    };
+
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
     // shows the window.
@@ -214,14 +248,6 @@ public:
     QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
     QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
     TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
-    // The ParaView program the last search found ("" when none); the
-    // ParaView choice starts this path, never its caption.
-    std::string paraview_path;
-    // The search run when the 3D tab is shown (tests replace it).
-    std::function<std::string()> paraview_search;
-    // Where the viewer's model goes: a private folder below this one
-    // (empty: the system's temporary folder).
-    std::string viewer_temp_base;
     // RC Extraction tab (rc_tab.cpp).
     QScrollArea* ScrollBox3;
     QPushButton* BitBtn1;
@@ -281,20 +307,15 @@ public:
     bool selection_valid = false;
     Rect selection_rect;
     bool loading_preferences = true;
-    Bitmap nav_thumbnail;
-    MouseState nav_drag;
+    NavigationState navigation_state;
     // The occurrence index of Find text and its buttons' states.
     TD::Lithoscan::TextFinder finder{[this](int n) { return FindText(n); }};
     int grid_step = 1000;
     // Where the grid cursor was last drawn, and whether it is on screen.
     TD::Lithoscan::GridCursor grid_cursor;
-    Rect export_rect;
-    Bitmap overlay_bitmap;
-    // Owned; released after the hit lists and the nets list items that
-    // point into it (declared first, so destroyed last).
-    std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-    std::vector<CapRec> groundCaps, couplingCaps;
-    std::vector<ResRec> resistors;
+    ExportState export_state;
+    ThreeDState three_d_state;
+    RcState rc_state;
 
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();

@@ -125,8 +125,8 @@ void TLayoutForm::Compose(const RenderRequest& request)
         canvas->Draw(0, 0, *cell2_bitmap.get());
     }
     canvas->CopyMode = platform::SRCAND;
-    if (overlay_bitmap.get())
-        canvas->Draw(0, 0, *overlay_bitmap.get());
+    if (rc_state.overlay_bitmap.get())
+        canvas->Draw(0, 0, *rc_state.overlay_bitmap.get());
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
@@ -231,9 +231,9 @@ void TLayoutForm::BlinkTimerTimer()
         drawn = true;
     }
     QWidget* page = PageControl1->currentWidget();
-    if ((page == ExportSheet || page == ThreeDSheet) && export_frame_shown(export_rect)) {
-        const Point a = view.to_pixel(Point(export_rect.x0, export_rect.y0));
-        const Point b = view.to_pixel(Point(export_rect.x1, export_rect.y1));
+    if ((page == ExportSheet || page == ThreeDSheet) && export_frame_shown(export_state.export_rect)) {
+        const Point a = view.to_pixel(Point(export_state.export_rect.x0, export_state.export_rect.y0));
+        const Point b = view.to_pixel(Point(export_state.export_rect.x1, export_state.export_rect.y1));
         canvas->Pen.Mode = platform::pmXor;
         canvas->Pen.Style = platform::psDot;
         canvas->Pen.Color = 0xFFFF00;

@@ -130,9 +130,9 @@ void TLayoutForm::Build3DTab()
 
 void TLayoutForm::ThreeDSheetShow()
 {
-    paraview_path = paraview_search ? paraview_search() : find_paraview();
-    const bool found = !paraview_path.empty();
-    ParaviewRB->setText(QString::fromStdString(found ? paraview_path : std::string(paraview_not_found)));
+    three_d_state.paraview_path = three_d_state.paraview_search ? three_d_state.paraview_search() : find_paraview();
+    const bool found = !three_d_state.paraview_path.empty();
+    ParaviewRB->setText(QString::fromStdString(found ? three_d_state.paraview_path : std::string(paraview_not_found)));
     ParaviewRB->setEnabled(found);
     const ThreeDOutput now = output_of(*this);
     const ThreeDOutput next = output_after_search(found, now, ViewerNameEdit->text().toStdString());
@@ -230,8 +230,9 @@ void TLayoutForm::Create3DBtnClick()
 {
     if (ParaviewRB->isChecked() || VtkViewerRB->isChecked()) {
         std::string error;
-        const std::string folder =
-            viewer_temp_base.empty() ? private_temp_folder(&error) : private_temp_folder(viewer_temp_base, &error);
+        const std::string folder = three_d_state.viewer_temp_base.empty()
+                                       ? private_temp_folder(&error)
+                                       : private_temp_folder(three_d_state.viewer_temp_base, &error);
         if (folder.empty()) {
             MessageMemo->appendPlainText(QString::fromStdString(error));
             platform::ShowMessage(error);
@@ -244,7 +245,7 @@ void TLayoutForm::Create3DBtnClick()
             return;
         }
         const std::vector<std::string> command = ParaviewRB->isChecked()
-                                                     ? paraview_command(paraview_path, path)
+                                                     ? paraview_command(three_d_state.paraview_path, path)
                                                      : viewer_command(ViewerNameEdit->text().toStdString(), path);
         const ViewerLaunchReport report = launch_viewer(command);
         if (!report.box.empty())

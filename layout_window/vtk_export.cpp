@@ -42,7 +42,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
 {
     if (!cell_view1 || !cell_view1->file)
         return false;
-    if (export_rect_empty(export_rect))
+    if (export_rect_empty(export_state.export_rect))
         return false;
     auto log = [this](const std::string& line) { MessageMemo->appendPlainText(QString::fromStdString(line)); };
     if (!quiet)
@@ -61,7 +61,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
 
     const std::uint32_t limit = vtk_shape_limit(VtkMaxPolyEdit->text().toStdString());
     VtkMaxPolyEdit->setText(QString::number(limit));
-    const Rect* clip = ThreeDGridClipping->isChecked() ? &export_rect : nullptr;
+    const Rect* clip = ThreeDGridClipping->isChecked() ? &export_state.export_rect : nullptr;
     const TD::Lithoscan::VtkColorScheme scheme = scheme_of(*this);
     const Cell& cell = cell_view1->cell;
     const std::string& layout_file = cell_view1->file_name();
@@ -76,8 +76,8 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
         const std::string caption = tile.Caption();
         SelectionInserter shapes(limit);
         try {
-            cell.for_each_rect(&shapes, export_rect, tile.layer_key, 0, request.depth);
-            cell.for_each_polygon(&shapes, export_rect, tile.layer_key, 0, request.depth);
+            cell.for_each_rect(&shapes, export_state.export_rect, tile.layer_key, 0, request.depth);
+            cell.for_each_polygon(&shapes, export_state.export_rect, tile.layer_key, 0, request.depth);
             if (shapes.size() > 0)
                 log(vtk_exported_line(shapes.size(), caption));
         } catch (const SelectionFull&) {

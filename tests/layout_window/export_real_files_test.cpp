@@ -94,7 +94,7 @@ TEST_F(RealWindow, ExportedWindowReadsBackInsideTheWindow)
     for (bool clip : {false, true}) {
         (clip ? w->ClipGridRB : w->NoClippingRB)->setChecked(true);
         const Rect expected = clip ? snap_export_rect(window, w->grid_step) : window;
-        ASSERT_EQ(w->export_rect, expected);
+        ASSERT_EQ(w->export_state.export_rect, expected);
         Counts per_format[2];
         for (bool binary : {true, false}) {
             SCOPED_TRACE(std::string(binary ? "binary" : "ASCII") + (clip ? ", clipped" : ""));
@@ -157,7 +157,7 @@ TEST_F(RealWindow, VtkReaderReadsTheModelOfAWindow)
 {
     w->PageControl1->setCurrentWidget(w->ThreeDSheet);
     w->ThreeDSourceSelection->setChecked(true);
-    ASSERT_EQ(w->export_rect, window);
+    ASSERT_EQ(w->export_state.export_rect, window);
     const fs::path model = dir.file("window.vtk");
     w->VtkFileEdit->setText(QString::fromStdString(model.string()));
     ASSERT_TRUE(w->ExportVtk(model.string(), false));

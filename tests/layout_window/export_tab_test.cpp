@@ -84,9 +84,9 @@ TEST_F(ExportTab, TheControlsStartAsTheTabShowsThem)
 
 TEST_F(ExportTab, ShowingTheTabTakesTheVisibleArea)
 {
-    EXPECT_EQ(w->export_rect, Rect());
+    EXPECT_EQ(w->export_state.export_rect, Rect());
     show_export_tab();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
     // Hiding it recomposes, which takes the frame away.
     w->compose_needed = false;
     w->PageControl1->setCurrentWidget(w->TabSheet2);
@@ -144,13 +144,13 @@ TEST_F(ExportTab, GridClippingWithoutAGridFallsBackToNoClipping)
     EXPECT_EQ(memo_lines(*w), std::vector<std::string>{"Cannot set grid clipping export option, grid is not set"});
     EXPECT_TRUE(w->NoClippingRB->isChecked());
     EXPECT_FALSE(w->ClipGridRB->isChecked());
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
 }
 
 TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 {
     export_snapped_selection(Rect(100, 100, 400, 400));
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 0));
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 0));
     const fs::path file = dir.file("point.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -161,7 +161,7 @@ TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 TEST_F(ExportTab, ASelectionSnappedToALineIsExported)
 {
     export_snapped_selection(Rect(100, 100, 400, 900));
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 1000));
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 1000));
     const fs::path file = dir.file("line.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -239,7 +239,7 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     w->selection_valid = true;
     w->ExportSelectionRB->setChecked(true);
     w->UpdateExportRect(w->ExportSelectionRB);
-    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 2000));
+    ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 2000));
     const fs::path file = dir.file("whole.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -252,7 +252,7 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     // edges are outside.
     w->selection_rect = Rect(0, 0, 3000, 1999);
     w->UpdateExportRect(w->ExportSelectionRB);
-    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 1999));
+    ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 1999));
     boxes.clear();
     w->GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
@@ -298,26 +298,26 @@ TEST_F(ExportTab, TheFileButtonOffersTheFormatsExtension)
 TEST_F(ExportTab, ADoubleClickRecomputesOnlyTheRectangleOfTheTabShown)
 {
     const Rect marker(1, 2, 3, 4);
-    w->export_rect = marker;
+    w->export_state.export_rect = marker;
     w->LayoutBoxDblClick();
-    EXPECT_EQ(w->export_rect, marker);
+    EXPECT_EQ(w->export_state.export_rect, marker);
     show_export_tab();
-    w->export_rect = marker;
+    w->export_state.export_rect = marker;
     w->LayoutBoxDblClick();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
 }
 
 TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
 {
     show_export_tab();
     w->ExportSelectionRB->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect()); // nothing selected yet
+    EXPECT_EQ(w->export_state.export_rect, Rect()); // nothing selected yet
     w->mouse.start = w->view.to_pixel(Point(500, 250));
     w->LayoutBoxDblClick();
     EXPECT_TRUE(w->selection_valid);
-    EXPECT_FALSE(export_rect_empty(w->export_rect));
-    EXPECT_EQ(w->export_rect, w->selection_rect);
-    EXPECT_TRUE(util::contains(w->export_rect, Point(500, 250)));
+    EXPECT_FALSE(export_rect_empty(w->export_state.export_rect));
+    EXPECT_EQ(w->export_state.export_rect, w->selection_rect);
+    EXPECT_TRUE(util::contains(w->export_state.export_rect, Point(500, 250)));
 }
 
 } // namespace

@@ -33,10 +33,10 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
     // (2000, 9000)-(8000, 15000), top left (2000, 15000).
     w->NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
     w->NavigationBoxMouseMove(platform::ssLeft, 50, 50);
-    EXPECT_EQ(w->nav_drag.drag, 4);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, 4);
     w->NavigationBoxMouseMove(platform::ssLeft, 80, 90);
     w->NavigationBoxMouseUp(platform::mbLeft, 0, 80, 90);
-    EXPECT_EQ(w->nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, 2);
     EXPECT_TRUE(w->render_needed);
     EXPECT_EQ(w->history.views.size(), entries + 2);
     const Rect v = w->VisibleRect();
@@ -57,9 +57,9 @@ TEST(NavigationTab, AClickWithoutDragLeavesTheView)
     w->NavigationBoxMouseDown(platform::mbRight, 0, 40, 40);
     w->NavigationBoxMouseUp(platform::mbRight, 0, 40, 40);
     EXPECT_EQ(w->view, before);
-    EXPECT_EQ(w->nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, 2);
     w->NavigationBoxMouseMove(0, 41, 41);
-    EXPECT_EQ(w->nav_drag.drag, 3);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, 3);
 }
 
 TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)
@@ -93,8 +93,8 @@ TEST(NavigationTab, TheThumbnailShowsTheVisibleLayersWithTheRedFrame)
     Square s;
     auto w = quiet_window(s.top);
     w->PageControl1->setCurrentWidget(w->TabSheet5);
-    ASSERT_TRUE(w->nav_thumbnail.get());
-    EXPECT_EQ(w->nav_thumbnail->Width(), 100);
+    ASSERT_TRUE(w->navigation_state.nav_thumbnail.get());
+    EXPECT_EQ(w->navigation_state.nav_thumbnail->Width(), 100);
     w->NavigationBox->Invalidate();
     EXPECT_GT(red_pixels(*w->NavigationBox), 0);
 }

@@ -67,11 +67,11 @@ std::string in_user_locale(std::string number)
 // Pixels of the window's overlay bitmap that are not white.
 int drawn_pixels(TLayoutForm& w, platform::TColor only = 0xFFFFFFFF)
 {
-    platform::TCanvas* canvas = w.overlay_bitmap->Canvas();
+    platform::TCanvas* canvas = w.rc_state.overlay_bitmap->Canvas();
     canvas->EndPaint();
     int n = 0;
-    for (int y = 0; y < w.overlay_bitmap->Height(); ++y)
-        for (int x = 0; x < w.overlay_bitmap->Width(); ++x) {
+    for (int y = 0; y < w.rc_state.overlay_bitmap->Height(); ++y)
+        for (int x = 0; x < w.rc_state.overlay_bitmap->Width(); ++x) {
             const platform::TColor c = canvas->Pixel(x, y) & 0xFFFFFF;
             n += only == 0xFFFFFFFF ? c != platform::clWhite : c == only;
         }
@@ -125,11 +125,11 @@ TEST(RcTab, ANewWindowHasNoDocumentEmptyListsAndAnEnabledUncheckedFilter)
 {
     RcWindow rc;
     TLayoutForm& w = *rc.window;
-    EXPECT_EQ(w.dspf, nullptr);
+    EXPECT_EQ(w.rc_state.dspf, nullptr);
     EXPECT_EQ(w.NetsLB->count(), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
-    EXPECT_TRUE(w.couplingCaps.empty());
-    EXPECT_TRUE(w.resistors.empty());
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.couplingCaps.empty());
+    EXPECT_TRUE(w.rc_state.resistors.empty());
     EXPECT_FALSE(w.CFilterCB->isChecked());
     EXPECT_TRUE(w.CFilterCB->isEnabled());
     EXPECT_EQ(w.CFilterEdit->text().toStdString(), "0");
@@ -216,12 +216,12 @@ TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
     EXPECT_EQ(w.FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
 
     EXPECT_EQ(w.DspfFileName->text().toStdString(), path);
-    ASSERT_NE(w.dspf, nullptr);
+    ASSERT_NE(w.rc_state.dspf, nullptr);
     EXPECT_EQ(items(w.NetsLB),
               (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
                                         "out (" + in_user_locale("2.1E-15") + ")"}));
     EXPECT_EQ(checked_items(w.NetsLB), 0);
-    const DspfCell* cell = w.dspf->find_cell("inv_x1");
+    const DspfCell* cell = w.rc_state.dspf->find_cell("inv_x1");
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(w.NetOfItem(0), &cell->nets[0]);
     EXPECT_EQ(w.NetOfItem(1), &cell->nets[1]);
@@ -236,10 +236,10 @@ TEST(RcTab, ACancelledDialogChangesNothing)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    const Dspf* before = w.dspf.get();
+    const Dspf* before = w.rc_state.dspf.get();
     rc.boxes.script_files({});
     w.DsfpOpenSBClick();
-    EXPECT_EQ(w.dspf.get(), before);
+    EXPECT_EQ(w.rc_state.dspf.get(), before);
     EXPECT_EQ(w.NetsLB->count(), 2);
 }
 
@@ -279,26 +279,26 @@ TEST(RcTab, ShowBoxesAndColourBoxesRedrawTheSymbols)
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
     w.ShowRsCB->setChecked(true);
     EXPECT_GT(drawn_pixels(w, platform::clRed), 0);
-    ASSERT_EQ(w.resistors.size(), 4u); // R1..R4
-    EXPECT_EQ(w.resistors[0].res->name, "1");
+    ASSERT_EQ(w.rc_state.resistors.size(), 4u); // R1..R4
+    EXPECT_EQ(w.rc_state.resistors[0].res->name, "1");
 
     w.RColorBox->SetSelected(platform::clGreen);
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
     EXPECT_GT(drawn_pixels(w, platform::clGreen), 0);
 
     w.ShowGndCsCB->setChecked(true);
-    ASSERT_EQ(w.groundCaps.size(), 1u); // C1
+    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u); // C1
     EXPECT_GT(drawn_pixels(w, platform::clBlue), 0);
     w.ShowCouplingCB->setChecked(true);
-    EXPECT_EQ(w.couplingCaps.size(), 1u); // C2
+    EXPECT_EQ(w.rc_state.couplingCaps.size(), 1u); // C2
 
     rc.tick(1);
-    EXPECT_EQ(w.groundCaps.size(), 2u);   // C1, C4
-    EXPECT_EQ(w.couplingCaps.size(), 2u); // C2, C3
-    EXPECT_EQ(w.resistors.size(), 6u);    // and R5, R7
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);   // C1, C4
+    EXPECT_EQ(w.rc_state.couplingCaps.size(), 2u); // C2, C3
+    EXPECT_EQ(w.rc_state.resistors.size(), 6u);    // and R5, R7
 
     w.ShowRsCB->setChecked(false);
-    EXPECT_TRUE(w.resistors.empty());
+    EXPECT_TRUE(w.rc_state.resistors.empty());
     EXPECT_EQ(drawn_pixels(w, platform::clGreen), 0);
 }
 
@@ -314,12 +314,12 @@ TEST(RcTab, CheckAllAndUncheckAllSetEveryItemAndRedrawOnce)
     w.NetsCheckAllSBClick();
     EXPECT_EQ(checked_items(w.NetsLB), 2);
     EXPECT_EQ(item_events, 0) << "checking from code raises no per-item redraw";
-    EXPECT_EQ(w.groundCaps.size(), 2u);
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
 
     w.NetsUncheckAllSBClick();
     EXPECT_EQ(checked_items(w.NetsLB), 0);
     EXPECT_EQ(item_events, 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -381,20 +381,20 @@ TEST(RcTab, ANewMinimumTakesEffectWhenTheFilterIsTickedAgain)
     w.NetsCheckAllSBClick();
     w.ShowGndCsCB->setChecked(true); // C1 0.3 fF, C4 0.5 fF
     w.CFilterEdit->setText("4e-16");
-    EXPECT_EQ(w.groundCaps.size(), 2u) << "typing alone does not filter";
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u) << "typing alone does not filter";
     w.CFilterCB->setChecked(true);
-    ASSERT_EQ(w.groundCaps.size(), 1u);
-    EXPECT_EQ(w.groundCaps[0].cap->name, "4");
+    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u);
+    EXPECT_EQ(w.rc_state.groundCaps[0].cap->name, "4");
 
     // Editing while the filter is on turns it off and redraws without it.
     w.CFilterEdit->setText("1e-15");
     EXPECT_FALSE(w.CFilterCB->isChecked());
-    EXPECT_EQ(w.groundCaps.size(), 2u);
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
     w.CFilterCB->setChecked(true);
-    EXPECT_TRUE(w.groundCaps.empty());
-    EXPECT_EQ(w.resistors.size(), 0u);
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_EQ(w.rc_state.resistors.size(), 0u);
     w.ShowRsCB->setChecked(true);
-    EXPECT_EQ(w.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
+    EXPECT_EQ(w.rc_state.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
 }
 
 TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
@@ -417,14 +417,14 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_NE(w.dspf, nullptr);
-        ASSERT_TRUE(w.dspf->has_error());
+        ASSERT_NE(w.rc_state.dspf, nullptr);
+        ASSERT_TRUE(w.rc_state.dspf->has_error());
         EXPECT_FALSE(w.ErrLabel->isHidden());
         EXPECT_EQ(text(w.ErrLabel), "Dspf parsing error:");
         EXPECT_FALSE(w.ErrLabel1->isHidden());
         EXPECT_FALSE(w.ErrLabel2->isHidden());
-        EXPECT_EQ(text(w.ErrLabel1), w.dspf->error_before);
-        EXPECT_EQ(text(w.ErrLabel2), w.dspf->error_from);
+        EXPECT_EQ(text(w.ErrLabel1), w.rc_state.dspf->error_before);
+        EXPECT_EQ(text(w.ErrLabel2), w.rc_state.dspf->error_from);
         // The file's bytes are shown as they are, never read as markup.
         EXPECT_EQ(w.ErrLabel1->textFormat(), Qt::PlainText);
         EXPECT_EQ(w.ErrLabel2->textFormat(), Qt::PlainText);
@@ -455,8 +455,8 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open((rc.dir.path() / "missing.dspf").string());
-    ASSERT_NE(w.dspf, nullptr);
-    EXPECT_TRUE(w.dspf->cells.empty());
+    ASSERT_NE(w.rc_state.dspf, nullptr);
+    EXPECT_TRUE(w.rc_state.dspf->cells.empty());
     EXPECT_FALSE(w.ErrLabel->isHidden());
     EXPECT_EQ(text(w.ErrLabel1), "");
     EXPECT_EQ(text(w.ErrLabel2), Dspf::unreadable_file);
@@ -475,14 +475,14 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     rc.open_text(TD::test::rc_example_text);
     w.ShowGndCsCB->setChecked(true);
     w.NetsCheckAllSBClick();
-    ASSERT_FALSE(w.groundCaps.empty());
+    ASSERT_FALSE(w.rc_state.groundCaps.empty());
     ASSERT_GT(drawn_pixels(w), 0);
 
     // The same file again: a new document, a new list, no check marks.
     rc.open_text(TD::test::rc_example_text);
     EXPECT_EQ(w.NetsLB->count(), 2);
     EXPECT_EQ(checked_items(w.NetsLB), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 
     // A file without a subcircuit of the cell's name: empty list, and the
@@ -492,9 +492,9 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     std::string other = TD::test::rc_example_text;
     other.replace(other.find(".SUBCKT inv_x1"), 14, ".SUBCKT nand_x1");
     rc.open_text(other);
-    EXPECT_FALSE(w.dspf->has_error());
+    EXPECT_FALSE(w.rc_state.dspf->has_error());
     EXPECT_EQ(w.NetsLB->count(), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -518,7 +518,7 @@ TEST(RcTab, AFileWithNothingForTheCellSaysWhatItHasInTheRedLabel)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_FALSE(w.dspf->has_error()) << w.dspf->error_from;
+        ASSERT_FALSE(w.rc_state.dspf->has_error()) << w.rc_state.dspf->error_from;
         EXPECT_EQ(w.NetsLB->count(), 0);
         EXPECT_FALSE(w.ErrLabel2->isHidden());
         EXPECT_EQ(text(w.ErrLabel2), c.said);
@@ -545,9 +545,9 @@ TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
     std::string empty = TD::test::rc_example_text;
     empty.replace(empty.find(".SUBCKT"), std::string::npos, ".SUBCKT empty_cell a\n*|GROUND_NET gnd\n.ENDS\n.END\n");
     rc.open_text(empty);
-    ASSERT_FALSE(rc.window->dspf->has_error()) << rc.window->dspf->error_from;
+    ASSERT_FALSE(rc.window->rc_state.dspf->has_error()) << rc.window->rc_state.dspf->error_from;
     EXPECT_EQ(rc.window->NetsLB->count(), 0);
-    EXPECT_TRUE(rc.window->overlay_bitmap.get() != nullptr);
+    EXPECT_TRUE(rc.window->rc_state.overlay_bitmap.get() != nullptr);
 }
 
 TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
@@ -559,12 +559,12 @@ TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
     boxes.script_files({dir.write("inv.dspf", TD::test::rc_example_text).string()});
     w->DsfpOpenSBClick();
     reset_dspf_header();
-    ASSERT_NE(w->dspf, nullptr);
-    EXPECT_FALSE(w->dspf->has_error());
+    ASSERT_NE(w->rc_state.dspf, nullptr);
+    EXPECT_FALSE(w->rc_state.dspf->has_error());
     EXPECT_EQ(w->NetsLB->count(), 0);
-    ASSERT_NE(w->overlay_bitmap.get(), nullptr);
+    ASSERT_NE(w->rc_state.overlay_bitmap.get(), nullptr);
     EXPECT_EQ(drawn_pixels(*w), 0);
-    EXPECT_TRUE(w->groundCaps.empty() && w->couplingCaps.empty() && w->resistors.empty());
+    EXPECT_TRUE(w->rc_state.groundCaps.empty() && w->rc_state.couplingCaps.empty() && w->rc_state.resistors.empty());
 }
 
 TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)

@@ -368,14 +368,14 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->view.origin = Point(0, -100);
     w->UpdateScrollBars();
     w->DrawTimerTimer();
-    w->export_rect = Rect(10, 50, 10, 55); // width 0, height 5
+    w->export_state.export_rect = Rect(10, 50, 10, 55); // width 0, height 5
     const Point corner = w->view.to_pixel(Point(10, 55));
     const platform::TColor before = shown(*w, corner.x, corner.y);
     w->BlinkTimerTimer(); // the Layers tab is shown: no frame
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     w->PageControl1->setCurrentWidget(w->ExportSheet);
     // Showing the tab took the visible area; the frame of no width again.
-    w->export_rect = Rect(10, 50, 10, 55);
+    w->export_state.export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
     EXPECT_TRUE(w->ClipGridRB->isEnabled());

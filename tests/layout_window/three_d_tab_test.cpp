@@ -28,8 +28,8 @@ protected:
         CellView* top = layout.cell(cell_name, {{1, Rect(0, 0, 1000, 500)}});
         layout.publish();
         w = quiet_window(top);
-        w->paraview_search = [this] { return paraview; };
-        w->viewer_temp_base = dir.path().string() + "/";
+        w->three_d_state.paraview_search = [this] { return paraview; };
+        w->three_d_state.viewer_temp_base = dir.path().string() + "/";
     }
 
     void show_tab() { w->PageControl1->setCurrentWidget(w->ThreeDSheet); }
@@ -124,7 +124,7 @@ TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
     EXPECT_TRUE(w->ParaviewRB->isEnabled());
     EXPECT_TRUE(w->ParaviewRB->isChecked());
     EXPECT_EQ(w->Create3DBtn->text().toStdString(), "Launch ParaView");
-    EXPECT_EQ(w->paraview_path, paraview);
+    EXPECT_EQ(w->three_d_state.paraview_path, paraview);
 
     // Not found on the next showing: the choice falls back to the viewer.
     paraview.clear();
@@ -141,7 +141,7 @@ TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
     open();
     w->grid_step = 0;
     show_tab();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
     w->ThreeDGridClipping->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});
     EXPECT_TRUE(has_line(memo_lines(*w), "Cannot set grid clipping export option, grid is not set"));
@@ -151,9 +151,9 @@ TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
     w->grid_step = 1000;
     w->selection_rect = Rect(100, 100, 2600, 400);
     w->ThreeDSourceSelection->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect(100, 100, 2600, 400));
+    EXPECT_EQ(w->export_state.export_rect, Rect(100, 100, 2600, 400));
     w->ThreeDGridClipping->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 3000, 0));
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 0));
 }
 
 TEST_F(ThreeDTab, ThePickersPresetAndTakeTheChosenNames)
@@ -256,8 +256,8 @@ TEST_F(ViewerLaunchFromTab, CellNamesBecomeOneSafeFileInsideThePrivateFolder)
         CellView* top = own.cell(c.cell, {{1, Rect(0, 0, 10, 10)}});
         own.publish();
         auto window = quiet_window(top);
-        window->viewer_temp_base = dir.path().string() + "/";
-        window->paraview_search = [] { return std::string(); };
+        window->three_d_state.viewer_temp_base = dir.path().string() + "/";
+        window->three_d_state.paraview_search = [] { return std::string(); };
         window->PageControl1->setCurrentWidget(window->ThreeDSheet);
         window->ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
         fs::remove(record);
@@ -277,7 +277,7 @@ TEST_F(ViewerLaunchFromTab, NoViewerStartsWhenNothingWasWritten)
     show_tab();
     w->ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
     w->ThreeDSourceSelection->setChecked(true); // nothing selected yet: the zero rectangle
-    ASSERT_EQ(w->export_rect, Rect());
+    ASSERT_EQ(w->export_state.export_rect, Rect());
     w->Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     EXPECT_FALSE(fs::exists(model));

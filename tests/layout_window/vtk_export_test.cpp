@@ -31,7 +31,7 @@ protected:
         w = quiet_window(top);
         w->DepthEdit->set_value(10);
         w->RebuildLayerTiles();
-        w->export_rect = everything;
+        w->export_state.export_rect = everything;
     }
 
     std::string caption(unsigned key) const
@@ -114,7 +114,7 @@ TEST_F(VtkExport, TheLogNamesEachLayerAndTheSource)
     w->MessageMemo->clear();
     boxes.clear();
     w->ThreeDSourceSelection->setChecked(true);
-    w->export_rect = everything;
+    w->export_state.export_rect = everything;
     ASSERT_TRUE(w->ExportVtk(dir.file("quiet.vtk").string(), true));
     // Quiet: no first line and no box when all went well.
     EXPECT_EQ(memo_lines(*w).size(), 2u);
@@ -193,7 +193,7 @@ TEST_F(VtkExport, ClippingCutsShapesAndTurnsBoxesIntoPrisms)
     top->add_instance(Point(400, 0), "LEAF", quarter_turn); // touches the edge only
     open(top);
     w->ThreeDGridClipping->setChecked(true); // the tab is not shown: nothing recomputed
-    w->export_rect = Rect(0, 0, 380, 100);
+    w->export_state.export_rect = Rect(0, 0, 380, 100);
     const fs::path file = dir.file("clip.vtk");
     ASSERT_TRUE(w->ExportVtk(file.string(), true));
     const VtkSummary s = read_vtk(file);
@@ -238,7 +238,7 @@ TEST_F(VtkExport, NothingIsWrittenOrSaidWithoutAnExportRectangle)
 {
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}});
     open(top);
-    w->export_rect = Rect(5, 5, 5, 5);
+    w->export_state.export_rect = Rect(5, 5, 5, 5);
     const fs::path file = dir.file("none.vtk");
     EXPECT_FALSE(w->ExportVtk(file.string(), false));
     EXPECT_FALSE(fs::exists(file));
