@@ -124,13 +124,14 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     StatusBar1 = new QStatusBar(client);
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
-    const int widths[] = {30, 220, 300, 160, 150, 50};
-    const char* texts[] = {"dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000",
-                           "mouse operation", "zoom", "grid"};
-    for (int i = 0; i < 6; ++i) {
+    // In StatusPanel order.
+    const int widths[kStatusPanels] = {30, 220, 300, 160, 150, 50};
+    const char* texts[kStatusPanels] = {
+        "dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000", "mouse operation", "zoom", "grid"};
+    for (int i = 0; i < kStatusPanels; ++i) {
         auto* panel = new QLabel(QString::fromUtf8(texts[i]), StatusBar1);
         panel->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(panel, i == 5 ? 1 : 0);
+        StatusBar1->addWidget(panel, i == kStatusPanels - 1 ? 1 : 0);
         status_panels_.push_back(panel);
     }
     column->addWidget(StatusBar1);
@@ -283,12 +284,12 @@ void TLayoutForm::ExpandBtnClick()
     CollapseBtn->setEnabled(true);
 }
 
-std::string TLayoutForm::StatusText(int panel) const
+std::string TLayoutForm::StatusText(StatusPanel panel) const
 {
     return status_panels_.at(static_cast<std::size_t>(panel))->text().toStdString();
 }
 
-void TLayoutForm::SetStatusText(int panel, const std::string& text)
+void TLayoutForm::SetStatusText(StatusPanel panel, const std::string& text)
 {
     QLabel* label = status_panels_.at(static_cast<std::size_t>(panel));
     const QString q = QString::fromStdString(text);

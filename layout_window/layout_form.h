@@ -34,6 +34,7 @@
 #include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/mouse_rules.h"
 #include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
@@ -93,10 +94,8 @@ public:
     // Pointer state of a paint box.
     struct MouseState {
         Point start, end, current;
-        // 0 none, 1 zoom area, 2 select shapes, 3 pan.
-        int mode = 1;
-        // 0 idle, 1 pressed, 2 released, 3 moving without a press, 4 dragging.
-        int drag = 0;
+        TD::Lithoscan::MouseMode mode = TD::Lithoscan::MouseMode::zoom_area;
+        TD::Lithoscan::DragState drag = TD::Lithoscan::DragState::idle;
     };
 
     // One layer tile of the Layers tab. Copies share the controls; the last
@@ -362,7 +361,7 @@ public:
     void BlinkTimerTimer();
     void ShowVisibleRect();
     bool AnyBlinking() const;
-    int FillMode() const;
+    TD::Lithoscan::CanvasProxy::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
     void DrawSpeedRBClick();
@@ -558,9 +557,9 @@ public:
     bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
 
-    // The text of status panel i (0..5).
-    std::string StatusText(int panel) const;
-    void SetStatusText(int panel, const std::string& text);
+    // The text of a status panel.
+    std::string StatusText(TD::Lithoscan::StatusPanel panel) const;
+    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -211,7 +211,7 @@ void TLayoutForm::Marker2SBClick()
 void TLayoutForm::UnitsClick()
 {
     UpdateMeasurements();
-    SetStatusText(0, UnitName());
+    SetStatusText(StatusPanel::units, UnitName());
     ShowVisibleRect();
 }
 

@@ -119,13 +119,13 @@ void TLayoutForm::NavigationBoxMouseDown(platform::TMouseButton, platform::TShif
     // No band is on the box yet: the first move must not erase one to a
     // point seen before the press.
     navigation_state.nav_drag.current = navigation_state.nav_drag.start;
-    navigation_state.nav_drag.drag = 1;
+    navigation_state.nav_drag.drag = DragState::pressed;
 }
 
 void TLayoutForm::NavigationBoxMouseMove(platform::TShiftState, int x, int y)
 {
-    navigation_state.nav_drag.drag = navigation_state.nav_drag.drag == 1 || navigation_state.nav_drag.drag == 4 ? 4 : 3;
-    if (navigation_state.nav_drag.drag == 4) {
+    navigation_state.nav_drag.drag = drag_after_move(navigation_state.nav_drag.drag);
+    if (navigation_state.nav_drag.drag == DragState::dragging) {
         if (navigation_state.nav_drag.current != navigation_state.nav_drag.start)
             DrawNavBand(navigation_state.nav_drag.current);
         DrawNavBand(Point(x, y));
@@ -148,7 +148,7 @@ void TLayoutForm::NavigationBoxMouseUp(platform::TMouseButton, platform::TShiftS
             history.push(view);
         }
     }
-    navigation_state.nav_drag.drag = 2;
+    navigation_state.nav_drag.drag = DragState::released;
 }
 
 void TLayoutForm::GotoBtnClick()

@@ -71,7 +71,7 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     return request;
 }
 
-int TLayoutForm::FillMode() const
+CanvasProxy::FillMode TLayoutForm::FillMode() const
 {
     return fill_mode(HatchedBtn->isChecked(), SolidBtn->isChecked());
 }
@@ -82,8 +82,9 @@ void TLayoutForm::DrawTimerTimer()
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
         const RenderRequest request = ReadRenderRequest();
-        SetStatusText(5, grid_status_text(request.grid, grid_step));
-        SetStatusText(3, mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
+        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, grid_step));
+        SetStatusText(StatusPanel::mouse_mode,
+                      mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
         const bool picture_due = render_needed || compose_needed;
         RenderLayers(request);
@@ -138,7 +139,7 @@ void TLayoutForm::Compose(const RenderRequest& request)
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.
     grid_cursor.composed();
-    SetStatusText(4, zoom_status_text(view.scale));
+    SetStatusText(StatusPanel::zoom, zoom_status_text(view.scale));
     ShowVisibleRect();
     ShowBox();
 }
@@ -149,7 +150,7 @@ void TLayoutForm::ShowVisibleRect()
         return;
     const Rect r = VisibleRect();
     auto f = [this](int v) { return FormatLength(v, "0.###,"); };
-    SetStatusText(2, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
+    SetStatusText(StatusPanel::visible_rect, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
 }
 
 void TLayoutForm::RenderLayers(const RenderRequest& request)
@@ -174,7 +175,7 @@ void TLayoutForm::RenderLayers(const RenderRequest& request)
 
     const Rect window(0, 0, W, H);
     const unsigned depth = request.depth;
-    const int fill = request.fill;
+    const CanvasProxy::FillMode fill = request.fill;
     const bool auto_mode = request.auto_detail;
     const bool texts = request.texts;
     const std::vector<TileState>& tiles = request.tiles;

@@ -219,8 +219,8 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     const QImage first = picture_of(*w);
     ASSERT_FALSE(first.isNull());
     EXPECT_GT(pixels_where(first, drawn), first.width() * first.height() / 4) << "the macro fills the view";
-    EXPECT_EQ(w->StatusText(3), "mouse: zoom area");
-    const std::string fitted_zoom = w->StatusText(4);
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: zoom area");
+    const std::string fitted_zoom = w->StatusText(StatusPanel::zoom);
     EXPECT_THAT(fitted_zoom, HasSubstr("zoom: "));
     EXPECT_FALSE(w->BackwardBtn->isEnabled());
     ASSERT_FALSE(w->layer_stack.empty());
@@ -230,22 +230,22 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     w->ZoomFitBtn->click();
     ASSERT_TRUE(settle(*w));
     const double fit_scale = w->view.scale;
-    const std::string fit_area = w->StatusText(2);
+    const std::string fit_area = w->StatusText(StatusPanel::visible_rect);
     w->ZoomInBtn->click();
     ASSERT_TRUE(settle(*w));
     const double once_scale = w->view.scale;
-    const std::string once_area = w->StatusText(2);
+    const std::string once_area = w->StatusText(StatusPanel::visible_rect);
     EXPECT_LT(once_scale, fit_scale);
     EXPECT_NE(once_area, fit_area);
     w->ZoomInBtn->click();
     ASSERT_TRUE(settle(*w));
     EXPECT_LT(w->view.scale, once_scale);
-    EXPECT_NE(w->StatusText(4), fitted_zoom);
+    EXPECT_NE(w->StatusText(StatusPanel::zoom), fitted_zoom);
     EXPECT_TRUE(w->BackwardBtn->isEnabled());
     w->BackwardBtn->click();
     ASSERT_TRUE(settle(*w));
     EXPECT_DOUBLE_EQ(w->view.scale, once_scale);
-    EXPECT_EQ(w->StatusText(2), once_area);
+    EXPECT_EQ(w->StatusText(StatusPanel::visible_rect), once_area);
     EXPECT_TRUE(w->ForwardBtn->isEnabled());
 
     // 5. Hiding met1 changes the picture.
@@ -268,12 +268,12 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     const TLayoutForm::Point box = w->BoxSize();
     const TLayoutForm::Point centre(box.x / 2, box.y / 2);
     w->SelectBtn->click();
-    EXPECT_EQ(w->mouse.mode, 2);
+    EXPECT_EQ(w->mouse.mode, MouseMode::select);
     const int red_before = pixels_where(picture_of(*w), pure_red);
     w->MessageMemo->clear();
     drag(*w, TLayoutForm::Point(centre.x - 20, centre.y - 20), TLayoutForm::Point(centre.x + 20, centre.y + 20));
     ASSERT_TRUE(settle(*w));
-    EXPECT_EQ(w->StatusText(3), "mouse: select shapes");
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
     const std::vector<std::string> messages = memo_lines(w->MessageMemo);
     int count_lines = 0;
     for (const std::string& line : messages) {

@@ -156,7 +156,7 @@ TEST(LayoutWindow, TheFrameHasItsToolbarStatusBarTabsAndTimers)
     const char* panels[] = {"dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000",
                             "mouse operation", "zoom", "grid"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(w->StatusText(i), panels[i]);
+        EXPECT_EQ(w->StatusText(static_cast<StatusPanel>(i)), panels[i]);
     const char* tabs[] = {"Layers", "Tags", "Messages", "Preferences", "Navigation",
                           "Measurements", "Compare", "Export", "3D", "RC Extraction"};
     ASSERT_EQ(w->PageControl1->count(), 10);
@@ -262,7 +262,7 @@ TEST(LayoutWindow, TheViewOfAFreshWindowIs877By470AndFitsWithAMargin)
     EXPECT_EQ(w->view.scale, 12.402508551881414);
     EXPECT_EQ(w->view.origin, Point(0, -5000));
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
 }
 
 TEST(LayoutWindow, FitPutsTheCellTopLeftOnTheFirstPixel)
@@ -297,7 +297,7 @@ TEST(LayoutWindow, AOneLineCellStaysUsable)
     w->ZoomOutBtnClick();
     w->DrawTimerTimer();
     EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "");
-    EXPECT_EQ(w->StatusText(4), "zoom: 1");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 1");
 }
 
 TEST(LayoutWindow, ScrollingMovesTheViewWithoutRecordingIt)

@@ -114,10 +114,10 @@ TEST(MarkersWindow, ReadoutsFollowTheUnitAndTheStatusBar)
     w.NmRB->setChecked(true);
     EXPECT_EQ(text_of(w.MdxLabel), "dX = 1000");
     EXPECT_EQ(text_of(w.MdistLabel), "Distance = 1000");
-    EXPECT_EQ(w.StatusText(0), "nm");
+    EXPECT_EQ(w.StatusText(StatusPanel::units), "nm");
     w.UmRB->setChecked(true);
     EXPECT_EQ(text_of(w.MdistLabel), "Distance = 1");
-    EXPECT_EQ(w.StatusText(0), "\u00B5m");
+    EXPECT_EQ(w.StatusText(StatusPanel::units), "\u00B5m");
     EXPECT_EQ(w.UmRB->text().toStdString(), "\u00B5m");
     w.MmRB->setChecked(true);
     EXPECT_EQ(text_of(w.MdistLabel), "Distance = 0.001");

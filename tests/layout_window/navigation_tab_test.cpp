@@ -33,10 +33,10 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
     // (2000, 9000)-(8000, 15000), top left (2000, 15000).
     w->NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
     w->NavigationBoxMouseMove(platform::ssLeft, 50, 50);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, 4);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::dragging);
     w->NavigationBoxMouseMove(platform::ssLeft, 80, 90);
     w->NavigationBoxMouseUp(platform::mbLeft, 0, 80, 90);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
     EXPECT_TRUE(w->render_needed);
     EXPECT_EQ(w->history.views.size(), entries + 2);
     const Rect v = w->VisibleRect();
@@ -57,9 +57,9 @@ TEST(NavigationTab, AClickWithoutDragLeavesTheView)
     w->NavigationBoxMouseDown(platform::mbRight, 0, 40, 40);
     w->NavigationBoxMouseUp(platform::mbRight, 0, 40, 40);
     EXPECT_EQ(w->view, before);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
     w->NavigationBoxMouseMove(0, 41, 41);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, 3);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::moving);
 }
 
 TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)

@@ -41,8 +41,8 @@ public:
     }
 
     std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned depth, int fill_mode,
-                                                 bool auto_mode) override
+                                                 const LayerSet& layers, unsigned depth,
+                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
     {
         if (fail)
             throw 7;
@@ -317,12 +317,13 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     w->view.origin = Point(-1000, -2000);
     w->UpdateScrollBars();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(5), "no grid");
-    EXPECT_EQ(w->StatusText(3), "mouse: zoom area");
-    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "no grid");
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: zoom area");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
     const Rect r = w->VisibleRect();
-    EXPECT_EQ(w->StatusText(2), "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
-                                    " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
+    EXPECT_EQ(w->StatusText(StatusPanel::visible_rect),
+              "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
+                  " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
     EXPECT_EQ(w->FormatLength(-1000, "0.###,"), "-1,000");
     w->UmRB->setChecked(true);
     EXPECT_EQ(w->FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
@@ -330,20 +331,20 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     w->ShowGridCB->setChecked(true);
     w->SelectBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(5), "grid: " + std::to_string(w->grid_step));
-    EXPECT_EQ(w->StatusText(3), "mouse: select shapes");
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->grid_step));
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
     w->SelectBtn->click();
     w->PanBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(3), "mouse: select center position");
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select center position");
     w->PanBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(3), "");
-    EXPECT_EQ(w->mouse.mode, 0);
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "");
+    EXPECT_EQ(w->mouse.mode, MouseMode::none);
 
     w->ZoomTo(0.7142857142857143);
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(4), "zoom: .714");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: .714");
 }
 
 TEST(Composition, ARepaintOnlyShowsTheBackingImage)

@@ -20,7 +20,7 @@ class BlankDrawing : public DrawingService {
 public:
     static util::Bitmap blank(const Rect& window) { return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0); }
     std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned, int, bool) override
+                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
     {
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
@@ -96,7 +96,7 @@ TEST(Selection, ADragInSelectModeListsTheShapesOfTheVisibleLayers)
     Row row;
     auto w = window_with_only_17(row);
     w->SelectBtn->click();
-    ASSERT_EQ(w->mouse.mode, 2);
+    ASSERT_EQ(w->mouse.mode, MouseMode::select);
     const Rect drag = on_screen(*w, Rect(-100, -100, 5100, 600));
     w->LayoutBoxMouseDown(platform::mbLeft, platform::ssLeft, drag.x0, drag.y0);
     w->LayoutBoxMouseMove(platform::ssLeft, drag.x1, drag.y1);

@@ -26,9 +26,8 @@ public:
     std::vector<bool> text_calls; // the print flag of each texts call
     bool fail = false;
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view,
-                                                 const Rect& window, const LayerSet& layers, unsigned, int,
-                                                 bool) override
+    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
     {
         if (fail)
             throw "drawing failed";
