@@ -54,10 +54,10 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* caption)
 
 // The preview's hint of a tile: its layer and datatype, and cell 1's shape
 // counts at the depth when counting is on.
-void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile)
+void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile, bool counting)
 {
     std::optional<LayerShapeCounts> counts;
-    if (w.CountShapesCB->isChecked())
+    if (counting)
         counts = layer_shape_counts(w.cell_view1->cell, tile.layer_key, w.Depth());
     tile.preview->setToolTip(QString::fromStdString(tile_hint(tile.layer_key, counts)));
 }
@@ -218,7 +218,7 @@ void TLayoutForm::RebuildLayerTiles()
                                                  cell2_shown ? &name2 : nullptr);
         layer_stack.emplace_back(this, tile_caption(tile.key, name), tile.place, tile.key);
         StackItem& item = layer_stack.back();
-        set_hint(*this, item);
+        set_hint(*this, item, CountShapesCB->isChecked());
         const auto [visible, blinking] = rebuilt_tile_state(saved, tile.key, NewLayersVisibleBtn->isChecked());
         item.visible_box->setChecked(visible);
         item.blinking_box->setChecked(blinking);
@@ -291,7 +291,7 @@ void TLayoutForm::UpdateTileHints()
     if (!cell_view1)
         return;
     for (StackItem& t : layer_stack)
-        set_hint(*this, t);
+        set_hint(*this, t, CountShapesCB->isChecked());
 }
 
 void TLayoutForm::HideEmptyBoxClick()

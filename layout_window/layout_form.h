@@ -169,129 +169,6 @@ public:
     // windows dock into it; unset, a window floats on its own.
     static std::function<void(TLayoutForm&)> dock_hook;
 
-    // ---- the frame's controls -------------------------------------------
-    TPanel* Panel2;
-    QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn,
-        *ZoomOutBtn, *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB,
-        *RedrawBtn;
-    TSpinFrame* DepthEdit;
-    QLabel* MaxHierDepth;
-    QToolButton* FlatAllBtn;
-    QStatusBar* StatusBar1;
-    TPanel *Panel4, *Panel7, *Panel5, *Panel6;
-    TD::Lithoscan::TLayoutBox* LayoutBox;
-    // Pop-up menus of the view and of the message list; their items come
-    // with the markers, tags and Messages tab.
-    QMenu *LayoutMenu, *MessagesMenu;
-    QScrollBar *HorzBar, *VertBar;
-    TPanel* Panel8;
-    QToolButton *CollapseBtn, *ExpandBtn;
-    QTabWidget* PageControl1;
-    QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
-        *ThreeDSheet, *ExtractionSheet;
-    QPlainTextEdit* MessageMemo;
-    TD::platform::TTimer DrawTimer;
-    TD::platform::TTimer BlinkTimer;
-    // The one open dialog of the window, shared by its tabs.
-    TD::platform::FileDialogRequest FileOpenDialog;
-
-    // Layers tab: the tile row and the controls the other stages read.
-    QScrollArea* ScrollBox1;
-    QWidget* ScrollBox1Contents;
-    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
-    QWidget* ScrollBox2;
-    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
-    QCheckBox* SplitLayersBox;
-    // Tags tab: the position edits a press fills, "don't show tags".
-    QTableWidget* TagGrid;
-    QLineEdit *XTagEdit, *YTagEdit;
-    QRadioButton* TagDontRB;
-    // Preferences tab: texts, frames, draw speed, acceleration, grid.
-    QCheckBox *ShowTextCB, *ShowBBoxesCB;
-    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
-    QLabel *AccelerationLabel, *AccHelpLabel;
-    QSlider* AccelerationBar;
-    QCheckBox *ShowGridCB, *AutoGridCB;
-    QLineEdit* GridEdit;
-    QComboBox* GridColorBox;
-    // Navigation tab.
-    TD::platform::TPaintBox* NavigationBox;
-    QLineEdit *XNavEdit, *YNavEdit;
-    QPushButton* GotoBtn;
-    // Preferences tab's size filter ("screen filter"), read by the shape
-    // selection; made with that tab, null reads as "no filter".
-    QRadioButton* SelectionFilterRB = nullptr;
-    // Measurements tab: the units and the two markers.
-    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
-    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
-    // Compare tab.
-    QLabel *Cell1Label, *Cell2Label;
-    QGroupBox* RasterOpGB;
-    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
-    // Export and 3D tabs: the grid clipping choices the blink timer enables.
-    QRadioButton *ClipGridRB, *ThreeDGridClipping;
-    // Export tab (export_tab.cpp).
-    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
-    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
-    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
-    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
-    QToolButton* FileSB;
-    QPushButton* GdsExportBtn;
-    TD::platform::FileDialogRequest SaveFileDialog1;
-    // 3D tab (three_d_tab.cpp).
-    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
-    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
-    QRadioButton* VtkColorItems[3];
-    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow,
-        *ThreeDSourceSelection;
-    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
-    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
-    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
-    // RC Extraction tab (rc_tab.cpp).
-    QScrollArea* ScrollBox3;
-    QPushButton* BitBtn1;
-    QLabel* Label4;
-    QLineEdit* DspfFileName;
-    QToolButton* DsfpOpenSB;
-    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
-    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
-    QLineEdit* CFilterEdit;
-    QLabel* NetsLabel;
-    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
-    QListWidget* NetsLB;
-    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
-    QScrollArea* ScrollBox10;
-    QLabel *ErrLabel1, *ErrLabel2;
-
-    // The layout box's pop-up menu: markers and tags at the pressed point.
-    QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Measurements tab: snap modes, readouts, go-to buttons.
-    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
-    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
-    QToolButton *Marker1SB, *Marker2SB;
-    // Tags tab.
-    QLineEdit* NameEdit;
-    QPushButton* AddTagBtn;
-    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
-    QComboBox *ComboBox1, *ComboBox2;
-    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
-    QMenu* TagsMenu;
-    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
-    // Navigation tab: "Find Text (top cell)".
-    QLineEdit* FindEdit;
-    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
-    // Preferences tab: the settings of cell 1 kept in the project.
-    QLineEdit* MaxPolyEdit;
-    QCheckBox* ShowNamesCB;
-    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
-    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
-    // Messages tab.
-    QAction *Clearmessages1, *Savemessages1;
-    QPushButton *BitBtn2, *BitBtn3;
-    // Image export and printing dialogs.
-    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
-    TD::platform::PrintDialogRequest PrintDialog1;
-
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
     CellView* cell_view2 = nullptr;
@@ -372,6 +249,8 @@ public:
     void InvertSBClick();
     void AndRBClick();
     void TabSheet7Show();
+    // Brings the Compare tab to the front (its show handler fills it in).
+    void ShowComparePage();
 
     // ---- mouse ----------------------------------------------------------
     void ZoomRectBtnClick();
@@ -566,6 +445,129 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct LayoutFormProbe;
+
+    // ---- the controls (tests reach them through LayoutFormProbe) ---------
+    TPanel* Panel2;
+    QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn, *ZoomOutBtn,
+        *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB, *RedrawBtn;
+    TSpinFrame* DepthEdit;
+    QLabel* MaxHierDepth;
+    QToolButton* FlatAllBtn;
+    QStatusBar* StatusBar1;
+    TPanel *Panel4, *Panel7, *Panel5, *Panel6;
+    TD::Lithoscan::TLayoutBox* LayoutBox;
+    // Pop-up menus of the view and of the message list; their items come
+    // with the markers, tags and Messages tab.
+    QMenu *LayoutMenu, *MessagesMenu;
+    QScrollBar *HorzBar, *VertBar;
+    TPanel* Panel8;
+    QToolButton *CollapseBtn, *ExpandBtn;
+    QTabWidget* PageControl1;
+    QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
+        *ThreeDSheet, *ExtractionSheet;
+    QPlainTextEdit* MessageMemo;
+    TD::platform::TTimer DrawTimer;
+    TD::platform::TTimer BlinkTimer;
+    // The one open dialog of the window, shared by its tabs.
+    TD::platform::FileDialogRequest FileOpenDialog;
+
+    // Layers tab: the tile row and the controls the other stages read.
+    QScrollArea* ScrollBox1;
+    QWidget* ScrollBox1Contents;
+    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
+    QWidget* ScrollBox2;
+    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
+    QCheckBox* SplitLayersBox;
+    // Tags tab: the position edits a press fills, "don't show tags".
+    QTableWidget* TagGrid;
+    QLineEdit *XTagEdit, *YTagEdit;
+    QRadioButton* TagDontRB;
+    // Preferences tab: texts, frames, draw speed, acceleration, grid.
+    QCheckBox *ShowTextCB, *ShowBBoxesCB;
+    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
+    QLabel *AccelerationLabel, *AccHelpLabel;
+    QSlider* AccelerationBar;
+    QCheckBox *ShowGridCB, *AutoGridCB;
+    QLineEdit* GridEdit;
+    QComboBox* GridColorBox;
+    // Navigation tab.
+    TD::platform::TPaintBox* NavigationBox;
+    QLineEdit *XNavEdit, *YNavEdit;
+    QPushButton* GotoBtn;
+    // Preferences tab's size filter ("screen filter"), read by the shape
+    // selection; made with that tab, null reads as "no filter".
+    QRadioButton* SelectionFilterRB = nullptr;
+    // Measurements tab: the units and the two markers.
+    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
+    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
+    // Compare tab.
+    QLabel *Cell1Label, *Cell2Label;
+    QGroupBox* RasterOpGB;
+    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
+    // Export and 3D tabs: the grid clipping choices the blink timer enables.
+    QRadioButton *ClipGridRB, *ThreeDGridClipping;
+    // Export tab (export_tab.cpp).
+    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
+    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
+    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
+    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
+    QToolButton* FileSB;
+    QPushButton* GdsExportBtn;
+    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab (three_d_tab.cpp).
+    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
+    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
+    QRadioButton* VtkColorItems[3];
+    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow, *ThreeDSourceSelection;
+    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
+    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
+    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
+    // RC Extraction tab (rc_tab.cpp).
+    QScrollArea* ScrollBox3;
+    QPushButton* BitBtn1;
+    QLabel* Label4;
+    QLineEdit* DspfFileName;
+    QToolButton* DsfpOpenSB;
+    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
+    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
+    QLineEdit* CFilterEdit;
+    QLabel* NetsLabel;
+    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
+    QListWidget* NetsLB;
+    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
+    QScrollArea* ScrollBox10;
+    QLabel *ErrLabel1, *ErrLabel2;
+
+    // The layout box's pop-up menu: markers and tags at the pressed point.
+    QAction *SetMarker11, *SetMarker21, *SetTag1;
+    // Measurements tab: snap modes, readouts, go-to buttons.
+    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
+    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
+    QToolButton *Marker1SB, *Marker2SB;
+    // Tags tab.
+    QLineEdit* NameEdit;
+    QPushButton* AddTagBtn;
+    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
+    QComboBox *ComboBox1, *ComboBox2;
+    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
+    QMenu* TagsMenu;
+    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
+    // Navigation tab: "Find Text (top cell)".
+    QLineEdit* FindEdit;
+    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
+    // Preferences tab: the settings of cell 1 kept in the project.
+    QLineEdit* MaxPolyEdit;
+    QCheckBox* ShowNamesCB;
+    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
+    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
+    // Messages tab.
+    QAction *Clearmessages1, *Savemessages1;
+    QPushButton *BitBtn2, *BitBtn3;
+    // Image export and printing dialogs.
+    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
+    TD::platform::PrintDialogRequest PrintDialog1;
+
     void BuildToolbar();
     void BuildView(QWidget* parent);
     void BuildTabs();

@@ -26,13 +26,8 @@ void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
         target->Canvas()->Draw(0, 0, *picture.get());
 }
 
-CompareButton checked_compare_button(const TLayoutForm& w)
+CompareButton checked_compare_button(const std::pair<QRadioButton*, CompareButton> (&order)[7])
 {
-    const std::pair<QRadioButton*, CompareButton> order[] = {
-        {w.AndRB, CompareButton::And},         {w.XorNotRB, CompareButton::XorNot},
-        {w.OrRB, CompareButton::Or},           {w.Sub12RB, CompareButton::Sub12},
-        {w.Sub21RB, CompareButton::Sub21},     {w.ShowCell2RB, CompareButton::ShowCell2},
-        {w.ShowCell1RB, CompareButton::ShowCell1}};
     for (const auto& [button, which] : order)
         if (button->isChecked())
             return which;
@@ -66,7 +61,13 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     request.grid_color = GridColor();
     request.tags = !TagDontRB->isChecked();
     request.invert = InvertSB->isChecked();
-    request.compare = checked_compare_button(*this);
+    request.compare = checked_compare_button({{AndRB, CompareButton::And},
+                                              {XorNotRB, CompareButton::XorNot},
+                                              {OrRB, CompareButton::Or},
+                                              {Sub12RB, CompareButton::Sub12},
+                                              {Sub21RB, CompareButton::Sub21},
+                                              {ShowCell2RB, CompareButton::ShowCell2},
+                                              {ShowCell1RB, CompareButton::ShowCell1}});
     request.tiles = LayerTileStates();
     return request;
 }
@@ -306,6 +307,11 @@ void TLayoutForm::InvertSBClick()
 void TLayoutForm::AndRBClick()
 {
     compose_needed = true;
+}
+
+void TLayoutForm::ShowComparePage()
+{
+    PageControl1->setCurrentWidget(TabSheet7);
 }
 
 void TLayoutForm::TabSheet7Show()

@@ -23,23 +23,30 @@ using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
-ThreeDOutput output_of(const TLayoutForm& w)
+// The 3D tab's three output buttons.
+struct OutputButtons {
+    QRadioButton *paraview, *file, *viewer;
+};
+
+ThreeDOutput output_of(const OutputButtons& b)
 {
-    if (w.ParaviewRB->isChecked())
+    if (b.paraview->isChecked())
         return ThreeDOutput::paraview;
-    if (w.VtkFileRB->isChecked())
+    if (b.file->isChecked())
         return ThreeDOutput::file;
     return ThreeDOutput::viewer;
 }
 
-QRadioButton* button_of(TLayoutForm& w, ThreeDOutput output)
+QRadioButton* button_of(const OutputButtons& b, ThreeDOutput output)
 {
     switch (output) {
-    case ThreeDOutput::paraview: return w.ParaviewRB;
-    case ThreeDOutput::file: return w.VtkFileRB;
+    case ThreeDOutput::paraview:
+        return b.paraview;
+    case ThreeDOutput::file:
+        return b.file;
     case ThreeDOutput::viewer: break;
     }
-    return w.VtkViewerRB;
+    return b.viewer;
 }
 
 } // namespace
@@ -134,10 +141,10 @@ void TLayoutForm::ThreeDSheetShow()
     const bool found = !three_d_state.paraview_path.empty();
     ParaviewRB->setText(QString::fromStdString(found ? three_d_state.paraview_path : std::string(paraview_not_found)));
     ParaviewRB->setEnabled(found);
-    const ThreeDOutput now = output_of(*this);
+    const ThreeDOutput now = output_of({ParaviewRB, VtkFileRB, VtkViewerRB});
     const ThreeDOutput next = output_after_search(found, now, ViewerNameEdit->text().toStdString());
     if (next != now)
-        button_of(*this, next)->setChecked(true); // its click handler runs
+        button_of({ParaviewRB, VtkFileRB, VtkViewerRB}, next)->setChecked(true); // its click handler runs
     Update3DExportRect(ThreeDSheet);
     if (VtkViewerRB->isChecked())
         VtkViewerRBClick();
@@ -198,7 +205,8 @@ void TLayoutForm::VtkFileRBClick()
 // enables the button for the other's choice.
 void TLayoutForm::ViewerNameEditChange()
 {
-    Create3DBtn->setEnabled(create_button_enabled(output_of(*this), ViewerNameEdit->text().toStdString(),
+    Create3DBtn->setEnabled(create_button_enabled(output_of({ParaviewRB, VtkFileRB, VtkViewerRB}),
+                                                  ViewerNameEdit->text().toStdString(),
                                                   VtkFileEdit->text().toStdString()));
 }
 

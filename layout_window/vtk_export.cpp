@@ -26,12 +26,12 @@ using namespace TD::Lithoscan;
 
 namespace {
 
-VtkColorScheme scheme_of(const TLayoutForm& w)
+VtkColorScheme scheme_of(QRadioButton* const (&items)[3])
 {
     const VtkColorScheme schemes[3] = {VtkColorScheme::sequential, VtkColorScheme::layer_style,
                                        VtkColorScheme::layer_index};
     for (int i = 0; i < 3; ++i)
-        if (w.VtkColorItems[i]->isChecked())
+        if (items[i]->isChecked())
             return schemes[i];
     return VtkColorScheme::none;
 }
@@ -62,7 +62,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
     const std::uint32_t limit = vtk_shape_limit(VtkMaxPolyEdit->text().toStdString());
     VtkMaxPolyEdit->setText(QString::number(limit));
     const Rect* clip = ThreeDGridClipping->isChecked() ? &export_state.export_rect : nullptr;
-    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(*this);
+    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(VtkColorItems);
     const Cell& cell = cell_view1->cell;
     const std::string& layout_file = cell_view1->file_name();
 

@@ -4,6 +4,7 @@
 
 #include "layout_window/mouse_rules.h"
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -117,14 +118,14 @@ TEST(LayoutBoxMouse, AClickWithoutMovingOnlyRecordsThePointsAndFillsTheEdits)
     EXPECT_EQ(m.w->mouse.start, Point(30, 40));
     EXPECT_EQ(m.w->mouse.end, Point(30, 40));
     EXPECT_EQ(m.w->mouse.drag, DragState::released);
-    EXPECT_EQ(m.w->XTagEdit->text().toStdString(), "30");
-    EXPECT_EQ(m.w->YTagEdit->text().toStdString(), "4960");
+    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), "30");
+    EXPECT_EQ(probe(*m.w).YTagEdit->text().toStdString(), "4960");
 }
 
 TEST(LayoutBoxMouse, TheRubberBandIsXorAndARightPressKeepsTheDrag)
 {
     MouseWindow m;
-    m.w->ZoomRectBtn->click(); // no mode: the band is drawn and removed
+    probe(*m.w).ZoomRectBtn->click(); // no mode: the band is drawn and removed
     EXPECT_EQ(m.w->mouse.mode, MouseMode::none);
     const QImage clean = m.picture();
     m.w->LayoutBoxMouseMove(0, 50, 50);
@@ -161,7 +162,7 @@ TEST(LayoutBoxMouse, ADragInZoomModeZoomsToTheRectangleAndRecordsIt)
 TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
 {
     MouseWindow m;
-    m.w->PanBtn->click();
+    probe(*m.w).PanBtn->click();
     EXPECT_EQ(m.w->mouse.mode, MouseMode::pan);
     const Point size = m.w->BoxSize();
     const Point target = pixel_to_layout(m.w->view, Point(20, 30));
@@ -170,7 +171,7 @@ TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
     EXPECT_EQ(m.w->history.views.size(), 2u);
     // The edits get the point now under the pointer.
     const Point now = pixel_to_layout(m.w->view, Point(20, 30));
-    EXPECT_EQ(m.w->XTagEdit->text().toStdString(), std::to_string(now.x));
+    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), std::to_string(now.x));
     // Only the left button pans.
     const CanvasTransform before = m.w->view;
     m.w->LayoutBoxMouseDown(platform::mbRight, 0, 5, 5);
@@ -183,9 +184,9 @@ TEST(LayoutBoxMouse, TheReadoutShowsTheLayoutPointRoundedToTheShownGrid)
     MouseWindow m;
     m.w->LayoutBoxMouseMove(0, 1499, 0);
     EXPECT_EQ(m.w->StatusText(StatusPanel::position), "X: 1,499  Y: 5,000");
-    m.w->ShowGridCB->setChecked(true);
-    m.w->AutoGridCB->setChecked(false);
-    m.w->GridEdit->setText("1000");
+    probe(*m.w).ShowGridCB->setChecked(true);
+    probe(*m.w).AutoGridCB->setChecked(false);
+    probe(*m.w).GridEdit->setText("1000");
     ASSERT_EQ(m.w->grid_step, 1000);
     const int x_for[] = {1499, 1500};
     const char* shown_for[] = {"X: 1,000  Y: 5,000", "X: 2,000  Y: 5,000"};

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -69,7 +70,7 @@ struct Row {
 std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    for (const QString& l : w.MessageMemo->toPlainText().split('\n'))
+    for (const QString& l : probe(w).MessageMemo->toPlainText().split('\n'))
         if (!l.isEmpty())
             lines.push_back(l.toStdString());
     return lines;
@@ -95,7 +96,7 @@ TEST(Selection, ADragInSelectModeListsTheShapesOfTheVisibleLayers)
 {
     Row row;
     auto w = window_with_only_17(row);
-    w->SelectBtn->click();
+    probe(*w).SelectBtn->click();
     ASSERT_EQ(w->mouse.mode, MouseMode::select);
     const Rect drag = on_screen(*w, Rect(-100, -100, 5100, 600));
     w->LayoutBoxMouseDown(platform::mbLeft, platform::ssLeft, drag.x0, drag.y0);
@@ -219,9 +220,9 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
     const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
-    w->MessageMemo->clear();
+    probe(*w).MessageMemo->clear();
     screen_filter.setChecked(true);
-    w->SelectionFilterRB = &screen_filter;
+    probe(*w).SelectionFilterRB = &screen_filter;
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [20/0] layer_20",
                                                         "( 0 0, 6 2 ) : width = 6, height = 2"}));
