@@ -13,12 +13,14 @@
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
+#include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -35,21 +37,6 @@ void place_box(QCheckBox* box, const util::Rect<int>& r)
     place(box, r);
     if (box->sizeHint().width() > box->width())
         box->resize(box->sizeHint().width(), box->height());
-}
-
-QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
-{
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setChecked(ticked);
-    layout->addWidget(b);
-    return b;
-}
-
-QPushButton* button(QWidget* parent, QLayout* layout, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    layout->addWidget(b);
-    return b;
 }
 
 // The preview's hint of a tile: its layer and datatype, and cell 1's shape
@@ -77,18 +64,18 @@ void TLayoutForm::BuildLayersTab()
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(4, 2, 4, 2);
     column->setSpacing(1);
-    VisibleAllBtn = button(left, column, "Visible all       ");
-    VisibleNoneBtn = button(left, column, "Visible none   ");
-    VisibleToggleBtn = button(left, column, "Visible toggle");
-    CountShapesCB = check_box(left, column, "Count shapes on layers", false);
-    HideEmptyBox = check_box(left, column, "Hide empty layers", false);
+    VisibleAllBtn = push_button(left, column, "Visible all       ");
+    VisibleNoneBtn = push_button(left, column, "Visible none   ");
+    VisibleToggleBtn = push_button(left, column, "Visible toggle");
+    CountShapesCB = check_box(left, column, "Count shapes on layers", nullptr, false);
+    HideEmptyBox = check_box(left, column, "Hide empty layers", nullptr, false);
     HideEmptyBox->setEnabled(false);
-    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", true);
+    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", nullptr, true);
     NewLayersVisibleBtn->setToolTip("layers visibility when flattening");
     // The layer key always holds the datatype: layers are always split.
-    SplitLayersBox = check_box(left, column, "Split layers by datatype", true);
+    SplitLayersBox = check_box(left, column, "Split layers by datatype", nullptr, true);
     SplitLayersBox->setEnabled(false);
-    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", false);
+    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", nullptr, false);
     column->addStretch(1);
     left_scroll->setWidget(left);
     row->addWidget(left_scroll);

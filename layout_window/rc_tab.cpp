@@ -219,8 +219,12 @@ void TLayoutForm::ReleaseDspf()
 
 const DspfNet* TLayoutForm::NetOfItem(int row) const
 {
-    const QListWidgetItem* item = NetsLB->item(row);
-    return item ? reinterpret_cast<const DspfNet*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+    if (!rc_state.dspf || !NetsLB->item(row))
+        return nullptr;
+    const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name());
+    if (!cell || row < 0 || static_cast<std::size_t>(row) >= cell->nets.size())
+        return nullptr;
+    return &cell->nets[static_cast<std::size_t>(row)];
 }
 
 void TLayoutForm::BitBtn1Click()
@@ -273,11 +277,12 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
 
     if (const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name())) {
         const QSignalBlocker quiet(NetsLB);
+        // Item i is the cell's net i: the list carries no pointer into the
+        // document.
         for (const DspfNet& net : cell->nets) {
             auto* item = new QListWidgetItem(from_file_bytes(net_item_text(net)));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
-            item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&net)));
             NetsLB->addItem(item);
         }
     }
