@@ -33,6 +33,7 @@
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
 #include "render/render_picture.h"
+#include "tests/layout_window/layout_form_probe.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -54,14 +55,14 @@ public:
     FirstPictureClock(TLayoutForm& window, Clock::time_point start, double loaded)
         : window_(window), start_(start), loaded_(loaded)
     {
-        window.LayoutBox->installEventFilter(this);
+        probe(window).LayoutBox->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto& picture = window_.cell1_bitmap;
-        if (!done_ && watched == window_.LayoutBox && event->type() == QEvent::Paint && picture.get() &&
+        if (!done_ && watched == probe(window_).LayoutBox && event->type() == QEvent::Paint && picture.get() &&
             picture->Width() > 0) {
             done_ = true;
             const double shown = seconds_since(start_);
@@ -168,11 +169,11 @@ int main(int argc, char** argv)
     if (all)
         w->FlatAllBtnClick();
     if (solid)
-        w->SolidBtn->click();
+        probe(*w).SolidBtn->click();
     if (detail)
-        w->DrawDetailRB->setChecked(true);
+        probe(*w).DrawDetailRB->setChecked(true);
     if (grid)
-        w->ShowGridCB->setChecked(true);
+        probe(*w).ShowGridCB->setChecked(true);
     for (auto& tile : w->layer_stack)
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
@@ -182,10 +183,10 @@ int main(int argc, char** argv)
     // export among them) ask the user as in the viewer.
     if (!dspf.empty()) {
         w->OpenDspfFile(dspf);
-        for (QCheckBox* b : {w->ShowRsCB, w->ShowGndCsCB, w->ShowCouplingCB})
+        for (QCheckBox* b : {probe(*w).ShowRsCB, probe(*w).ShowGndCsCB, probe(*w).ShowCouplingCB})
             b->setChecked(true);
         w->NetsCheckAllSBClick();
-        w->PageControl1->setCurrentWidget(w->ExtractionSheet);
+        probe(*w).PageControl1->setCurrentWidget(probe(*w).ExtractionSheet);
     }
 
     QTimer::singleShot(1500, w, [w, band, pan, hover] {
@@ -196,7 +197,7 @@ int main(int argc, char** argv)
             w->LayoutBoxMouseUp(platform::mbLeft, 0, band[2], band[3]);
         }
         if (pan.size() == 2) {
-            w->PanBtn->click();
+            probe(*w).PanBtn->click();
             w->LayoutBoxMouseDown(platform::mbLeft, 0, pan[0], pan[1]);
             w->LayoutBoxMouseUp(platform::mbLeft, 0, pan[0], pan[1]);
         }

@@ -6,9 +6,9 @@ namespace {
 
 class CellDrawing : public DrawingService {
 public:
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view,
-                                                 const Rect& window, const LayerSet& layers, unsigned depth,
-                                                 int fill_mode, bool auto_mode) override
+    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet& layers, unsigned depth,
+                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
     {
         return cell.draw_layers(view, window, layers, depth, fill_mode, auto_mode);
     }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/cellview.h"
+#include "render/canvas_proxy.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 
@@ -14,8 +15,8 @@ class DrawingService {
 public:
     virtual ~DrawingService() = default;
     virtual std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view,
-                                                         const Rect& window, const LayerSet& layers,
-                                                         unsigned depth, int fill_mode, bool auto_mode) = 0;
+                                                         const Rect& window, const LayerSet& layers, unsigned depth,
+                                                         CanvasProxy::FillMode fill_mode, bool auto_mode) = 0;
     virtual std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers,
                                                         unsigned depth, bool print) = 0;

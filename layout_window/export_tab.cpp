@@ -117,9 +117,9 @@ void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioBu
         // on without clipping.
         no_clip->setChecked(true);
     }
-    export_rect = window_source->isChecked() ? VisibleRect() : selection_rect;
+    export_state.export_rect = window_source->isChecked() ? VisibleRect() : selection_rect;
     if (clip->isChecked() && grid_step != 0)
-        export_rect = snap_export_rect(export_rect, grid_step);
+        export_state.export_rect = snap_export_rect(export_state.export_rect, grid_step);
     compose_needed = true;
 }
 
@@ -136,13 +136,9 @@ void TLayoutForm::FileSBClick()
         FileEdit->setText(QString::fromStdString(chosen.file_name()));
 }
 
-LayerSet TLayoutForm::VisibleLayers() const
+void TLayoutForm::EnableExportGridClipping(bool enabled)
 {
-    LayerSet layers;
-    for (const StackItem& tile : layer_stack)
-        if (tile.visible_box->isChecked())
-            layers.insert(tile.layer_key);
-    return layers;
+    ClipGridRB->setEnabled(enabled);
 }
 
 void TLayoutForm::GdsExportBtnClick()
@@ -154,7 +150,7 @@ void TLayoutForm::GdsExportBtnClick()
     request.selection = ExportSelectionRB->isChecked();
     request.selection_valid = selection_valid;
     request.binary = BinaryRB->isChecked();
-    request.export_rect = export_rect;
+    request.export_rect = export_state.export_rect;
     std::string refusal = gds_export_refusal(request);
     if (refusal.empty() && !cell_view1)
         refusal = "ERROR: Nothing to export.";
@@ -162,7 +158,8 @@ void TLayoutForm::GdsExportBtnClick()
         platform::ShowMessage(refusal);
         return;
     }
-    const LayerSet layers = VisibleLayers();
+    const RenderRequest drawn = ReadRenderRequest();
+    const LayerSet layers = drawn.visible_layers();
 
     ExportResult result;
     {
@@ -173,13 +170,14 @@ void TLayoutForm::GdsExportBtnClick()
                        texts = ExportTextsCB->isChecked();
             // A rectangle around the whole cell exports the whole cell, so
             // no text on the edge of the rectangle is lost.
-            if (!clip && holds_whole_cell(export_rect, cell_view1->cell))
+            if (!clip && holds_whole_cell(export_state.export_rect, cell_view1->cell))
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   WholeCell{}, layers, Depth(), rects, polygons, texts, request.binary)
+                                   WholeCell{}, layers, drawn.depth, rects, polygons, texts, request.binary)
                              .result();
             else
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   export_rect, layers, Depth(), rects, polygons, texts, request.binary, clip)
+                                   export_state.export_rect, layers, drawn.depth, rects, polygons, texts,
+                                   request.binary, clip)
                              .result();
         } catch (...) {
             result.error = "ERROR: " + platform::current_exception_text();

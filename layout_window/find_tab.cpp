@@ -17,11 +17,11 @@ using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
-void show_finder(TLayoutForm& w)
+void show_finder(const TextFinder& finder, QPushButton* first, QPushButton* next, QPushButton* prev)
 {
-    w.FindBtn->setEnabled(w.finder.first_enabled());
-    w.FindNextBtn->setEnabled(w.finder.next_enabled());
-    w.FindPrevBtn->setEnabled(w.finder.prev_enabled());
+    first->setEnabled(finder.first_enabled());
+    next->setEnabled(finder.next_enabled());
+    prev->setEnabled(finder.prev_enabled());
 }
 
 } // namespace
@@ -38,7 +38,7 @@ QWidget* TLayoutForm::BuildFindGroup(QWidget* page)
     FindPrevBtn = push_button(group, buttons, "Find Previous");
     column->addLayout(buttons);
     column->addStretch(1);
-    show_finder(*this);
+    show_finder(finder, FindBtn, FindNextBtn, FindPrevBtn);
 
     on_click(FindBtn, this, [this] { FindBtnClick(); });
     on_click(FindNextBtn, this, [this] { FindNextBtnClick(); });
@@ -69,23 +69,23 @@ bool TLayoutForm::FindText(int n)
 void TLayoutForm::FindBtnClick()
 {
     finder.find_first();
-    show_finder(*this);
+    show_finder(finder, FindBtn, FindNextBtn, FindPrevBtn);
 }
 
 void TLayoutForm::FindNextBtnClick()
 {
     finder.find_next();
-    show_finder(*this);
+    show_finder(finder, FindBtn, FindNextBtn, FindPrevBtn);
 }
 
 void TLayoutForm::FindPrevBtnClick()
 {
     finder.find_prev();
-    show_finder(*this);
+    show_finder(finder, FindBtn, FindNextBtn, FindPrevBtn);
 }
 
 void TLayoutForm::FindEditChange()
 {
     finder.edit_changed(FindEdit->text().toStdString());
-    show_finder(*this);
+    show_finder(finder, FindBtn, FindNextBtn, FindPrevBtn);
 }

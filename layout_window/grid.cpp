@@ -28,15 +28,13 @@ platform::TColor TLayoutForm::GridColor() const
     return static_cast<platform::TColor>(GridColorBox->currentData().toUInt());
 }
 
-void TLayoutForm::DrawGrid(platform::TCanvas* canvas)
+void TLayoutForm::DrawGrid(platform::TCanvas* canvas, platform::TColor color)
 {
-    if (!ShowGridCB->isChecked())
-        return;
     const auto plan = grid_plan(view, BoxSize(), grid_step);
     if (!plan)
         return;
     canvas->Pen.Mode = platform::pmCopy;
-    canvas->Pen.Color = GridColor();
+    canvas->Pen.Color = color;
     canvas->Pen.Style = platform::psSolid;
     canvas->Pen.Width = 1;
     for (int i = 0; i <= plan->rows; ++i)

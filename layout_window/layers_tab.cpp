@@ -13,12 +13,14 @@
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
+#include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
+using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
@@ -37,27 +39,12 @@ void place_box(QCheckBox* box, const util::Rect<int>& r)
         box->resize(box->sizeHint().width(), box->height());
 }
 
-QCheckBox* check_box(QWidget* parent, QLayout* layout, const char* caption, bool ticked)
-{
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setChecked(ticked);
-    layout->addWidget(b);
-    return b;
-}
-
-QPushButton* button(QWidget* parent, QLayout* layout, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    layout->addWidget(b);
-    return b;
-}
-
 // The preview's hint of a tile: its layer and datatype, and cell 1's shape
 // counts at the depth when counting is on.
-void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile)
+void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile, bool counting)
 {
     std::optional<LayerShapeCounts> counts;
-    if (w.CountShapesCB->isChecked())
+    if (counting)
         counts = layer_shape_counts(w.cell_view1->cell, tile.layer_key, w.Depth());
     tile.preview->setToolTip(QString::fromStdString(tile_hint(tile.layer_key, counts)));
 }
@@ -77,18 +64,18 @@ void TLayoutForm::BuildLayersTab()
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(4, 2, 4, 2);
     column->setSpacing(1);
-    VisibleAllBtn = button(left, column, "Visible all       ");
-    VisibleNoneBtn = button(left, column, "Visible none   ");
-    VisibleToggleBtn = button(left, column, "Visible toggle");
-    CountShapesCB = check_box(left, column, "Count shapes on layers", false);
-    HideEmptyBox = check_box(left, column, "Hide empty layers", false);
+    VisibleAllBtn = push_button(left, column, "Visible all       ");
+    VisibleNoneBtn = push_button(left, column, "Visible none   ");
+    VisibleToggleBtn = push_button(left, column, "Visible toggle");
+    CountShapesCB = check_box(left, column, "Count shapes on layers", nullptr, false);
+    HideEmptyBox = check_box(left, column, "Hide empty layers", nullptr, false);
     HideEmptyBox->setEnabled(false);
-    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", true);
+    NewLayersVisibleBtn = check_box(left, column, "Make new layers visible", nullptr, true);
     NewLayersVisibleBtn->setToolTip("layers visibility when flattening");
     // The layer key always holds the datatype: layers are always split.
-    SplitLayersBox = check_box(left, column, "Split layers by datatype", true);
+    SplitLayersBox = check_box(left, column, "Split layers by datatype", nullptr, true);
     SplitLayersBox->setEnabled(false);
-    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", false);
+    Cell2visibleCB = check_box(left, column, "Make Cell2 layers visible", nullptr, false);
     column->addStretch(1);
     left_scroll->setWidget(left);
     row->addWidget(left_scroll);
@@ -186,7 +173,7 @@ void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
         drawn = true;
     }
     // A navigation thumbnail made before these arrived takes them in.
-    if (drawn && nav_thumbnail.get() && nav_thumbnail->Width() > 0) {
+    if (drawn && navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0) {
         ComposeNavThumbnail();
         NavigationBox->Invalidate();
     }
@@ -218,7 +205,7 @@ void TLayoutForm::RebuildLayerTiles()
                                                  cell2_shown ? &name2 : nullptr);
         layer_stack.emplace_back(this, tile_caption(tile.key, name), tile.place, tile.key);
         StackItem& item = layer_stack.back();
-        set_hint(*this, item);
+        set_hint(*this, item, CountShapesCB->isChecked());
         const auto [visible, blinking] = rebuilt_tile_state(saved, tile.key, NewLayersVisibleBtn->isChecked());
         item.visible_box->setChecked(visible);
         item.blinking_box->setChecked(blinking);
@@ -226,6 +213,24 @@ void TLayoutForm::RebuildLayerTiles()
     }
     const TileGeometry last = tile_geometry(places);
     ScrollBox1Contents->resize(std::max(10, last.caption_panel.x0), 175);
+}
+
+std::vector<TileState> TLayoutForm::LayerTileStates() const
+{
+    std::vector<TileState> states;
+    states.reserve(layer_stack.size());
+    for (const StackItem& t : layer_stack)
+        states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
+    return states;
+}
+
+LayerSet TLayoutForm::VisibleLayers() const
+{
+    LayerSet layers;
+    for (const StackItem& tile : layer_stack)
+        if (tile.visible_box->isChecked())
+            layers.insert(tile.layer_key);
+    return layers;
 }
 
 void TLayoutForm::StackVisibleClick()
@@ -273,7 +278,7 @@ void TLayoutForm::UpdateTileHints()
     if (!cell_view1)
         return;
     for (StackItem& t : layer_stack)
-        set_hint(*this, t);
+        set_hint(*this, t, CountShapesCB->isChecked());
 }
 
 void TLayoutForm::HideEmptyBoxClick()

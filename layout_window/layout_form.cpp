@@ -21,8 +21,9 @@
 #include <QVBoxLayout>
 
 #include "dspf/dspf.h"
-#include "platform/gui/application.h"
+#include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
+#include "platform/gui/application.h"
 #include "util/exception_message.h"
 #include "util/gui/memo_output.h"
 
@@ -35,14 +36,12 @@ std::function<void(TLayoutForm&)> TLayoutForm::dock_hook;
 
 namespace {
 
-QToolButton* speed_button(QWidget* parent, QLayout* row, const char* text, const char* hint)
+// A flat speed button of the toolbar and the info pane's strip.
+QToolButton* toolbar_button(QWidget* parent, QLayout* row, const char* text, const char* hint)
 {
-    auto* b = new QToolButton(parent);
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(hint));
+    QToolButton* b = tab_widgets::speed_button(parent, row, text, hint);
     b->setAutoRaise(true); // flat
     b->setFixedHeight(30);
-    row->addWidget(b);
     return b;
 }
 
@@ -101,8 +100,8 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     Panel8->setFixedHeight(20);
     auto* strip = new QHBoxLayout(Panel8);
     strip->setContentsMargins(2, 0, 2, 0);
-    CollapseBtn = speed_button(Panel8, strip, "\u25BC", "Hide InfoPane");
-    ExpandBtn = speed_button(Panel8, strip, "\u25B2", "Show InfoPane");
+    CollapseBtn = toolbar_button(Panel8, strip, "\u25BC", "Hide InfoPane");
+    ExpandBtn = toolbar_button(Panel8, strip, "\u25B2", "Show InfoPane");
     CollapseBtn->setFixedHeight(18);
     ExpandBtn->setFixedHeight(18);
     ExpandBtn->setEnabled(false);
@@ -124,13 +123,14 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     StatusBar1 = new QStatusBar(client);
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
-    const int widths[] = {30, 220, 300, 160, 150, 50};
-    const char* texts[] = {"dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000",
-                           "mouse operation", "zoom", "grid"};
-    for (int i = 0; i < 6; ++i) {
+    // In StatusPanel order.
+    const int widths[kStatusPanels] = {30, 220, 300, 160, 150, 50};
+    const char* texts[kStatusPanels] = {
+        "dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000", "mouse operation", "zoom", "grid"};
+    for (int i = 0; i < kStatusPanels; ++i) {
         auto* panel = new QLabel(QString::fromUtf8(texts[i]), StatusBar1);
         panel->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(panel, i == 5 ? 1 : 0);
+        StatusBar1->addWidget(panel, i == kStatusPanels - 1 ? 1 : 0);
         status_panels_.push_back(panel);
     }
     column->addWidget(StatusBar1);
@@ -283,12 +283,12 @@ void TLayoutForm::ExpandBtnClick()
     CollapseBtn->setEnabled(true);
 }
 
-std::string TLayoutForm::StatusText(int panel) const
+std::string TLayoutForm::StatusText(StatusPanel panel) const
 {
     return status_panels_.at(static_cast<std::size_t>(panel))->text().toStdString();
 }
 
-void TLayoutForm::SetStatusText(int panel, const std::string& text)
+void TLayoutForm::SetStatusText(StatusPanel panel, const std::string& text)
 {
     QLabel* label = status_panels_.at(static_cast<std::size_t>(panel));
     const QString q = QString::fromStdString(text);
@@ -321,22 +321,22 @@ void TLayoutForm::BuildToolbar()
     auto* row = new QHBoxLayout(Panel2);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(1);
-    PrintBtn = speed_button(Panel2, row, "Print", "print window");
-    ExportBtn = speed_button(Panel2, row, "Export", "export window to BMP, JPG");
-    CopyClbrdBtn = speed_button(Panel2, row, "Copy", "copy window to clipboard");
-    BackwardBtn = speed_button(Panel2, row, "\u25C0", "previous view");
-    ForwardBtn = speed_button(Panel2, row, "\u25B6", "next view");
-    ZoomFitBtn = speed_button(Panel2, row, "Fit", "fit");
-    ZoomInBtn = speed_button(Panel2, row, "+", "zoom in");
-    ZoomOutBtn = speed_button(Panel2, row, "\u2212", "zoom out");
-    ZoomRectBtn = speed_button(Panel2, row, "Zoom", "zoom rectangle");
-    SelectBtn = speed_button(Panel2, row, "Select", "select");
-    PanBtn = speed_button(Panel2, row, "Pan", "pan");
-    HatchedBtn = speed_button(Panel2, row, "Pattern", "pattern fill");
-    SolidBtn = speed_button(Panel2, row, "Solid", "solid fill");
-    OutlineBtn = speed_button(Panel2, row, "Outline", "outlines only");
-    InvertSB = speed_button(Panel2, row, "Invert", "invert colors");
-    RedrawBtn = speed_button(Panel2, row, "Redraw", "redraw window");
+    PrintBtn = toolbar_button(Panel2, row, "Print", "print window");
+    ExportBtn = toolbar_button(Panel2, row, "Export", "export window to BMP, JPG");
+    CopyClbrdBtn = toolbar_button(Panel2, row, "Copy", "copy window to clipboard");
+    BackwardBtn = toolbar_button(Panel2, row, "\u25C0", "previous view");
+    ForwardBtn = toolbar_button(Panel2, row, "\u25B6", "next view");
+    ZoomFitBtn = toolbar_button(Panel2, row, "Fit", "fit");
+    ZoomInBtn = toolbar_button(Panel2, row, "+", "zoom in");
+    ZoomOutBtn = toolbar_button(Panel2, row, "\u2212", "zoom out");
+    ZoomRectBtn = toolbar_button(Panel2, row, "Zoom", "zoom rectangle");
+    SelectBtn = toolbar_button(Panel2, row, "Select", "select");
+    PanBtn = toolbar_button(Panel2, row, "Pan", "pan");
+    HatchedBtn = toolbar_button(Panel2, row, "Pattern", "pattern fill");
+    SolidBtn = toolbar_button(Panel2, row, "Solid", "solid fill");
+    OutlineBtn = toolbar_button(Panel2, row, "Outline", "outlines only");
+    InvertSB = toolbar_button(Panel2, row, "Invert", "invert colors");
+    RedrawBtn = toolbar_button(Panel2, row, "Redraw", "redraw window");
     DepthEdit = new TSpinFrame(Panel2);
     DepthEdit->setFixedSize(50, 21);
     DepthEdit->setToolTip("hierarchy depth");
@@ -348,7 +348,7 @@ void TLayoutForm::BuildToolbar()
     row->addWidget(DepthEdit);
     MaxHierDepth = new QLabel("of 0", Panel2);
     row->addWidget(MaxHierDepth);
-    FlatAllBtn = speed_button(Panel2, row, "all", "flatten all");
+    FlatAllBtn = toolbar_button(Panel2, row, "all", "flatten all");
     row->addStretch(1);
 
     group_may_all_be_up({ZoomRectBtn, SelectBtn, PanBtn});

@@ -34,8 +34,10 @@
 #include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/mouse_rules.h"
 #include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
+#include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
@@ -92,10 +94,8 @@ public:
     // Pointer state of a paint box.
     struct MouseState {
         Point start, end, current;
-        // 0 none, 1 zoom area, 2 select shapes, 3 pan.
-        int mode = 1;
-        // 0 idle, 1 pressed, 2 released, 3 moving without a press, 4 dragging.
-        int drag = 0;
+        TD::Lithoscan::MouseMode mode = TD::Lithoscan::MouseMode::zoom_area;
+        TD::Lithoscan::DragState drag = TD::Lithoscan::DragState::idle;
     };
 
     // One layer tile of the Layers tab. Copies share the controls; the last
@@ -125,6 +125,40 @@ public:
     using CapRec = TD::Lithoscan::CapRec;
     using ResRec = TD::Lithoscan::ResRec;
 
+    // The Navigation tab's thumbnail of the visible layers and its drag.
+    struct NavigationState {
+        Bitmap nav_thumbnail;
+        MouseState nav_drag;
+    };
+
+    // The export rectangle, shared by the Export and 3D tabs: each
+    // recomputes it from its own buttons while it is the page shown.
+    struct ExportState {
+        Rect export_rect;
+    };
+
+    // The 3D tab's viewer program and where its models go.
+    struct ThreeDState {
+        // The ParaView program the last search found ("" when none); the
+        // ParaView choice starts this path, never its caption.
+        std::string paraview_path;
+        // The search run when the 3D tab is shown (tests replace it).
+        std::function<std::string()> paraview_search;
+        // Where the viewer's model goes: a private folder below this one
+        // (empty: the system's temporary folder).
+        std::string viewer_temp_base;
+    };
+
+    // The RC Extraction tab's document, its overlay picture and hit lists.
+    struct RcState {
+        // Owned; released after the hit lists and the nets list items that
+        // point into it (declared first, so destroyed last).
+        std::unique_ptr<TD::Lithoscan::Dspf> dspf;
+        Bitmap overlay_bitmap;
+        std::vector<CapRec> groundCaps, couplingCaps;
+        std::vector<ResRec> resistors;
+    };
+
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
     // shows the window.
@@ -134,137 +168,6 @@ public:
     // Where a new window goes: the main window sets this so that layout
     // windows dock into it; unset, a window floats on its own.
     static std::function<void(TLayoutForm&)> dock_hook;
-
-    // ---- the frame's controls -------------------------------------------
-    TPanel* Panel2;
-    QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn,
-        *ZoomOutBtn, *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB,
-        *RedrawBtn;
-    TSpinFrame* DepthEdit;
-    QLabel* MaxHierDepth;
-    QToolButton* FlatAllBtn;
-    QStatusBar* StatusBar1;
-    TPanel *Panel4, *Panel7, *Panel5, *Panel6;
-    TD::Lithoscan::TLayoutBox* LayoutBox;
-    // Pop-up menus of the view and of the message list; their items come
-    // with the markers, tags and Messages tab.
-    QMenu *LayoutMenu, *MessagesMenu;
-    QScrollBar *HorzBar, *VertBar;
-    TPanel* Panel8;
-    QToolButton *CollapseBtn, *ExpandBtn;
-    QTabWidget* PageControl1;
-    QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
-        *ThreeDSheet, *ExtractionSheet;
-    QPlainTextEdit* MessageMemo;
-    TD::platform::TTimer DrawTimer;
-    TD::platform::TTimer BlinkTimer;
-    // The one open dialog of the window, shared by its tabs.
-    TD::platform::FileDialogRequest FileOpenDialog;
-
-    // Layers tab: the tile row and the controls the other stages read.
-    QScrollArea* ScrollBox1;
-    QWidget* ScrollBox1Contents;
-    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
-    QWidget* ScrollBox2;
-    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
-    QCheckBox* SplitLayersBox;
-    // Tags tab: the position edits a press fills, "don't show tags".
-    QTableWidget* TagGrid;
-    QLineEdit *XTagEdit, *YTagEdit;
-    QRadioButton* TagDontRB;
-    // Preferences tab: texts, frames, draw speed, acceleration, grid.
-    QCheckBox *ShowTextCB, *ShowBBoxesCB;
-    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
-    QLabel *AccelerationLabel, *AccHelpLabel;
-    QSlider* AccelerationBar;
-    QCheckBox *ShowGridCB, *AutoGridCB;
-    QLineEdit* GridEdit;
-    QComboBox* GridColorBox;
-    // Navigation tab.
-    TD::platform::TPaintBox* NavigationBox;
-    QLineEdit *XNavEdit, *YNavEdit;
-    QPushButton* GotoBtn;
-    // Preferences tab's size filter ("screen filter"), read by the shape
-    // selection; made with that tab, null reads as "no filter".
-    QRadioButton* SelectionFilterRB = nullptr;
-    // Measurements tab: the units and the two markers.
-    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
-    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
-    // Compare tab.
-    QLabel *Cell1Label, *Cell2Label;
-    QGroupBox* RasterOpGB;
-    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
-    // Export and 3D tabs: the grid clipping choices the blink timer enables.
-    QRadioButton *ClipGridRB, *ThreeDGridClipping;
-    // Export tab (export_tab.cpp).
-    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
-    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
-    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
-    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
-    QToolButton* FileSB;
-    QPushButton* GdsExportBtn;
-    TD::platform::FileDialogRequest SaveFileDialog1;
-    // 3D tab (three_d_tab.cpp).
-    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
-    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
-    QRadioButton* VtkColorItems[3];
-    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow,
-        *ThreeDSourceSelection;
-    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
-    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
-    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
-    // The ParaView program the last search found ("" when none); the
-    // ParaView choice starts this path, never its caption.
-    std::string paraview_path;
-    // The search run when the 3D tab is shown (tests replace it).
-    std::function<std::string()> paraview_search;
-    // Where the viewer's model goes: a private folder below this one
-    // (empty: the system's temporary folder).
-    std::string viewer_temp_base;
-    // RC Extraction tab (rc_tab.cpp).
-    QScrollArea* ScrollBox3;
-    QPushButton* BitBtn1;
-    QLabel* Label4;
-    QLineEdit* DspfFileName;
-    QToolButton* DsfpOpenSB;
-    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
-    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
-    QLineEdit* CFilterEdit;
-    QLabel* NetsLabel;
-    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
-    QListWidget* NetsLB;
-    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
-    QScrollArea* ScrollBox10;
-    QLabel *ErrLabel1, *ErrLabel2;
-
-    // The layout box's pop-up menu: markers and tags at the pressed point.
-    QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Measurements tab: snap modes, readouts, go-to buttons.
-    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
-    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
-    QToolButton *Marker1SB, *Marker2SB;
-    // Tags tab.
-    QLineEdit* NameEdit;
-    QPushButton* AddTagBtn;
-    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
-    QComboBox *ComboBox1, *ComboBox2;
-    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
-    QMenu* TagsMenu;
-    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
-    // Navigation tab: "Find Text (top cell)".
-    QLineEdit* FindEdit;
-    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
-    // Preferences tab: the settings of cell 1 kept in the project.
-    QLineEdit* MaxPolyEdit;
-    QCheckBox* ShowNamesCB;
-    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
-    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
-    // Messages tab.
-    QAction *Clearmessages1, *Savemessages1;
-    QPushButton *BitBtn2, *BitBtn3;
-    // Image export and printing dialogs.
-    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
-    TD::platform::PrintDialogRequest PrintDialog1;
 
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
@@ -280,20 +183,15 @@ public:
     bool selection_valid = false;
     Rect selection_rect;
     bool loading_preferences = true;
-    Bitmap nav_thumbnail;
-    MouseState nav_drag;
+    NavigationState navigation_state;
     // The occurrence index of Find text and its buttons' states.
     TD::Lithoscan::TextFinder finder{[this](int n) { return FindText(n); }};
     int grid_step = 1000;
     // Where the grid cursor was last drawn, and whether it is on screen.
     TD::Lithoscan::GridCursor grid_cursor;
-    Rect export_rect;
-    Bitmap overlay_bitmap;
-    // Owned; released after the hit lists and the nets list items that
-    // point into it (declared first, so destroyed last).
-    std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-    std::vector<CapRec> groundCaps, couplingCaps;
-    std::vector<ResRec> resistors;
+    ExportState export_state;
+    ThreeDState three_d_state;
+    RcState rc_state;
 
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
@@ -330,13 +228,17 @@ public:
     void HorzBarScroll(TD::Lithoscan::ScrollCode code, int position);
 
     // ---- render pass and composition -------------------------------------
+    // What the controls that drive drawing say now (the one place that
+    // reads them for the render pass, composition, selection, printing and
+    // the exports).
+    TD::Lithoscan::RenderRequest ReadRenderRequest() const;
     void DrawTimerTimer();
-    void RenderLayers();
-    void Compose();
+    void RenderLayers(const TD::Lithoscan::RenderRequest& request);
+    void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
     void ShowVisibleRect();
     bool AnyBlinking() const;
-    int FillMode() const;
+    TD::Lithoscan::CanvasProxy::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
     void DrawSpeedRBClick();
@@ -347,6 +249,8 @@ public:
     void InvertSBClick();
     void AndRBClick();
     void TabSheet7Show();
+    // Brings the Compare tab to the front (its show handler fills it in).
+    void ShowComparePage();
 
     // ---- mouse ----------------------------------------------------------
     void ZoomRectBtnClick();
@@ -380,6 +284,10 @@ public:
     void CountShapesCBClick();
     void HideEmptyBoxClick();
     void Cell2visibleCBClick();
+    // The tiles as the drawing reads them, in row order.
+    std::vector<TD::Lithoscan::TileState> LayerTileStates() const;
+    // The keys of the layer tiles whose "visible" box is ticked.
+    TD::Lithoscan::LayerSet VisibleLayers() const;
 
     // ---- navigation tab --------------------------------------------------
     void NavigationBoxPaint();
@@ -390,7 +298,8 @@ public:
     void NavEditChange();
 
     // ---- grid ------------------------------------------------------------
-    void DrawGrid(TD::platform::TCanvas* canvas);
+    // The grid's crosses in `color` (the composition draws it when shown).
+    void DrawGrid(TD::platform::TCanvas* canvas, TD::platform::TColor color);
     void UpdateGridCursor(TD::platform::TCanvas* canvas);
     void DrawGridCursorCross(TD::platform::TCanvas* canvas);
     void UpdateAutoGrid();
@@ -474,7 +383,7 @@ public:
     static QPrinter& Printer();
     void PrintBtnClick();
     void PrintDesign();
-    Bitmap RenderPrintBand(const Rect& area, int width, int height);
+    Bitmap RenderPrintBand(const Rect& area, int width, int height, const TD::Lithoscan::RenderRequest& request);
 
     // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
     // What the tab adds to the layout box: its overlay and the net under the
@@ -495,17 +404,18 @@ public:
     void CFilterEditChange();
     // The net of nets list item `row` (null for an item without one).
     const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
+
+    // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
-    void UpdateExportRect(QObject* sender);
-    void Update3DExportRect(QObject* sender);
 
     // ---- Export tab (export_tab.cpp) --------------------------------------
     void ExportSheetShow();
     void ExportSheetHide();
     void FileSBClick();
     void GdsExportBtnClick();
-    // The keys of the layer tiles whose "visible" box is ticked.
-    TD::Lithoscan::LayerSet VisibleLayers() const;
+    void UpdateExportRect(QObject* sender);
+    // The blink timer enables grid clipping only while a grid is set.
+    void EnableExportGridClipping(bool enabled);
 
     // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
     void ThreeDSheetShow();
@@ -518,21 +428,146 @@ public:
     void ViewerBtnClick();
     void VtkFileBtnClick();
     void Create3DBtnClick();
+    void Update3DExportRect(QObject* sender);
+    void Enable3DGridClipping(bool enabled);
     // Writes the shapes of the visible layers inside export_rect as a VTK
     // model to `file`; true when the whole file was written. `quiet`: the
     // model is for a viewer, only warnings are boxed.
     bool ExportVtk(const std::string& file, bool quiet);
     void TabSheet5Show();
 
-    // The text of status panel i (0..5).
-    std::string StatusText(int panel) const;
-    void SetStatusText(int panel, const std::string& text);
+    // The text of a status panel.
+    std::string StatusText(TD::Lithoscan::StatusPanel panel) const;
+    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct LayoutFormProbe;
+
+    // ---- the controls (tests reach them through LayoutFormProbe) ---------
+    TPanel* Panel2;
+    QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn, *ZoomOutBtn,
+        *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB, *RedrawBtn;
+    TSpinFrame* DepthEdit;
+    QLabel* MaxHierDepth;
+    QToolButton* FlatAllBtn;
+    QStatusBar* StatusBar1;
+    TPanel *Panel4, *Panel7, *Panel5, *Panel6;
+    TD::Lithoscan::TLayoutBox* LayoutBox;
+    // Pop-up menus of the view and of the message list; their items come
+    // with the markers, tags and Messages tab.
+    QMenu *LayoutMenu, *MessagesMenu;
+    QScrollBar *HorzBar, *VertBar;
+    TPanel* Panel8;
+    QToolButton *CollapseBtn, *ExpandBtn;
+    QTabWidget* PageControl1;
+    QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
+        *ThreeDSheet, *ExtractionSheet;
+    QPlainTextEdit* MessageMemo;
+    TD::platform::TTimer DrawTimer;
+    TD::platform::TTimer BlinkTimer;
+    // The one open dialog of the window, shared by its tabs.
+    TD::platform::FileDialogRequest FileOpenDialog;
+
+    // Layers tab: the tile row and the controls the other stages read.
+    QScrollArea* ScrollBox1;
+    QWidget* ScrollBox1Contents;
+    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
+    QWidget* ScrollBox2;
+    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
+    QCheckBox* SplitLayersBox;
+    // Tags tab: the position edits a press fills, "don't show tags".
+    QTableWidget* TagGrid;
+    QLineEdit *XTagEdit, *YTagEdit;
+    QRadioButton* TagDontRB;
+    // Preferences tab: texts, frames, draw speed, acceleration, grid.
+    QCheckBox *ShowTextCB, *ShowBBoxesCB;
+    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
+    QLabel *AccelerationLabel, *AccHelpLabel;
+    QSlider* AccelerationBar;
+    QCheckBox *ShowGridCB, *AutoGridCB;
+    QLineEdit* GridEdit;
+    QComboBox* GridColorBox;
+    // Navigation tab.
+    TD::platform::TPaintBox* NavigationBox;
+    QLineEdit *XNavEdit, *YNavEdit;
+    QPushButton* GotoBtn;
+    // Preferences tab's size filter ("screen filter"), read by the shape
+    // selection; made with that tab, null reads as "no filter".
+    QRadioButton* SelectionFilterRB = nullptr;
+    // Measurements tab: the units and the two markers.
+    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
+    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
+    // Compare tab.
+    QLabel *Cell1Label, *Cell2Label;
+    QGroupBox* RasterOpGB;
+    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
+    // Export and 3D tabs: the grid clipping choices the blink timer enables.
+    QRadioButton *ClipGridRB, *ThreeDGridClipping;
+    // Export tab (export_tab.cpp).
+    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
+    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
+    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
+    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
+    QToolButton* FileSB;
+    QPushButton* GdsExportBtn;
+    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab (three_d_tab.cpp).
+    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
+    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
+    QRadioButton* VtkColorItems[3];
+    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow, *ThreeDSourceSelection;
+    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
+    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
+    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
+    // RC Extraction tab (rc_tab.cpp).
+    QScrollArea* ScrollBox3;
+    QPushButton* BitBtn1;
+    QLabel* Label4;
+    QLineEdit* DspfFileName;
+    QToolButton* DsfpOpenSB;
+    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
+    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
+    QLineEdit* CFilterEdit;
+    QLabel* NetsLabel;
+    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
+    QListWidget* NetsLB;
+    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
+    QScrollArea* ScrollBox10;
+    QLabel *ErrLabel1, *ErrLabel2;
+
+    // The layout box's pop-up menu: markers and tags at the pressed point.
+    QAction *SetMarker11, *SetMarker21, *SetTag1;
+    // Measurements tab: snap modes, readouts, go-to buttons.
+    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
+    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
+    QToolButton *Marker1SB, *Marker2SB;
+    // Tags tab.
+    QLineEdit* NameEdit;
+    QPushButton* AddTagBtn;
+    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
+    QComboBox *ComboBox1, *ComboBox2;
+    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
+    QMenu* TagsMenu;
+    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
+    // Navigation tab: "Find Text (top cell)".
+    QLineEdit* FindEdit;
+    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
+    // Preferences tab: the settings of cell 1 kept in the project.
+    QLineEdit* MaxPolyEdit;
+    QCheckBox* ShowNamesCB;
+    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
+    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
+    // Messages tab.
+    QAction *Clearmessages1, *Savemessages1;
+    QPushButton *BitBtn2, *BitBtn3;
+    // Image export and printing dialogs.
+    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
+    TD::platform::PrintDialogRequest PrintDialog1;
+
     void BuildToolbar();
     void BuildView(QWidget* parent);
     void BuildTabs();

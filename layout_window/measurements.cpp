@@ -24,13 +24,13 @@ using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
-LengthUnit chosen_unit(const TLayoutForm& w)
+LengthUnit chosen_unit(const QRadioButton* nm, const QRadioButton* um, const QRadioButton* mm)
 {
-    if (w.NmRB->isChecked())
+    if (nm->isChecked())
         return LengthUnit::Nm;
-    if (w.UmRB->isChecked())
+    if (um->isChecked())
         return LengthUnit::Um;
-    if (w.MmRB->isChecked())
+    if (mm->isChecked())
         return LengthUnit::Mm;
     return LengthUnit::Dbu;
 }
@@ -48,11 +48,9 @@ struct MarkerControls {
     QRadioButton* grid;
 };
 
-MarkerControls marker_controls(const TLayoutForm& w, int n)
+MarkerControls marker_controls(const MarkerControls& first, const MarkerControls& second, int n)
 {
-    if (n == 1)
-        return {w.Marker1XEdit, w.Marker1YEdit, w.Edge1RB, w.Vertice1RB, w.Grid1RB};
-    return {w.Marker2XEdit, w.Marker2YEdit, w.Edge2RB, w.Vertice2RB, w.Grid2RB};
+    return n == 1 ? first : second;
 }
 
 SnapMode snap_mode(const MarkerControls& c)
@@ -161,30 +159,35 @@ void TLayoutForm::BuildLayoutMenu()
 
 std::string TLayoutForm::UnitName() const
 {
-    return unit_name(chosen_unit(*this));
+    return unit_name(chosen_unit(NmRB, UmRB, MmRB));
 }
 
 std::string TLayoutForm::FormatLength(int value, const char* pattern) const
 {
-    return format_length(value, unit_factor(chosen_unit(*this), metres_per_dbu(*this)), pattern);
+    return format_length(value, unit_factor(chosen_unit(NmRB, UmRB, MmRB), metres_per_dbu(*this)), pattern);
 }
 
 TLayoutForm::Point TLayoutForm::MarkerPosition(int n) const
 {
-    const MarkerControls c = marker_controls(*this, n);
+    const MarkerControls c = marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
+                                             {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, n);
     return Point(read_marker_coordinate(c.x->text().toStdString()),
                  read_marker_coordinate(c.y->text().toStdString()));
 }
 
 void TLayoutForm::SetMarker11Click()
 {
-    write_marker(marker_controls(*this, 1), pixel_to_layout(view, mouse.start));
+    write_marker(marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
+                                 {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, 1),
+                 pixel_to_layout(view, mouse.start));
     SnapMarker(1);
 }
 
 void TLayoutForm::SetMarker21Click()
 {
-    write_marker(marker_controls(*this, 2), pixel_to_layout(view, mouse.start));
+    write_marker(marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
+                                 {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, 2),
+                 pixel_to_layout(view, mouse.start));
     SnapMarker(2);
 }
 
@@ -211,19 +214,18 @@ void TLayoutForm::Marker2SBClick()
 void TLayoutForm::UnitsClick()
 {
     UpdateMeasurements();
-    SetStatusText(0, UnitName());
+    SetStatusText(StatusPanel::units, UnitName());
     ShowVisibleRect();
 }
 
 void TLayoutForm::SnapMarker(int n)
 {
-    const MarkerControls c = marker_controls(*this, n);
+    const MarkerControls c = marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
+                                             {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, n);
     SnapContext context;
     context.cell = cell_view1 ? &cell_view1->cell : nullptr;
     context.visible = VisibleRect();
-    for (const StackItem& tile : layer_stack)
-        if (tile.visible_box->isChecked())
-            context.layers.insert(tile.layer_key);
+    context.layers = VisibleLayers();
     context.scale = view.scale;
     context.depth = static_cast<int>(Depth());
     context.grid_step = grid_step;
@@ -235,7 +237,7 @@ void TLayoutForm::SnapMarker(int n)
 void TLayoutForm::UpdateMeasurements()
 {
     const MeasurementTexts t = measurement_texts(MarkerPosition(1), MarkerPosition(2),
-                                                 unit_factor(chosen_unit(*this), metres_per_dbu(*this)));
+                                                 unit_factor(chosen_unit(NmRB, UmRB, MmRB), metres_per_dbu(*this)));
     MdxLabel->setText(QString::fromStdString(t.dx));
     MdyLabel->setText(QString::fromStdString(t.dy));
     MdistLabel->setText(QString::fromStdString(t.distance));

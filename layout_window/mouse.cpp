@@ -24,17 +24,17 @@ TLayoutForm::Point to_layout(const CanvasTransform& view, int x, int y)
 
 void TLayoutForm::ZoomRectBtnClick()
 {
-    mouse.mode = ZoomRectBtn->isChecked() ? 1 : 0;
+    mouse.mode = ZoomRectBtn->isChecked() ? MouseMode::zoom_area : MouseMode::none;
 }
 
 void TLayoutForm::SelectBtnClick()
 {
-    mouse.mode = SelectBtn->isChecked() ? 2 : 0;
+    mouse.mode = SelectBtn->isChecked() ? MouseMode::select : MouseMode::none;
 }
 
 void TLayoutForm::PanBtnClick()
 {
-    mouse.mode = PanBtn->isChecked() ? 3 : 0;
+    mouse.mode = PanBtn->isChecked() ? MouseMode::pan : MouseMode::none;
 }
 
 void TLayoutForm::DrawBand(const Point& to)
@@ -60,8 +60,8 @@ void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TS
     // when no move came before the press, and leave it on the picture.
     mouse.current = mouse.start;
     if (button == platform::mbLeft) {
-        mouse.drag = 1;
-        if (mouse.mode == 3 && cell_view1) {
+        mouse.drag = DragState::pressed;
+        if (mouse.mode == MouseMode::pan && cell_view1) {
             pan_to_pixel(view, history, BoxSize(), Point(x, y));
             UpdateScrollBars();
         }
@@ -74,7 +74,7 @@ void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TS
 void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
 {
     mouse.drag = drag_after_move(mouse.drag);
-    if (mouse.drag == 4) {
+    if (mouse.drag == DragState::dragging) {
         if (mouse.start != mouse.current)
             DrawBand(mouse.current);
         DrawBand(Point(x, y));
@@ -83,7 +83,7 @@ void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
     Point p = to_layout(view, x, y);
     if (ShowGridCB->isChecked())
         p = grid_round(p, grid_step);
-    SetStatusText(1, "X: " + FormatLength(p.x, "0.###,") + "  Y: " + FormatLength(p.y, "0.###,"));
+    SetStatusText(StatusPanel::position, "X: " + FormatLength(p.x, "0.###,") + "  Y: " + FormatLength(p.y, "0.###,"));
     ShowRcUnderMouse(mouse.current);
     UpdateGridCursor(LayoutBox->Canvas());
 }
@@ -93,16 +93,16 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
     mouse.end = Point(x, y);
     if (button != platform::mbLeft)
         return;
-    if (mouse.end != mouse.start && mouse.drag == 4) {
+    if (mouse.end != mouse.start && mouse.drag == DragState::dragging) {
         const Rect r(mouse.start, mouse.end, true);
         switch (mouse.mode) {
-        case 1:
+        case MouseMode::zoom_area:
             if (cell_view1) {
                 zoom_to_pixel_rect(view, history, BoxSize(), r);
                 UpdateScrollBars();
             }
             break;
-        case 2:
+        case MouseMode::select:
             SelectShapes(r);
             UpdateExportRect(nullptr);
             Update3DExportRect(nullptr);
@@ -113,7 +113,7 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
             break;
         }
     }
-    mouse.drag = 2;
+    mouse.drag = DragState::released;
 }
 
 void TLayoutForm::LayoutBoxMouseLeave()

@@ -20,9 +20,9 @@ int shifted(int origin, long long v, double scale)
 
 } // namespace
 
-int drag_after_move(int drag)
+DragState drag_after_move(DragState drag)
 {
-    return drag == 1 || drag == 4 ? 4 : 3;
+    return drag == DragState::pressed || drag == DragState::dragging ? DragState::dragging : DragState::moving;
 }
 
 void pan_to_pixel(CanvasTransform& view, HistoryRec& history, const util::Point<int>& box_size,

@@ -8,9 +8,16 @@
 
 namespace TD::Lithoscan {
 
-// The drag state after a move: pressed (1) or dragging (4) becomes
-// dragging, anything else moving without a press (3).
-int drag_after_move(int drag);
+// What a press and drag on the layout box does: set by the toolbar's
+// zoom area, select and pan buttons (none when no button is down).
+enum class MouseMode { none = 0, zoom_area = 1, select = 2, pan = 3 };
+
+// Where a press is between press, moves and release.
+enum class DragState { idle = 0, pressed = 1, released = 2, moving = 3, dragging = 4 };
+
+// The drag state after a move: pressed or dragging becomes dragging,
+// anything else moving without a press.
+DragState drag_after_move(DragState drag);
 
 // Pan: centres the view on pixel p, recorded in the history (remember,
 // shift, push). The origin moves by nearest(d x scale) with d = p - the

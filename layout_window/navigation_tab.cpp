@@ -56,12 +56,15 @@ void TLayoutForm::BuildNavigationTab()
 
 void TLayoutForm::ComposeNavThumbnail()
 {
-    nav_thumbnail = Bitmap(100, 100);
-    platform::TCanvas* canvas = nav_thumbnail->Canvas();
+    navigation_state.nav_thumbnail = Bitmap(100, 100);
+    platform::TCanvas* canvas = navigation_state.nav_thumbnail->Canvas();
     canvas->CopyMode = platform::SRCAND; // the visible layers overlay one another
-    for (const StackItem& t : layer_stack)
-        if (t.visible_box->isChecked() && t.thumbnail.get() && t.thumbnail->Width() > 0)
-            canvas->Draw(0, 0, *t.thumbnail.get());
+    const std::vector<TileState> tiles = LayerTileStates();
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const Bitmap& thumbnail = layer_stack[i].thumbnail;
+        if (tiles[i].visible && thumbnail.get() && thumbnail->Width() > 0)
+            canvas->Draw(0, 0, *thumbnail.get());
+    }
 }
 
 void TLayoutForm::TabSheet5Show()
@@ -77,8 +80,8 @@ void TLayoutForm::NavigationBoxPaint()
 {
     platform::TCanvas* canvas = NavigationBox->Canvas();
     const int w = NavigationBox->Width(), h = NavigationBox->Height();
-    if (nav_thumbnail.get() && nav_thumbnail->Width() > 0)
-        canvas->StretchDraw({0, 0, w, h}, *nav_thumbnail.get());
+    if (navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0)
+        canvas->StretchDraw({0, 0, w, h}, *navigation_state.nav_thumbnail.get());
     if (!cell_view1)
         return;
     const std::optional<Rect> frame = navigation_frame(CellBox(), VisibleRect(), w, h);
@@ -102,7 +105,7 @@ void TLayoutForm::DrawNavBand(const Point& to)
     canvas->Pen.Style = platform::psDot;
     canvas->Pen.Mode = platform::pmXor;
     canvas->Brush.Style = platform::bsClear;
-    canvas->Rectangle(nav_drag.start.x, nav_drag.start.y, to.x, to.y);
+    canvas->Rectangle(navigation_state.nav_drag.start.x, navigation_state.nav_drag.start.y, to.x, to.y);
     canvas->Pen.Mode = platform::pmCopy;
     canvas->Pen.Style = platform::psSolid;
     canvas->Brush.Style = platform::bsSolid;
@@ -112,39 +115,40 @@ void TLayoutForm::DrawNavBand(const Point& to)
 
 void TLayoutForm::NavigationBoxMouseDown(platform::TMouseButton, platform::TShiftState, int x, int y)
 {
-    nav_drag.start = Point(x, y);
+    navigation_state.nav_drag.start = Point(x, y);
     // No band is on the box yet: the first move must not erase one to a
     // point seen before the press.
-    nav_drag.current = nav_drag.start;
-    nav_drag.drag = 1;
+    navigation_state.nav_drag.current = navigation_state.nav_drag.start;
+    navigation_state.nav_drag.drag = DragState::pressed;
 }
 
 void TLayoutForm::NavigationBoxMouseMove(platform::TShiftState, int x, int y)
 {
-    nav_drag.drag = nav_drag.drag == 1 || nav_drag.drag == 4 ? 4 : 3;
-    if (nav_drag.drag == 4) {
-        if (nav_drag.current != nav_drag.start)
-            DrawNavBand(nav_drag.current);
+    navigation_state.nav_drag.drag = drag_after_move(navigation_state.nav_drag.drag);
+    if (navigation_state.nav_drag.drag == DragState::dragging) {
+        if (navigation_state.nav_drag.current != navigation_state.nav_drag.start)
+            DrawNavBand(navigation_state.nav_drag.current);
         DrawNavBand(Point(x, y));
     }
-    nav_drag.current = Point(x, y);
+    navigation_state.nav_drag.current = Point(x, y);
 }
 
 void TLayoutForm::NavigationBoxMouseUp(platform::TMouseButton, platform::TShiftState, int x, int y)
 {
-    nav_drag.end = Point(x, y);
-    if (nav_drag.end != nav_drag.start) {
-        if (nav_drag.current != nav_drag.start)
-            DrawNavBand(nav_drag.current);
+    navigation_state.nav_drag.end = Point(x, y);
+    if (navigation_state.nav_drag.end != navigation_state.nav_drag.start) {
+        if (navigation_state.nav_drag.current != navigation_state.nav_drag.start)
+            DrawNavBand(navigation_state.nav_drag.current);
         if (cell_view1) {
             history.remember(view);
             const Point nav_size(NavigationBox->Width(), NavigationBox->Height());
-            view = navigation_drag_view(view, CellBox(), nav_size, BoxSize(), nav_drag.start, nav_drag.end);
+            view = navigation_drag_view(view, CellBox(), nav_size, BoxSize(), navigation_state.nav_drag.start,
+                                        navigation_state.nav_drag.end);
             UpdateScrollBars();
             history.push(view);
         }
     }
-    nav_drag.drag = 2;
+    navigation_state.nav_drag.drag = DragState::released;
 }
 
 void TLayoutForm::GotoBtnClick()

@@ -26,14 +26,19 @@ using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
-void show_enables(TLayoutForm& w)
+// The Preferences tab's boxes and the buttons their choices enable.
+struct PreferenceControls {
+    QCheckBox *frames, *names, *texts;
+    QPushButton *cell_font, *text_font, *print_font;
+};
+
+void show_enables(const PreferenceControls& c)
 {
-    const PreferenceEnables e =
-        preference_enables(w.ShowBBoxesCB->isChecked(), w.ShowNamesCB->isChecked(), w.ShowTextCB->isChecked());
-    w.ShowNamesCB->setEnabled(e.show_names);
-    w.CellFontBtn->setEnabled(e.cell_font);
-    w.TextFontBtn->setEnabled(e.text_font);
-    w.PrintFontBtn->setEnabled(e.print_font);
+    const PreferenceEnables e = preference_enables(c.frames->isChecked(), c.names->isChecked(), c.texts->isChecked());
+    c.names->setEnabled(e.show_names);
+    c.cell_font->setEnabled(e.cell_font);
+    c.text_font->setEnabled(e.text_font);
+    c.print_font->setEnabled(e.print_font);
 }
 
 } // namespace
@@ -145,21 +150,21 @@ void TLayoutForm::ShowBBoxesCBClick()
 {
     if (StoreCellPreferences(PreferenceEdit::ShowInstBox))
         render_needed = true;
-    show_enables(*this);
+    show_enables({ShowBBoxesCB, ShowNamesCB, ShowTextCB, CellFontBtn, TextFontBtn, PrintFontBtn});
 }
 
 void TLayoutForm::ShowNamesCBClick()
 {
     if (StoreCellPreferences(PreferenceEdit::ShowInstName))
         render_needed = true;
-    show_enables(*this);
+    show_enables({ShowBBoxesCB, ShowNamesCB, ShowTextCB, CellFontBtn, TextFontBtn, PrintFontBtn});
 }
 
 void TLayoutForm::ShowTextCBClick()
 {
     if (StoreCellPreferences(PreferenceEdit::ShowTexts))
         render_needed = true;
-    show_enables(*this);
+    show_enables({ShowBBoxesCB, ShowNamesCB, ShowTextCB, CellFontBtn, TextFontBtn, PrintFontBtn});
 }
 
 void TLayoutForm::CellFontBtnClick()

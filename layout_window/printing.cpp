@@ -110,6 +110,7 @@ void TLayoutForm::PrintDesign()
     printer.setDocName(windowTitle());
     platform::TDeviceCanvas canvas(&printer);
     try {
+        const RenderRequest request = ReadRenderRequest();
         const Point window = BoxSize();
         const std::optional<PrintLayout> layout = print_layout(page_size(printer), window);
         if (!layout)
@@ -140,8 +141,8 @@ void TLayoutForm::PrintDesign()
                 c->Draw(0, 0, *cell1_bitmap.get());
             }
             c->CopyMode = platform::SRCAND;
-            if (overlay_bitmap.get())
-                c->Draw(0, 0, *overlay_bitmap.get());
+            if (rc_state.overlay_bitmap.get())
+                c->Draw(0, 0, *rc_state.overlay_bitmap.get());
             // The selection is ANDed as the screen shows it; doing it before
             // the stretch gives the same page as ANDing the stretched
             // outlines, which a printer device cannot do.
@@ -150,7 +151,7 @@ void TLayoutForm::PrintDesign()
             util::print_bitmap(&canvas, layout->image, picture);
             draw_frame(canvas, layout->image);
 
-            if (!TagDontRB->isChecked() && cell_view1 && has_file(Cell1FileName())) {
+            if (request.tags && cell_view1 && has_file(Cell1FileName())) {
                 canvas.Font.Color = platform::clBlue;
                 canvas.Brush.Color = platform::clYellow;
                 canvas.Brush.Style = platform::bsSolid;
@@ -169,7 +170,7 @@ void TLayoutForm::PrintDesign()
                                                                    : QSize(0, 0);
             for (const PrintBand& band :
                  print_bands(VisibleRect(), *layout, Point(screen.width(), screen.height()))) {
-                Bitmap picture = RenderPrintBand(band.area, layout->pw, band.height);
+                Bitmap picture = RenderPrintBand(band.area, layout->pw, band.height, request);
                 if (band.rows < band.height) {
                     // The band cut at the image bottom keeps its top rows.
                     Bitmap top(layout->pw, band.rows);
@@ -195,7 +196,8 @@ void TLayoutForm::PrintDesign()
     }
 }
 
-TLayoutForm::Bitmap TLayoutForm::RenderPrintBand(const Rect& area, int width, int height)
+TLayoutForm::Bitmap TLayoutForm::RenderPrintBand(const Rect& area, int width, int height,
+                                              const RenderRequest& request)
 {
     util::CursorSwapper busy(platform::crHourGlass);
     Bitmap band(width, height);
@@ -204,10 +206,10 @@ TLayoutForm::Bitmap TLayoutForm::RenderPrintBand(const Rect& area, int width, in
     band->Canvas()->CopyMode = platform::SRCAND;
     const CanvasTransform transform(Point(width, height), area);
     const Rect window(0, 0, width, height);
-    std::vector<TileState> tiles;
-    tiles.reserve(layer_stack.size());
-    for (const StackItem& t : layer_stack)
-        tiles.push_back({t.layer_key, t.visible_box->isChecked(), false});
+    // A page has no blinking: every visible layer is drawn.
+    std::vector<TileState> tiles = request.tiles;
+    for (TileState& t : tiles)
+        t.blinking = false;
     auto draw_batch = [&](const RenderBatch& batch, std::map<unsigned, Bitmap>& pictures) {
         for (std::size_t i = batch.begin; i < batch.end; ++i) {
             if (!tiles[i].visible)
@@ -219,12 +221,12 @@ TLayoutForm::Bitmap TLayoutForm::RenderPrintBand(const Rect& area, int width, in
     };
     for (const RenderBatch& batch : render_batches(tiles, acceleration)) {
         if (!batch.layers.empty()) {
-            auto pictures = drawing->draw_layers(*cell_view1, transform, window, batch.layers, Depth(), FillMode(),
-                                                 DrawAutoRB->isChecked());
+            auto pictures = drawing->draw_layers(*cell_view1, transform, window, batch.layers, request.depth,
+                                                 request.fill, request.auto_detail);
             draw_batch(batch, pictures);
         }
-        if (ShowTextCB->isChecked()) {
-            auto texts = drawing->draw_texts(*cell_view1, transform, window, batch.layers, Depth(), true);
+        if (request.texts) {
+            auto texts = drawing->draw_texts(*cell_view1, transform, window, batch.layers, request.depth, true);
             draw_batch(batch, texts);
         }
     }

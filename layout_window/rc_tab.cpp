@@ -211,16 +211,20 @@ void TLayoutForm::ReleaseDspf()
         const QSignalBlocker quiet(NetsLB);
         NetsLB->clear();
     }
-    groundCaps.clear();
-    couplingCaps.clear();
-    resistors.clear();
-    dspf.reset();
+    rc_state.groundCaps.clear();
+    rc_state.couplingCaps.clear();
+    rc_state.resistors.clear();
+    rc_state.dspf.reset();
 }
 
 const DspfNet* TLayoutForm::NetOfItem(int row) const
 {
-    const QListWidgetItem* item = NetsLB->item(row);
-    return item ? reinterpret_cast<const DspfNet*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+    if (!rc_state.dspf || !NetsLB->item(row))
+        return nullptr;
+    const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name());
+    if (!cell || row < 0 || static_cast<std::size_t>(row) >= cell->nets.size())
+        return nullptr;
+    return &cell->nets[static_cast<std::size_t>(row)];
 }
 
 void TLayoutForm::BitBtn1Click()
@@ -249,19 +253,19 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
     // document, list and labels as they were.
     auto document = std::make_unique<Dspf>(path.c_str());
     ReleaseDspf();
-    dspf = std::move(document);
+    rc_state.dspf = std::move(document);
 
     // A damaged file shows where reading stopped. A file that read whole
     // but holds nothing for this cell would otherwise give an empty list
     // and no overlay without a word: the red line says what the file has.
-    const bool parse_error = dspf->has_error();
+    const bool parse_error = rc_state.dspf->has_error();
     ErrLabel->setVisible(parse_error);
     ErrLabel1->setVisible(parse_error);
     if (parse_error) {
-        ErrLabel1->setText(from_file_bytes(dspf->error_before));
+        ErrLabel1->setText(from_file_bytes(rc_state.dspf->error_before));
         fit_to_text(ErrLabel1);
     }
-    const std::string red = parse_error ? dspf->error_from : subcircuit_mismatch(*dspf, Cell1Name());
+    const std::string red = parse_error ? rc_state.dspf->error_from : subcircuit_mismatch(*rc_state.dspf, Cell1Name());
     ErrLabel2->setVisible(!red.empty());
     if (!red.empty()) {
         ErrLabel2->move(ErrLabel2->x(), parse_error ? ErrLabel1->y() + ErrLabel1->height() : 0);
@@ -271,13 +275,14 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
                                       ErrLabel2->y() + ErrLabel2->height());
     }
 
-    if (const DspfCell* cell = dspf->find_cell(Cell1Name())) {
+    if (const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name())) {
         const QSignalBlocker quiet(NetsLB);
+        // Item i is the cell's net i: the list carries no pointer into the
+        // document.
         for (const DspfNet& net : cell->nets) {
             auto* item = new QListWidgetItem(from_file_bytes(net_item_text(net)));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
-            item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&net)));
             NetsLB->addItem(item);
         }
     }
@@ -342,7 +347,7 @@ void TLayoutForm::DrawRcOverlay()
                 checked.push_back(net);
 
     RcOverlayInput input;
-    input.dspf = dspf.get();
+    input.dspf = rc_state.dspf.get();
     input.cellName = Cell1Name();
     input.checkedNets = checked;
     input.view = view;
@@ -359,10 +364,10 @@ void TLayoutForm::DrawRcOverlay()
 
     const Point size = BoxSize();
     RcHitLists hits;
-    overlay_bitmap = TD::Lithoscan::DrawRcOverlay(size.x, size.y, input, hits);
-    groundCaps = std::move(hits.groundCaps);
-    couplingCaps = std::move(hits.couplingCaps);
-    resistors = std::move(hits.resistors);
+    rc_state.overlay_bitmap = TD::Lithoscan::DrawRcOverlay(size.x, size.y, input, hits);
+    rc_state.groundCaps = std::move(hits.groundCaps);
+    rc_state.couplingCaps = std::move(hits.couplingCaps);
+    rc_state.resistors = std::move(hits.resistors);
     compose_needed = true;
 }
 
@@ -370,8 +375,9 @@ void TLayoutForm::ShowRcUnderMouse(const Point& pixel)
 {
     if (PageControl1->currentWidget() != ExtractionSheet)
         return;
-    const RcUnderMouse found = rc_under_mouse(groundCaps, couplingCaps, resistors, pixel, ShowRsCB->isChecked(),
-                                              ShowGndCsCB->isChecked(), ShowCouplingCB->isChecked());
+    const RcUnderMouse found =
+        rc_under_mouse(rc_state.groundCaps, rc_state.couplingCaps, rc_state.resistors, pixel, ShowRsCB->isChecked(),
+                       ShowGndCsCB->isChecked(), ShowCouplingCB->isChecked());
     CapLabel->setText(from_file_bytes(cap_label_text(found.cap)));
     ResLabel->setText(from_file_bytes(res_label_text(found.res)));
 }

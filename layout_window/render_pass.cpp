@@ -20,28 +20,14 @@ using namespace TD::Lithoscan;
 
 namespace {
 
-std::vector<TileState> tile_states(const std::vector<TLayoutForm::StackItem>& tiles)
-{
-    std::vector<TileState> states;
-    states.reserve(tiles.size());
-    for (const auto& t : tiles)
-        states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
-    return states;
-}
-
 void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
 {
     if (target.get() && picture.get())
         target->Canvas()->Draw(0, 0, *picture.get());
 }
 
-CompareButton checked_compare_button(const TLayoutForm& w)
+CompareButton checked_compare_button(const std::pair<QRadioButton*, CompareButton> (&order)[7])
 {
-    const std::pair<QRadioButton*, CompareButton> order[] = {
-        {w.AndRB, CompareButton::And},         {w.XorNotRB, CompareButton::XorNot},
-        {w.OrRB, CompareButton::Or},           {w.Sub12RB, CompareButton::Sub12},
-        {w.Sub21RB, CompareButton::Sub21},     {w.ShowCell2RB, CompareButton::ShowCell2},
-        {w.ShowCell1RB, CompareButton::ShowCell1}};
     for (const auto& [button, which] : order)
         if (button->isChecked())
             return which;
@@ -58,10 +44,35 @@ unsigned TLayoutForm::Depth() const
 
 bool TLayoutForm::AnyBlinking() const
 {
-    return any_blinking(tile_states(layer_stack));
+    return any_blinking(LayerTileStates());
 }
 
-int TLayoutForm::FillMode() const
+RenderRequest TLayoutForm::ReadRenderRequest() const
+{
+    RenderRequest request;
+    request.depth = Depth();
+    request.fill = FillMode();
+    request.auto_detail = DrawAutoRB->isChecked();
+    request.texts = ShowTextCB->isChecked();
+    request.cell_frames = ShowBBoxesCB->isChecked();
+    // The size filter is made with the Preferences tab; before, no filter.
+    request.screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
+    request.grid = ShowGridCB->isChecked();
+    request.grid_color = GridColor();
+    request.tags = !TagDontRB->isChecked();
+    request.invert = InvertSB->isChecked();
+    request.compare = checked_compare_button({{AndRB, CompareButton::And},
+                                              {XorNotRB, CompareButton::XorNot},
+                                              {OrRB, CompareButton::Or},
+                                              {Sub12RB, CompareButton::Sub12},
+                                              {Sub21RB, CompareButton::Sub21},
+                                              {ShowCell2RB, CompareButton::ShowCell2},
+                                              {ShowCell1RB, CompareButton::ShowCell1}});
+    request.tiles = LayerTileStates();
+    return request;
+}
+
+CanvasProxy::FillMode TLayoutForm::FillMode() const
 {
     return fill_mode(HatchedBtn->isChecked(), SolidBtn->isChecked());
 }
@@ -71,13 +82,15 @@ void TLayoutForm::DrawTimerTimer()
     try {
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
-        SetStatusText(5, grid_status_text(ShowGridCB->isChecked(), grid_step));
-        SetStatusText(3, mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
+        const RenderRequest request = ReadRenderRequest();
+        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, grid_step));
+        SetStatusText(StatusPanel::mouse_mode,
+                      mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
         const bool picture_due = render_needed || compose_needed;
-        RenderLayers();
+        RenderLayers(request);
         if (compose_needed)
-            Compose();
+            Compose(request);
         if (!picture_due)
             DrawTileThumbnails(thumbnail_tick_ms);
     } catch (...) {
@@ -85,7 +98,7 @@ void TLayoutForm::DrawTimerTimer()
     }
 }
 
-void TLayoutForm::Compose()
+void TLayoutForm::Compose(const RenderRequest& request)
 {
     if (!cell_view1) {
         // A bare window has nothing to show.
@@ -97,9 +110,9 @@ void TLayoutForm::Compose()
         backing.SetSize(LayoutBox->width(), LayoutBox->height());
     platform::TCanvas* canvas = LayoutBox->Canvas();
 
-    const Composition choice = compose_choice(checked_compare_button(*this));
+    const Composition choice = compose_choice(request.compare);
     if (choice.draw_cell1 && cell1_bitmap.get()) {
-        if (InvertSB->isChecked()) {
+        if (request.invert) {
             canvas->CopyMode = platform::WHITENESS;
             canvas->Draw(0, 0, *cell1_bitmap.get());
             canvas->CopyMode = platform::SRCINVERT;
@@ -114,19 +127,20 @@ void TLayoutForm::Compose()
         canvas->Draw(0, 0, *cell2_bitmap.get());
     }
     canvas->CopyMode = platform::SRCAND;
-    if (overlay_bitmap.get())
-        canvas->Draw(0, 0, *overlay_bitmap.get());
+    if (rc_state.overlay_bitmap.get())
+        canvas->Draw(0, 0, *rc_state.overlay_bitmap.get());
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
-    DrawGrid(canvas);
-    if (!TagDontRB->isChecked())
+    if (request.grid)
+        DrawGrid(canvas, request.grid_color);
+    if (request.tags)
         DrawTags(canvas);
     DrawMarkers(canvas);
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.
     grid_cursor.composed();
-    SetStatusText(4, zoom_status_text(view.scale));
+    SetStatusText(StatusPanel::zoom, zoom_status_text(view.scale));
     ShowVisibleRect();
     ShowBox();
 }
@@ -137,10 +151,10 @@ void TLayoutForm::ShowVisibleRect()
         return;
     const Rect r = VisibleRect();
     auto f = [this](int v) { return FormatLength(v, "0.###,"); };
-    SetStatusText(2, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
+    SetStatusText(StatusPanel::visible_rect, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
 }
 
-void TLayoutForm::RenderLayers()
+void TLayoutForm::RenderLayers(const RenderRequest& request)
 {
     if (!cell_view1 || !render_needed)
         return;
@@ -161,11 +175,11 @@ void TLayoutForm::RenderLayers()
         (*b)->Canvas()->CopyMode = platform::SRCAND;
 
     const Rect window(0, 0, W, H);
-    const unsigned depth = Depth();
-    const int fill = FillMode();
-    const bool auto_mode = DrawAutoRB->isChecked();
-    const bool texts = ShowTextCB->isChecked();
-    const std::vector<TileState> tiles = tile_states(layer_stack);
+    const unsigned depth = request.depth;
+    const CanvasProxy::FillMode fill = request.fill;
+    const bool auto_mode = request.auto_detail;
+    const bool texts = request.texts;
+    const std::vector<TileState>& tiles = request.tiles;
     LayerSet cell2_file_layers;
     if (cell_view2 && cell_view2->file)
         cell2_file_layers = cell_view2->file->layers();
@@ -193,7 +207,7 @@ void TLayoutForm::RenderLayers()
         if (texts)
             place(drawing->draw_texts(*cell_view1, view, window, batch.layers, depth, false), batch);
     }
-    if (ShowBBoxesCB->isChecked())
+    if (request.cell_frames)
         draw_at_origin(cell1_bitmap, drawing->draw_outlines(*cell_view1, view, window, depth, true));
 
     Bitmap inverted(W, H);
@@ -219,9 +233,9 @@ void TLayoutForm::BlinkTimerTimer()
         drawn = true;
     }
     QWidget* page = PageControl1->currentWidget();
-    if ((page == ExportSheet || page == ThreeDSheet) && export_frame_shown(export_rect)) {
-        const Point a = view.to_pixel(Point(export_rect.x0, export_rect.y0));
-        const Point b = view.to_pixel(Point(export_rect.x1, export_rect.y1));
+    if ((page == ExportSheet || page == ThreeDSheet) && export_frame_shown(export_state.export_rect)) {
+        const Point a = view.to_pixel(Point(export_state.export_rect.x0, export_state.export_rect.y0));
+        const Point b = view.to_pixel(Point(export_state.export_rect.x1, export_state.export_rect.y1));
         canvas->Pen.Mode = platform::pmXor;
         canvas->Pen.Style = platform::psDot;
         canvas->Pen.Color = 0xFFFF00;
@@ -233,8 +247,8 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Mode = platform::pmCopy;
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
-        ClipGridRB->setEnabled(grid_step >= 1);
-        ThreeDGridClipping->setEnabled(grid_step >= 1);
+        EnableExportGridClipping(grid_step >= 1);
+        Enable3DGridClipping(grid_step >= 1);
         drawn = true;
     }
     if (drawn)
@@ -293,6 +307,11 @@ void TLayoutForm::InvertSBClick()
 void TLayoutForm::AndRBClick()
 {
     compose_needed = true;
+}
+
+void TLayoutForm::ShowComparePage()
+{
+    PageControl1->setCurrentWidget(TabSheet7);
 }
 
 void TLayoutForm::TabSheet7Show()

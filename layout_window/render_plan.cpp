@@ -30,9 +30,9 @@ bool any_blinking(const std::vector<TileState>& tiles)
     return std::any_of(tiles.begin(), tiles.end(), [](const TileState& t) { return t.visible && t.blinking; });
 }
 
-int fill_mode(bool hatched_down, bool solid_down)
+CanvasProxy::FillMode fill_mode(bool hatched_down, bool solid_down)
 {
-    return hatched_down ? 2 : solid_down ? 1 : 0;
+    return hatched_down ? CanvasProxy::pattern_fill : solid_down ? CanvasProxy::solid_fill : CanvasProxy::outline_fill;
 }
 
 LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers)

@@ -9,6 +9,7 @@
 
 #include "model/cell.h"
 #include "platform/canvas_tools.h"
+#include "render/canvas_proxy.h"
 #include "util/float_text.h"
 #include "util/geometry.h"
 
@@ -49,9 +50,9 @@ std::vector<RenderBatch> render_batches(const std::vector<TileState>& tiles, int
 // Some tile is both visible and blinking.
 bool any_blinking(const std::vector<TileState>& tiles);
 
-// The fill mode of the toolbar: 2 pattern fill, else 1 solid fill, else 0
+// The fill mode of the toolbar: pattern fill, else solid fill, else
 // outlines only.
-int fill_mode(bool hatched_down, bool solid_down);
+CanvasProxy::FillMode fill_mode(bool hatched_down, bool solid_down);
 
 // Cell 2's layers of a batch: those of the batch that cell 2's file has.
 LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers);
@@ -82,6 +83,10 @@ Composition compose_choice(CompareButton checked);
 // SUB 2-1 SRCORNOTDST, Show Cell2 SRCCOPY, none checked SRCAND (Show Cell1
 // draws no cell 2: SRCAND is returned but not used).
 platform::TCopyMode compare_raster_op(CompareButton button);
+
+// The status bar's panels, left to right.
+enum class StatusPanel { units = 0, position = 1, visible_rect = 2, mouse_mode = 3, zoom = 4, grid = 5 };
+inline constexpr int kStatusPanels = 6;
 
 // Status bar panel 5: "grid: " and the step, or "no grid".
 std::string grid_status_text(bool show_grid, int grid_step);

@@ -58,12 +58,14 @@ void TLayoutForm::SelectShapes(const Rect& pixels)
     // A negative count typed by the user selects nothing rather than ~4e9.
     const std::uint32_t limit = selection_limit(
         find_file_params(cell_view1->file_name()).cell_params(cell_view1->cell.name).MaxPolySelect);
-    const bool screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
-    const unsigned depth = Depth();
+    const RenderRequest request = ReadRenderRequest();
+    const bool screen_filter = request.screen_filter;
+    const unsigned depth = request.depth;
     const Cell& cell = cell_view1->cell;
 
-    for (const StackItem& t : layer_stack) {
-        if (!t.visible_box->isChecked())
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const StackItem& t = layer_stack[i];
+        if (!request.tiles[i].visible)
             continue;
         SelectionInserter list(limit);
         const std::string caption = t.Caption();

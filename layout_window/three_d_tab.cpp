@@ -23,23 +23,30 @@ using namespace TD::Lithoscan::tab_widgets;
 
 namespace {
 
-ThreeDOutput output_of(const TLayoutForm& w)
+// The 3D tab's three output buttons.
+struct OutputButtons {
+    QRadioButton *paraview, *file, *viewer;
+};
+
+ThreeDOutput output_of(const OutputButtons& b)
 {
-    if (w.ParaviewRB->isChecked())
+    if (b.paraview->isChecked())
         return ThreeDOutput::paraview;
-    if (w.VtkFileRB->isChecked())
+    if (b.file->isChecked())
         return ThreeDOutput::file;
     return ThreeDOutput::viewer;
 }
 
-QRadioButton* button_of(TLayoutForm& w, ThreeDOutput output)
+QRadioButton* button_of(const OutputButtons& b, ThreeDOutput output)
 {
     switch (output) {
-    case ThreeDOutput::paraview: return w.ParaviewRB;
-    case ThreeDOutput::file: return w.VtkFileRB;
+    case ThreeDOutput::paraview:
+        return b.paraview;
+    case ThreeDOutput::file:
+        return b.file;
     case ThreeDOutput::viewer: break;
     }
-    return w.VtkViewerRB;
+    return b.viewer;
 }
 
 } // namespace
@@ -130,14 +137,14 @@ void TLayoutForm::Build3DTab()
 
 void TLayoutForm::ThreeDSheetShow()
 {
-    paraview_path = paraview_search ? paraview_search() : find_paraview();
-    const bool found = !paraview_path.empty();
-    ParaviewRB->setText(QString::fromStdString(found ? paraview_path : std::string(paraview_not_found)));
+    three_d_state.paraview_path = three_d_state.paraview_search ? three_d_state.paraview_search() : find_paraview();
+    const bool found = !three_d_state.paraview_path.empty();
+    ParaviewRB->setText(QString::fromStdString(found ? three_d_state.paraview_path : std::string(paraview_not_found)));
     ParaviewRB->setEnabled(found);
-    const ThreeDOutput now = output_of(*this);
+    const ThreeDOutput now = output_of({ParaviewRB, VtkFileRB, VtkViewerRB});
     const ThreeDOutput next = output_after_search(found, now, ViewerNameEdit->text().toStdString());
     if (next != now)
-        button_of(*this, next)->setChecked(true); // its click handler runs
+        button_of({ParaviewRB, VtkFileRB, VtkViewerRB}, next)->setChecked(true); // its click handler runs
     Update3DExportRect(ThreeDSheet);
     if (VtkViewerRB->isChecked())
         VtkViewerRBClick();
@@ -155,6 +162,11 @@ void TLayoutForm::Update3DExportRect(QObject*)
     // Unlike the Export tab, the selection source takes selection_rect as
     // it is, the zero rectangle before the first selection.
     ComputeExportRect(ThreeDSheet, ThreeDGridClipping, ThreeDNoClipping, ThreeDSourceWindow);
+}
+
+void TLayoutForm::Enable3DGridClipping(bool enabled)
+{
+    ThreeDGridClipping->setEnabled(enabled);
 }
 
 void TLayoutForm::ParaviewRBClick()
@@ -193,7 +205,8 @@ void TLayoutForm::VtkFileRBClick()
 // enables the button for the other's choice.
 void TLayoutForm::ViewerNameEditChange()
 {
-    Create3DBtn->setEnabled(create_button_enabled(output_of(*this), ViewerNameEdit->text().toStdString(),
+    Create3DBtn->setEnabled(create_button_enabled(output_of({ParaviewRB, VtkFileRB, VtkViewerRB}),
+                                                  ViewerNameEdit->text().toStdString(),
                                                   VtkFileEdit->text().toStdString()));
 }
 
@@ -225,8 +238,9 @@ void TLayoutForm::Create3DBtnClick()
 {
     if (ParaviewRB->isChecked() || VtkViewerRB->isChecked()) {
         std::string error;
-        const std::string folder =
-            viewer_temp_base.empty() ? private_temp_folder(&error) : private_temp_folder(viewer_temp_base, &error);
+        const std::string folder = three_d_state.viewer_temp_base.empty()
+                                       ? private_temp_folder(&error)
+                                       : private_temp_folder(three_d_state.viewer_temp_base, &error);
         if (folder.empty()) {
             MessageMemo->appendPlainText(QString::fromStdString(error));
             platform::ShowMessage(error);
@@ -239,7 +253,7 @@ void TLayoutForm::Create3DBtnClick()
             return;
         }
         const std::vector<std::string> command = ParaviewRB->isChecked()
-                                                     ? paraview_command(paraview_path, path)
+                                                     ? paraview_command(three_d_state.paraview_path, path)
                                                      : viewer_command(ViewerNameEdit->text().toStdString(), path);
         const ViewerLaunchReport report = launch_viewer(command);
         if (!report.box.empty())

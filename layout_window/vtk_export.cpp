@@ -26,12 +26,12 @@ using namespace TD::Lithoscan;
 
 namespace {
 
-VtkColorScheme scheme_of(const TLayoutForm& w)
+VtkColorScheme scheme_of(QRadioButton* const (&items)[3])
 {
     const VtkColorScheme schemes[3] = {VtkColorScheme::sequential, VtkColorScheme::layer_style,
                                        VtkColorScheme::layer_index};
     for (int i = 0; i < 3; ++i)
-        if (w.VtkColorItems[i]->isChecked())
+        if (items[i]->isChecked())
             return schemes[i];
     return VtkColorScheme::none;
 }
@@ -42,7 +42,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
 {
     if (!cell_view1 || !cell_view1->file)
         return false;
-    if (export_rect_empty(export_rect))
+    if (export_rect_empty(export_state.export_rect))
         return false;
     auto log = [this](const std::string& line) { MessageMemo->appendPlainText(QString::fromStdString(line)); };
     if (!quiet)
@@ -61,21 +61,23 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
 
     const std::uint32_t limit = vtk_shape_limit(VtkMaxPolyEdit->text().toStdString());
     VtkMaxPolyEdit->setText(QString::number(limit));
-    const Rect* clip = ThreeDGridClipping->isChecked() ? &export_rect : nullptr;
-    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(*this);
+    const Rect* clip = ThreeDGridClipping->isChecked() ? &export_state.export_rect : nullptr;
+    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(VtkColorItems);
     const Cell& cell = cell_view1->cell;
     const std::string& layout_file = cell_view1->file_name();
 
-    for (const StackItem& tile : layer_stack) {
+    const RenderRequest request = ReadRenderRequest();
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const StackItem& tile = layer_stack[i];
         const std::uint32_t position = tile_position++;
-        if (!tile.visible_box->isChecked())
+        if (!request.tiles[i].visible)
             continue;
         util::CursorSwapper hourglass(platform::crHourGlass);
         const std::string caption = tile.Caption();
         SelectionInserter shapes(limit);
         try {
-            cell.for_each_rect(&shapes, export_rect, tile.layer_key, 0, Depth());
-            cell.for_each_polygon(&shapes, export_rect, tile.layer_key, 0, Depth());
+            cell.for_each_rect(&shapes, export_state.export_rect, tile.layer_key, 0, request.depth);
+            cell.for_each_polygon(&shapes, export_state.export_rect, tile.layer_key, 0, request.depth);
             if (shapes.size() > 0)
                 log(vtk_exported_line(shapes.size(), caption));
         } catch (const SelectionFull&) {

@@ -94,7 +94,7 @@ void stage(TMainForm& form, const Scene& scene)
     // until the window has drawn it.
     QTimer::singleShot(300, window, [window, kind = scene.kind] {
         if (kind == "compare") {
-            window->PageControl1->setCurrentWidget(window->TabSheet7);
+            window->ShowComparePage();
             return;
         }
         // Every level of the hierarchy, in a corner of the macro where the

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-
 #include <gmock/gmock.h>
 
 #include "app/main_form.h"
@@ -25,6 +24,7 @@
 #include "layout_window/layout_form.h"
 #include "layout_window/view_rules.h"
 #include "tests/app/app_fixture.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/shared_files.h"
 
 namespace TD::Lithoscan {
@@ -57,8 +57,8 @@ bool settle(TLayoutForm& w)
 
 QImage picture_of(TLayoutForm& w)
 {
-    w.LayoutBox->Canvas()->EndPaint();
-    return w.LayoutBox->Backing().Image().copy().convertToFormat(QImage::Format_RGB32);
+    probe(w).LayoutBox->Canvas()->EndPaint();
+    return probe(w).LayoutBox->Backing().Image().copy().convertToFormat(QImage::Format_RGB32);
 }
 
 int pixels_where(const QImage& image, bool (*test)(QRgb))
@@ -219,34 +219,34 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     const QImage first = picture_of(*w);
     ASSERT_FALSE(first.isNull());
     EXPECT_GT(pixels_where(first, drawn), first.width() * first.height() / 4) << "the macro fills the view";
-    EXPECT_EQ(w->StatusText(3), "mouse: zoom area");
-    const std::string fitted_zoom = w->StatusText(4);
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: zoom area");
+    const std::string fitted_zoom = w->StatusText(StatusPanel::zoom);
     EXPECT_THAT(fitted_zoom, HasSubstr("zoom: "));
-    EXPECT_FALSE(w->BackwardBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).BackwardBtn->isEnabled());
     ASSERT_FALSE(w->layer_stack.empty());
 
     // 4. Fit, zoom in twice, back once: the view and the visible-area text
     // follow, and Back returns to the first zoom.
-    w->ZoomFitBtn->click();
+    probe(*w).ZoomFitBtn->click();
     ASSERT_TRUE(settle(*w));
     const double fit_scale = w->view.scale;
-    const std::string fit_area = w->StatusText(2);
-    w->ZoomInBtn->click();
+    const std::string fit_area = w->StatusText(StatusPanel::visible_rect);
+    probe(*w).ZoomInBtn->click();
     ASSERT_TRUE(settle(*w));
     const double once_scale = w->view.scale;
-    const std::string once_area = w->StatusText(2);
+    const std::string once_area = w->StatusText(StatusPanel::visible_rect);
     EXPECT_LT(once_scale, fit_scale);
     EXPECT_NE(once_area, fit_area);
-    w->ZoomInBtn->click();
+    probe(*w).ZoomInBtn->click();
     ASSERT_TRUE(settle(*w));
     EXPECT_LT(w->view.scale, once_scale);
-    EXPECT_NE(w->StatusText(4), fitted_zoom);
-    EXPECT_TRUE(w->BackwardBtn->isEnabled());
-    w->BackwardBtn->click();
+    EXPECT_NE(w->StatusText(StatusPanel::zoom), fitted_zoom);
+    EXPECT_TRUE(probe(*w).BackwardBtn->isEnabled());
+    probe(*w).BackwardBtn->click();
     ASSERT_TRUE(settle(*w));
     EXPECT_DOUBLE_EQ(w->view.scale, once_scale);
-    EXPECT_EQ(w->StatusText(2), once_area);
-    EXPECT_TRUE(w->ForwardBtn->isEnabled());
+    EXPECT_EQ(w->StatusText(StatusPanel::visible_rect), once_area);
+    EXPECT_TRUE(probe(*w).ForwardBtn->isEnabled());
 
     // 5. Hiding met1 changes the picture.
     const QImage with_met1 = picture_of(*w);
@@ -267,14 +267,14 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     // layer) and red outlines appear on the view.
     const TLayoutForm::Point box = w->BoxSize();
     const TLayoutForm::Point centre(box.x / 2, box.y / 2);
-    w->SelectBtn->click();
-    EXPECT_EQ(w->mouse.mode, 2);
+    probe(*w).SelectBtn->click();
+    EXPECT_EQ(w->mouse.mode, MouseMode::select);
     const int red_before = pixels_where(picture_of(*w), pure_red);
-    w->MessageMemo->clear();
+    probe(*w).MessageMemo->clear();
     drag(*w, TLayoutForm::Point(centre.x - 20, centre.y - 20), TLayoutForm::Point(centre.x + 20, centre.y + 20));
     ASSERT_TRUE(settle(*w));
-    EXPECT_EQ(w->StatusText(3), "mouse: select shapes");
-    const std::vector<std::string> messages = memo_lines(w->MessageMemo);
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
+    const std::vector<std::string> messages = memo_lines(probe(*w).MessageMemo);
     int count_lines = 0;
     for (const std::string& line : messages) {
         if (line.rfind("Selected ", 0) == 0)
@@ -288,29 +288,29 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     // 7. Two markers from the view's pop-up menu, one row of pixels apart
     // by 200: the Measurements tab reads their distance.
     right_click(*w, centre.x - 100, centre.y);
-    w->SetMarker11->trigger();
+    probe(*w).SetMarker11->trigger();
     right_click(*w, centre.x + 100, centre.y);
-    w->SetMarker21->trigger();
+    probe(*w).SetMarker21->trigger();
     const TLayoutForm::Point m1 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x - 100, centre.y));
     const TLayoutForm::Point m2 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x + 100, centre.y));
-    EXPECT_EQ(w->Marker1XEdit->text().toStdString(), std::to_string(m1.x));
-    EXPECT_EQ(w->Marker2XEdit->text().toStdString(), std::to_string(m2.x));
-    EXPECT_EQ(w->Marker1YEdit->text(), w->Marker2YEdit->text());
-    EXPECT_EQ(w->MdistLabel->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
-    EXPECT_EQ(w->MdyLabel->text().toStdString(), "dY = 0");
+    EXPECT_EQ(probe(*w).Marker1XEdit->text().toStdString(), std::to_string(m1.x));
+    EXPECT_EQ(probe(*w).Marker2XEdit->text().toStdString(), std::to_string(m2.x));
+    EXPECT_EQ(probe(*w).Marker1YEdit->text(), probe(*w).Marker2YEdit->text());
+    EXPECT_EQ(probe(*w).MdistLabel->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
+    EXPECT_EQ(probe(*w).MdyLabel->text().toStdString(), "dY = 0");
 
     // 8. A tag named "clock" at a right-clicked point: listed on the Tags
     // tab, drawn on its yellow label, and the project is modified.
     right_click(*w, centre.x, centre.y + 60);
     const TLayoutForm::Point tag_at = pixel_to_layout(w->view, TLayoutForm::Point(centre.x, centre.y + 60));
-    EXPECT_EQ(w->XTagEdit->text().toStdString(), std::to_string(tag_at.x));
-    w->NameEdit->setText("clock");
-    w->AddTagBtn->click();
+    EXPECT_EQ(probe(*w).XTagEdit->text().toStdString(), std::to_string(tag_at.x));
+    probe(*w).NameEdit->setText("clock");
+    probe(*w).AddTagBtn->click();
     ASSERT_TRUE(settle(*w));
-    ASSERT_GE(w->TagGrid->rowCount(), 2);
-    EXPECT_EQ(w->TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(w->TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
-    EXPECT_EQ(w->TagGrid->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
+    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
+    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
+    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    EXPECT_EQ(probe(*w).TagGrid->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     EXPECT_TRUE(current_project.modified);
 
@@ -349,9 +349,9 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     select({cell_node(file_node(sram_path), sram_top)});
     w = open_selected(false);
     ASSERT_NE(w, nullptr);
-    ASSERT_GE(w->TagGrid->rowCount(), 2);
-    EXPECT_EQ(w->TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(w->TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
+    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
+    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     for (const TLayoutForm::StackItem& tile : w->layer_stack)
         EXPECT_TRUE(tile.visible_box->isChecked()) << tile.Caption();
@@ -363,8 +363,8 @@ TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->windowTitle().toStdString(),
               "sg13g2_inv_1@" + cells_path + " - sg13g2_nand2_1@" + cells_path);
-    EXPECT_TRUE(compare->AndRB->isChecked());
-    EXPECT_TRUE(compare->Cell2visibleCB->isEnabled());
+    EXPECT_TRUE(probe(*compare).AndRB->isChecked());
+    EXPECT_TRUE(probe(*compare).Cell2visibleCB->isEnabled());
     const QImage compared = picture_of(*compare);
     EXPECT_GT(pixels_where(compared, drawn), compared.width() * compared.height() / 10);
     EXPECT_EQ(frame().LayoutWindows().size(), 2u);

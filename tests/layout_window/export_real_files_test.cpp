@@ -2,17 +2,17 @@
 // shared data folder is absent): the written library read back by our own
 // readers holds only what the window asked for, and VTK's own reader reads
 // the model the window wrote.
-#include <gtest/gtest.h>
-
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 
 #include "layout_window/export_tab_rules.h"
 #include "model/selection_walk.h"
 #include "render/render_picture.h"
 #include "tests/layout_window/export_window_support.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/vtk_reader.h"
 #include "util/triangulate.h"
@@ -51,7 +51,7 @@ protected:
         top = largest_top_cell(*file);
         ASSERT_NE(top, nullptr);
         w = quiet_window(top);
-        w->DepthEdit->set_value(static_cast<int>(top->cell.depth()));
+        probe(*w).DepthEdit->set_value(static_cast<int>(top->cell.depth()));
         w->RebuildLayerTiles();
         // A window of a tenth of each side, off the centre, as the selection.
         const Rect b = top->cell.box();
@@ -87,21 +87,21 @@ struct Counts {
 
 TEST_F(RealWindow, ExportedWindowReadsBackInsideTheWindow)
 {
-    w->PageControl1->setCurrentWidget(w->ExportSheet);
-    w->ExportSelectionRB->setChecked(true);
-    w->ExportCellEdit->setText("WIN");
-    w->LibraryEdit->setText("SRAMWIN");
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).ExportSheet);
+    probe(*w).ExportSelectionRB->setChecked(true);
+    probe(*w).ExportCellEdit->setText("WIN");
+    probe(*w).LibraryEdit->setText("SRAMWIN");
     for (bool clip : {false, true}) {
-        (clip ? w->ClipGridRB : w->NoClippingRB)->setChecked(true);
+        (clip ? probe(*w).ClipGridRB : probe(*w).NoClippingRB)->setChecked(true);
         const Rect expected = clip ? snap_export_rect(window, w->grid_step) : window;
-        ASSERT_EQ(w->export_rect, expected);
+        ASSERT_EQ(w->export_state.export_rect, expected);
         Counts per_format[2];
         for (bool binary : {true, false}) {
             SCOPED_TRACE(std::string(binary ? "binary" : "ASCII") + (clip ? ", clipped" : ""));
             boxes.clear();
             const fs::path out = dir.file(std::string("win") + (clip ? "-clip" : "") + (binary ? ".gds" : ".asc"));
-            (binary ? w->BinaryRB : w->AsciiRB)->setChecked(true);
-            w->FileEdit->setText(QString::fromStdString(out.string()));
+            (binary ? probe(*w).BinaryRB : probe(*w).AsciiRB)->setChecked(true);
+            probe(*w).FileEdit->setText(QString::fromStdString(out.string()));
             w->GdsExportBtnClick();
             ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
             GdsFile back(out.string());
@@ -155,11 +155,11 @@ void add_expected(ModelSize& m, const SelectionInserter& shapes)
 
 TEST_F(RealWindow, VtkReaderReadsTheModelOfAWindow)
 {
-    w->PageControl1->setCurrentWidget(w->ThreeDSheet);
-    w->ThreeDSourceSelection->setChecked(true);
-    ASSERT_EQ(w->export_rect, window);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet);
+    probe(*w).ThreeDSourceSelection->setChecked(true);
+    ASSERT_EQ(w->export_state.export_rect, window);
     const fs::path model = dir.file("window.vtk");
-    w->VtkFileEdit->setText(QString::fromStdString(model.string()));
+    probe(*w).VtkFileEdit->setText(QString::fromStdString(model.string()));
     ASSERT_TRUE(w->ExportVtk(model.string(), false));
 
     // The shapes the log reports are those the selection walks find.

@@ -1,14 +1,14 @@
 // The Export tab on windows of small in-memory layouts: the export
 // rectangle and its grid, the checks before writing, the file that is
 // written and read back, and the failures that must not read as success.
-#include <gtest/gtest.h>
-
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "layout_window/export_tab_rules.h"
 #include "tests/layout_window/export_window_support.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD;
@@ -32,13 +32,13 @@ protected:
         w = quiet_window(top);
     }
 
-    void show_export_tab() { w->PageControl1->setCurrentWidget(w->ExportSheet); }
+    void show_export_tab() { probe(*w).PageControl1->setCurrentWidget(probe(*w).ExportSheet); }
 
     void fill_in(const std::string& file)
     {
-        w->ExportCellEdit->setText("WIN");
-        w->LibraryEdit->setText("LIB");
-        w->FileEdit->setText(QString::fromStdString(file));
+        probe(*w).ExportCellEdit->setText("WIN");
+        probe(*w).LibraryEdit->setText("LIB");
+        probe(*w).FileEdit->setText(QString::fromStdString(file));
     }
 
     // The Export tab on a valid selection, clipped by grid lines (step 1000).
@@ -47,8 +47,8 @@ protected:
         show_export_tab();
         w->selection_rect = selection;
         w->selection_valid = true;
-        w->ExportSelectionRB->setChecked(true);
-        w->ClipGridRB->setChecked(true);
+        probe(*w).ExportSelectionRB->setChecked(true);
+        probe(*w).ClipGridRB->setChecked(true);
     }
 
     std::unique_ptr<GdsFile> read_back(const fs::path& path)
@@ -67,29 +67,29 @@ protected:
 
 TEST_F(ExportTab, TheControlsStartAsTheTabShowsThem)
 {
-    EXPECT_EQ(w->GroupBox11->title().toStdString(), "GDSII Export Options");
-    EXPECT_TRUE(w->BinaryRB->isChecked());
-    EXPECT_EQ(w->AsciiRB->toolTip().toStdString(), "export to ASCII-GDSII");
-    for (QCheckBox* b : {w->ExportRectsCB, w->ExportPolysCB, w->ExportTextsCB})
+    EXPECT_EQ(probe(*w).GroupBox11->title().toStdString(), "GDSII Export Options");
+    EXPECT_TRUE(probe(*w).BinaryRB->isChecked());
+    EXPECT_EQ(probe(*w).AsciiRB->toolTip().toStdString(), "export to ASCII-GDSII");
+    for (QCheckBox* b : {probe(*w).ExportRectsCB, probe(*w).ExportPolysCB, probe(*w).ExportTextsCB})
         EXPECT_TRUE(b->isChecked());
-    EXPECT_TRUE(w->NoClippingRB->isChecked());
-    EXPECT_EQ(w->ClipGridRB->text().toStdString(), "clip by grid lines");
-    EXPECT_EQ(w->ClipGridRB->toolTip().toStdString(), "clipping causes rounding to nearest integer");
-    EXPECT_TRUE(w->ExportWindowRB->isChecked());
-    EXPECT_EQ(w->GdsExportBtn->text().toStdString(), "Export");
-    EXPECT_TRUE(w->GdsExportBtn->isDefault());
-    EXPECT_EQ(w->ExportCellEdit->text().toStdString(), "");
-    EXPECT_EQ(w->SaveFileDialog1.title, "Select existing file or create new");
+    EXPECT_TRUE(probe(*w).NoClippingRB->isChecked());
+    EXPECT_EQ(probe(*w).ClipGridRB->text().toStdString(), "clip by grid lines");
+    EXPECT_EQ(probe(*w).ClipGridRB->toolTip().toStdString(), "clipping causes rounding to nearest integer");
+    EXPECT_TRUE(probe(*w).ExportWindowRB->isChecked());
+    EXPECT_EQ(probe(*w).GdsExportBtn->text().toStdString(), "Export");
+    EXPECT_TRUE(probe(*w).GdsExportBtn->isDefault());
+    EXPECT_EQ(probe(*w).ExportCellEdit->text().toStdString(), "");
+    EXPECT_EQ(probe(*w).SaveFileDialog1.title, "Select existing file or create new");
 }
 
 TEST_F(ExportTab, ShowingTheTabTakesTheVisibleArea)
 {
-    EXPECT_EQ(w->export_rect, Rect());
+    EXPECT_EQ(w->export_state.export_rect, Rect());
     show_export_tab();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
     // Hiding it recomposes, which takes the frame away.
     w->compose_needed = false;
-    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet2);
     EXPECT_TRUE(w->compose_needed);
 }
 
@@ -113,10 +113,10 @@ TEST_F(ExportTab, ChecksRunInOrderAndWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        w->ExportCellEdit->setText(c.cell);
-        w->LibraryEdit->setText(c.library);
-        w->FileEdit->setText(QString::fromStdString(c.file));
-        (c.selection ? w->ExportSelectionRB : w->ExportWindowRB)->setChecked(true);
+        probe(*w).ExportCellEdit->setText(c.cell);
+        probe(*w).LibraryEdit->setText(c.library);
+        probe(*w).FileEdit->setText(QString::fromStdString(c.file));
+        (c.selection ? probe(*w).ExportSelectionRB : probe(*w).ExportWindowRB)->setChecked(true);
         w->GdsExportBtnClick();
         EXPECT_EQ(box_texts(boxes), std::vector<std::string>{c.box});
         EXPECT_FALSE(fs::exists(file));
@@ -128,8 +128,8 @@ TEST_F(ExportTab, AsciiNamesTheReaderCouldNotReadBackAreRefused)
 {
     show_export_tab();
     fill_in(dir.file("out.asc").string());
-    w->ExportCellEdit->setText("my cell");
-    w->AsciiRB->setChecked(true);
+    probe(*w).ExportCellEdit->setText("my cell");
+    probe(*w).AsciiRB->setChecked(true);
     w->GdsExportBtnClick();
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: An ASCII cell name cannot hold a blank or a double quote."});
     EXPECT_FALSE(fs::exists(dir.file("out.asc")));
@@ -139,18 +139,18 @@ TEST_F(ExportTab, GridClippingWithoutAGridFallsBackToNoClipping)
 {
     w->grid_step = 0;
     show_export_tab();
-    w->ClipGridRB->setChecked(true);
+    probe(*w).ClipGridRB->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});
     EXPECT_EQ(memo_lines(*w), std::vector<std::string>{"Cannot set grid clipping export option, grid is not set"});
-    EXPECT_TRUE(w->NoClippingRB->isChecked());
-    EXPECT_FALSE(w->ClipGridRB->isChecked());
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_TRUE(probe(*w).NoClippingRB->isChecked());
+    EXPECT_FALSE(probe(*w).ClipGridRB->isChecked());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
 }
 
 TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 {
     export_snapped_selection(Rect(100, 100, 400, 400));
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 0));
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 0));
     const fs::path file = dir.file("point.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -161,7 +161,7 @@ TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
 TEST_F(ExportTab, ASelectionSnappedToALineIsExported)
 {
     export_snapped_selection(Rect(100, 100, 400, 900));
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 0, 1000));
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 1000));
     const fs::path file = dir.file("line.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -199,8 +199,8 @@ TEST_F(ExportTab, BothFormatsKeepLayersAndTextsAndRespectTheShapeOptions)
         boxes.clear();
         const fs::path file = dir.file(binary ? "both.gds" : "both.asc");
         fill_in(file.string());
-        (binary ? w->BinaryRB : w->AsciiRB)->setChecked(true);
-        w->ExportTextsCB->setChecked(binary);
+        (binary ? probe(*w).BinaryRB : probe(*w).AsciiRB)->setChecked(true);
+        probe(*w).ExportTextsCB->setChecked(binary);
         w->GdsExportBtnClick();
         ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
         const auto back = read_back(file);
@@ -237,9 +237,9 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     w->selection_rect = top->cell.box();
     ASSERT_EQ(w->selection_rect, Rect(0, 0, 3000, 2000));
     w->selection_valid = true;
-    w->ExportSelectionRB->setChecked(true);
-    w->UpdateExportRect(w->ExportSelectionRB);
-    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 2000));
+    probe(*w).ExportSelectionRB->setChecked(true);
+    w->UpdateExportRect(probe(*w).ExportSelectionRB);
+    ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 2000));
     const fs::path file = dir.file("whole.gds");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -251,8 +251,8 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     // A smaller rectangle keeps the rule of the window: its right and top
     // edges are outside.
     w->selection_rect = Rect(0, 0, 3000, 1999);
-    w->UpdateExportRect(w->ExportSelectionRB);
-    ASSERT_EQ(w->export_rect, Rect(0, 0, 3000, 1999));
+    w->UpdateExportRect(probe(*w).ExportSelectionRB);
+    ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 1999));
     boxes.clear();
     w->GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
@@ -265,7 +265,7 @@ TEST_F(ExportTab, TextsLeftOutOfAnAsciiFileAreNoCompletion)
     std::string quoted = "say \"hi\"";
     top->cell.add_text(Point(200, 200), quoted, layer1);
     show_export_tab();
-    w->AsciiRB->setChecked(true);
+    probe(*w).AsciiRB->setChecked(true);
     const fs::path file = dir.file("quoted.asc");
     fill_in(file.string());
     w->GdsExportBtnClick();
@@ -283,10 +283,10 @@ TEST_F(ExportTab, TheFileButtonOffersTheFormatsExtension)
     const std::string chosen = dir.file("picked.gds").string();
     boxes.script_files({chosen});
     w->FileSBClick();
-    EXPECT_EQ(w->FileEdit->text().toStdString(), chosen);
-    w->AsciiRB->setChecked(true);
+    EXPECT_EQ(probe(*w).FileEdit->text().toStdString(), chosen);
+    probe(*w).AsciiRB->setChecked(true);
     w->FileSBClick(); // cancelled: the name stays
-    EXPECT_EQ(w->FileEdit->text().toStdString(), chosen);
+    EXPECT_EQ(probe(*w).FileEdit->text().toStdString(), chosen);
     const auto requests = boxes.file_requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].default_ext, "gds");
@@ -298,26 +298,26 @@ TEST_F(ExportTab, TheFileButtonOffersTheFormatsExtension)
 TEST_F(ExportTab, ADoubleClickRecomputesOnlyTheRectangleOfTheTabShown)
 {
     const Rect marker(1, 2, 3, 4);
-    w->export_rect = marker;
+    w->export_state.export_rect = marker;
     w->LayoutBoxDblClick();
-    EXPECT_EQ(w->export_rect, marker);
+    EXPECT_EQ(w->export_state.export_rect, marker);
     show_export_tab();
-    w->export_rect = marker;
+    w->export_state.export_rect = marker;
     w->LayoutBoxDblClick();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
 }
 
 TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
 {
     show_export_tab();
-    w->ExportSelectionRB->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect()); // nothing selected yet
+    probe(*w).ExportSelectionRB->setChecked(true);
+    EXPECT_EQ(w->export_state.export_rect, Rect()); // nothing selected yet
     w->mouse.start = w->view.to_pixel(Point(500, 250));
     w->LayoutBoxDblClick();
     EXPECT_TRUE(w->selection_valid);
-    EXPECT_FALSE(export_rect_empty(w->export_rect));
-    EXPECT_EQ(w->export_rect, w->selection_rect);
-    EXPECT_TRUE(util::contains(w->export_rect, Point(500, 250)));
+    EXPECT_FALSE(export_rect_empty(w->export_state.export_rect));
+    EXPECT_EQ(w->export_state.export_rect, w->selection_rect);
+    EXPECT_TRUE(util::contains(w->export_state.export_rect, Point(500, 250)));
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "model/gds_file.h"
 #include "model/tile.h"
 #include "platform/message_box.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 namespace TD::Lithoscan::test {
@@ -33,7 +34,7 @@ inline std::vector<std::string> box_texts(const platform::ScriptedMessageBoxes& 
 inline std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    std::istringstream in(w.MessageMemo->toPlainText().toStdString());
+    std::istringstream in(probe(w).MessageMemo->toPlainText().toStdString());
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 
 using namespace TD;
@@ -44,8 +45,8 @@ struct FindWindow : TabWindow {
     void expect_at(const Point& p, const std::string& line)
     {
         EXPECT_EQ(messages().back(), line);
-        EXPECT_EQ(text_of(w->XNavEdit), std::to_string(p.x));
-        EXPECT_EQ(text_of(w->YNavEdit), std::to_string(p.y));
+        EXPECT_EQ(text_of(probe(*w).XNavEdit), std::to_string(p.x));
+        EXPECT_EQ(text_of(probe(*w).YNavEdit), std::to_string(p.y));
         EXPECT_NEAR(centre().x, p.x, w->view.scale + 1);
         EXPECT_NEAR(centre().y, p.y, w->view.scale + 1);
     }
@@ -65,17 +66,17 @@ TEST(FindWindow, StepsThroughTheOccurrencesInOrderAndBack)
 {
     FindWindow f;
     TLayoutForm& w = *f.w;
-    EXPECT_TRUE(w.FindBtn->isEnabled());
-    EXPECT_FALSE(w.FindNextBtn->isEnabled());
-    EXPECT_FALSE(w.FindPrevBtn->isEnabled());
-    w.FindEdit->setText("VDD");
+    EXPECT_TRUE(probe(w).FindBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
+    probe(w).FindEdit->setText("VDD");
 
     w.FindBtnClick();
     f.expect_at({1200, 350}, "Find text VDD : (1200, 350)");
-    EXPECT_TRUE(w.FindNextBtn->isEnabled());
+    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
     w.FindNextBtnClick();
     f.expect_at({500, 700}, "Find text VDD : (500, 700)");
-    EXPECT_TRUE(w.FindPrevBtn->isEnabled());
+    EXPECT_TRUE(probe(w).FindPrevBtn->isEnabled());
     w.FindNextBtnClick();
     f.expect_at({4000, 9000}, "Find text VDD : (4000, 9000)");
     EXPECT_EQ(f.not_found_boxes(), 0u);
@@ -84,14 +85,14 @@ TEST(FindWindow, StepsThroughTheOccurrencesInOrderAndBack)
     const CanvasTransform at_third = w.view;
     w.FindNextBtnClick();
     EXPECT_EQ(f.not_found_boxes(), 1u);
-    EXPECT_FALSE(w.FindNextBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
     EXPECT_EQ(w.finder.index(), 3);
     EXPECT_EQ(w.view, at_third);
     EXPECT_EQ(f.messages().size(), 3u);
 
     w.FindPrevBtnClick();
     f.expect_at({500, 700}, "Find text VDD : (500, 700)");
-    EXPECT_TRUE(w.FindNextBtn->isEnabled());
+    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
     w.FindNextBtnClick();
     f.expect_at({4000, 9000}, "Find text VDD : (4000, 9000)");
 
@@ -104,11 +105,11 @@ TEST(FindWindow, PreviousOnTheFirstDisablesItselfAndShowsNothing)
 {
     FindWindow f;
     TLayoutForm& w = *f.w;
-    w.FindEdit->setText("VDD");
+    probe(w).FindEdit->setText("VDD");
     w.FindBtnClick();
-    w.FindPrevBtn->setEnabled(true);
+    probe(w).FindPrevBtn->setEnabled(true);
     w.FindPrevBtnClick();
-    EXPECT_FALSE(w.FindPrevBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
     EXPECT_EQ(f.messages().size(), 1u);
     EXPECT_EQ(f.not_found_boxes(), 0u);
 }
@@ -118,27 +119,27 @@ TEST(FindWindow, OnlyExactTextsInsideTheCellBoxAreFound)
     FindWindow f;
     TLayoutForm& w = *f.w;
     for (const char* text : {"Vdd", "VD", "EDGE", "NONE"}) {
-        w.FindEdit->setText(text);
-        EXPECT_TRUE(w.FindBtn->isEnabled());
+        probe(w).FindEdit->setText(text);
+        EXPECT_TRUE(probe(w).FindBtn->isEnabled());
         w.FindBtnClick();
-        EXPECT_FALSE(w.FindBtn->isEnabled()) << text;
-        EXPECT_FALSE(w.FindNextBtn->isEnabled());
+        EXPECT_FALSE(probe(w).FindBtn->isEnabled()) << text;
+        EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
     }
     EXPECT_EQ(f.not_found_boxes(), 4u);
     EXPECT_TRUE(f.messages().empty());
 
     // An empty edit finds nothing and says nothing.
-    w.FindEdit->setText("");
-    EXPECT_FALSE(w.FindBtn->isEnabled());
+    probe(w).FindEdit->setText("");
+    EXPECT_FALSE(probe(w).FindBtn->isEnabled());
     w.FindBtnClick();
     EXPECT_EQ(f.not_found_boxes(), 4u);
 
     // Editing the text enables Find First again and disables the steps.
-    w.FindEdit->setText("VDD");
+    probe(w).FindEdit->setText("VDD");
     w.FindBtnClick();
-    EXPECT_TRUE(w.FindNextBtn->isEnabled());
-    w.FindEdit->setText("VDD2");
-    EXPECT_TRUE(w.FindBtn->isEnabled());
-    EXPECT_FALSE(w.FindNextBtn->isEnabled());
-    EXPECT_FALSE(w.FindPrevBtn->isEnabled());
+    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
+    probe(w).FindEdit->setText("VDD2");
+    EXPECT_TRUE(probe(w).FindBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
+    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -36,8 +37,8 @@ TLayoutForm* open_at(CellView* cell1, CellView* cell2, QSize size)
         return nullptr;
     // The test draws the pictures itself (DrawTimerTimer), so that no tick
     // comes between the window's sizes.
-    w->DrawTimer.SetEnabled(false);
-    w->BlinkTimer.SetEnabled(false);
+    probe(*w).DrawTimer.SetEnabled(false);
+    probe(*w).BlinkTimer.SetEnabled(false);
     w->resize(size);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -102,14 +103,14 @@ TEST(FirstView, FitsThePaintBoxAsShownInEveryWindowSize)
         // filled axis the page is half the cell, so one bar always takes it.
         EXPECT_TRUE(bars.horz.page <= bars.horz.max || bars.vert.page <= bars.vert.max);
         if (bars.horz.page <= bars.horz.max)
-            EXPECT_EQ(w->HorzBar->pageStep(), bars.horz.page);
+            EXPECT_EQ(probe(*w).HorzBar->pageStep(), bars.horz.page);
         if (bars.vert.page <= bars.vert.max)
-            EXPECT_EQ(w->VertBar->pageStep(), bars.vert.page);
-        EXPECT_EQ(w->HorzBar->value(), std::clamp(bars.horz.position, bars.horz.min, bars.horz.max));
-        EXPECT_EQ(w->VertBar->value(), std::clamp(bars.vert.position, bars.vert.min, bars.vert.max));
+            EXPECT_EQ(probe(*w).VertBar->pageStep(), bars.vert.page);
+        EXPECT_EQ(probe(*w).HorzBar->value(), std::clamp(bars.horz.position, bars.horz.min, bars.horz.max));
+        EXPECT_EQ(probe(*w).VertBar->value(), std::clamp(bars.vert.position, bars.vert.min, bars.vert.max));
         w->DrawTimerTimer();
-        EXPECT_FALSE(w->BackwardBtn->isEnabled());
-        EXPECT_FALSE(w->ForwardBtn->isEnabled());
+        EXPECT_FALSE(probe(*w).BackwardBtn->isEnabled());
+        EXPECT_FALSE(probe(*w).ForwardBtn->isEnabled());
         close_window(w);
     }
 }
@@ -134,11 +135,11 @@ TEST(FirstView, AViewChangedBeforeTheWindowShowsIsKept)
 {
     Cells cells;
     auto zoomed = [](TLayoutForm& w) { w.ZoomInBtnClick(); };
-    auto scrolled = [](TLayoutForm& w) { w.HorzBarScroll(ScrollCode::PageDown, w.HorzBar->value()); };
+    auto scrolled = [](TLayoutForm& w) { w.HorzBarScroll(ScrollCode::PageDown, probe(w).HorzBar->value()); };
     for (const auto& change : {std::function<void(TLayoutForm&)>(zoomed), std::function<void(TLayoutForm&)>(scrolled)}) {
         auto* w = new TLayoutForm(nullptr, cells.wide, nullptr);
-        w->DrawTimer.SetEnabled(false);
-        w->BlinkTimer.SetEnabled(false);
+        probe(*w).DrawTimer.SetEnabled(false);
+        probe(*w).BlinkTimer.SetEnabled(false);
         change(*w);
         const CanvasTransform moved = w->view;
         ASSERT_NE(moved, CanvasTransform(w->BoxSize(), w->CellBox()));
@@ -159,13 +160,13 @@ TEST(FirstView, APaintBoxSqueezedToNothingKeepsAFiniteView)
     const CanvasTransform fitted = w->view;
     // The view area given no height (as a crowded dock may): nothing to fit
     // to, the view stays; the next real size is fitted again.
-    w->Panel4->setFixedHeight(0);
+    probe(*w).Panel4->setFixedHeight(0);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_TRUE(std::isfinite(w->view.scale));
     EXPECT_EQ(w->view, fitted);
-    w->Panel4->setMinimumHeight(0);
-    w->Panel4->setMaximumHeight(QWIDGETSIZE_MAX);
+    probe(*w).Panel4->setMinimumHeight(0);
+    probe(*w).Panel4->setMaximumHeight(QWIDGETSIZE_MAX);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_GT(w->BoxSize().y, 0);

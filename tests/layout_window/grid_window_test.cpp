@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/grid_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -48,7 +49,7 @@ TEST(GridWindow, TheAutomaticStepFollowsEveryRenderAlsoWhileHidden)
     for (const auto& [scale, step] : table) {
         g.show_at(scale);
         EXPECT_EQ(g.w->grid_step, step) << scale;
-        EXPECT_EQ(g.w->GridEdit->text().toStdString(), std::to_string(step)) << scale;
+        EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), std::to_string(step)) << scale;
     }
     // Far zoomed out the step stays a 32-bit value.
     g.show_at(1e9);
@@ -58,16 +59,16 @@ TEST(GridWindow, TheAutomaticStepFollowsEveryRenderAlsoWhileHidden)
 TEST(GridWindow, CrossesAreDrawnOnlyAboveTenPixelsOfSpacing)
 {
     GridWindow g;
-    g.w->ShowGridCB->setChecked(true);
-    g.w->AutoGridCB->setChecked(false);
-    EXPECT_TRUE(g.w->GridEdit->isEnabled());
-    g.w->GridEdit->setText("1000");
+    probe(*g.w).ShowGridCB->setChecked(true);
+    probe(*g.w).AutoGridCB->setChecked(false);
+    EXPECT_TRUE(probe(*g.w).GridEdit->isEnabled());
+    probe(*g.w).GridEdit->setText("1000");
     g.show_at(100.0); // spacing 10
     EXPECT_EQ(g.grid_pixels(), 0);
     g.show_at(1000.0 / 10.5); // spacing 10.5
     EXPECT_GT(g.grid_pixels(), 0);
-    g.w->ShowGridCB->setChecked(false);
-    EXPECT_FALSE(g.w->AutoGridCB->isEnabled());
+    probe(*g.w).ShowGridCB->setChecked(false);
+    EXPECT_FALSE(probe(*g.w).AutoGridCB->isEnabled());
     g.w->DrawTimerTimer();
     EXPECT_EQ(g.grid_pixels(), 0);
 }
@@ -75,28 +76,28 @@ TEST(GridWindow, CrossesAreDrawnOnlyAboveTenPixelsOfSpacing)
 TEST(GridWindow, TheTypedStepSpringsBackFromZeroAndIgnoresNegatives)
 {
     GridWindow g;
-    g.w->ShowGridCB->setChecked(true);
-    g.w->AutoGridCB->setChecked(false);
-    g.w->GridEdit->setText("250");
+    probe(*g.w).ShowGridCB->setChecked(true);
+    probe(*g.w).AutoGridCB->setChecked(false);
+    probe(*g.w).GridEdit->setText("250");
     EXPECT_EQ(g.w->grid_step, 250);
-    g.w->GridEdit->setText("");
-    EXPECT_EQ(g.w->GridEdit->text().toStdString(), "250");
-    g.w->GridEdit->setText("-5");
-    EXPECT_EQ(g.w->GridEdit->text().toStdString(), "-5");
+    probe(*g.w).GridEdit->setText("");
+    EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), "250");
+    probe(*g.w).GridEdit->setText("-5");
+    EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), "-5");
     EXPECT_EQ(g.w->grid_step, 250);
 }
 
 TEST(GridWindow, TheCursorCrossMovesInNotXorAndACompositionLeavesNoStrayCross)
 {
     GridWindow g;
-    g.w->ShowGridCB->setChecked(true);
-    g.w->AutoGridCB->setChecked(false);
-    g.w->GridEdit->setText("20");
+    probe(*g.w).ShowGridCB->setChecked(true);
+    probe(*g.w).AutoGridCB->setChecked(false);
+    probe(*g.w).GridEdit->setText("20");
     g.show_at(1.0); // spacing 20
     const QImage clean = picture_of(*g.w);
     g.w->view.origin = Point(0, 0);
     g.w->mouse.current = Point(41, 39);
-    g.w->UpdateGridCursor(g.w->LayoutBox->Canvas());
+    g.w->UpdateGridCursor(probe(*g.w).LayoutBox->Canvas());
     EXPECT_EQ(g.w->grid_cursor.point(), Point(40, 40));
     EXPECT_NE(picture_of(*g.w), clean);
     // A composition redraws the picture without the cross.
@@ -106,7 +107,7 @@ TEST(GridWindow, TheCursorCrossMovesInNotXorAndACompositionLeavesNoStrayCross)
     // The next move draws the new cross only: nothing is "erased" at the
     // old place, which would paint a cross there.
     g.w->mouse.current = Point(81, 79);
-    g.w->UpdateGridCursor(g.w->LayoutBox->Canvas());
+    g.w->UpdateGridCursor(probe(*g.w).LayoutBox->Canvas());
     // (The centre pixel is on both arms and toggles twice; an arm pixel shows the cross.)
     EXPECT_EQ(picture_of(*g.w).pixel(43, 40), composed.pixel(43, 40));
     EXPECT_NE(picture_of(*g.w).pixel(83, 80), composed.pixel(83, 80));

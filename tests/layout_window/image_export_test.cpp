@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "layout_window/image_files.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 #include "tests/support/test_paths.h"
 
@@ -114,8 +115,8 @@ TEST(ImageExport, TheJpegWriterRefusesAnEmptyPicture)
 TEST(ImageExport, CopyPutsExactlyTheCellPictureOnTheClipboard)
 {
     ExportWindow e;
-    e.w->TagDontRB->setChecked(false);
-    e.w->ShowGridCB->setChecked(true);
+    probe(*e.w).TagDontRB->setChecked(false);
+    probe(*e.w).ShowGridCB->setChecked(true);
     e.w->DrawTimerTimer();
     e.w->CopyClbrdBtnClick();
     EXPECT_EQ(e.messages().back(), "Image was copied to clipboard");
@@ -178,7 +179,7 @@ TEST(MessagesTab, ClearAndSave)
     }
 
     t.w->BitBtn2Click();
-    EXPECT_TRUE(t.w->MessageMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(probe(*t.w).MessageMemo->toPlainText().isEmpty());
     t.w->AddMessage("again");
     t.w->Clearmessages1Click();
     EXPECT_TRUE(t.messages().empty());

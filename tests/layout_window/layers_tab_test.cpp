@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
-
 #include <limits>
 
 #include "layout_window/layer_tile_rules.h"
 #include "render/render_picture.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_helpers.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -85,7 +85,7 @@ TEST(LayersTab, UntickingALayerRendersTheViewWithoutIt)
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 4000, 4000)}, {2, Rect(6000, 0, 10000, 4000)}});
     layout.publish();
     auto w = quiet_window(top);
-    w->SolidBtn->click();
+    probe(*w).SolidBtn->click();
     w->DrawTimerTimer();
     const Rect left(500, 500, 3500, 3500), right(6500, 500, 9500, 3500);
     ASSERT_GT(drawn_in(*w, left), 0);
@@ -98,7 +98,7 @@ TEST(LayersTab, UntickingALayerRendersTheViewWithoutIt)
     EXPECT_EQ(drawn_in(*w, left), 0);
     EXPECT_GT(drawn_in(*w, right), 0);
 
-    w->VisibleAllBtn->click();
+    probe(*w).VisibleAllBtn->click();
     w->DrawTimerTimer();
     EXPECT_GT(drawn_in(*w, left), 0);
 }
@@ -138,15 +138,15 @@ TEST(LayersTab, TheRowButtonsSetEveryVisibleBoxAndOnlyChangesRender)
     };
     w->layer_stack[1].visible_box->setChecked(false);
     w->layer_stack[2].blinking_box->setChecked(true);
-    w->VisibleToggleBtn->click();
+    probe(*w).VisibleToggleBtn->click();
     EXPECT_EQ(visible(), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(w->layer_stack[2].blinking_box->isChecked()); // blinking untouched
-    w->VisibleNoneBtn->click();
+    probe(*w).VisibleNoneBtn->click();
     EXPECT_EQ(visible(), (std::vector<bool>{false, false, false}));
     w->render_needed = false;
-    w->VisibleNoneBtn->click(); // already all unticked
+    probe(*w).VisibleNoneBtn->click(); // already all unticked
     EXPECT_FALSE(w->render_needed);
-    w->VisibleAllBtn->click();
+    probe(*w).VisibleAllBtn->click();
     EXPECT_EQ(visible(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(w->render_needed);
 }
@@ -160,13 +160,13 @@ TEST(LayersTab, HiddenEmptyLayersLeaveTheirPlacesBlank)
     layout.publish();
     auto w = quiet_window(top);
     ASSERT_FALSE(top->cell.has_layer_shapes(2, 0));
-    ASSERT_TRUE(w->CountShapesCB->isChecked());
-    EXPECT_TRUE(w->HideEmptyBox->isEnabled());
+    ASSERT_TRUE(probe(*w).CountShapesCB->isChecked());
+    EXPECT_TRUE(probe(*w).HideEmptyBox->isEnabled());
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
     const int third_place = w->layer_stack[2].caption_panel->x();
 
     w->layer_stack[0].visible_box->setChecked(false);
-    w->HideEmptyBox->setChecked(true);
+    probe(*w).HideEmptyBox->setChecked(true);
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 3}));
     EXPECT_EQ(w->layer_stack[1].caption_panel->x(), third_place); // place 2, not 1
     EXPECT_EQ(w->layer_stack[1].preview->x(), tile_geometry(2).preview.x0);
@@ -174,10 +174,10 @@ TEST(LayersTab, HiddenEmptyLayersLeaveTheirPlacesBlank)
 
     // Unticking the count unticks and disables hiding: the empty layer
     // comes back as new layers come.
-    w->NewLayersVisibleBtn->setChecked(false);
-    w->CountShapesCB->setChecked(false);
-    EXPECT_FALSE(w->HideEmptyBox->isChecked());
-    EXPECT_FALSE(w->HideEmptyBox->isEnabled());
+    probe(*w).NewLayersVisibleBtn->setChecked(false);
+    probe(*w).CountShapesCB->setChecked(false);
+    EXPECT_FALSE(probe(*w).HideEmptyBox->isChecked());
+    EXPECT_FALSE(probe(*w).HideEmptyBox->isEnabled());
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
     EXPECT_FALSE(w->layer_stack[1].visible_box->isChecked());
     EXPECT_EQ(w->layer_stack[1].preview->toolTip().toStdString(), "layer: 2\ndata type: 0\nshapes not counted");
@@ -196,9 +196,9 @@ TEST(LayersTab, ADepthChangeKeepsVisibleAndBlinkingAndNewLayersFollowTheSwitch)
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, (2u << 16) | 5}));
     w->layer_stack[0].visible_box->setChecked(false);
     w->layer_stack[1].blinking_box->setChecked(true);
-    w->NewLayersVisibleBtn->setChecked(false);
+    probe(*w).NewLayersVisibleBtn->setChecked(false);
 
-    w->DepthEdit->SUpDown->Click(updUp);
+    probe(*w).DepthEdit->SUpDown->Click(updUp);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3, (2u << 16) | 5}));
     EXPECT_FALSE(w->layer_stack[0].visible_box->isChecked());
     EXPECT_FALSE(w->layer_stack[0].blinking_box->isChecked());
@@ -227,13 +227,13 @@ TEST(LayersTab, CellTwoLayersAddTilesOnlyWhenCellTwoBringsNewOnes)
         auto w = quiet_window(a, same);
         const std::string before = w->layer_stack[0].Caption();
         w->render_needed = false;
-        w->Cell2visibleCB->setChecked(true);
+        probe(*w).Cell2visibleCB->setChecked(true);
         EXPECT_EQ(w->layer_stack[0].Caption(), before); // nothing new: no rebuild
         EXPECT_FALSE(w->render_needed);
     }
     auto w = quiet_window(a, more);
     w->render_needed = false;
-    w->Cell2visibleCB->setChecked(true);
+    probe(*w).Cell2visibleCB->setChecked(true);
     EXPECT_TRUE(w->render_needed);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
     EXPECT_EQ(w->layer_stack[0].Caption(), "[1/0] layer_1(poly)");
@@ -269,7 +269,7 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     layout.publish();
     auto w = quiet_window(top);
     // The Navigation tab is looked at before any thumbnail is there.
-    w->PageControl1->setCurrentWidget(w->TabSheet5);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet5);
     auto due = [&] {
         std::vector<bool> d;
         for (const auto& t : w->layer_stack)
@@ -314,7 +314,7 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     }
     // The navigation thumbnail took them in as they came.
     for (const auto& [key, r] : shapes)
-        EXPECT_GT(drawn_columns(w->nav_thumbnail->Image(), r), 0) << key;
+        EXPECT_GT(drawn_columns(w->navigation_state.nav_thumbnail->Image(), r), 0) << key;
 }
 
 TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)
@@ -328,7 +328,7 @@ TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)
     auto w = quiet_window(a, b);
     // Cell 2 brings layer 4: the row is rebuilt with cell 2's layers over
     // cell 1's, and the thumbnails come later.
-    w->Cell2visibleCB->setChecked(true);
+    probe(*w).Cell2visibleCB->setChecked(true);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
     w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
     for (const auto& t : w->layer_stack) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "util/geometry.h"
 
@@ -49,7 +50,7 @@ TEST(LayoutWindow, ASingleCellWindowShowsOneNameAtPathPart)
     TwoLevels l;
     auto w = quiet_window(l.top);
     EXPECT_EQ(w->windowTitle().toStdString(), "TOP@/layout-window-tests/two_levels.gds");
-    EXPECT_FALSE(w->Cell2visibleCB->isEnabled());
+    EXPECT_FALSE(probe(*w).Cell2visibleCB->isEnabled());
     EXPECT_EQ(w->Cell1Name(), "TOP");
     EXPECT_EQ(w->Cell1FileName(), "/layout-window-tests/two_levels.gds");
     // No second cell: an empty text, the same object every time.
@@ -66,7 +67,7 @@ TEST(LayoutWindow, ACompareWindowJoinsBothPartsWithADash)
     auto w = quiet_window(l.top, b);
     EXPECT_EQ(w->windowTitle().toStdString(),
               "TOP@/layout-window-tests/two_levels.gds - B@/layout-window-tests/other.gds");
-    EXPECT_TRUE(w->Cell2visibleCB->isEnabled());
+    EXPECT_TRUE(probe(*w).Cell2visibleCB->isEnabled());
     EXPECT_EQ(w->Cell2FileName(), "/layout-window-tests/other.gds");
 }
 
@@ -89,10 +90,10 @@ TEST(LayoutWindow, StartsFittedWithTheDepthRangeAndARenderRequest)
     // The paint box has its place in the 901 x 811 window before it is shown.
     EXPECT_GT(w->BoxSize().x, 800);
     EXPECT_GT(w->BoxSize().y, 400);
-    EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of 1");
-    EXPECT_TRUE(w->DepthEdit->isEnabled());
-    EXPECT_TRUE(w->FlatAllBtn->isEnabled());
-    EXPECT_EQ(w->DepthEdit->value(), 0);
+    EXPECT_EQ(probe(*w).MaxHierDepth->text().toStdString(), "of 1");
+    EXPECT_TRUE(probe(*w).DepthEdit->isEnabled());
+    EXPECT_TRUE(probe(*w).FlatAllBtn->isEnabled());
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 0);
     EXPECT_TRUE(w->render_needed);
     EXPECT_TRUE(w->history.views.empty());
     // Depth 0: only the top cell's own layer has a tile.
@@ -106,9 +107,9 @@ TEST(LayoutWindow, ACellWithoutPlacementsDisablesTheDepthControls)
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}});
     layout.publish();
     auto w = quiet_window(top);
-    EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of 0");
-    EXPECT_FALSE(w->DepthEdit->isEnabled());
-    EXPECT_FALSE(w->FlatAllBtn->isEnabled());
+    EXPECT_EQ(probe(*w).MaxHierDepth->text().toStdString(), "of 0");
+    EXPECT_FALSE(probe(*w).DepthEdit->isEnabled());
+    EXPECT_FALSE(probe(*w).FlatAllBtn->isEnabled());
 }
 
 TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
@@ -124,9 +125,9 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
         top->add_array("ONE", Point(0, 0), Point(1999 * 2, 0), Point(0, 1000 * 2), 1999, 1000, nullptr);
         layout.publish();
         auto w = quiet_window(top);
-        EXPECT_EQ(w->CountShapesCB->isChecked(), counted) << own;
-        EXPECT_EQ(w->DrawDetailRB->isChecked(), counted) << own;
-        EXPECT_EQ(w->DrawAutoRB->isChecked(), !counted) << own;
+        EXPECT_EQ(probe(*w).CountShapesCB->isChecked(), counted) << own;
+        EXPECT_EQ(probe(*w).DrawDetailRB->isChecked(), counted) << own;
+        EXPECT_EQ(probe(*w).DrawAutoRB->isChecked(), !counted) << own;
         // "prefer detail" clears the cell's speed flag.
         EXPECT_EQ(top->cell.prefer_speed.load(), !counted) << own;
     }
@@ -135,42 +136,42 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
 TEST(LayoutWindow, TheTagGridAndTheMicroSignAreSetUp)
 {
     auto w = quiet_window(nullptr);
-    ASSERT_EQ(w->TagGrid->rowCount(), 2);
-    ASSERT_EQ(w->TagGrid->columnCount(), 4);
-    EXPECT_EQ(w->TagGrid->item(0, 0)->text().toStdString(), "index");
-    EXPECT_EQ(w->TagGrid->item(0, 3)->text().toStdString(), "Y");
-    EXPECT_EQ(w->TagGrid->columnWidth(1), 150);
-    EXPECT_EQ(w->TagGrid->currentColumn(), 1);
-    EXPECT_EQ(w->UmRB->text().toStdString(), "\u00B5m");
+    ASSERT_EQ(probe(*w).TagGrid->rowCount(), 2);
+    ASSERT_EQ(probe(*w).TagGrid->columnCount(), 4);
+    EXPECT_EQ(probe(*w).TagGrid->item(0, 0)->text().toStdString(), "index");
+    EXPECT_EQ(probe(*w).TagGrid->item(0, 3)->text().toStdString(), "Y");
+    EXPECT_EQ(probe(*w).TagGrid->columnWidth(1), 150);
+    EXPECT_EQ(probe(*w).TagGrid->currentColumn(), 1);
+    EXPECT_EQ(probe(*w).UmRB->text().toStdString(), "\u00B5m");
 }
 
 TEST(LayoutWindow, TheFrameHasItsToolbarStatusBarTabsAndTimers)
 {
     auto w = std::make_unique<TLayoutForm>(nullptr, nullptr, nullptr);
-    EXPECT_EQ(w->ZoomRectBtn->toolTip().toStdString(), "zoom rectangle");
-    EXPECT_TRUE(w->ZoomRectBtn->isChecked());
-    EXPECT_TRUE(w->HatchedBtn->isChecked());
-    EXPECT_FALSE(w->InvertSB->isChecked());
-    EXPECT_EQ(w->DepthEdit->SEdit->text().toStdString(), "0");
-    EXPECT_EQ(w->FlatAllBtn->text().toStdString(), "all");
+    EXPECT_EQ(probe(*w).ZoomRectBtn->toolTip().toStdString(), "zoom rectangle");
+    EXPECT_TRUE(probe(*w).ZoomRectBtn->isChecked());
+    EXPECT_TRUE(probe(*w).HatchedBtn->isChecked());
+    EXPECT_FALSE(probe(*w).InvertSB->isChecked());
+    EXPECT_EQ(probe(*w).DepthEdit->SEdit->text().toStdString(), "0");
+    EXPECT_EQ(probe(*w).FlatAllBtn->text().toStdString(), "all");
     const char* panels[] = {"dbu", "X: 0 Y: 100", "1000000, -10000000 : 10000000, -99000000",
                             "mouse operation", "zoom", "grid"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(w->StatusText(i), panels[i]);
+        EXPECT_EQ(w->StatusText(static_cast<StatusPanel>(i)), panels[i]);
     const char* tabs[] = {"Layers", "Tags", "Messages", "Preferences", "Navigation",
                           "Measurements", "Compare", "Export", "3D", "RC Extraction"};
-    ASSERT_EQ(w->PageControl1->count(), 10);
+    ASSERT_EQ(probe(*w).PageControl1->count(), 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(w->PageControl1->tabText(i).toStdString(), tabs[i]);
-    EXPECT_EQ(w->PageControl1->currentWidget(), w->TabSheet2);
-    EXPECT_EQ(w->DrawTimer.Interval(), 100u);
-    EXPECT_EQ(w->BlinkTimer.Interval(), 200u);
-    EXPECT_TRUE(w->DrawTimer.running());
-    EXPECT_TRUE(w->BlinkTimer.running());
+        EXPECT_EQ(probe(*w).PageControl1->tabText(i).toStdString(), tabs[i]);
+    EXPECT_EQ(probe(*w).PageControl1->currentWidget(), probe(*w).TabSheet2);
+    EXPECT_EQ(probe(*w).DrawTimer.Interval(), 100u);
+    EXPECT_EQ(probe(*w).BlinkTimer.Interval(), 200u);
+    EXPECT_TRUE(probe(*w).DrawTimer.running());
+    EXPECT_TRUE(probe(*w).BlinkTimer.running());
     // Closing frees the window and stops its timers first.
     w->FormClose();
-    EXPECT_FALSE(w->DrawTimer.running());
-    EXPECT_FALSE(w->BlinkTimer.running());
+    EXPECT_FALSE(probe(*w).DrawTimer.running());
+    EXPECT_FALSE(probe(*w).BlinkTimer.running());
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
 }
 
@@ -178,15 +179,15 @@ TEST(LayoutWindow, CollapseThenExpandRestoresTheInfoPaneAt240)
 {
     auto w = quiet_window(nullptr);
     w->CollapseBtnClick();
-    EXPECT_EQ(w->PageControl1->maximumHeight(), 0);
-    EXPECT_EQ(w->PageControl1->minimumHeight(), 0);
-    EXPECT_FALSE(w->CollapseBtn->isEnabled());
-    EXPECT_TRUE(w->ExpandBtn->isEnabled());
+    EXPECT_EQ(probe(*w).PageControl1->maximumHeight(), 0);
+    EXPECT_EQ(probe(*w).PageControl1->minimumHeight(), 0);
+    EXPECT_FALSE(probe(*w).CollapseBtn->isEnabled());
+    EXPECT_TRUE(probe(*w).ExpandBtn->isEnabled());
     w->ExpandBtnClick();
-    EXPECT_EQ(w->PageControl1->maximumHeight(), 240);
-    EXPECT_EQ(w->PageControl1->minimumHeight(), 240);
-    EXPECT_TRUE(w->CollapseBtn->isEnabled());
-    EXPECT_FALSE(w->ExpandBtn->isEnabled());
+    EXPECT_EQ(probe(*w).PageControl1->maximumHeight(), 240);
+    EXPECT_EQ(probe(*w).PageControl1->minimumHeight(), 240);
+    EXPECT_TRUE(probe(*w).CollapseBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).ExpandBtn->isEnabled());
 }
 
 TEST(LayoutWindow, LogExceptionDescribesEachKindOfFailure)
@@ -204,7 +205,7 @@ TEST(LayoutWindow, LogExceptionDescribesEachKindOfFailure)
     log("file seek error", "");
     log(std::string("bad"), "x: ");
     log(platform::Exception("Out of system resources"), "");
-    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(),
+    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(),
               "\ninternal error\nPrinting failed: disk full\nfile seek error\nx: bad\nOut of system resources");
 }
 
@@ -225,16 +226,16 @@ TEST(LayoutWindow, ZoomButtonsKeepTheCentreAndRecordTheHistory)
     w->BackwardBtnClick();
     EXPECT_EQ(w->view.scale, 1.0);
     w->DrawTimerTimer();
-    EXPECT_FALSE(w->BackwardBtn->isEnabled());
-    EXPECT_TRUE(w->ForwardBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).BackwardBtn->isEnabled());
+    EXPECT_TRUE(probe(*w).ForwardBtn->isEnabled());
     w->ForwardBtnClick();
     w->ForwardBtnClick();
     EXPECT_EQ(w->view.scale, zoom_in_scale(0.7142857142857143));
     w->BackwardBtnClick();
     w->ZoomOutBtnClick();
     w->DrawTimerTimer();
-    EXPECT_FALSE(w->ForwardBtn->isEnabled());
-    EXPECT_TRUE(w->BackwardBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).ForwardBtn->isEnabled());
+    EXPECT_TRUE(probe(*w).BackwardBtn->isEnabled());
 }
 
 TEST(LayoutWindow, ARefusedZoomLeavesTheViewAndTwoEqualEntries)
@@ -248,7 +249,7 @@ TEST(LayoutWindow, ARefusedZoomLeavesTheViewAndTwoEqualEntries)
     ASSERT_EQ(w->history.views.size(), 2u);
     EXPECT_EQ(w->history.views[0], w->history.views[1]);
     w->DrawTimerTimer();
-    EXPECT_TRUE(w->BackwardBtn->isEnabled());
+    EXPECT_TRUE(probe(*w).BackwardBtn->isEnabled());
 }
 
 TEST(LayoutWindow, TheViewOfAFreshWindowIs877By470AndFitsWithAMargin)
@@ -262,7 +263,7 @@ TEST(LayoutWindow, TheViewOfAFreshWindowIs877By470AndFitsWithAMargin)
     EXPECT_EQ(w->view.scale, 12.402508551881414);
     EXPECT_EQ(w->view.origin, Point(0, -5000));
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
 }
 
 TEST(LayoutWindow, FitPutsTheCellTopLeftOnTheFirstPixel)
@@ -296,8 +297,8 @@ TEST(LayoutWindow, AOneLineCellStaysUsable)
     EXPECT_EQ(w->view.scale, 0.7142857142857143);
     w->ZoomOutBtnClick();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "");
-    EXPECT_EQ(w->StatusText(4), "zoom: 1");
+    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 1");
 }
 
 TEST(LayoutWindow, ScrollingMovesTheViewWithoutRecordingIt)
@@ -305,10 +306,10 @@ TEST(LayoutWindow, ScrollingMovesTheViewWithoutRecordingIt)
     TwoLevels l;
     auto w = quiet_window(l.top);
     w->render_needed = false;
-    const int max = w->VertBar->maximum();
+    const int max = probe(*w).VertBar->maximum();
     w->VertBarScroll(ScrollCode::PageDown, max);
     w->VertBarScroll(ScrollCode::PageDown, max);
-    EXPECT_EQ(w->VertBar->value(), max);
+    EXPECT_EQ(probe(*w).VertBar->value(), max);
     EXPECT_EQ(w->view.origin.y, max - 5000);
     EXPECT_TRUE(w->render_needed);
     w->HorzBarScroll(ScrollCode::Track, 100);
@@ -344,17 +345,17 @@ TEST(DepthEdit, AnArrowStepRebuildsTheTilesAndRendersAndTheEndsRefuse)
     TwoLevels l;
     auto w = quiet_window(l.top);
     w->render_needed = false;
-    w->DepthEdit->SUpDown->Click(updDown); // at 0: refused
-    EXPECT_EQ(w->DepthEdit->value(), 0);
+    probe(*w).DepthEdit->SUpDown->Click(updDown); // at 0: refused
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 0);
     EXPECT_FALSE(w->render_needed);
-    w->DepthEdit->SUpDown->Click(updUp);
-    EXPECT_EQ(w->DepthEdit->value(), 1);
-    EXPECT_EQ(w->DepthEdit->SEdit->text().toStdString(), "1");
+    probe(*w).DepthEdit->SUpDown->Click(updUp);
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 1);
+    EXPECT_EQ(probe(*w).DepthEdit->SEdit->text().toStdString(), "1");
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2}));
     EXPECT_TRUE(w->render_needed);
     w->render_needed = false;
-    w->DepthEdit->SUpDown->Click(updUp); // at the maximum: refused
-    EXPECT_EQ(w->DepthEdit->value(), 1);
+    probe(*w).DepthEdit->SUpDown->Click(updUp); // at the maximum: refused
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 1);
     EXPECT_FALSE(w->render_needed);
 }
 
@@ -363,8 +364,8 @@ TEST(DepthEdit, TypingADepthWaitsForTheNextRender)
     TwoLevels l;
     auto w = quiet_window(l.top);
     w->render_needed = false;
-    w->DepthEdit->SEdit->setText("1");
-    EXPECT_EQ(w->DepthEdit->value(), 1);
+    probe(*w).DepthEdit->SEdit->setText("1");
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 1);
     EXPECT_FALSE(w->render_needed);
     EXPECT_EQ(tile_keys(*w), std::vector<unsigned>{1});
 }
@@ -375,9 +376,9 @@ TEST(DepthEdit, FlattenAllVisiblyFlattens)
     auto w = quiet_window(l.top);
     w->render_needed = false;
     w->FlatAllBtnClick();
-    EXPECT_EQ(w->DepthEdit->value(), 1);
-    EXPECT_EQ(w->DepthEdit->SUpDown->Position(), 1);
-    EXPECT_EQ(w->DepthEdit->SEdit->text().toStdString(), "1");
+    EXPECT_EQ(probe(*w).DepthEdit->value(), 1);
+    EXPECT_EQ(probe(*w).DepthEdit->SUpDown->Position(), 1);
+    EXPECT_EQ(probe(*w).DepthEdit->SEdit->text().toStdString(), "1");
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2}));
     EXPECT_TRUE(w->render_needed);
 }
@@ -413,8 +414,8 @@ TEST(LayoutWindow, AFreshWindowCannotGoBackOrForward)
     TwoLevels l;
     auto w = quiet_window(l.top);
     w->DrawTimerTimer();
-    EXPECT_FALSE(w->BackwardBtn->isEnabled());
-    EXPECT_FALSE(w->ForwardBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).BackwardBtn->isEnabled());
+    EXPECT_FALSE(probe(*w).ForwardBtn->isEnabled());
 }
 
 TEST(LayoutWindow, OnlyALargerPaintBoxRendersAnew)
@@ -423,11 +424,11 @@ TEST(LayoutWindow, OnlyALargerPaintBoxRendersAnew)
     auto w = quiet_window(l.top);
     w->DrawTimerTimer();
     ASSERT_FALSE(w->render_needed);
-    const QSize size = w->LayoutBox->size();
-    w->LayoutBox->resize(size.width() - 50, size.height() - 50);
+    const QSize size = probe(*w).LayoutBox->size();
+    probe(*w).LayoutBox->resize(size.width() - 50, size.height() - 50);
     w->Panel6Resize();
     EXPECT_FALSE(w->render_needed);
-    w->LayoutBox->resize(size.width(), size.height() + 1);
+    probe(*w).LayoutBox->resize(size.width(), size.height() + 1);
     w->Panel6Resize();
     EXPECT_TRUE(w->render_needed);
 }

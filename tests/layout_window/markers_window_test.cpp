@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 #include "tests/util/point_print.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 void place_marker(TLayoutForm& w, int n, const Point& p)
 {
-    QLineEdit* x = n == 1 ? w.Marker1XEdit : w.Marker2XEdit;
-    QLineEdit* y = n == 1 ? w.Marker1YEdit : w.Marker2YEdit;
+    QLineEdit* x = n == 1 ? probe(w).Marker1XEdit : probe(w).Marker2XEdit;
+    QLineEdit* y = n == 1 ? probe(w).Marker1YEdit : probe(w).Marker2YEdit;
     x->setText(QString::number(p.x));
     y->setText(QString::number(p.y));
 }
@@ -43,10 +44,10 @@ TEST(MarkersWindow, SetMarkerTakesThePressedPointAndSnapsToTheGrid)
     // Grid mode snaps the marker from where it stands, halves upward.
     place_marker(w, 1, {1499, -1500});
     w.compose_needed = false;
-    w.Grid1RB->setChecked(true);
+    probe(w).Grid1RB->setChecked(true);
     EXPECT_EQ(w.MarkerPosition(1), Point(1000, -1000));
-    EXPECT_EQ(text_of(w.Marker1XEdit), "1000");
-    EXPECT_EQ(text_of(w.Marker1YEdit), "-1000");
+    EXPECT_EQ(text_of(probe(w).Marker1XEdit), "1000");
+    EXPECT_EQ(text_of(probe(w).Marker1YEdit), "-1000");
     EXPECT_TRUE(w.compose_needed);
     place_marker(w, 1, {1500, 2500});
     w.Edge1RBClick();
@@ -82,8 +83,8 @@ TEST(MarkersWindow, EdgeModeWithoutShapesGoesToTheFarthestCornerLastOfATie)
     };
     for (const Case& c : cases) {
         place_marker(w, 2, c.marker);
-        w.Free2RB->setChecked(true);
-        w.Edge2RB->setChecked(true);
+        probe(w).Free2RB->setChecked(true);
+        probe(w).Edge2RB->setChecked(true);
         EXPECT_EQ(w.MarkerPosition(2), c.corner) << c.marker.x << ", " << c.marker.y;
     }
 }
@@ -93,12 +94,12 @@ TEST(MarkersWindow, VertexModeSnapsAtOnceAndFreeLeavesTheMarkerThere)
     TabWindow t("markers_vertex", {{1, Rect(1000, 1000, 3000, 2000)}});
     TLayoutForm& w = *t.w;
     place_marker(w, 2, {1100, 1150});
-    w.Vertice2RB->setChecked(true);
+    probe(w).Vertice2RB->setChecked(true);
     EXPECT_EQ(w.MarkerPosition(2), Point(1000, 1000));
-    w.Free2RB->setChecked(true);
+    probe(w).Free2RB->setChecked(true);
     EXPECT_EQ(w.MarkerPosition(2), Point(1000, 1000));
     place_marker(w, 1, {1500, 1900});
-    w.Edge1RB->setChecked(true);
+    probe(w).Edge1RB->setChecked(true);
     EXPECT_EQ(w.MarkerPosition(1), Point(1500, 2000));
 }
 
@@ -109,30 +110,30 @@ TEST(MarkersWindow, ReadoutsFollowTheUnitAndTheStatusBar)
     place_marker(w, 1, {0, 0});
     place_marker(w, 2, {1000, 0});
     w.UpdateMeasurements();
-    EXPECT_EQ(text_of(w.MdistLabel), "Distance = 1000");
-    EXPECT_EQ(text_of(w.MangleLabel), "Angle = 0");
-    w.NmRB->setChecked(true);
-    EXPECT_EQ(text_of(w.MdxLabel), "dX = 1000");
-    EXPECT_EQ(text_of(w.MdistLabel), "Distance = 1000");
-    EXPECT_EQ(w.StatusText(0), "nm");
-    w.UmRB->setChecked(true);
-    EXPECT_EQ(text_of(w.MdistLabel), "Distance = 1");
-    EXPECT_EQ(w.StatusText(0), "\u00B5m");
-    EXPECT_EQ(w.UmRB->text().toStdString(), "\u00B5m");
-    w.MmRB->setChecked(true);
-    EXPECT_EQ(text_of(w.MdistLabel), "Distance = 0.001");
+    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1000");
+    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = 0");
+    probe(w).NmRB->setChecked(true);
+    EXPECT_EQ(text_of(probe(w).MdxLabel), "dX = 1000");
+    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1000");
+    EXPECT_EQ(w.StatusText(StatusPanel::units), "nm");
+    probe(w).UmRB->setChecked(true);
+    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1");
+    EXPECT_EQ(w.StatusText(StatusPanel::units), "\u00B5m");
+    EXPECT_EQ(probe(w).UmRB->text().toStdString(), "\u00B5m");
+    probe(w).MmRB->setChecked(true);
+    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 0.001");
 
-    w.DbuRB->setChecked(true);
+    probe(w).DbuRB->setChecked(true);
     place_marker(w, 2, {-10, 10});
     w.UpdateMeasurements();
-    EXPECT_EQ(text_of(w.MangleLabel), "Angle = -45");
-    EXPECT_EQ(text_of(w.MdxLabel), "dX = -10");
-    EXPECT_EQ(text_of(w.MdyLabel), "dY = 10");
+    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = -45");
+    EXPECT_EQ(text_of(probe(w).MdxLabel), "dX = -10");
+    EXPECT_EQ(text_of(probe(w).MdyLabel), "dY = 10");
 
     place_marker(w, 2, {0, 0});
     w.UpdateMeasurements();
-    EXPECT_EQ(text_of(w.MdistLabel), "Distance = 0");
-    EXPECT_EQ(text_of(w.MangleLabel), "Angle = -90");
+    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 0");
+    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = -90");
 }
 
 TEST(MarkersWindow, GoToCentresTheViewOnlyNearTheCell)

@@ -4,6 +4,7 @@
 
 #include "layout_window/mouse_rules.h"
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -25,10 +26,10 @@ CanvasTransform make_view(double scale, Point origin)
 
 TEST(MouseRules, TheDragStatesFollowPressMoveAndRelease)
 {
-    EXPECT_EQ(drag_after_move(1), 4);
-    EXPECT_EQ(drag_after_move(4), 4);
-    for (int other : {0, 2, 3})
-        EXPECT_EQ(drag_after_move(other), 3) << other;
+    EXPECT_EQ(drag_after_move(DragState::pressed), DragState::dragging);
+    EXPECT_EQ(drag_after_move(DragState::dragging), DragState::dragging);
+    for (DragState other : {DragState::idle, DragState::released, DragState::moving})
+        EXPECT_EQ(drag_after_move(other), DragState::moving) << static_cast<int>(other);
 }
 
 TEST(MouseRules, APanClickOnTheCentreRecordsTwoEntriesAndChangesNothing)
@@ -116,16 +117,16 @@ TEST(LayoutBoxMouse, AClickWithoutMovingOnlyRecordsThePointsAndFillsTheEdits)
     EXPECT_TRUE(m.w->history.views.empty());
     EXPECT_EQ(m.w->mouse.start, Point(30, 40));
     EXPECT_EQ(m.w->mouse.end, Point(30, 40));
-    EXPECT_EQ(m.w->mouse.drag, 2);
-    EXPECT_EQ(m.w->XTagEdit->text().toStdString(), "30");
-    EXPECT_EQ(m.w->YTagEdit->text().toStdString(), "4960");
+    EXPECT_EQ(m.w->mouse.drag, DragState::released);
+    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), "30");
+    EXPECT_EQ(probe(*m.w).YTagEdit->text().toStdString(), "4960");
 }
 
 TEST(LayoutBoxMouse, TheRubberBandIsXorAndARightPressKeepsTheDrag)
 {
     MouseWindow m;
-    m.w->ZoomRectBtn->click(); // no mode: the band is drawn and removed
-    EXPECT_EQ(m.w->mouse.mode, 0);
+    probe(*m.w).ZoomRectBtn->click(); // no mode: the band is drawn and removed
+    EXPECT_EQ(m.w->mouse.mode, MouseMode::none);
     const QImage clean = m.picture();
     m.w->LayoutBoxMouseMove(0, 50, 50);
     EXPECT_EQ(m.picture(), clean); // no press: no band
@@ -135,14 +136,14 @@ TEST(LayoutBoxMouse, TheRubberBandIsXorAndARightPressKeepsTheDrag)
     m.w->LayoutBoxMouseMove(0, 60, 40);
     m.w->LayoutBoxMouseMove(0, 80, 50);
     EXPECT_NE(m.picture(), clean);
-    EXPECT_EQ(m.w->mouse.drag, 4);
+    EXPECT_EQ(m.w->mouse.drag, DragState::dragging);
     m.w->LayoutBoxMouseUp(platform::mbRight, 0, 80, 50);
-    EXPECT_EQ(m.w->mouse.drag, 4);
+    EXPECT_EQ(m.w->mouse.drag, DragState::dragging);
     m.w->LayoutBoxMouseUp(platform::mbLeft, 0, 80, 50);
     EXPECT_EQ(m.picture(), clean);
-    EXPECT_EQ(m.w->mouse.drag, 2);
+    EXPECT_EQ(m.w->mouse.drag, DragState::released);
     m.w->LayoutBoxMouseMove(0, 90, 50);
-    EXPECT_EQ(m.w->mouse.drag, 3);
+    EXPECT_EQ(m.w->mouse.drag, DragState::moving);
 }
 
 TEST(LayoutBoxMouse, ADragInZoomModeZoomsToTheRectangleAndRecordsIt)
@@ -161,8 +162,8 @@ TEST(LayoutBoxMouse, ADragInZoomModeZoomsToTheRectangleAndRecordsIt)
 TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
 {
     MouseWindow m;
-    m.w->PanBtn->click();
-    EXPECT_EQ(m.w->mouse.mode, 3);
+    probe(*m.w).PanBtn->click();
+    EXPECT_EQ(m.w->mouse.mode, MouseMode::pan);
     const Point size = m.w->BoxSize();
     const Point target = pixel_to_layout(m.w->view, Point(20, 30));
     m.w->LayoutBoxMouseDown(platform::mbLeft, 0, 20, 30);
@@ -170,7 +171,7 @@ TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
     EXPECT_EQ(m.w->history.views.size(), 2u);
     // The edits get the point now under the pointer.
     const Point now = pixel_to_layout(m.w->view, Point(20, 30));
-    EXPECT_EQ(m.w->XTagEdit->text().toStdString(), std::to_string(now.x));
+    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), std::to_string(now.x));
     // Only the left button pans.
     const CanvasTransform before = m.w->view;
     m.w->LayoutBoxMouseDown(platform::mbRight, 0, 5, 5);
@@ -182,18 +183,18 @@ TEST(LayoutBoxMouse, TheReadoutShowsTheLayoutPointRoundedToTheShownGrid)
 {
     MouseWindow m;
     m.w->LayoutBoxMouseMove(0, 1499, 0);
-    EXPECT_EQ(m.w->StatusText(1), "X: 1,499  Y: 5,000");
-    m.w->ShowGridCB->setChecked(true);
-    m.w->AutoGridCB->setChecked(false);
-    m.w->GridEdit->setText("1000");
+    EXPECT_EQ(m.w->StatusText(StatusPanel::position), "X: 1,499  Y: 5,000");
+    probe(*m.w).ShowGridCB->setChecked(true);
+    probe(*m.w).AutoGridCB->setChecked(false);
+    probe(*m.w).GridEdit->setText("1000");
     ASSERT_EQ(m.w->grid_step, 1000);
     const int x_for[] = {1499, 1500};
     const char* shown_for[] = {"X: 1,000  Y: 5,000", "X: 2,000  Y: 5,000"};
     for (int i = 0; i < 2; ++i) {
         m.w->LayoutBoxMouseMove(0, x_for[i], 0);
-        EXPECT_EQ(m.w->StatusText(1), shown_for[i]);
+        EXPECT_EQ(m.w->StatusText(StatusPanel::position), shown_for[i]);
     }
     m.w->view.origin.x = -3000;
     m.w->LayoutBoxMouseMove(0, 1500, 0); // layout x = -1500
-    EXPECT_EQ(m.w->StatusText(1), "X: -1,000  Y: 5,000");
+    EXPECT_EQ(m.w->StatusText(StatusPanel::position), "X: -1,000  Y: 5,000");
 }

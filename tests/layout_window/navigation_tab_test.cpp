@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_window/view_rules.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_helpers.h"
 #include "tests/layout_window/window_fixture.h"
 
@@ -27,16 +28,16 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
 {
     Square s;
     auto w = quiet_window(s.top);
-    ASSERT_EQ(w->NavigationBox->Width(), 180);
+    ASSERT_EQ(probe(*w).NavigationBox->Width(), 180);
     const std::size_t entries = w->history.views.size();
     // 100 layout units per navigation pixel: the drag frames
     // (2000, 9000)-(8000, 15000), top left (2000, 15000).
     w->NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
     w->NavigationBoxMouseMove(platform::ssLeft, 50, 50);
-    EXPECT_EQ(w->nav_drag.drag, 4);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::dragging);
     w->NavigationBoxMouseMove(platform::ssLeft, 80, 90);
     w->NavigationBoxMouseUp(platform::mbLeft, 0, 80, 90);
-    EXPECT_EQ(w->nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
     EXPECT_TRUE(w->render_needed);
     EXPECT_EQ(w->history.views.size(), entries + 2);
     const Rect v = w->VisibleRect();
@@ -57,9 +58,9 @@ TEST(NavigationTab, AClickWithoutDragLeavesTheView)
     w->NavigationBoxMouseDown(platform::mbRight, 0, 40, 40);
     w->NavigationBoxMouseUp(platform::mbRight, 0, 40, 40);
     EXPECT_EQ(w->view, before);
-    EXPECT_EQ(w->nav_drag.drag, 2);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
     w->NavigationBoxMouseMove(0, 41, 41);
-    EXPECT_EQ(w->nav_drag.drag, 3);
+    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::moving);
 }
 
 TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)
@@ -67,21 +68,21 @@ TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)
     Square s;
     auto w = quiet_window(s.top);
     const double scale = w->view.scale;
-    w->XNavEdit->setText("18000"); // the right edge is refused
-    w->YNavEdit->setText("4000");
-    EXPECT_FALSE(w->GotoBtn->isEnabled());
-    w->XNavEdit->setText("five");
-    EXPECT_FALSE(w->GotoBtn->isEnabled());
-    w->XNavEdit->setText("5000");
-    EXPECT_TRUE(w->GotoBtn->isEnabled());
-    w->GotoBtn->click();
+    probe(*w).XNavEdit->setText("18000"); // the right edge is refused
+    probe(*w).YNavEdit->setText("4000");
+    EXPECT_FALSE(probe(*w).GotoBtn->isEnabled());
+    probe(*w).XNavEdit->setText("five");
+    EXPECT_FALSE(probe(*w).GotoBtn->isEnabled());
+    probe(*w).XNavEdit->setText("5000");
+    EXPECT_TRUE(probe(*w).GotoBtn->isEnabled());
+    probe(*w).GotoBtn->click();
     EXPECT_EQ(w->view.scale, scale);
     const Point centre = pixel_to_layout(w->view, Point(w->BoxSize().x / 2, w->BoxSize().y / 2));
     EXPECT_NEAR(centre.x, 5000, scale + 1);
     EXPECT_NEAR(centre.y, 4000, scale + 1);
 
     // Text that is no integer reads as 0 when clicked: (0, 0) is inside.
-    w->XNavEdit->setText("x");
+    probe(*w).XNavEdit->setText("x");
     w->GotoBtnClick();
     const Point origin = pixel_to_layout(w->view, Point(w->BoxSize().x / 2, w->BoxSize().y / 2));
     EXPECT_NEAR(origin.x, 0, scale + 1);
@@ -92,11 +93,11 @@ TEST(NavigationTab, TheThumbnailShowsTheVisibleLayersWithTheRedFrame)
 {
     Square s;
     auto w = quiet_window(s.top);
-    w->PageControl1->setCurrentWidget(w->TabSheet5);
-    ASSERT_TRUE(w->nav_thumbnail.get());
-    EXPECT_EQ(w->nav_thumbnail->Width(), 100);
-    w->NavigationBox->Invalidate();
-    EXPECT_GT(red_pixels(*w->NavigationBox), 0);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet5);
+    ASSERT_TRUE(w->navigation_state.nav_thumbnail.get());
+    EXPECT_EQ(w->navigation_state.nav_thumbnail->Width(), 100);
+    probe(*w).NavigationBox->Invalidate();
+    EXPECT_GT(red_pixels(*probe(*w).NavigationBox), 0);
 }
 
 TEST(NavigationTab, AFlatCellGetsNoFrameAndNoDivisionByZero)
@@ -106,8 +107,8 @@ TEST(NavigationTab, AFlatCellGetsNoFrameAndNoDivisionByZero)
     layout.publish();
     auto w = quiet_window(line);
     w->TabSheet5Show();
-    w->NavigationBox->Invalidate();
-    EXPECT_EQ(red_pixels(*w->NavigationBox), 0);
+    probe(*w).NavigationBox->Invalidate();
+    EXPECT_EQ(red_pixels(*probe(*w).NavigationBox), 0);
     const CanvasTransform before = w->view;
     w->NavigationBoxMouseDown(platform::mbLeft, 0, 10, 10);
     w->NavigationBoxMouseMove(platform::ssLeft, 60, 60);

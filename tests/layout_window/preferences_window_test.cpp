@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 
 using namespace TD;
@@ -35,16 +36,16 @@ TEST(PreferencesWindow, ACellNewToTheProjectShowsTheDefaults)
     TabWindow t("prefs_defaults");
     TLayoutForm& w = *t.w;
     EXPECT_FALSE(w.loading_preferences);
-    EXPECT_EQ(text_of(w.MaxPolyEdit), "100");
-    EXPECT_TRUE(w.ShowBBoxesCB->isChecked());
-    EXPECT_FALSE(w.ShowNamesCB->isChecked());
-    EXPECT_FALSE(w.ShowTextCB->isChecked());
-    EXPECT_TRUE(w.ShowNamesCB->isEnabled());
-    EXPECT_FALSE(w.CellFontBtn->isEnabled());
-    EXPECT_FALSE(w.TextFontBtn->isEnabled());
-    EXPECT_FALSE(w.PrintFontBtn->isEnabled());
-    EXPECT_EQ(w.CellFD.Font.Name, "Arial");
-    EXPECT_EQ(w.AccelerationBar->value(), acceleration);
+    EXPECT_EQ(text_of(probe(w).MaxPolyEdit), "100");
+    EXPECT_TRUE(probe(w).ShowBBoxesCB->isChecked());
+    EXPECT_FALSE(probe(w).ShowNamesCB->isChecked());
+    EXPECT_FALSE(probe(w).ShowTextCB->isChecked());
+    EXPECT_TRUE(probe(w).ShowNamesCB->isEnabled());
+    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
+    EXPECT_FALSE(probe(w).TextFontBtn->isEnabled());
+    EXPECT_FALSE(probe(w).PrintFontBtn->isEnabled());
+    EXPECT_EQ(probe(w).CellFD.Font.Name, "Arial");
+    EXPECT_EQ(probe(w).AccelerationBar->value(), acceleration);
 }
 
 TEST(PreferencesWindow, TheFrameNameAndFontControlsCascade)
@@ -52,28 +53,28 @@ TEST(PreferencesWindow, TheFrameNameAndFontControlsCascade)
     TabWindow t("prefs_cascade");
     TLayoutForm& w = *t.w;
     w.render_needed = false;
-    w.ShowBBoxesCB->setChecked(false);
-    EXPECT_FALSE(w.ShowNamesCB->isEnabled());
-    EXPECT_FALSE(w.CellFontBtn->isEnabled());
+    probe(w).ShowBBoxesCB->setChecked(false);
+    EXPECT_FALSE(probe(w).ShowNamesCB->isEnabled());
+    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
     EXPECT_TRUE(w.render_needed);
     EXPECT_FALSE(settings_of(t).ShowInstBox);
 
-    w.ShowBBoxesCB->setChecked(true);
-    EXPECT_TRUE(w.ShowNamesCB->isEnabled());
-    EXPECT_FALSE(w.CellFontBtn->isEnabled()); // names are not shown
-    w.ShowNamesCB->setChecked(true);
-    EXPECT_TRUE(w.CellFontBtn->isEnabled());
-    w.ShowBBoxesCB->setChecked(false);
-    EXPECT_FALSE(w.CellFontBtn->isEnabled());
-    w.ShowBBoxesCB->setChecked(true);
-    EXPECT_TRUE(w.CellFontBtn->isEnabled());
+    probe(w).ShowBBoxesCB->setChecked(true);
+    EXPECT_TRUE(probe(w).ShowNamesCB->isEnabled());
+    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled()); // names are not shown
+    probe(w).ShowNamesCB->setChecked(true);
+    EXPECT_TRUE(probe(w).CellFontBtn->isEnabled());
+    probe(w).ShowBBoxesCB->setChecked(false);
+    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
+    probe(w).ShowBBoxesCB->setChecked(true);
+    EXPECT_TRUE(probe(w).CellFontBtn->isEnabled());
 
-    w.ShowTextCB->setChecked(true);
-    EXPECT_TRUE(w.TextFontBtn->isEnabled());
-    EXPECT_TRUE(w.PrintFontBtn->isEnabled());
-    w.ShowTextCB->setChecked(false);
-    EXPECT_FALSE(w.TextFontBtn->isEnabled());
-    EXPECT_FALSE(w.PrintFontBtn->isEnabled());
+    probe(w).ShowTextCB->setChecked(true);
+    EXPECT_TRUE(probe(w).TextFontBtn->isEnabled());
+    EXPECT_TRUE(probe(w).PrintFontBtn->isEnabled());
+    probe(w).ShowTextCB->setChecked(false);
+    EXPECT_FALSE(probe(w).TextFontBtn->isEnabled());
+    EXPECT_FALSE(probe(w).PrintFontBtn->isEnabled());
 }
 
 TEST(PreferencesWindow, EachEditStoresItsSettingAndRequestsARenderOnlyForWhatIsDrawn)
@@ -87,22 +88,42 @@ TEST(PreferencesWindow, EachEditStoresItsSettingAndRequestsARenderOnlyForWhatIsD
     };
     auto nothing = [](TabWindow&) {};
     const Case cases[] = {
-        {"maximum", nothing, [](TabWindow& t) { t.w->MaxPolyEdit->setText("250"); }, false, true},
-        {"frames", nothing, [](TabWindow& t) { t.w->ShowBBoxesCB->setChecked(false); }, true, true},
-        {"names", nothing, [](TabWindow& t) { t.w->ShowNamesCB->setChecked(true); }, true, true},
-        {"texts", nothing, [](TabWindow& t) { t.w->ShowTextCB->setChecked(true); }, true, true},
-        {"cell font with names", [](TabWindow& t) { t.w->ShowNamesCB->setChecked(true); },
-         [](TabWindow& t) { t.boxes.script_font(courier()); t.w->CellFontBtnClick(); }, true, true},
+        {"maximum", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("250"); }, false, true},
+        {"frames", nothing, [](TabWindow& t) { probe(*t.w).ShowBBoxesCB->setChecked(false); }, true, true},
+        {"names", nothing, [](TabWindow& t) { probe(*t.w).ShowNamesCB->setChecked(true); }, true, true},
+        {"texts", nothing, [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); }, true, true},
+        {"cell font with names", [](TabWindow& t) { probe(*t.w).ShowNamesCB->setChecked(true); },
+         [](TabWindow& t) {
+             t.boxes.script_font(courier());
+             t.w->CellFontBtnClick();
+         },
+         true, true},
         {"cell font without names", nothing,
-         [](TabWindow& t) { t.boxes.script_font(courier()); t.w->CellFontBtnClick(); }, false, true},
-        {"text font with texts", [](TabWindow& t) { t.w->ShowTextCB->setChecked(true); },
-         [](TabWindow& t) { t.boxes.script_font(courier()); t.w->TextFontBtnClick(); }, true, true},
-        {"print font", [](TabWindow& t) { t.w->ShowTextCB->setChecked(true); },
-         [](TabWindow& t) { t.boxes.script_font(courier()); t.w->PrintFontBtnClick(); }, false, true},
-        {"font dialog cancelled", [](TabWindow& t) { t.w->ShowTextCB->setChecked(true); },
-         [](TabWindow& t) { t.boxes.script_font(std::nullopt); t.w->TextFontBtnClick(); }, false, false},
-        {"same maximum", nothing, [](TabWindow& t) { t.w->MaxPolyEdit->setText("0100"); }, false, false},
-        {"maximum not a number", nothing, [](TabWindow& t) { t.w->MaxPolyEdit->setText("12a"); }, false, false},
+         [](TabWindow& t) {
+             t.boxes.script_font(courier());
+             t.w->CellFontBtnClick();
+         },
+         false, true},
+        {"text font with texts", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+         [](TabWindow& t) {
+             t.boxes.script_font(courier());
+             t.w->TextFontBtnClick();
+         },
+         true, true},
+        {"print font", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+         [](TabWindow& t) {
+             t.boxes.script_font(courier());
+             t.w->PrintFontBtnClick();
+         },
+         false, true},
+        {"font dialog cancelled", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+         [](TabWindow& t) {
+             t.boxes.script_font(std::nullopt);
+             t.w->TextFontBtnClick();
+         },
+         false, false},
+        {"same maximum", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("0100"); }, false, false},
+        {"maximum not a number", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("12a"); }, false, false},
     };
     for (const Case& c : cases) {
         TabWindow t(std::string("prefs_edit_") + c.edit);
@@ -119,11 +140,11 @@ TEST(PreferencesWindow, FontsAndTheMaximumReachTheProject)
 {
     TabWindow t("prefs_store");
     TLayoutForm& w = *t.w;
-    w.MaxPolyEdit->setText("2500");
+    probe(w).MaxPolyEdit->setText("2500");
     EXPECT_EQ(settings_of(t).MaxPolySelect, 2500);
-    w.MaxPolyEdit->setText("");
+    probe(w).MaxPolyEdit->setText("");
     EXPECT_EQ(settings_of(t).MaxPolySelect, 2500); // kept; the field is not corrected
-    EXPECT_EQ(text_of(w.MaxPolyEdit), "");
+    EXPECT_EQ(text_of(probe(w).MaxPolyEdit), "");
     t.boxes.script_font(courier());
     w.PrintFontBtnClick();
     EXPECT_EQ(settings_of(t).PrintFont.face, "Courier");
@@ -139,19 +160,19 @@ TEST(PreferencesWindow, TwoWindowsOnOneCellDoNotUndoEachOthersEdits)
     auto second = quiet_window(t.top);
     second->drawing = &t.drawing;
     // Both loaded the same settings; each edits a different one.
-    t.w->ShowNamesCB->setChecked(true);
-    second->ShowTextCB->setChecked(true);
-    second->MaxPolyEdit->setText("7");
+    probe(*t.w).ShowNamesCB->setChecked(true);
+    probe(*second).ShowTextCB->setChecked(true);
+    probe(*second).MaxPolyEdit->setText("7");
     EXPECT_TRUE(settings_of(t).ShowInstName);
     EXPECT_TRUE(settings_of(t).ShowTexts);
     EXPECT_EQ(settings_of(t).MaxPolySelect, 7);
 
     // Showing the tab again shows the other window's values.
-    EXPECT_FALSE(t.w->ShowTextCB->isChecked());
+    EXPECT_FALSE(probe(*t.w).ShowTextCB->isChecked());
     t.w->TabSheet4Show();
-    EXPECT_TRUE(t.w->ShowTextCB->isChecked());
-    EXPECT_EQ(text_of(t.w->MaxPolyEdit), "7");
-    EXPECT_TRUE(t.w->TextFontBtn->isEnabled());
+    EXPECT_TRUE(probe(*t.w).ShowTextCB->isChecked());
+    EXPECT_EQ(text_of(probe(*t.w).MaxPolyEdit), "7");
+    EXPECT_TRUE(probe(*t.w).TextFontBtn->isEnabled());
 }
 
 TEST(PreferencesWindow, AWindowWithoutACellOnlyFillsTheAcceleration)
@@ -160,10 +181,10 @@ TEST(PreferencesWindow, AWindowWithoutACellOnlyFillsTheAcceleration)
     EXPECT_TRUE(w->loading_preferences);
     acceleration = 14;
     w->TabSheet4Show();
-    EXPECT_EQ(w->AccelerationBar->value(), 14);
-    EXPECT_EQ(w->AccelerationLabel->text().toStdString(), "14");
+    EXPECT_EQ(probe(*w).AccelerationBar->value(), 14);
+    EXPECT_EQ(probe(*w).AccelerationLabel->text().toStdString(), "14");
     EXPECT_TRUE(w->loading_preferences);
-    w->ShowNamesCB->setChecked(true);
+    probe(*w).ShowNamesCB->setChecked(true);
     EXPECT_FALSE(w->StoreCellPreferences(PreferenceEdit::ShowInstName));
-    w->AccelerationBar->setValue(10);
+    probe(*w).AccelerationBar->setValue(10);
 }

@@ -5,8 +5,8 @@
 // its text read with pdftotext (both skipped when absent).
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include "layout_window/print_dialog_form.h"
 #include "layout_window/print_plan.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
@@ -73,9 +74,9 @@ struct PrintWindow : TabWindow {
     // A tag typed into the Tags tab at (2000, 3000).
     void add_tag(const char* name)
     {
-        w->XTagEdit->setText("2000");
-        w->YTagEdit->setText("3000");
-        w->NameEdit->setText(name);
+        probe(*w).XTagEdit->setText("2000");
+        probe(*w).YTagEdit->setText("3000");
+        probe(*w).NameEdit->setText(name);
         w->AddTagBtnClick();
     }
 
@@ -197,7 +198,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 {
     PrintWindow p("print_no_tags");
     p.add_tag("hidden_tag");
-    p.w->TagDontRB->setChecked(true);
+    probe(*p.w).TagDontRB->setChecked(true);
     p.print(true);
     ASSERT_TRUE(std::filesystem::exists(p.pdf));
     if (!have("pdftotext"))
@@ -210,7 +211,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 TEST(Printing, PrinterResolutionDrawsTheCellAnewBandByBand)
 {
     PrintWindow p("print_bands");
-    p.w->ShowTextCB->setChecked(true);
+    probe(*p.w).ShowTextCB->setChecked(true);
     p.drawing.layer_calls.clear();
     p.drawing.text_calls.clear();
     p.print(false);
@@ -267,7 +268,7 @@ TEST(Printing, AFailureAbortsTheDocumentAndIsLogged)
 TEST(Printing, AWindowWithoutAreaIsRefused)
 {
     PrintWindow p("print_empty");
-    p.w->LayoutBox->resize(0, 0);
+    probe(*p.w).LayoutBox->resize(0, 0);
     ASSERT_EQ(p.w->BoxSize(), Point(0, 0));
     p.boxes.script_print(1);
     p.w->PrintBtnClick();
@@ -282,10 +283,10 @@ TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
     TLayoutForm& w = *t.w;
     t.drawing.colours[2] = platform::clRed;
     w.layer_stack.at(2).visible_box->setChecked(false);
-    w.ShowTextCB->setChecked(true);
+    probe(w).ShowTextCB->setChecked(true);
     const int saved = acceleration;
     acceleration = 2;
-    const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100);
+    const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100, w.ReadRenderRequest());
     acceleration = saved;
     // Batches {1, 2} and {3}; the second has no visible tile, so no layer
     // call, but its texts are still asked for, in the print font.

@@ -11,9 +11,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "layout_window/color_box.h"
 #include "rc_extraction/ext_parameters.h"
 #include "rc_extraction/rc_readout.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/rc_extraction/rc_example.h"
 #include "tests/support/shared_files.h"
@@ -67,11 +67,11 @@ std::string in_user_locale(std::string number)
 // Pixels of the window's overlay bitmap that are not white.
 int drawn_pixels(TLayoutForm& w, platform::TColor only = 0xFFFFFFFF)
 {
-    platform::TCanvas* canvas = w.overlay_bitmap->Canvas();
+    platform::TCanvas* canvas = w.rc_state.overlay_bitmap->Canvas();
     canvas->EndPaint();
     int n = 0;
-    for (int y = 0; y < w.overlay_bitmap->Height(); ++y)
-        for (int x = 0; x < w.overlay_bitmap->Width(); ++x) {
+    for (int y = 0; y < w.rc_state.overlay_bitmap->Height(); ++y)
+        for (int x = 0; x < w.rc_state.overlay_bitmap->Width(); ++x) {
             const platform::TColor c = canvas->Pixel(x, y) & 0xFFFFFF;
             n += only == 0xFFFFFFFF ? c != platform::clWhite : c == only;
         }
@@ -105,12 +105,12 @@ struct RcWindow {
     void open_text(const std::string& bytes) { open(dir.write("parasitics.dspf", bytes).string()); }
 
     // A user's tick in the nets list.
-    void tick(int row) { window->NetsLB->item(row)->setCheckState(Qt::Checked); }
+    void tick(int row) { probe(*window).NetsLB->item(row)->setCheckState(Qt::Checked); }
 
     // Moves the mouse over the view with the RC tab (or `page`) shown.
     void hover(int x, int y, QWidget* page = nullptr)
     {
-        window->PageControl1->setCurrentWidget(page ? page : window->ExtractionSheet);
+        probe(*window).PageControl1->setCurrentWidget(page ? page : probe(*window).ExtractionSheet);
         window->LayoutBoxMouseMove({}, x, y);
     }
 
@@ -125,16 +125,18 @@ TEST(RcTab, ANewWindowHasNoDocumentEmptyListsAndAnEnabledUncheckedFilter)
 {
     RcWindow rc;
     TLayoutForm& w = *rc.window;
-    EXPECT_EQ(w.dspf, nullptr);
-    EXPECT_EQ(w.NetsLB->count(), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
-    EXPECT_TRUE(w.couplingCaps.empty());
-    EXPECT_TRUE(w.resistors.empty());
-    EXPECT_FALSE(w.CFilterCB->isChecked());
-    EXPECT_TRUE(w.CFilterCB->isEnabled());
-    EXPECT_EQ(w.CFilterEdit->text().toStdString(), "0");
-    EXPECT_EQ(w.PageControl1->tabText(w.PageControl1->indexOf(w.ExtractionSheet)).toStdString(), "RC Extraction");
-    EXPECT_EQ(w.ScrollBox3->parentWidget()->parentWidget(), w.PageControl1->currentWidget()->parentWidget())
+    EXPECT_EQ(w.rc_state.dspf, nullptr);
+    EXPECT_EQ(probe(w).NetsLB->count(), 0);
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.couplingCaps.empty());
+    EXPECT_TRUE(w.rc_state.resistors.empty());
+    EXPECT_FALSE(probe(w).CFilterCB->isChecked());
+    EXPECT_TRUE(probe(w).CFilterCB->isEnabled());
+    EXPECT_EQ(probe(w).CFilterEdit->text().toStdString(), "0");
+    EXPECT_EQ(probe(w).PageControl1->tabText(probe(w).PageControl1->indexOf(probe(w).ExtractionSheet)).toStdString(),
+              "RC Extraction");
+    EXPECT_EQ(probe(w).ScrollBox3->parentWidget()->parentWidget(),
+              probe(w).PageControl1->currentWidget()->parentWidget())
         << "the scroll box sits on a page of the info pane";
 }
 
@@ -157,49 +159,49 @@ TEST(RcTab, ControlsCarryTheirCaptionsHintsAndStartingState)
         return {};
     };
     const Row rows[] = {
-        {w.BitBtn1, "   Run RC-Extractor", "run external extractor tool"},
-        {w.Label4, "DSPF File:", ""},
-        {w.DspfFileName, "", "dspf file name"},
-        {w.DsfpOpenSB, "", "open dspf file"},
-        {w.ShowRsCB, "Show R's", ""},
-        {w.RColorBox, "", "select color"},
-        {w.ShowGndCsCB, "Show ground C's", ""},
-        {w.GndCColorBox, "", "select color"},
-        {w.ShowCouplingCB, "Show coupling C's", ""},
-        {w.CColorBox, "", "select color"},
-        {w.CFilterCB, "C filter: min cap", "turn on C filter"},
-        {w.CFilterEdit, "0", "min cap to show"},
-        {w.NetsLabel, "Nets", ""},
-        {w.NetsCheckAllSB, "", "Check all"},
-        {w.NetsUncheckAllSB, "", "Uncheck all"},
-        {w.NetsLB, "", "select nets to show"},
-        {w.Label26, "Resistor:", "resitor pointed by mouse"},
-        {w.ResLabel, "", ""},
-        {w.Label29, "Capacitor:", "capacitor pointed by mouse"},
-        {w.CapLabel, "", ""},
-        {w.ErrLabel, "Dspf parsing error:", ""},
-        {w.ErrLabel1, "", ""},
-        {w.ErrLabel2, "", ""},
+        {probe(w).BitBtn1, "   Run RC-Extractor", "run external extractor tool"},
+        {probe(w).Label4, "DSPF File:", ""},
+        {probe(w).DspfFileName, "", "dspf file name"},
+        {probe(w).DsfpOpenSB, "", "open dspf file"},
+        {probe(w).ShowRsCB, "Show R's", ""},
+        {probe(w).RColorBox, "", "select color"},
+        {probe(w).ShowGndCsCB, "Show ground C's", ""},
+        {probe(w).GndCColorBox, "", "select color"},
+        {probe(w).ShowCouplingCB, "Show coupling C's", ""},
+        {probe(w).CColorBox, "", "select color"},
+        {probe(w).CFilterCB, "C filter: min cap", "turn on C filter"},
+        {probe(w).CFilterEdit, "0", "min cap to show"},
+        {probe(w).NetsLabel, "Nets", ""},
+        {probe(w).NetsCheckAllSB, "", "Check all"},
+        {probe(w).NetsUncheckAllSB, "", "Uncheck all"},
+        {probe(w).NetsLB, "", "select nets to show"},
+        {probe(w).Label26, "Resistor:", "resitor pointed by mouse"},
+        {probe(w).ResLabel, "", ""},
+        {probe(w).Label29, "Capacitor:", "capacitor pointed by mouse"},
+        {probe(w).CapLabel, "", ""},
+        {probe(w).ErrLabel, "Dspf parsing error:", ""},
+        {probe(w).ErrLabel1, "", ""},
+        {probe(w).ErrLabel2, "", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption + "/" + r.hint);
         ASSERT_NE(r.control, nullptr);
-        EXPECT_TRUE(w.ExtractionSheet->isAncestorOf(r.control));
+        EXPECT_TRUE(probe(w).ExtractionSheet->isAncestorOf(r.control));
         EXPECT_EQ(caption(r.control), r.caption);
         EXPECT_EQ(r.control->toolTip().toStdString(), r.hint);
         EXPECT_TRUE(r.control->isEnabled());
     }
-    for (QCheckBox* b : {w.ShowRsCB, w.ShowGndCsCB, w.ShowCouplingCB, w.CFilterCB})
+    for (QCheckBox* b : {probe(w).ShowRsCB, probe(w).ShowGndCsCB, probe(w).ShowCouplingCB, probe(w).CFilterCB})
         EXPECT_FALSE(b->isChecked());
-    EXPECT_TRUE(w.DspfFileName->isReadOnly());
-    EXPECT_EQ(w.RColorBox->Selected(), platform::clRed);
-    EXPECT_EQ(w.GndCColorBox->Selected(), platform::clBlue);
-    EXPECT_EQ(w.CColorBox->Selected(), platform::clBlue);
-    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+    EXPECT_TRUE(probe(w).DspfFileName->isReadOnly());
+    EXPECT_EQ(probe(w).RColorBox->Selected(), platform::clRed);
+    EXPECT_EQ(probe(w).GndCColorBox->Selected(), platform::clBlue);
+    EXPECT_EQ(probe(w).CColorBox->Selected(), platform::clBlue);
+    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
         EXPECT_TRUE(l->isHidden());
-    EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_TRUE(w.ScrollBox10->isAncestorOf(w.ErrLabel1));
-    EXPECT_TRUE(w.ScrollBox10->isAncestorOf(w.ErrLabel2));
+    EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(probe(w).ScrollBox10->isAncestorOf(probe(w).ErrLabel1));
+    EXPECT_TRUE(probe(w).ScrollBox10->isAncestorOf(probe(w).ErrLabel2));
 }
 
 TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
@@ -213,19 +215,18 @@ TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Select DSPF file");
     EXPECT_EQ(requests[0].filter, "DSPF files (*.dspf)|*.dspf|All files (*)|*");
-    EXPECT_EQ(w.FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
+    EXPECT_EQ(probe(w).FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
 
-    EXPECT_EQ(w.DspfFileName->text().toStdString(), path);
-    ASSERT_NE(w.dspf, nullptr);
-    EXPECT_EQ(items(w.NetsLB),
-              (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
-                                        "out (" + in_user_locale("2.1E-15") + ")"}));
-    EXPECT_EQ(checked_items(w.NetsLB), 0);
-    const DspfCell* cell = w.dspf->find_cell("inv_x1");
+    EXPECT_EQ(probe(w).DspfFileName->text().toStdString(), path);
+    ASSERT_NE(w.rc_state.dspf, nullptr);
+    EXPECT_EQ(items(probe(w).NetsLB), (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
+                                                                "out (" + in_user_locale("2.1E-15") + ")"}));
+    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
+    const DspfCell* cell = w.rc_state.dspf->find_cell("inv_x1");
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(w.NetOfItem(0), &cell->nets[0]);
     EXPECT_EQ(w.NetOfItem(1), &cell->nets[1]);
-    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
         EXPECT_TRUE(l->isHidden());
     EXPECT_EQ(drawn_pixels(w), 0) << "nothing is checked yet";
     EXPECT_TRUE(w.compose_needed);
@@ -236,11 +237,11 @@ TEST(RcTab, ACancelledDialogChangesNothing)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    const Dspf* before = w.dspf.get();
+    const Dspf* before = w.rc_state.dspf.get();
     rc.boxes.script_files({});
     w.DsfpOpenSBClick();
-    EXPECT_EQ(w.dspf.get(), before);
-    EXPECT_EQ(w.NetsLB->count(), 2);
+    EXPECT_EQ(w.rc_state.dspf.get(), before);
+    EXPECT_EQ(probe(w).NetsLB->count(), 2);
 }
 
 TEST(RcTab, TickingNetsDrawsMarkersOnThePicture)
@@ -277,28 +278,28 @@ TEST(RcTab, ShowBoxesAndColourBoxesRedrawTheSymbols)
     rc.open_text(TD::test::rc_example_text);
     rc.tick(0);
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
-    w.ShowRsCB->setChecked(true);
+    probe(w).ShowRsCB->setChecked(true);
     EXPECT_GT(drawn_pixels(w, platform::clRed), 0);
-    ASSERT_EQ(w.resistors.size(), 4u); // R1..R4
-    EXPECT_EQ(w.resistors[0].res->name, "1");
+    ASSERT_EQ(w.rc_state.resistors.size(), 4u); // R1..R4
+    EXPECT_EQ(w.rc_state.resistors[0].res->name, "1");
 
-    w.RColorBox->SetSelected(platform::clGreen);
+    probe(w).RColorBox->SetSelected(platform::clGreen);
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
     EXPECT_GT(drawn_pixels(w, platform::clGreen), 0);
 
-    w.ShowGndCsCB->setChecked(true);
-    ASSERT_EQ(w.groundCaps.size(), 1u); // C1
+    probe(w).ShowGndCsCB->setChecked(true);
+    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u); // C1
     EXPECT_GT(drawn_pixels(w, platform::clBlue), 0);
-    w.ShowCouplingCB->setChecked(true);
-    EXPECT_EQ(w.couplingCaps.size(), 1u); // C2
+    probe(w).ShowCouplingCB->setChecked(true);
+    EXPECT_EQ(w.rc_state.couplingCaps.size(), 1u); // C2
 
     rc.tick(1);
-    EXPECT_EQ(w.groundCaps.size(), 2u);   // C1, C4
-    EXPECT_EQ(w.couplingCaps.size(), 2u); // C2, C3
-    EXPECT_EQ(w.resistors.size(), 6u);    // and R5, R7
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);   // C1, C4
+    EXPECT_EQ(w.rc_state.couplingCaps.size(), 2u); // C2, C3
+    EXPECT_EQ(w.rc_state.resistors.size(), 6u);    // and R5, R7
 
-    w.ShowRsCB->setChecked(false);
-    EXPECT_TRUE(w.resistors.empty());
+    probe(w).ShowRsCB->setChecked(false);
+    EXPECT_TRUE(w.rc_state.resistors.empty());
     EXPECT_EQ(drawn_pixels(w, platform::clGreen), 0);
 }
 
@@ -307,19 +308,19 @@ TEST(RcTab, CheckAllAndUncheckAllSetEveryItemAndRedrawOnce)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    w.ShowGndCsCB->setChecked(true);
+    probe(w).ShowGndCsCB->setChecked(true);
     int item_events = 0;
-    QObject::connect(w.NetsLB, &QListWidget::itemChanged, [&] { ++item_events; });
+    QObject::connect(probe(w).NetsLB, &QListWidget::itemChanged, [&] { ++item_events; });
 
     w.NetsCheckAllSBClick();
-    EXPECT_EQ(checked_items(w.NetsLB), 2);
+    EXPECT_EQ(checked_items(probe(w).NetsLB), 2);
     EXPECT_EQ(item_events, 0) << "checking from code raises no per-item redraw";
-    EXPECT_EQ(w.groundCaps.size(), 2u);
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
 
     w.NetsUncheckAllSBClick();
-    EXPECT_EQ(checked_items(w.NetsLB), 0);
+    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
     EXPECT_EQ(item_events, 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -329,35 +330,35 @@ TEST(RcTab, HoveringReadsTheResistorAndCapacitorUnderTheMouse)
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
     rc.tick(0);
-    w.ShowRsCB->setChecked(true);
-    w.ShowGndCsCB->setChecked(true);
+    probe(w).ShowRsCB->setChecked(true);
+    probe(w).ShowGndCsCB->setChecked(true);
 
     // R1's box is (26, 236)-(34, 244), C1's (48, 293)-(56, 301).
     rc.hover(30, 240);
-    EXPECT_EQ(text(w.ResLabel), "R1=" + in_user_locale("12.5") + " [in, in:1] 1#2 in");
-    EXPECT_EQ(text(w.CapLabel), "");
+    EXPECT_EQ(text(probe(w).ResLabel), "R1=" + in_user_locale("12.5") + " [in, in:1] 1#2 in");
+    EXPECT_EQ(text(probe(w).CapLabel), "");
     rc.hover(50, 295);
-    EXPECT_EQ(text(w.CapLabel), "C1=3E-16 [in:1, gnd]");
-    EXPECT_EQ(text(w.ResLabel), "");
+    EXPECT_EQ(text(probe(w).CapLabel), "C1=3E-16 [in:1, gnd]");
+    EXPECT_EQ(text(probe(w).ResLabel), "");
     rc.hover(56, 301);
-    EXPECT_EQ(text(w.CapLabel), "") << "boxes are half-open";
+    EXPECT_EQ(text(probe(w).CapLabel), "") << "boxes are half-open";
 
     // Another tab shown: both labels keep what they read.
     rc.hover(50, 295);
-    rc.hover(30, 240, w.TabSheet2);
-    EXPECT_EQ(text(w.CapLabel), "C1=3E-16 [in:1, gnd]");
+    rc.hover(30, 240, probe(w).TabSheet2);
+    EXPECT_EQ(text(probe(w).CapLabel), "C1=3E-16 [in:1, gnd]");
 
     // A kind not shown is not searched.
-    w.ShowGndCsCB->setChecked(false);
+    probe(w).ShowGndCsCB->setChecked(false);
     rc.hover(50, 295);
-    EXPECT_EQ(text(w.CapLabel), "");
+    EXPECT_EQ(text(probe(w).CapLabel), "");
 }
 
 TEST(RcTab, TheFilterTextTurnsRedAndDisablesTheBoxUntilItConverts)
 {
     RcWindow rc;
     TLayoutForm& w = *rc.window;
-    const QColor normal = w.CFilterEdit->palette().color(QPalette::Text);
+    const QColor normal = probe(w).CFilterEdit->palette().color(QPalette::Text);
     ASSERT_NE(normal, QColor(Qt::red));
     struct Row {
         const char* text;
@@ -366,10 +367,10 @@ TEST(RcTab, TheFilterTextTurnsRedAndDisablesTheBoxUntilItConverts)
     const Row rows[] = {{"1f", false}, {"", false}, {"1e-15", true}, {" 2E-16 ", true}, {"abc", false}, {"0", true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        w.CFilterEdit->setText(QString::fromUtf8(r.text));
-        EXPECT_EQ(w.CFilterEdit->palette().color(QPalette::Text), r.valid ? normal : QColor(Qt::red));
-        EXPECT_EQ(w.CFilterCB->isEnabled(), r.valid);
-        EXPECT_FALSE(w.CFilterCB->isChecked());
+        probe(w).CFilterEdit->setText(QString::fromUtf8(r.text));
+        EXPECT_EQ(probe(w).CFilterEdit->palette().color(QPalette::Text), r.valid ? normal : QColor(Qt::red));
+        EXPECT_EQ(probe(w).CFilterCB->isEnabled(), r.valid);
+        EXPECT_FALSE(probe(w).CFilterCB->isChecked());
     }
 }
 
@@ -379,22 +380,22 @@ TEST(RcTab, ANewMinimumTakesEffectWhenTheFilterIsTickedAgain)
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
     w.NetsCheckAllSBClick();
-    w.ShowGndCsCB->setChecked(true); // C1 0.3 fF, C4 0.5 fF
-    w.CFilterEdit->setText("4e-16");
-    EXPECT_EQ(w.groundCaps.size(), 2u) << "typing alone does not filter";
-    w.CFilterCB->setChecked(true);
-    ASSERT_EQ(w.groundCaps.size(), 1u);
-    EXPECT_EQ(w.groundCaps[0].cap->name, "4");
+    probe(w).ShowGndCsCB->setChecked(true); // C1 0.3 fF, C4 0.5 fF
+    probe(w).CFilterEdit->setText("4e-16");
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u) << "typing alone does not filter";
+    probe(w).CFilterCB->setChecked(true);
+    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u);
+    EXPECT_EQ(w.rc_state.groundCaps[0].cap->name, "4");
 
     // Editing while the filter is on turns it off and redraws without it.
-    w.CFilterEdit->setText("1e-15");
-    EXPECT_FALSE(w.CFilterCB->isChecked());
-    EXPECT_EQ(w.groundCaps.size(), 2u);
-    w.CFilterCB->setChecked(true);
-    EXPECT_TRUE(w.groundCaps.empty());
-    EXPECT_EQ(w.resistors.size(), 0u);
-    w.ShowRsCB->setChecked(true);
-    EXPECT_EQ(w.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
+    probe(w).CFilterEdit->setText("1e-15");
+    EXPECT_FALSE(probe(w).CFilterCB->isChecked());
+    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
+    probe(w).CFilterCB->setChecked(true);
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_EQ(w.rc_state.resistors.size(), 0u);
+    probe(w).ShowRsCB->setChecked(true);
+    EXPECT_EQ(w.rc_state.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
 }
 
 TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
@@ -417,36 +418,38 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_NE(w.dspf, nullptr);
-        ASSERT_TRUE(w.dspf->has_error());
-        EXPECT_FALSE(w.ErrLabel->isHidden());
-        EXPECT_EQ(text(w.ErrLabel), "Dspf parsing error:");
-        EXPECT_FALSE(w.ErrLabel1->isHidden());
-        EXPECT_FALSE(w.ErrLabel2->isHidden());
-        EXPECT_EQ(text(w.ErrLabel1), w.dspf->error_before);
-        EXPECT_EQ(text(w.ErrLabel2), w.dspf->error_from);
+        ASSERT_NE(w.rc_state.dspf, nullptr);
+        ASSERT_TRUE(w.rc_state.dspf->has_error());
+        EXPECT_FALSE(probe(w).ErrLabel->isHidden());
+        EXPECT_EQ(text(probe(w).ErrLabel), "Dspf parsing error:");
+        EXPECT_FALSE(probe(w).ErrLabel1->isHidden());
+        EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
+        EXPECT_EQ(text(probe(w).ErrLabel1), w.rc_state.dspf->error_before);
+        EXPECT_EQ(text(probe(w).ErrLabel2), w.rc_state.dspf->error_from);
         // The file's bytes are shown as they are, never read as markup.
-        EXPECT_EQ(w.ErrLabel1->textFormat(), Qt::PlainText);
-        EXPECT_EQ(w.ErrLabel2->textFormat(), Qt::PlainText);
-        EXPECT_EQ(w.ErrLabel2->y(), w.ErrLabel1->y() + w.ErrLabel1->height());
-        EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
-        EXPECT_EQ(w.NetsLB->count(), static_cast<int>(c.nets));
+        EXPECT_EQ(probe(w).ErrLabel1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(probe(w).ErrLabel2->textFormat(), Qt::PlainText);
+        EXPECT_EQ(probe(w).ErrLabel2->y(), probe(w).ErrLabel1->y() + probe(w).ErrLabel1->height());
+        EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(probe(w).NetsLB->count(), static_cast<int>(c.nets));
     }
     {
         RcWindow rc;
         rc.open_text(cases[0].bytes);
-        EXPECT_EQ(text(rc.window->ErrLabel1), "");
-        EXPECT_EQ(text(rc.window->ErrLabel2), cases[0].bytes.substr(0, 160));
+        EXPECT_EQ(text(probe(*rc.window).ErrLabel1), "");
+        EXPECT_EQ(text(probe(*rc.window).ErrLabel2), cases[0].bytes.substr(0, 160));
     }
     {
         RcWindow rc;
         rc.open_text(broken);
-        EXPECT_TRUE(text(rc.window->ErrLabel1).ends_with("R4 gnd M2:G 3\n")) << text(rc.window->ErrLabel1);
-        EXPECT_TRUE(text(rc.window->ErrLabel2).starts_with("Q5 M1:G")) << text(rc.window->ErrLabel2);
+        EXPECT_TRUE(text(probe(*rc.window).ErrLabel1).ends_with("R4 gnd M2:G 3\n"))
+            << text(probe(*rc.window).ErrLabel1);
+        EXPECT_TRUE(text(probe(*rc.window).ErrLabel2).starts_with("Q5 M1:G")) << text(probe(*rc.window).ErrLabel2);
         // Subcircuits read before the stop are listed when named like the cell.
         RcWindow other("OK_CELL");
         other.open_text(broken);
-        EXPECT_EQ(items(other.window->NetsLB), (std::vector<std::string>{"a (" + in_user_locale("1E-15") + ")"}));
+        EXPECT_EQ(items(probe(*other.window).NetsLB),
+                  (std::vector<std::string>{"a (" + in_user_locale("1E-15") + ")"}));
     }
 }
 
@@ -455,16 +458,16 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open((rc.dir.path() / "missing.dspf").string());
-    ASSERT_NE(w.dspf, nullptr);
-    EXPECT_TRUE(w.dspf->cells.empty());
-    EXPECT_FALSE(w.ErrLabel->isHidden());
-    EXPECT_EQ(text(w.ErrLabel1), "");
-    EXPECT_EQ(text(w.ErrLabel2), Dspf::unreadable_file);
-    EXPECT_EQ(w.NetsLB->count(), 0);
+    ASSERT_NE(w.rc_state.dspf, nullptr);
+    EXPECT_TRUE(w.rc_state.dspf->cells.empty());
+    EXPECT_FALSE(probe(w).ErrLabel->isHidden());
+    EXPECT_EQ(text(probe(w).ErrLabel1), "");
+    EXPECT_EQ(text(probe(w).ErrLabel2), Dspf::unreadable_file);
+    EXPECT_EQ(probe(w).NetsLB->count(), 0);
 
     // A good file afterwards hides the error area again.
     rc.open_text(TD::test::rc_example_text);
-    for (QLabel* l : {w.ErrLabel, w.ErrLabel1, w.ErrLabel2})
+    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
         EXPECT_TRUE(l->isHidden());
 }
 
@@ -473,16 +476,16 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    w.ShowGndCsCB->setChecked(true);
+    probe(w).ShowGndCsCB->setChecked(true);
     w.NetsCheckAllSBClick();
-    ASSERT_FALSE(w.groundCaps.empty());
+    ASSERT_FALSE(w.rc_state.groundCaps.empty());
     ASSERT_GT(drawn_pixels(w), 0);
 
     // The same file again: a new document, a new list, no check marks.
     rc.open_text(TD::test::rc_example_text);
-    EXPECT_EQ(w.NetsLB->count(), 2);
-    EXPECT_EQ(checked_items(w.NetsLB), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_EQ(probe(w).NetsLB->count(), 2);
+    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 
     // A file without a subcircuit of the cell's name: empty list, and the
@@ -492,9 +495,9 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     std::string other = TD::test::rc_example_text;
     other.replace(other.find(".SUBCKT inv_x1"), 14, ".SUBCKT nand_x1");
     rc.open_text(other);
-    EXPECT_FALSE(w.dspf->has_error());
-    EXPECT_EQ(w.NetsLB->count(), 0);
-    EXPECT_TRUE(w.groundCaps.empty());
+    EXPECT_FALSE(w.rc_state.dspf->has_error());
+    EXPECT_EQ(probe(w).NetsLB->count(), 0);
+    EXPECT_TRUE(w.rc_state.groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -518,20 +521,20 @@ TEST(RcTab, AFileWithNothingForTheCellSaysWhatItHasInTheRedLabel)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_FALSE(w.dspf->has_error()) << w.dspf->error_from;
-        EXPECT_EQ(w.NetsLB->count(), 0);
-        EXPECT_FALSE(w.ErrLabel2->isHidden());
-        EXPECT_EQ(text(w.ErrLabel2), c.said);
-        EXPECT_EQ(w.ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        ASSERT_FALSE(w.rc_state.dspf->has_error()) << w.rc_state.dspf->error_from;
+        EXPECT_EQ(probe(w).NetsLB->count(), 0);
+        EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
+        EXPECT_EQ(text(probe(w).ErrLabel2), c.said);
+        EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
         // Not a parse error: the heading and the excerpt before stay hidden.
-        EXPECT_TRUE(w.ErrLabel->isHidden());
-        EXPECT_TRUE(w.ErrLabel1->isHidden());
-        EXPECT_GE(w.ScrollBox10->widget()->width(), w.ErrLabel2->width());
+        EXPECT_TRUE(probe(w).ErrLabel->isHidden());
+        EXPECT_TRUE(probe(w).ErrLabel1->isHidden());
+        EXPECT_GE(probe(w).ScrollBox10->widget()->width(), probe(w).ErrLabel2->width());
 
         // The cell's own file afterwards clears the line.
         rc.open_text(TD::test::rc_example_text);
-        EXPECT_TRUE(w.ErrLabel2->isHidden());
-        EXPECT_EQ(w.NetsLB->count(), 2);
+        EXPECT_TRUE(probe(w).ErrLabel2->isHidden());
+        EXPECT_EQ(probe(w).NetsLB->count(), 2);
     }
 }
 
@@ -539,15 +542,15 @@ TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
 {
     RcWindow upper("INV_X1");
     upper.open_text(TD::test::rc_example_text);
-    EXPECT_EQ(upper.window->NetsLB->count(), 2);
+    EXPECT_EQ(probe(*upper.window).NetsLB->count(), 2);
 
     RcWindow rc("empty_cell");
     std::string empty = TD::test::rc_example_text;
     empty.replace(empty.find(".SUBCKT"), std::string::npos, ".SUBCKT empty_cell a\n*|GROUND_NET gnd\n.ENDS\n.END\n");
     rc.open_text(empty);
-    ASSERT_FALSE(rc.window->dspf->has_error()) << rc.window->dspf->error_from;
-    EXPECT_EQ(rc.window->NetsLB->count(), 0);
-    EXPECT_TRUE(rc.window->overlay_bitmap.get() != nullptr);
+    ASSERT_FALSE(rc.window->rc_state.dspf->has_error()) << rc.window->rc_state.dspf->error_from;
+    EXPECT_EQ(probe(*rc.window).NetsLB->count(), 0);
+    EXPECT_TRUE(rc.window->rc_state.overlay_bitmap.get() != nullptr);
 }
 
 TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
@@ -559,12 +562,12 @@ TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
     boxes.script_files({dir.write("inv.dspf", TD::test::rc_example_text).string()});
     w->DsfpOpenSBClick();
     reset_dspf_header();
-    ASSERT_NE(w->dspf, nullptr);
-    EXPECT_FALSE(w->dspf->has_error());
-    EXPECT_EQ(w->NetsLB->count(), 0);
-    ASSERT_NE(w->overlay_bitmap.get(), nullptr);
+    ASSERT_NE(w->rc_state.dspf, nullptr);
+    EXPECT_FALSE(w->rc_state.dspf->has_error());
+    EXPECT_EQ(probe(*w).NetsLB->count(), 0);
+    ASSERT_NE(w->rc_state.overlay_bitmap.get(), nullptr);
     EXPECT_EQ(drawn_pixels(*w), 0);
-    EXPECT_TRUE(w->groundCaps.empty() && w->couplingCaps.empty() && w->resistors.empty());
+    EXPECT_TRUE(w->rc_state.groundCaps.empty() && w->rc_state.couplingCaps.empty() && w->rc_state.resistors.empty());
 }
 
 TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
@@ -580,7 +583,7 @@ TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
     });
     // Should the close go astray, the test still ends (and fails).
     QTimer::singleShot(20000, &form, [&] { form.done(platform::mrCancel); });
-    rc.window->BitBtn1->click();
+    probe(*rc.window).BitBtn1->click();
     ExtForm = previous;
     EXPECT_TRUE(shown_modal);
     EXPECT_FALSE(form.isVisible());
@@ -615,15 +618,15 @@ TEST_P(RcTabRealFiles, AWindowOnACellNamedLikeTheSubcircuitListsAllItsNets)
     for (const DspfNet& net : subckt.nets)
         expected.push_back(net_item_text(net));
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(items(rc.window->NetsLB), expected);
-    EXPECT_TRUE(rc.window->ErrLabel->isHidden());
+    EXPECT_EQ(items(probe(*rc.window).NetsLB), expected);
+    EXPECT_TRUE(probe(*rc.window).ErrLabel->isHidden());
 
     // Every net ticked draws without a fault.
-    rc.window->ShowRsCB->setChecked(true);
-    rc.window->ShowGndCsCB->setChecked(true);
-    rc.window->ShowCouplingCB->setChecked(true);
+    probe(*rc.window).ShowRsCB->setChecked(true);
+    probe(*rc.window).ShowGndCsCB->setChecked(true);
+    probe(*rc.window).ShowCouplingCB->setChecked(true);
     rc.window->NetsCheckAllSBClick();
-    EXPECT_EQ(checked_items(rc.window->NetsLB), static_cast<int>(expected.size()));
+    EXPECT_EQ(checked_items(probe(*rc.window).NetsLB), static_cast<int>(expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, RcTabRealFiles,

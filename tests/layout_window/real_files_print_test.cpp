@@ -11,6 +11,7 @@
 #include "layout_window/print_dialog_form.h"
 #include "layout_window/print_plan.h"
 #include "platform/message_box.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
@@ -74,8 +75,8 @@ TEST(RealFilesPrint, Ram128PrintsAtBothResolutions)
     add_to_project(file);
     std::unique_ptr<TLayoutForm> w(open_layout_window(nullptr, file, top->cell.name));
     ASSERT_NE(w, nullptr);
-    w->DrawTimer.SetEnabled(false);
-    w->BlinkTimer.SetEnabled(false);
+    probe(*w).DrawTimer.SetEnabled(false);
+    probe(*w).BlinkTimer.SetEnabled(false);
     w->FlatAllBtnClick();
     w->DrawTimerTimer();
 
@@ -93,12 +94,12 @@ TEST(RealFilesPrint, Ram128PrintsAtBothResolutions)
         boxes.script_print(1);
         accept_print_parameters_when_shown();
         w->PrintBtnClick();
-        ASSERT_TRUE(std::filesystem::exists(pdf)) << w->MessageMemo->toPlainText().toStdString();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << probe(*w).MessageMemo->toPlainText().toStdString();
         const auto layout = print_layout({printer.width(), printer.height()}, w->BoxSize());
         ASSERT_TRUE(layout);
         EXPECT_GT(drawn_share(pdf, *layout, resolution), 0.05) << pdf;
     }
-    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString().find("failed"), std::string::npos);
+    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString().find("failed"), std::string::npos);
     w.reset();
     remove_file(path.string());
 }

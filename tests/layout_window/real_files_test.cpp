@@ -2,6 +2,7 @@
 // is absent): opened as the project manager opens them.
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -22,10 +23,10 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     add_to_project(file);
     TLayoutForm* w = open_layout_window(nullptr, file, top->cell.name);
     ASSERT_NE(w, nullptr);
-    w->DrawTimer.SetEnabled(false);
-    w->BlinkTimer.SetEnabled(false);
+    probe(*w).DrawTimer.SetEnabled(false);
+    probe(*w).BlinkTimer.SetEnabled(false);
     EXPECT_EQ(w->windowTitle().toStdString(), top->cell.name + "@" + path.string());
-    EXPECT_EQ(w->MaxHierDepth->text().toStdString(), "of " + std::to_string(top->cell.depth()));
+    EXPECT_EQ(probe(*w).MaxHierDepth->text().toStdString(), "of " + std::to_string(top->cell.depth()));
     EXPECT_GT(top->cell.depth(), 0u);
     // Fitted to the paint box as the shown window has it.
     const Point shown_box = w->BoxSize();
@@ -43,7 +44,7 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     // One tick renders and composes something other than white.
     w->FlatAllBtnClick();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "");
+    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "");
     const QImage picture = picture_of(*w);
     int drawn = 0;
     for (int y = 0; y < picture.height(); y += 4)

@@ -3,6 +3,7 @@
 // blinking, the status texts and the failure lines of the draw timer.
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -41,8 +42,8 @@ public:
     }
 
     std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned depth, int fill_mode,
-                                                 bool auto_mode) override
+                                                 const LayerSet& layers, unsigned depth,
+                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
     {
         if (fail)
             throw 7;
@@ -104,7 +105,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
     auto& w = window.w;
     auto& fake = window.fake;
     ASSERT_EQ(w->layer_stack.size(), 23u);
-    w->ShowTextCB->setChecked(true);
+    probe(*w).ShowTextCB->setChecked(true);
     w->DrawTimerTimer();
     ASSERT_EQ(fake.layer_calls.size(), 3u);
     EXPECT_EQ(fake.layer_calls[0].second.size(), 10u);
@@ -132,11 +133,11 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     FakeDrawnWindow one("arguments");
     auto& w = one.w;
     auto& fake = one.fake;
-    w->ShowTextCB->setChecked(true);
-    w->ShowBBoxesCB->setChecked(true);
-    w->DepthEdit->set_value(3);
-    w->SolidBtn->click();
-    w->DrawAutoRB->setChecked(true); // a small layout starts on "prefer detail"
+    probe(*w).ShowTextCB->setChecked(true);
+    probe(*w).ShowBBoxesCB->setChecked(true);
+    probe(*w).DepthEdit->set_value(3);
+    probe(*w).SolidBtn->click();
+    probe(*w).DrawAutoRB->setChecked(true); // a small layout starts on "prefer detail"
     w->DrawTimerTimer();
     // Texts on the screen use the screen font, not the print font; cell
     // frames carry their names.
@@ -145,9 +146,9 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     EXPECT_EQ(fake.outline_args, (std::vector<DrawArgs>{{3, -1, true}}));
 
     fake.layer_args.clear();
-    w->DepthEdit->set_value(-2); // below 0 draws the cell's own shapes only
-    w->HatchedBtn->click();
-    w->DrawDetailRB->setChecked(true);
+    probe(*w).DepthEdit->set_value(-2); // below 0 draws the cell's own shapes only
+    probe(*w).HatchedBtn->click();
+    probe(*w).DrawDetailRB->setChecked(true);
     w->render_needed = true;
     w->DrawTimerTimer();
     EXPECT_EQ(fake.layer_args, (std::vector<DrawArgs>{{0, 2, false}}));
@@ -157,12 +158,12 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
 {
     auto a = quiet_window(nullptr);
     auto b = quiet_window(nullptr);
-    a->AccelerationBar->setValue(4);
+    probe(*a).AccelerationBar->setValue(4);
     EXPECT_EQ(acceleration, 4);
-    EXPECT_EQ(a->AccelerationLabel->text().toStdString(), "4");
-    b->AccelerationBar->setValue(12);
+    EXPECT_EQ(probe(*a).AccelerationLabel->text().toStdString(), "4");
+    probe(*b).AccelerationBar->setValue(12);
     EXPECT_EQ(acceleration, 12);
-    a->AccelerationBar->setValue(10);
+    probe(*a).AccelerationBar->setValue(10);
 }
 
 TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
@@ -170,9 +171,9 @@ TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
     FakeDrawnWindow window("acceleration", 23);
     auto& w = window.w;
     auto& fake = window.fake;
-    w->AccelerationBar->setValue(4);
+    probe(*w).AccelerationBar->setValue(4);
     w->DrawTimerTimer();
-    w->AccelerationBar->setValue(10);
+    probe(*w).AccelerationBar->setValue(10);
     std::vector<std::size_t> sizes;
     for (const auto& call : fake.layer_calls)
         sizes.push_back(call.second.size());
@@ -190,7 +191,7 @@ TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
     w->drawing = &fake;
     w->DrawTimerTimer();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->MessageMemo->toPlainText().toStdString(), "\ninternal error\ninternal error");
+    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "\ninternal error\ninternal error");
     EXPECT_TRUE(w->render_needed);
 }
 
@@ -226,25 +227,21 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
 {
     CompareWindow c;
     const platform::TColor S = C2, D = C1, M = 0xFFFFFF;
-    const std::pair<QRadioButton* TLayoutForm::*, platform::TColor> table[] = {
-        {&TLayoutForm::AndRB, S & D},
-        {&TLayoutForm::XorNotRB, ~(S ^ D) & M},
-        {&TLayoutForm::OrRB, S | D},
-        {&TLayoutForm::Sub12RB, (~S | D) & M},
-        {&TLayoutForm::Sub21RB, (S | ~D) & M},
-        {&TLayoutForm::ShowCell2RB, S},
-        {&TLayoutForm::ShowCell1RB, D},
+    const LayoutFormProbe p = probe(*c.w);
+    const std::pair<QRadioButton*, platform::TColor> table[] = {
+        {p.AndRB, S & D},          {p.XorNotRB, ~(S ^ D) & M}, {p.OrRB, S | D},    {p.Sub12RB, (~S | D) & M},
+        {p.Sub21RB, (S | ~D) & M}, {p.ShowCell2RB, S},         {p.ShowCell1RB, D},
     };
     for (const auto& [button, expected] : table) {
-        const bool change = !(c.w.get()->*button)->isChecked();
-        (c.w.get()->*button)->setChecked(true);
+        const bool change = !button->isChecked();
+        button->setChecked(true);
         EXPECT_EQ(c.w->compose_needed, change);
         c.w->DrawTimerTimer();
-        EXPECT_EQ(c.centre(), expected) << (c.w.get()->*button)->text().toStdString();
+        EXPECT_EQ(c.centre(), expected) << button->text().toStdString();
     }
     // Inverted colours with AND: cell 1 inverted, then cell 2 ANDed on it.
-    c.w->AndRB->setChecked(true);
-    c.w->InvertSB->setChecked(true);
+    probe(*c.w).AndRB->setChecked(true);
+    probe(*c.w).InvertSB->setChecked(true);
     c.w->InvertSBClick();
     c.w->DrawTimerTimer();
     EXPECT_EQ(c.centre(), S & ~D & M);
@@ -253,19 +250,19 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
 TEST(Composition, TheCompareTabNamesBothCellsAndEnablesItsButtonsForTwoCells)
 {
     CompareWindow c;
-    c.w->PageControl1->setCurrentWidget(c.w->TabSheet7);
-    EXPECT_EQ(c.w->Cell1Label->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
-    EXPECT_EQ(c.w->Cell2Label->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
-    EXPECT_TRUE(c.w->RasterOpGB->isEnabled());
+    probe(*c.w).PageControl1->setCurrentWidget(probe(*c.w).TabSheet7);
+    EXPECT_EQ(probe(*c.w).Cell1Label->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
+    EXPECT_EQ(probe(*c.w).Cell2Label->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
+    EXPECT_TRUE(probe(*c.w).RasterOpGB->isEnabled());
 
     TestLayout layout("single");
     CellView* s = layout.cell("S", layers_1_to(1));
     layout.publish();
     auto single = quiet_window(s);
     single->TabSheet7Show();
-    EXPECT_EQ(single->Cell2Label->text().toStdString(), "Cell 2: ");
-    EXPECT_FALSE(single->RasterOpGB->isEnabled());
-    EXPECT_FALSE(single->ShowCell2RB->isEnabled());
+    EXPECT_EQ(probe(*single).Cell2Label->text().toStdString(), "Cell 2: ");
+    EXPECT_FALSE(probe(*single).RasterOpGB->isEnabled());
+    EXPECT_FALSE(probe(*single).ShowCell2RB->isEnabled());
 }
 
 TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
@@ -317,33 +314,34 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     w->view.origin = Point(-1000, -2000);
     w->UpdateScrollBars();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(5), "no grid");
-    EXPECT_EQ(w->StatusText(3), "mouse: zoom area");
-    EXPECT_EQ(w->StatusText(4), "zoom: 12.403");
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "no grid");
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: zoom area");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
     const Rect r = w->VisibleRect();
-    EXPECT_EQ(w->StatusText(2), "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
-                                    " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
+    EXPECT_EQ(w->StatusText(StatusPanel::visible_rect),
+              "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
+                  " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
     EXPECT_EQ(w->FormatLength(-1000, "0.###,"), "-1,000");
-    w->UmRB->setChecked(true);
+    probe(*w).UmRB->setChecked(true);
     EXPECT_EQ(w->FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
 
-    w->ShowGridCB->setChecked(true);
-    w->SelectBtn->click();
+    probe(*w).ShowGridCB->setChecked(true);
+    probe(*w).SelectBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(5), "grid: " + std::to_string(w->grid_step));
-    EXPECT_EQ(w->StatusText(3), "mouse: select shapes");
-    w->SelectBtn->click();
-    w->PanBtn->click();
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->grid_step));
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
+    probe(*w).SelectBtn->click();
+    probe(*w).PanBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(3), "mouse: select center position");
-    w->PanBtn->click();
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select center position");
+    probe(*w).PanBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(3), "");
-    EXPECT_EQ(w->mouse.mode, 0);
+    EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "");
+    EXPECT_EQ(w->mouse.mode, MouseMode::none);
 
     w->ZoomTo(0.7142857142857143);
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(4), "zoom: .714");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: .714");
 }
 
 TEST(Composition, ARepaintOnlyShowsTheBackingImage)
@@ -354,7 +352,7 @@ TEST(Composition, ARepaintOnlyShowsTheBackingImage)
     QApplication::processEvents();
     w->DrawTimerTimer();
     ASSERT_FALSE(w->compose_needed);
-    w->LayoutBox->repaint();
+    probe(*w).LayoutBox->repaint();
     QApplication::processEvents();
     EXPECT_FALSE(w->compose_needed);
     EXPECT_FALSE(w->render_needed);
@@ -368,22 +366,22 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->view.origin = Point(0, -100);
     w->UpdateScrollBars();
     w->DrawTimerTimer();
-    w->export_rect = Rect(10, 50, 10, 55); // width 0, height 5
+    w->export_state.export_rect = Rect(10, 50, 10, 55); // width 0, height 5
     const Point corner = w->view.to_pixel(Point(10, 55));
     const platform::TColor before = shown(*w, corner.x, corner.y);
     w->BlinkTimerTimer(); // the Layers tab is shown: no frame
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
-    w->PageControl1->setCurrentWidget(w->ExportSheet);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).ExportSheet);
     // Showing the tab took the visible area; the frame of no width again.
-    w->export_rect = Rect(10, 50, 10, 55);
+    w->export_state.export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
-    EXPECT_TRUE(w->ClipGridRB->isEnabled());
+    EXPECT_TRUE(probe(*w).ClipGridRB->isEnabled());
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     // Leaving the tab recomposes, which clears a frame left on screen.
     w->BlinkTimerTimer();
-    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet2);
     EXPECT_TRUE(w->compose_needed);
 }
 
@@ -394,15 +392,15 @@ TEST(Composition, TheDrawSpeedButtonsSetTheCellsSpeedFlagAndRender)
     layout.publish();
     auto w = quiet_window(top);
     w->render_needed = false;
-    w->DrawSpeedRB->setChecked(true);
+    probe(*w).DrawSpeedRB->setChecked(true);
     EXPECT_TRUE(top->cell.prefer_speed.load());
     EXPECT_TRUE(w->render_needed);
-    w->DrawDetailRB->setChecked(true);
+    probe(*w).DrawDetailRB->setChecked(true);
     EXPECT_FALSE(top->cell.prefer_speed.load());
     w->render_needed = false;
-    w->SolidBtn->click();
+    probe(*w).SolidBtn->click();
     EXPECT_EQ(w->FillMode(), 1);
     EXPECT_TRUE(w->render_needed);
-    w->OutlineBtn->click();
+    probe(*w).OutlineBtn->click();
     EXPECT_EQ(w->FillMode(), 0);
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 using namespace TD;
@@ -20,7 +21,7 @@ class BlankDrawing : public DrawingService {
 public:
     static util::Bitmap blank(const Rect& window) { return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0); }
     std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned, int, bool) override
+                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
     {
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
@@ -69,7 +70,7 @@ struct Row {
 std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    for (const QString& l : w.MessageMemo->toPlainText().split('\n'))
+    for (const QString& l : probe(w).MessageMemo->toPlainText().split('\n'))
         if (!l.isEmpty())
             lines.push_back(l.toStdString());
     return lines;
@@ -95,8 +96,8 @@ TEST(Selection, ADragInSelectModeListsTheShapesOfTheVisibleLayers)
 {
     Row row;
     auto w = window_with_only_17(row);
-    w->SelectBtn->click();
-    ASSERT_EQ(w->mouse.mode, 2);
+    probe(*w).SelectBtn->click();
+    ASSERT_EQ(w->mouse.mode, MouseMode::select);
     const Rect drag = on_screen(*w, Rect(-100, -100, 5100, 600));
     w->LayoutBoxMouseDown(platform::mbLeft, platform::ssLeft, drag.x0, drag.y0);
     w->LayoutBoxMouseMove(platform::ssLeft, drag.x1, drag.y1);
@@ -219,9 +220,9 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
     const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
-    w->MessageMemo->clear();
+    probe(*w).MessageMemo->clear();
     screen_filter.setChecked(true);
-    w->SelectionFilterRB = &screen_filter;
+    probe(*w).SelectionFilterRB = &screen_filter;
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [20/0] layer_20",
                                                         "( 0 0, 6 2 ) : width = 6, height = 2"}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 
 namespace TD::Lithoscan::test {
@@ -26,9 +27,8 @@ public:
     std::vector<bool> text_calls; // the print flag of each texts call
     bool fail = false;
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view,
-                                                 const Rect& window, const LayerSet& layers, unsigned, int,
-                                                 bool) override
+    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
     {
         if (fail)
             throw "drawing failed";
@@ -79,7 +79,7 @@ struct TabWindow {
     std::vector<std::string> messages() const
     {
         std::vector<std::string> lines;
-        const QString text = w->MessageMemo->toPlainText();
+        const QString text = probe(*w).MessageMemo->toPlainText();
         if (text.isEmpty())
             return lines;
         for (const QString& line : text.split('\n'))

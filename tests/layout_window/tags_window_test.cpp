@@ -9,6 +9,7 @@
 
 #include "app/project/project_document.h"
 #include "platform/gui/recording_canvas.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 #include "tests/util/point_print.h"
 
@@ -20,15 +21,15 @@ namespace {
 
 void add_tag(TLayoutForm& w, int x, int y, const std::string& name = "")
 {
-    w.XTagEdit->setText(QString::number(x));
-    w.YTagEdit->setText(QString::number(y));
-    w.NameEdit->setText(QString::fromStdString(name));
+    probe(w).XTagEdit->setText(QString::number(x));
+    probe(w).YTagEdit->setText(QString::number(y));
+    probe(w).NameEdit->setText(QString::fromStdString(name));
     w.AddTagBtnClick();
 }
 
 std::string cell_text(const TLayoutForm& w, int row, int column)
 {
-    const QTableWidgetItem* item = w.TagGrid->item(row, column);
+    const QTableWidgetItem* item = probe(w).TagGrid->item(row, column);
     return item ? item->text().toStdString() : std::string();
 }
 
@@ -39,7 +40,8 @@ std::vector<std::string> grid_row(const TLayoutForm& w, int row)
 
 std::vector<std::string> distance_texts(const TLayoutForm& w)
 {
-    return {text_of(w.dXText), text_of(w.dYText), text_of(w.DiagonalText), text_of(w.AngleText)};
+    return {text_of(probe(w).dXText), text_of(probe(w).dYText), text_of(probe(w).DiagonalText),
+            text_of(probe(w).AngleText)};
 }
 
 using Texts = std::vector<std::string>;
@@ -50,7 +52,7 @@ TEST(TagsWindow, AddedTagsGetDefaultNamesAndFillTheGridAndLists)
 {
     TabWindow t("tags_add");
     TLayoutForm& w = *t.w;
-    EXPECT_EQ(w.TagGrid->rowCount(), 2);
+    EXPECT_EQ(probe(w).TagGrid->rowCount(), 2);
     EXPECT_EQ(grid_row(w, 0), (Texts{"index", "name", "X", "Y"}));
     EXPECT_EQ(grid_row(w, 1), (Texts{"", "", "", ""}));
 
@@ -59,19 +61,19 @@ TEST(TagsWindow, AddedTagsGetDefaultNamesAndFillTheGridAndLists)
     EXPECT_TRUE(current_project.modified);
     EXPECT_TRUE(w.compose_needed);
     add_tag(w, 5, 6, "VDD pad");
-    EXPECT_TRUE(w.NameEdit->text().isEmpty());
+    EXPECT_TRUE(probe(w).NameEdit->text().isEmpty());
     add_tag(w, 7, 8);
     ASSERT_EQ(w.CellTags().size(), 3u);
-    EXPECT_EQ(w.TagGrid->rowCount(), 4);
+    EXPECT_EQ(probe(w).TagGrid->rowCount(), 4);
     EXPECT_EQ(grid_row(w, 1), (Texts{"0", "tag_0", "100", "-200"}));
     EXPECT_EQ(grid_row(w, 2), (Texts{"1", "VDD pad", "5", "6"}));
     EXPECT_EQ(grid_row(w, 3), (Texts{"2", "tag_2", "7", "8"}));
-    EXPECT_EQ(w.ComboBox1->count(), 3);
-    EXPECT_EQ(w.ComboBox2->itemText(1).toStdString(), "1: VDD pad");
-    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(probe(w).ComboBox1->count(), 3);
+    EXPECT_EQ(probe(w).ComboBox2->itemText(1).toStdString(), "1: VDD pad");
+    EXPECT_EQ(probe(w).ComboBox1->currentIndex(), -1);
 
     // After deleting the first of three, the next default name repeats tag_2.
-    w.TagGrid->setCurrentCell(1, 1);
+    probe(w).TagGrid->setCurrentCell(1, 1);
     w.Deleteselectedtag1Click();
     add_tag(w, 9, 9);
     ASSERT_EQ(w.CellTags().size(), 3u);
@@ -82,9 +84,9 @@ TEST(TagsWindow, AddedTagsGetDefaultNamesAndFillTheGridAndLists)
     // Deleting all leaves the header and one empty row, and marks the
     // project even when nothing was left.
     w.Deletealltags1Click();
-    EXPECT_EQ(w.TagGrid->rowCount(), 2);
+    EXPECT_EQ(probe(w).TagGrid->rowCount(), 2);
     EXPECT_EQ(grid_row(w, 1), (Texts{"", "", "", ""}));
-    EXPECT_EQ(w.ComboBox1->count(), 0);
+    EXPECT_EQ(probe(w).ComboBox1->count(), 0);
     current_project.modified = false;
     w.Deletealltags1Click();
     EXPECT_TRUE(current_project.modified);
@@ -94,7 +96,7 @@ TEST(TagsWindow, SetTagTagsThePressedPointUnderTheTypedName)
 {
     TabWindow t("tags_set");
     TLayoutForm& w = *t.w;
-    w.NameEdit->setText("probe");
+    probe(w).NameEdit->setText("probe");
     w.LayoutBoxMouseDown(platform::mbRight, {}, 30, 40);
     w.SetTag1Click();
     ASSERT_EQ(w.CellTags().size(), 1u);
@@ -115,7 +117,7 @@ TEST(TagsWindow, EditsActAtEveryKeystrokeAndTheGridCatchesUpOnExit)
     EXPECT_TRUE(current_project.modified);
     EXPECT_TRUE(w.compose_needed);
     // The lists are not rebuilt while typing.
-    EXPECT_EQ(w.ComboBox1->itemText(0).toStdString(), "0: a");
+    EXPECT_EQ(probe(w).ComboBox1->itemText(0).toStdString(), "0: a");
 
     w.TagGridSetEditText(2, 1, "-");
     EXPECT_EQ(w.CellTags()[0].position.x, 0);
@@ -136,7 +138,7 @@ TEST(TagsWindow, EditsActAtEveryKeystrokeAndTheGridCatchesUpOnExit)
 
     w.TagGridExit();
     EXPECT_EQ(grid_row(w, 1), (Texts{"0", "renamed", "-5", "77"}));
-    EXPECT_EQ(w.ComboBox1->itemText(0).toStdString(), "0: renamed");
+    EXPECT_EQ(probe(w).ComboBox1->itemText(0).toStdString(), "0: renamed");
 }
 
 TEST(TagsWindow, TheMeasurementsGroupComparesTwoChosenTags)
@@ -159,8 +161,8 @@ TEST(TagsWindow, TheMeasurementsGroupComparesTwoChosenTags)
         {1, 0, {"dX: 0", "dY: 5", "Diagonal: 5", "Angle: 90"}},
     };
     for (const Case& c : cases) {
-        w.ComboBox1->setCurrentIndex(c.a);
-        w.ComboBox2->setCurrentIndex(c.b);
+        probe(w).ComboBox1->setCurrentIndex(c.a);
+        probe(w).ComboBox2->setCurrentIndex(c.b);
         EXPECT_EQ(distance_texts(w), c.texts) << c.a << " to " << c.b;
     }
     // Rebuilding the lists drops the choices and empties the texts.
@@ -175,10 +177,10 @@ TEST(TagsWindow, GoToSelectedTagCentresTheView)
     add_tag(w, 2000, 7000);
     add_tag(w, 90000, 0); // too far outside the cell
     const CanvasTransform fitted = w.view;
-    w.TagGrid->setCurrentCell(2, 1);
+    probe(w).TagGrid->setCurrentCell(2, 1);
     w.Gotoselectedtag1Click();
     EXPECT_EQ(w.view, fitted);
-    w.TagGrid->setCurrentCell(1, 2);
+    probe(w).TagGrid->setCurrentCell(1, 2);
     w.Gotoselectedtag1Click();
     const Rect r = w.VisibleRect();
     EXPECT_NEAR((static_cast<double>(r.x0) + r.x1) / 2, 2000, w.view.scale);
@@ -214,21 +216,21 @@ TEST(TagsWindow, TagsAreDrawnBlueOnYellowInsideTheHalfOpenView)
 
     canvas.clear();
     w.compose_needed = false;
-    w.TagNumRB->setChecked(true);
+    probe(w).TagNumRB->setChecked(true);
     EXPECT_TRUE(w.compose_needed);
     w.DrawTags(&canvas);
     EXPECT_EQ(canvas.calls("TextOut").back().text, " 1");
     canvas.clear();
-    w.TagCoordRB->setChecked(true);
+    probe(w).TagCoordRB->setChecked(true);
     w.DrawTags(&canvas);
     EXPECT_EQ(canvas.calls("TextOut").front().text, " 100, 2500");
 
     // "Don't show tags": the composition leaves them out.
     const Point p = w.view.to_pixel(Point(100, 2500));
-    w.TagDontRB->setChecked(true);
+    probe(w).TagDontRB->setChecked(true);
     w.DrawTimerTimer();
     EXPECT_NE(shown(w, p.x, p.y), platform::clBlue);
-    w.TagStrRB->setChecked(true);
+    probe(w).TagStrRB->setChecked(true);
     w.DrawTimerTimer();
     EXPECT_EQ(shown(w, p.x, p.y), platform::clBlue); // the small box's pen
     EXPECT_EQ(shown(w, p.x + 1, p.y + 1), platform::clYellow);

@@ -1,14 +1,14 @@
 // The 3D tab: its output choices, the viewer search as the tab sees it,
 // the file and viewer pickers, and the viewer launched end to end on a
 // stand-in script that records the arguments it was given.
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QToolButton>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "export/viewer_launch.h"
 #include "tests/layout_window/export_window_support.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 
@@ -28,11 +28,11 @@ protected:
         CellView* top = layout.cell(cell_name, {{1, Rect(0, 0, 1000, 500)}});
         layout.publish();
         w = quiet_window(top);
-        w->paraview_search = [this] { return paraview; };
-        w->viewer_temp_base = dir.path().string() + "/";
+        w->three_d_state.paraview_search = [this] { return paraview; };
+        w->three_d_state.viewer_temp_base = dir.path().string() + "/";
     }
 
-    void show_tab() { w->PageControl1->setCurrentWidget(w->ThreeDSheet); }
+    void show_tab() { probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet); }
 
     std::string private_folder() const { return private_temp_folder(dir.path().string() + "/"); }
 
@@ -46,45 +46,46 @@ protected:
 TEST_F(ThreeDTab, TheControlsStartAsTheTabShowsThem)
 {
     open();
-    EXPECT_EQ(w->GroupBox19->title().toStdString(), "Vtk Parameters");
-    EXPECT_EQ(w->ParaviewRB->text().toStdString(), "ParaView --data=<file.vtk>");
-    EXPECT_FALSE(w->ParaviewRB->isEnabled());
-    EXPECT_TRUE(w->VtkViewerRB->isChecked());
-    EXPECT_FALSE(w->VtkFileEdit->isEnabled());
-    EXPECT_FALSE(w->VtkFileBtn->isEnabled());
-    EXPECT_TRUE(w->VtkColorItems[0]->isChecked());
-    EXPECT_EQ(w->VtkColorItems[2]->text().toStdString(), "layer index");
-    EXPECT_EQ(w->VtkMaxPolyEdit->text().toStdString(), "1000000");
-    EXPECT_TRUE(w->ThreeDNoClipping->isChecked());
-    EXPECT_TRUE(w->ThreeDSourceWindow->isChecked());
-    EXPECT_EQ(w->Create3DBtn->text().toStdString(), "Launch 3D Viewer");
+    EXPECT_EQ(probe(*w).GroupBox19->title().toStdString(), "Vtk Parameters");
+    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), "ParaView --data=<file.vtk>");
+    EXPECT_FALSE(probe(*w).ParaviewRB->isEnabled());
+    EXPECT_TRUE(probe(*w).VtkViewerRB->isChecked());
+    EXPECT_FALSE(probe(*w).VtkFileEdit->isEnabled());
+    EXPECT_FALSE(probe(*w).VtkFileBtn->isEnabled());
+    EXPECT_TRUE(probe(*w).VtkColorItems[0]->isChecked());
+    EXPECT_EQ(probe(*w).VtkColorItems[2]->text().toStdString(), "layer index");
+    EXPECT_EQ(probe(*w).VtkMaxPolyEdit->text().toStdString(), "1000000");
+    EXPECT_TRUE(probe(*w).ThreeDNoClipping->isChecked());
+    EXPECT_TRUE(probe(*w).ThreeDSourceWindow->isChecked());
+    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch 3D Viewer");
 }
 
 TEST_F(ThreeDTab, EachOutputChoiceSetsItsControls)
 {
     paraview = "/opt/ParaView-5/bin/paraview";
     open();
-    w->ViewerNameEdit->setText("viewer");
+    probe(*w).ViewerNameEdit->setText("viewer");
     show_tab(); // finds ParaView, keeps the named viewer
+    const LayoutFormProbe p = probe(*w);
     const struct {
-        QRadioButton* TLayoutForm::*button;
+        QRadioButton* button;
         bool viewer_controls, file_controls;
         const char* caption;
         bool enabled;
     } cases[] = {
-        {&TLayoutForm::ParaviewRB, false, false, "Launch ParaView", true},
-        {&TLayoutForm::VtkViewerRB, true, false, "Launch 3D Viewer", true},
-        {&TLayoutForm::VtkFileRB, false, true, "Create 3D File", false},
+        {p.ParaviewRB, false, false, "Launch ParaView", true},
+        {p.VtkViewerRB, true, false, "Launch 3D Viewer", true},
+        {p.VtkFileRB, false, true, "Create 3D File", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        (w.get()->*c.button)->setChecked(true);
-        EXPECT_EQ(w->ViewerNameEdit->isEnabled(), c.viewer_controls);
-        EXPECT_EQ(w->ViewerBtn->isEnabled(), c.viewer_controls);
-        EXPECT_EQ(w->VtkFileEdit->isEnabled(), c.file_controls);
-        EXPECT_EQ(w->VtkFileBtn->isEnabled(), c.file_controls);
-        EXPECT_EQ(w->Create3DBtn->text().toStdString(), c.caption);
-        EXPECT_EQ(w->Create3DBtn->isEnabled(), c.enabled);
+        c.button->setChecked(true);
+        EXPECT_EQ(probe(*w).ViewerNameEdit->isEnabled(), c.viewer_controls);
+        EXPECT_EQ(probe(*w).ViewerBtn->isEnabled(), c.viewer_controls);
+        EXPECT_EQ(probe(*w).VtkFileEdit->isEnabled(), c.file_controls);
+        EXPECT_EQ(probe(*w).VtkFileBtn->isEnabled(), c.file_controls);
+        EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), c.caption);
+        EXPECT_EQ(probe(*w).Create3DBtn->isEnabled(), c.enabled);
     }
 }
 
@@ -92,10 +93,10 @@ TEST_F(ThreeDTab, TheButtonFollowsTheEditOfTheChoiceMade)
 {
     open();
     show_tab();
-    EXPECT_FALSE(w->Create3DBtn->isEnabled()); // no viewer named
-    w->ViewerNameEdit->setText("v");
-    EXPECT_TRUE(w->Create3DBtn->isEnabled());
-    w->VtkFileRB->setChecked(true);
+    EXPECT_FALSE(probe(*w).Create3DBtn->isEnabled()); // no viewer named
+    probe(*w).ViewerNameEdit->setText("v");
+    EXPECT_TRUE(probe(*w).Create3DBtn->isEnabled());
+    probe(*w).VtkFileRB->setChecked(true);
     const struct {
         std::string path;
         bool usable;
@@ -106,13 +107,13 @@ TEST_F(ThreeDTab, TheButtonFollowsTheEditOfTheChoiceMade)
         {dir.file("missing/model.vtk").string(), false},
     };
     for (const auto& c : cases) {
-        w->VtkFileEdit->setText(QString::fromStdString(c.path));
-        EXPECT_EQ(w->Create3DBtn->isEnabled(), c.usable) << c.path;
+        probe(*w).VtkFileEdit->setText(QString::fromStdString(c.path));
+        EXPECT_EQ(probe(*w).Create3DBtn->isEnabled(), c.usable) << c.path;
     }
     // Typing a viewer name does not enable the button in file mode.
-    w->VtkFileEdit->setText("bare.vtk");
-    w->ViewerNameEdit->setText("other");
-    EXPECT_FALSE(w->Create3DBtn->isEnabled());
+    probe(*w).VtkFileEdit->setText("bare.vtk");
+    probe(*w).ViewerNameEdit->setText("other");
+    EXPECT_FALSE(probe(*w).Create3DBtn->isEnabled());
 }
 
 TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
@@ -120,20 +121,20 @@ TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
     paraview = "/opt/ParaView-5/bin/paraview";
     open();
     show_tab();
-    EXPECT_EQ(w->ParaviewRB->text().toStdString(), paraview);
-    EXPECT_TRUE(w->ParaviewRB->isEnabled());
-    EXPECT_TRUE(w->ParaviewRB->isChecked());
-    EXPECT_EQ(w->Create3DBtn->text().toStdString(), "Launch ParaView");
-    EXPECT_EQ(w->paraview_path, paraview);
+    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), paraview);
+    EXPECT_TRUE(probe(*w).ParaviewRB->isEnabled());
+    EXPECT_TRUE(probe(*w).ParaviewRB->isChecked());
+    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch ParaView");
+    EXPECT_EQ(w->three_d_state.paraview_path, paraview);
 
     // Not found on the next showing: the choice falls back to the viewer.
     paraview.clear();
-    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet2);
     show_tab();
-    EXPECT_EQ(w->ParaviewRB->text().toStdString(), "ParaView not found");
-    EXPECT_FALSE(w->ParaviewRB->isEnabled());
-    EXPECT_TRUE(w->VtkViewerRB->isChecked());
-    EXPECT_EQ(w->Create3DBtn->text().toStdString(), "Launch 3D Viewer");
+    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), "ParaView not found");
+    EXPECT_FALSE(probe(*w).ParaviewRB->isEnabled());
+    EXPECT_TRUE(probe(*w).VtkViewerRB->isChecked());
+    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch 3D Viewer");
 }
 
 TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
@@ -141,36 +142,36 @@ TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
     open();
     w->grid_step = 0;
     show_tab();
-    EXPECT_EQ(w->export_rect, w->VisibleRect());
-    w->ThreeDGridClipping->setChecked(true);
+    EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
+    probe(*w).ThreeDGridClipping->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});
     EXPECT_TRUE(has_line(memo_lines(*w), "Cannot set grid clipping export option, grid is not set"));
-    EXPECT_TRUE(w->ThreeDNoClipping->isChecked());
+    EXPECT_TRUE(probe(*w).ThreeDNoClipping->isChecked());
 
     // The selection source takes the selection rectangle as it is, valid or not.
     w->grid_step = 1000;
     w->selection_rect = Rect(100, 100, 2600, 400);
-    w->ThreeDSourceSelection->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect(100, 100, 2600, 400));
-    w->ThreeDGridClipping->setChecked(true);
-    EXPECT_EQ(w->export_rect, Rect(0, 0, 3000, 0));
+    probe(*w).ThreeDSourceSelection->setChecked(true);
+    EXPECT_EQ(w->export_state.export_rect, Rect(100, 100, 2600, 400));
+    probe(*w).ThreeDGridClipping->setChecked(true);
+    EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 0));
 }
 
 TEST_F(ThreeDTab, ThePickersPresetAndTakeTheChosenNames)
 {
     open("CHIP");
-    w->VtkFileRB->setChecked(true);
+    probe(*w).VtkFileRB->setChecked(true);
     const std::string model = dir.file("chosen.vtk").string();
     boxes.script_files({model});
     w->VtkFileBtnClick();
-    EXPECT_EQ(w->VtkFileEdit->text().toStdString(), model);
-    EXPECT_TRUE(w->Create3DBtn->isEnabled());
+    EXPECT_EQ(probe(*w).VtkFileEdit->text().toStdString(), model);
+    EXPECT_TRUE(probe(*w).Create3DBtn->isEnabled());
     w->VtkFileBtnClick(); // cancelled
-    EXPECT_EQ(w->VtkFileEdit->text().toStdString(), model);
-    w->ViewerNameEdit->setText("/usr/bin/viewer");
+    EXPECT_EQ(probe(*w).VtkFileEdit->text().toStdString(), model);
+    probe(*w).ViewerNameEdit->setText("/usr/bin/viewer");
     boxes.script_files({"/opt/other"});
     w->ViewerBtnClick();
-    EXPECT_EQ(w->ViewerNameEdit->text().toStdString(), "/opt/other");
+    EXPECT_EQ(probe(*w).ViewerNameEdit->text().toStdString(), "/opt/other");
 
     const auto requests = boxes.file_requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -188,9 +189,9 @@ TEST_F(ThreeDTab, FileModeWritesTheNamedFile)
 {
     open();
     show_tab();
-    w->VtkFileRB->setChecked(true);
+    probe(*w).VtkFileRB->setChecked(true);
     const fs::path model = dir.file("out.vtk");
-    w->VtkFileEdit->setText(QString::fromStdString(model.string()));
+    probe(*w).VtkFileEdit->setText(QString::fromStdString(model.string()));
     w->Create3DBtnClick();
     EXPECT_EQ(read_vtk(model).type_list(), "11");
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Vtk Export: operation finished."});
@@ -210,7 +211,7 @@ TEST_F(ViewerLaunchFromTab, ParaViewGetsTheWrittenModelAsItsOnlyArgument)
     paraview = viewer.string();
     open();
     show_tab();
-    ASSERT_TRUE(w->ParaviewRB->isChecked());
+    ASSERT_TRUE(probe(*w).ParaviewRB->isChecked());
     w->Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     ASSERT_TRUE(TD::test::wait_for_file(record));
@@ -236,7 +237,7 @@ TEST_F(ViewerLaunchFromTab, ANamedViewerGetsTheModelAfterItsOwnArguments)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         fs::remove(record);
-        w->ViewerNameEdit->setText(QString::fromStdString(c.text));
+        probe(*w).ViewerNameEdit->setText(QString::fromStdString(c.text));
         w->Create3DBtnClick();
         ASSERT_TRUE(TD::test::wait_for_file(record));
         EXPECT_EQ(TD::test::read_lines(record), c.recorded);
@@ -256,10 +257,10 @@ TEST_F(ViewerLaunchFromTab, CellNamesBecomeOneSafeFileInsideThePrivateFolder)
         CellView* top = own.cell(c.cell, {{1, Rect(0, 0, 10, 10)}});
         own.publish();
         auto window = quiet_window(top);
-        window->viewer_temp_base = dir.path().string() + "/";
-        window->paraview_search = [] { return std::string(); };
-        window->PageControl1->setCurrentWidget(window->ThreeDSheet);
-        window->ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
+        window->three_d_state.viewer_temp_base = dir.path().string() + "/";
+        window->three_d_state.paraview_search = [] { return std::string(); };
+        probe(*window).PageControl1->setCurrentWidget(probe(*window).ThreeDSheet);
+        probe(*window).ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
         fs::remove(record);
         window->Create3DBtnClick();
         ASSERT_TRUE(TD::test::wait_for_file(record));
@@ -275,9 +276,9 @@ TEST_F(ViewerLaunchFromTab, NoViewerStartsWhenNothingWasWritten)
 {
     open();
     show_tab();
-    w->ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
-    w->ThreeDSourceSelection->setChecked(true); // nothing selected yet: the zero rectangle
-    ASSERT_EQ(w->export_rect, Rect());
+    probe(*w).ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
+    probe(*w).ThreeDSourceSelection->setChecked(true); // nothing selected yet: the zero rectangle
+    ASSERT_EQ(w->export_state.export_rect, Rect());
     w->Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     EXPECT_FALSE(fs::exists(model));
@@ -292,7 +293,7 @@ TEST_F(ThreeDTab, AViewerThatCannotStartIsBoxedAndLogged)
     open();
     show_tab();
     const std::string gone = dir.file("gone").string();
-    w->ViewerNameEdit->setText(QString::fromStdString(gone));
+    probe(*w).ViewerNameEdit->setText(QString::fromStdString(gone));
     w->Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     const std::string command = command_text(viewer_command(gone, model));

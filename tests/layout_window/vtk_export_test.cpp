@@ -1,13 +1,13 @@
 // The 3-D export of a layout window on small in-memory layouts: the cells
 // each shape becomes, the slab heights, the limit, the colour schemes, and
 // the failures, each with the boxes and log lines it shows.
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "layout_window/layer_tile_rules.h"
 #include "tests/layout_window/export_window_support.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD;
@@ -29,9 +29,9 @@ protected:
     {
         layout.publish();
         w = quiet_window(top);
-        w->DepthEdit->set_value(10);
+        probe(*w).DepthEdit->set_value(10);
         w->RebuildLayerTiles();
-        w->export_rect = everything;
+        w->export_state.export_rect = everything;
     }
 
     std::string caption(unsigned key) const
@@ -106,15 +106,15 @@ TEST_F(VtkExport, TheLogNamesEachLayerAndTheSource)
 {
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}, {2, Rect(0, 0, 10, 10)}, {2, Rect(20, 0, 30, 10)}});
     open(top);
-    w->VtkFileEdit->setText("typed.vtk");
+    probe(*w).VtkFileEdit->setText("typed.vtk");
     ASSERT_TRUE(w->ExportVtk(dir.file("log.vtk").string(), false));
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Exporting window to vtk file: typed.vtk",
                                                         "Exported to vtk file 1 shape on layer: " + caption(1),
                                                         "Exported to vtk file 2 shapes on layer: " + caption(2)}));
-    w->MessageMemo->clear();
+    probe(*w).MessageMemo->clear();
     boxes.clear();
-    w->ThreeDSourceSelection->setChecked(true);
-    w->export_rect = everything;
+    probe(*w).ThreeDSourceSelection->setChecked(true);
+    w->export_state.export_rect = everything;
     ASSERT_TRUE(w->ExportVtk(dir.file("quiet.vtk").string(), true));
     // Quiet: no first line and no box when all went well.
     EXPECT_EQ(memo_lines(*w).size(), 2u);
@@ -127,7 +127,7 @@ TEST_F(VtkExport, TheLimitKeepsTheFirstShapesAndAsksToCheckTheWarnings)
     for (int i = 0; i < 5; ++i)
         top->cell.add_rect(Rect(i * 20, 0, i * 20 + 10, 10), 1);
     open(top);
-    w->VtkMaxPolyEdit->setText("3");
+    probe(*w).VtkMaxPolyEdit->setText("3");
     const fs::path file = dir.file("limit.vtk");
     ASSERT_TRUE(w->ExportVtk(file.string(), false));
     EXPECT_EQ(read_vtk(file).type_list(), "11 11 11");
@@ -152,12 +152,12 @@ TEST_F(VtkExport, TheLimitTextIsShownAsTheCountUsed)
         const char* shown;
     } cases[] = {{"many", "10000"}, {"-1", "4294967295"}, {"0", "0"}, {"1000000", "1000000"}};
     for (const auto& c : cases) {
-        w->VtkMaxPolyEdit->setText(c.typed);
+        probe(*w).VtkMaxPolyEdit->setText(c.typed);
         w->ExportVtk(dir.file("t.vtk").string(), true);
-        EXPECT_EQ(w->VtkMaxPolyEdit->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(probe(*w).VtkMaxPolyEdit->text().toStdString(), c.shown) << c.typed;
     }
     // A limit of 0 writes no shape and warns.
-    w->VtkMaxPolyEdit->setText("0");
+    probe(*w).VtkMaxPolyEdit->setText("0");
     w->ExportVtk(dir.file("zero.vtk").string(), true);
     EXPECT_EQ(read_vtk(dir.file("zero.vtk")).types.size(), 0u);
 }
@@ -178,7 +178,7 @@ TEST_F(VtkExport, ColourSchemesGiveTheCellScalars)
         {2, {k1, k2}},
     };
     for (const auto& c : cases) {
-        w->VtkColorItems[c.item]->setChecked(true);
+        probe(*w).VtkColorItems[c.item]->setChecked(true);
         const fs::path file = dir.file("scheme.vtk");
         ASSERT_TRUE(w->ExportVtk(file.string(), true));
         EXPECT_EQ(read_vtk(file).layers, c.layers) << c.item;
@@ -192,8 +192,8 @@ TEST_F(VtkExport, ClippingCutsShapesAndTurnsBoxesIntoPrisms)
     top->add_instance(Point(200, 0), "LEAF", quarter_turn); // box (180, 0)-(200, 10)
     top->add_instance(Point(400, 0), "LEAF", quarter_turn); // touches the edge only
     open(top);
-    w->ThreeDGridClipping->setChecked(true); // the tab is not shown: nothing recomputed
-    w->export_rect = Rect(0, 0, 380, 100);
+    probe(*w).ThreeDGridClipping->setChecked(true); // the tab is not shown: nothing recomputed
+    w->export_state.export_rect = Rect(0, 0, 380, 100);
     const fs::path file = dir.file("clip.vtk");
     ASSERT_TRUE(w->ExportVtk(file.string(), true));
     const VtkSummary s = read_vtk(file);
@@ -238,7 +238,7 @@ TEST_F(VtkExport, NothingIsWrittenOrSaidWithoutAnExportRectangle)
 {
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}});
     open(top);
-    w->export_rect = Rect(5, 5, 5, 5);
+    w->export_state.export_rect = Rect(5, 5, 5, 5);
     const fs::path file = dir.file("none.vtk");
     EXPECT_FALSE(w->ExportVtk(file.string(), false));
     EXPECT_FALSE(fs::exists(file));

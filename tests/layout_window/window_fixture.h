@@ -6,12 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "model/gds_file.h"
 #include "platform/exception.h"
 #include "render/render_picture.h"
+#include "tests/layout_window/layout_form_probe.h"
 
 namespace TD::Lithoscan::test {
 
@@ -61,8 +62,8 @@ public:
 inline std::unique_ptr<TLayoutForm> quiet_window(CellView* cell1, CellView* cell2 = nullptr)
 {
     auto w = std::make_unique<TLayoutForm>(nullptr, cell1, cell2);
-    w->DrawTimer.SetEnabled(false);
-    w->BlinkTimer.SetEnabled(false);
+    probe(*w).DrawTimer.SetEnabled(false);
+    probe(*w).BlinkTimer.SetEnabled(false);
     return w;
 }
 
@@ -70,15 +71,15 @@ inline std::unique_ptr<TLayoutForm> quiet_window(CellView* cell1, CellView* cell
 // colour without its high byte.
 inline platform::TColor shown(TLayoutForm& w, int x, int y)
 {
-    w.LayoutBox->Canvas()->EndPaint();
-    return w.LayoutBox->Canvas()->Pixel(x, y) & 0xFFFFFF;
+    probe(w).LayoutBox->Canvas()->EndPaint();
+    return probe(w).LayoutBox->Canvas()->Pixel(x, y) & 0xFFFFFF;
 }
 
 // A copy of the whole picture on the view, with text drawing finished.
 inline QImage picture_of(TLayoutForm& w)
 {
-    w.LayoutBox->Canvas()->EndPaint();
-    return w.LayoutBox->Backing().Image().copy();
+    probe(w).LayoutBox->Canvas()->EndPaint();
+    return probe(w).LayoutBox->Backing().Image().copy();
 }
 
 } // namespace TD::Lithoscan::test
