@@ -14,6 +14,8 @@
 // destructor). Made and destroyed by a draw entry on the GUI thread, around
 // one drawing pass; not copied.
 #include <algorithm>
+#include <climits>
+#include <span>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +120,11 @@ public:
     // back, ignoring errors.
     CanvasProxy& flush();
 
+    // The pixels this proxy's drawing may have changed, as a box (right
+    // and bottom excluded; empty when nothing was drawn, unbounded once a
+    // text was). Read once the drawing is over.
+    PixelRect drawn_box() const;
+
     const CanvasTransform& view() const { return view_; }
     int fill_mode() const { return fill_mode_; }
     bool texts() const { return texts_; }
@@ -150,6 +157,17 @@ private:
     void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
     void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
+    // Widens the drawn box, under the lock, by the pixels between the
+    // corners (in any order) and the pixels of the corners themselves.
+    void touched(long long x0, long long y0, long long x1, long long y1)
+    {
+        drawn_.x0 = std::min({drawn_.x0, x0, x1});
+        drawn_.y0 = std::min({drawn_.y0, y0, y1});
+        drawn_.x1 = std::max({drawn_.x1, x0 + 1, x1 + 1});
+        drawn_.y1 = std::max({drawn_.y1, y0 + 1, y1 + 1});
+    }
+    void touched(std::span<const platform::TPoint> points);
+    void touched_everywhere() { drawn_ = {LLONG_MIN / 4, LLONG_MIN / 4, LLONG_MAX / 4, LLONG_MAX / 4}; }
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
     // The largest picture, in pixels, that gets a grid (one bit a pixel).
     static constexpr std::int64_t grid_mark_pixels = std::int64_t{1} << 26;
@@ -164,7 +182,11 @@ private:
     bool texts_ = false;
     int fill_mode_ = 0;
     int text_offset_ = 0;
-    util::SimpleMutex mutex_;
+    mutable util::SimpleMutex mutex_;
+    struct DrawnBox {
+        long long x0 = LLONG_MAX / 4, y0 = LLONG_MAX / 4, x1 = LLONG_MIN / 4, y1 = LLONG_MIN / 4;
+    } drawn_; // under the lock
+    int pen_reach_ = 1; // pixels a pen line reaches beside its path
     platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
     // The grid pixel (row or column) of a layout distance from the origin;
     // far outside the picture stays far outside (the grid clips), within

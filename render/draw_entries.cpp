@@ -4,18 +4,23 @@
 // failure in one error box. Proxies are deleted only after every pool the
 // walk made has been joined (the walks destroy their pools before they
 // return, also when an item failed).
+#include <QRect>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "app/project/project_params.h"
 #include "model/cellview.h"
 #include "model/walk.h"
+#include "platform/exception.h"
 #include "render/canvas_proxy.h"
 #include "render/cell_walks.h"
 #include "render/draw_outputs.h"
 #include "render/draw_passes.h"
 #include "render/draw_reports.h"
+#include "render/picture_pool.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"
@@ -29,6 +34,30 @@ util::Bitmap window_bitmap(const Rect& window)
 {
     return util::Bitmap(util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                         util::saturate_to_int(std::int64_t{window.y1} - window.y0));
+}
+
+// A window-size white picture of the layer picture pool (an empty bitmap
+// for a window without area).
+util::Bitmap pooled_window_bitmap(const Rect& window)
+{
+    const int width = util::saturate_to_int(std::int64_t{window.x1} - window.x0);
+    const int height = util::saturate_to_int(std::int64_t{window.y1} - window.y0);
+    util::Bitmap bitmap;
+    if (width > 0 && height > 0) {
+        bitmap->Image() = layer_picture_pool().take(width, height);
+        if (bitmap->Image().isNull())
+            throw platform::Exception("Out of system resources");
+    }
+    return bitmap;
+}
+
+// The part of `picture` the proxy's drawing may have changed.
+QRect drawn_part(const CanvasProxy& proxy, const QImage& picture)
+{
+    const PixelRect d = proxy.drawn_box();
+    const int left = std::max(d.left, 0), top = std::max(d.top, 0);
+    const int right = std::min(d.right, picture.width()), bottom = std::min(d.bottom, picture.height());
+    return left < right && top < bottom ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
 // Proxies owned for one pass, reachable through the canvas map.
@@ -51,13 +80,14 @@ struct PassCanvases {
 // One window-size bitmap per key into `result`, each with a proxy of the
 // cell's settings and the key's layer settings in `canvases`: shape proxies
 // for an int style (the fill mode), text proxies for a bool (printing).
+// Shape pictures come from the layer picture pool.
 template <class Style>
 void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const Rect& window, const LayerSet& layers,
                         Style style, std::map<unsigned, util::Bitmap>& result, PassCanvases& canvases)
 {
     const CellParams& cell_params = cell_params_of(cv);
     for (unsigned key : layers) {
-        util::Bitmap bitmap = window_bitmap(window);
+        util::Bitmap bitmap = std::is_same_v<Style, int> ? pooled_window_bitmap(window) : window_bitmap(window);
         result.emplace(key, bitmap);
         canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
                                                         layer_params(cv.file_name(), key), view, style));
@@ -111,6 +141,12 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             // failure is reported like any other.
             for (const auto& proxy : canvases.owned)
                 proxy->flush();
+            // Back to the pool with what was drawn on them, so that the
+            // composition and the picture's next whitening see only that.
+            for (const auto& [key, proxy] : canvases.map) {
+                const QImage& picture = result.at(key)->Image();
+                layer_picture_pool().keep(picture, drawn_part(*proxy, picture));
+            }
             canvases.clear();
         });
     } catch (...) {
