@@ -149,7 +149,7 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
     }
     util::Lock<util::SimpleMutex> lock(mutex_);
     touched(q.left, q.top, q.right, q.bottom);
-    canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+    drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
 }
 
 CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
@@ -180,11 +180,11 @@ void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* sh
         else
             touched(*shape);
         if (rect)
-            canvas_->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+            drawing_canvas()->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
         else if (fill_mode_ != outline_fill)
-            canvas_->Polygon(*shape);
+            drawing_canvas()->Polygon(*shape);
         else
-            canvas_->Polyline(*shape);
+            drawing_canvas()->Polyline(*shape);
         return;
     }
     if (rect) {
@@ -212,15 +212,15 @@ void CanvasProxy::draw_batch(Batch& b)
     for (const Batch::Item& item : items) {
         if (item.count == 0) {
             touched(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-            canvas_->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            drawing_canvas()->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
             continue;
         }
         const std::span<const TPoint> shape(points.data() + item.first, item.count);
         touched(shape);
         if (fill_mode_ != outline_fill)
-            canvas_->Polygon(shape);
+            drawing_canvas()->Polygon(shape);
         else
-            canvas_->Polyline(shape);
+            drawing_canvas()->Polyline(shape);
     }
 }
 
@@ -244,7 +244,7 @@ CanvasProxy& CanvasProxy::flush()
         try {
             for (const PixelRect& q : rects) {
                 touched(q.left, q.top, q.right, q.bottom);
-                canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+                drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
             }
         } catch (...) {
             canvas_->Pen.Mode = mode;
@@ -253,6 +253,18 @@ CanvasProxy& CanvasProxy::flush()
         canvas_->Pen.Mode = mode;
     }
     return *this;
+}
+
+void CanvasProxy::on_first_draw(std::function<void()> make_picture)
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    first_draw_ = std::move(make_picture);
+}
+
+bool CanvasProxy::drew_nothing() const
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    return static_cast<bool>(first_draw_);
 }
 
 void CanvasProxy::touched(std::span<const TPoint> points)
@@ -335,9 +347,9 @@ void CanvasProxy::draw_points(const std::vector<TPoint>& points)
     util::Lock<util::SimpleMutex> lock(mutex_);
     touched(points);
     if (fill_mode_ != outline_fill)
-        canvas_->Polygon(points);
+        drawing_canvas()->Polygon(points);
     else
-        canvas_->Polyline(points);
+        drawing_canvas()->Polyline(points);
 }
 
 CanvasProxy& CanvasProxy::drawText(const TextRef& t)
@@ -349,8 +361,8 @@ CanvasProxy& CanvasProxy::drawText(const TextRef& t)
     // Marker and text under one hold, so that they stay together. A
     // text's pixels are not worked out here: anywhere may have changed.
     touched_everywhere();
-    canvas_->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
-    canvas_->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
+    drawing_canvas()->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+    drawing_canvas()->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
                      t.text);
     return *this;
 }
@@ -375,11 +387,11 @@ CanvasProxy& CanvasProxy::frame(const Rect& box, const Cell* cell)
     {
         util::Lock<util::SimpleMutex> lock(mutex_);
         touched_everywhere(); // names are texts
-        canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+        drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
     }
     if (names_) {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        canvas_->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
+        drawing_canvas()->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
                          cell->name);
     }
     return *this;

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -108,6 +109,14 @@ public:
         return *this;
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
+    // Has `make_picture` give the canvas its picture just before the first
+    // drawing call (under the lock, on whichever thread draws first), so
+    // that a layer with nothing in the window needs none. A failure leaves
+    // through that drawing call, and the next call tries again. Called
+    // before anything is drawn.
+    void on_first_draw(std::function<void()> make_picture);
+    // Whether a picture is still waiting for the first drawing call.
+    bool drew_nothing() const;
     // Gives this proxy a mark grid for a picture of width x height pixels,
     // for a drawing that may mark many small things; a picture too large
     // for one gets none.
@@ -157,6 +166,16 @@ private:
     void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
     void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
+    // The canvas for a drawing call, under the lock, with its picture made
+    // first when that was put off.
+    platform::TCanvas* drawing_canvas()
+    {
+        if (first_draw_) [[unlikely]] {
+            first_draw_();
+            first_draw_ = nullptr;
+        }
+        return canvas_;
+    }
     // Widens the drawn box, under the lock, by the pixels between the
     // corners (in any order) and the pixels of the corners themselves.
     void touched(long long x0, long long y0, long long x1, long long y1)
@@ -187,6 +206,7 @@ private:
         long long x0 = LLONG_MAX / 4, y0 = LLONG_MAX / 4, x1 = LLONG_MIN / 4, y1 = LLONG_MIN / 4;
     } drawn_; // under the lock
     int pen_reach_ = 1; // pixels a pen line reaches beside its path
+    std::function<void()> first_draw_; // under the lock
     platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
     // The grid pixel (row or column) of a layout distance from the origin;
     // far outside the picture stays far outside (the grid clips), within

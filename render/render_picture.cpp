@@ -8,6 +8,7 @@
 
 #include "app/project/project_params.h"
 #include "model/walk_geometry.h"
+#include "platform/word_blocks.h"
 #include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
 #include "util/processor_count.h"
@@ -41,13 +42,7 @@ void add_to_project(const GdsFile& file)
     add_file_params(params);
 }
 
-namespace {
-void and_words(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        d[i] &= s[i];
-}
-} // namespace
+using platform::and_words;
 
 void and_into(QImage& into, const QImage& layer)
 {
