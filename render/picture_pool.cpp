@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/gui/large_image.h"
+
 namespace TD::Lithoscan {
 
 namespace {
@@ -30,7 +32,7 @@ QImage PicturePool::take(int width, int height)
             }
     }
     if (found.picture.isNull()) {
-        QImage fresh(width, height, QImage::Format_RGB32);
+        QImage fresh = platform::large_rgb32_image(width, height);
         if (!fresh.isNull())
             fresh.fill(Qt::white);
         return fresh;
@@ -38,6 +40,26 @@ QImage PicturePool::take(int width, int height)
     // The pool's was the last reference: whitening writes in place.
     whiten(found.picture, found.drawn);
     return std::move(found.picture);
+}
+
+void PicturePool::reserve(std::size_t count, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    std::size_t free_ones = 0;
+    for (const Kept& k : kept_)
+        if (k.picture.width() == width && k.picture.height() == height && k.free())
+            ++free_ones;
+    while (free_ones < count && kept_.size() < max_pictures_ && free_bytes() + bytes <= max_bytes_) {
+        QImage fresh = platform::large_rgb32_image(width, height);
+        if (fresh.isNull())
+            return; // drawing makes what it needs, or reports the lack
+        fresh.fill(Qt::white);
+        kept_.push_back({std::move(fresh), QRect()});
+        ++free_ones;
+    }
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)

@@ -35,6 +35,12 @@ public:
     // A white RGB32 picture of width x height (both > 0); a null image
     // when it cannot be allocated.
     QImage take(int width, int height);
+    // Makes sure that `count` free white pictures of width x height are
+    // kept, as far as the limits allow, making the missing ones here: a
+    // picture first made by a pool thread at its first drawing faults its
+    // pages in while the other threads do the same, which on a busy machine
+    // costs many times what it costs one thread before the drawing.
+    void reserve(std::size_t count, int width, int height);
     // `picture`, taken from this pool and drawn on, with nothing but white
     // outside `drawn` (clipped to the picture here).
     void keep(const QImage& picture, const QRect& drawn);

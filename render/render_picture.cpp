@@ -8,6 +8,7 @@
 
 #include "app/project/project_params.h"
 #include "model/walk_geometry.h"
+#include "platform/gui/large_image.h"
 #include "platform/word_blocks.h"
 #include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
@@ -125,7 +126,7 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    QImage picture(options.width, options.height, QImage::Format_RGB32);
+    QImage picture = platform::large_rgb32_image(options.width, options.height);
     picture.fill(Qt::white);
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);

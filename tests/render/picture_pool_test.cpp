@@ -51,6 +51,22 @@ TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
     EXPECT_EQ(pool.drawn_box(again), again.rect());
 }
 
+TEST(PicturePool, LargePicturesAreWhiteAndWrittenInPlace)
+{
+    // Above a large page: the pool maps its own memory for these.
+    PicturePool pool(4, 64 << 20);
+    for (int round = 0; round < 2; ++round) {
+        QImage picture = pool.take(1200, 1000);
+        ASSERT_EQ(picture.size(), QSize(1200, 1000));
+        ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(all_white(picture));
+        const uchar* pixels = picture.constBits();
+        paint(picture, QRect(1100, 900, 100, 100), 0xff00ff00);
+        EXPECT_EQ(picture.constBits(), pixels) << "the only holder writes without a copy";
+        pool.keep(picture, QRect(1100, 900, 100, 100));
+    }
+}
+
 TEST(PicturePool, AHoldersWritesOutsideTheBoxStayItsOwn)
 {
     PicturePool pool(4, 1 << 20);
