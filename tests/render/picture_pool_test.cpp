@@ -28,42 +28,32 @@ void paint(QImage& image, const QRect& box, QRgb colour)
 
 TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
 {
-    PicturePool pool(4, 1 << 20);
-    QImage first = pool.take(40, 30);
-    ASSERT_EQ(first.size(), QSize(40, 30));
-    EXPECT_EQ(first.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(all_white(first));
-    const uchar* buffer = first.constBits();
-    paint(first, QRect(5, 6, 10, 4), 0xff123456);
-    pool.keep(first, QRect(5, 6, 10, 4));
-    EXPECT_EQ(pool.drawn_box(first), QRect(5, 6, 10, 4));
+    // A small picture, and one above a large page (on memory of its own).
+    for (const QSize size : {QSize(40, 30), QSize(1200, 1000)}) {
+        SCOPED_TRACE(size.width());
+        PicturePool pool(4, 64 << 20);
+        const QRect box(size.width() - 12, size.height() - 5, 10, 4);
+        QImage first = pool.take(size.width(), size.height());
+        ASSERT_EQ(first.size(), size);
+        EXPECT_EQ(first.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(all_white(first));
+        const uchar* buffer = first.constBits();
+        paint(first, box, 0xff123456);
+        EXPECT_EQ(first.constBits(), buffer) << "the only holder writes without a copy";
+        pool.keep(first, box);
+        EXPECT_EQ(pool.drawn_box(first), box);
 
-    // Still held: a second take gets another picture.
-    QImage second = pool.take(40, 30);
-    EXPECT_NE(second.constBits(), buffer);
-    EXPECT_TRUE(all_white(second));
+        // Still held: a second take gets another picture.
+        QImage second = pool.take(size.width(), size.height());
+        EXPECT_NE(second.constBits(), buffer);
+        EXPECT_TRUE(all_white(second));
 
-    first = QImage();
-    QImage again = pool.take(40, 30);
-    EXPECT_EQ(again.constBits(), buffer);
-    EXPECT_TRUE(all_white(again));
-    // Taken out: the pool no longer vouches for its box.
-    EXPECT_EQ(pool.drawn_box(again), again.rect());
-}
-
-TEST(PicturePool, LargePicturesAreWhiteAndWrittenInPlace)
-{
-    // Above a large page: the pool maps its own memory for these.
-    PicturePool pool(4, 64 << 20);
-    for (int round = 0; round < 2; ++round) {
-        QImage picture = pool.take(1200, 1000);
-        ASSERT_EQ(picture.size(), QSize(1200, 1000));
-        ASSERT_EQ(picture.format(), QImage::Format_RGB32);
-        EXPECT_TRUE(all_white(picture));
-        const uchar* pixels = picture.constBits();
-        paint(picture, QRect(1100, 900, 100, 100), 0xff00ff00);
-        EXPECT_EQ(picture.constBits(), pixels) << "the only holder writes without a copy";
-        pool.keep(picture, QRect(1100, 900, 100, 100));
+        first = QImage();
+        QImage again = pool.take(size.width(), size.height());
+        EXPECT_EQ(again.constBits(), buffer);
+        EXPECT_TRUE(all_white(again));
+        // Taken out: the pool no longer vouches for its box.
+        EXPECT_EQ(pool.drawn_box(again), again.rect());
     }
 }
 
