@@ -4,7 +4,8 @@
 //
 //   lslayout FILE [--cell NAME] [--all] [--solid] [--detail] [--blink KEY]
 //            [--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H]
-//            [--dspf FILE] [--hover X Y] [--first-picture]
+//            [--dspf FILE] [--hover X Y] [--first-picture] [--zoom-steps N]
+//            [--acceleration N]
 //
 // Without --cell the top cell with the largest box is shown. --all
 // flattens to the full depth; --blink ticks the blinking box of layer KEY;
@@ -14,7 +15,12 @@
 // shown; --hover then moves the mouse there for the tab's readout.
 // --first-picture times the start: it prints the seconds from the start of
 // the program to the end of loading, to the window being built and shown,
-// and to the first picture on the view, then quits.
+// and to the first picture on the view, then quits. --zoom-steps N zooms in
+// N steps once the first picture is shown, then out N steps, each when the
+// one before has settled, and prints the seconds from each click to the
+// picture on the view (rendered, composed and painted), then quits.
+// --acceleration sets the layers drawn per batch (the Preferences tab's
+// acceleration, 2 to 50).
 #include <QCheckBox>
 #include <QEvent>
 #include <QRadioButton>
@@ -30,6 +36,7 @@
 
 #include "app/project/project_params.h"
 #include "layout_window/layout_form.h"
+#include "layout_window/render_plan.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
 #include "render/render_picture.h"
@@ -80,6 +87,56 @@ private:
     bool done_ = false;
 };
 
+// Times zoom steps by the window's own clock: once the first picture is
+// on the view, clicks zoom in `steps` times, then out as often, each click
+// when the one before has settled (its render pass drawn, composed and
+// painted), and prints the seconds from each click to that paint, then
+// quits.
+class ZoomStepClock : public QObject {
+public:
+    ZoomStepClock(TLayoutForm& window, int steps) : window_(window), steps_(steps)
+    {
+        window.LayoutBox->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto& picture = window_.cell1_bitmap;
+        if (watched == window_.LayoutBox && event->type() == QEvent::Paint && picture.get() && picture->Width() > 0 &&
+            !window_.render_needed && !window_.compose_needed) {
+            if (done_ > 0) {
+                std::printf("zoom %s settled: %.3f s\n", done_ <= steps_ ? "in" : "out", seconds_since(clicked_));
+                std::fflush(stdout);
+            }
+            if (done_ == 2 * steps_) {
+                window_.LayoutBox->removeEventFilter(this);
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+            } else {
+                // After this paint, as a user's next click would come.
+                QTimer::singleShot(0, this, [this] { click(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void click()
+    {
+        ++done_;
+        clicked_ = Clock::now();
+        if (done_ <= steps_)
+            window_.ZoomInBtnClick();
+        else
+            window_.ZoomOutBtnClick();
+    }
+
+    TLayoutForm& window_;
+    int steps_;
+    int done_ = 0;
+    Clock::time_point clicked_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,12 +145,13 @@ int main(int argc, char** argv)
     platform::TApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
-                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] [--first-picture]\n");
+                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] [--first-picture] [--zoom-steps N] [--acceleration N]\n");
         return 2;
     }
     const std::string path = argv[1];
     std::string cell_name;
     bool all = false, solid = false, grid = false, detail = false, first_picture = false;
+    int zoom_steps = 0;
     long blink = -1;
     std::vector<int> band, pan, hover;
     std::string dspf;
@@ -113,6 +171,10 @@ int main(int argc, char** argv)
             grid = true;
         else if (a == "--first-picture")
             first_picture = true;
+        else if (a == "--zoom-steps")
+            zoom_steps = next();
+        else if (a == "--acceleration")
+            acceleration = clamp_acceleration(next());
         else if (a == "--blink")
             blink = next();
         else if (a == "--band")
@@ -161,6 +223,9 @@ int main(int argc, char** argv)
     TLayoutForm* w = open_layout_window(nullptr, const_cast<CellView*>(cell), nullptr);
     w->setGeometry(0, 0, width, height);
     std::unique_ptr<FirstPictureClock> clock;
+    std::unique_ptr<ZoomStepClock> zoom_clock;
+    if (zoom_steps > 0)
+        zoom_clock = std::make_unique<ZoomStepClock>(*w, zoom_steps);
     if (first_picture) {
         std::printf("loaded: %.3f s\nwindow shown: %.3f s\n", loaded, seconds_since(start));
         std::fflush(stdout);

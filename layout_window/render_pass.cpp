@@ -12,6 +12,7 @@
 
 #include "layout_window/layout_form.h"
 #include "model/gds_file.h"
+#include "render/picture_pool.h"
 #include "util/gui/cursor_swapper.h"
 #include "util/int_text.h"
 
@@ -22,8 +23,19 @@ namespace {
 
 void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
 {
-    if (target.get() && picture.get())
-        target->Canvas()->Draw(0, 0, *picture.get());
+    if (!target.get() || !picture.get())
+        return;
+    platform::TCanvas* canvas = target->Canvas();
+    // ANDed, a layer picture counts only where its drawing may have
+    // changed it: white elsewhere changes nothing.
+    if (canvas->CopyMode == platform::SRCAND && !picture->Transparent) {
+        const QRect box = layer_picture_pool().drawn_box(picture->Image());
+        if (!box.isEmpty())
+            canvas->BitBlt(box.x(), box.y(), box.width(), box.height(), *picture.get(), box.x(), box.y(),
+                           platform::SRCAND);
+        return;
+    }
+    canvas->Draw(0, 0, *picture.get());
 }
 
 CompareButton checked_compare_button(const std::pair<QRadioButton*, CompareButton> (&order)[7])

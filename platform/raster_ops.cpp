@@ -1,5 +1,7 @@
 #include "platform/raster_ops.h"
 
+#include "platform/word_blocks.h"
+
 namespace TD::platform {
 
 PixelWord apply_rop3(TCopyMode rop, PixelWord s, PixelWord d, PixelWord p)
@@ -21,24 +23,22 @@ void rop_row(TCopyMode rop, const PixelWord* source, PixelWord* destination, int
              PixelWord pattern)
 {
     constexpr PixelWord opaque = 0xFF000000;
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     // The operations the program uses run as plain loops; any other code
     // goes through the truth table.
     switch (rop) {
+    // The composition of layer pictures: a block of words at a time.
     case SRCCOPY:
-        for (int i = 0; i < count; ++i)
-            destination[i] = source[i] | opaque;
+        combine_rows(destination, source, n, [](auto s, auto) { return s | opaque; });
         return;
     case SRCAND:
-        for (int i = 0; i < count; ++i)
-            destination[i] = (source[i] & destination[i]) | opaque;
+        combine_rows(destination, source, n, [](auto s, auto d) { return (s & d) | opaque; });
         return;
     case SRCPAINT:
-        for (int i = 0; i < count; ++i)
-            destination[i] = source[i] | destination[i] | opaque;
+        combine_rows(destination, source, n, [](auto s, auto d) { return s | d | opaque; });
         return;
     case SRCINVERT:
-        for (int i = 0; i < count; ++i)
-            destination[i] = (source[i] ^ destination[i]) | opaque;
+        combine_rows(destination, source, n, [](auto s, auto d) { return (s ^ d) | opaque; });
         return;
     case MERGEPAINT:
         for (int i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #include "render/canvas_proxy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,11 +32,16 @@ TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
 // destroyed proxy is never taken for one made later at the same address.
 std::atomic<std::uint64_t> next_serial{1};
 
+// A thread's slots of the proxies it draws on, one entry per serial modulo
+// the cache size: a walk alternates between the proxies of all the layers
+// of a batch, and a single entry made every change of layer search the
+// slots again (compare-and-swap on lines every thread shares).
 struct SlotCache {
     std::uint64_t serial = 0;
     void* batch = nullptr;
 };
-thread_local SlotCache slot_cache;
+constexpr std::size_t slot_cache_size = 64;
+thread_local SlotCache slot_cache[slot_cache_size];
 
 } // namespace
 
@@ -50,12 +56,19 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
         canvas_->Pen.Style = platform::psSolid;
         canvas_->Pen.Color = layer.colour;
         platform::SetBkMode(canvas_, platform::TRANSPARENT);
+        pen_reach_ = std::max(canvas_->Pen.Width, 1);
         if (fill_mode_ == outline_fill) {
             canvas_->Brush.Style = platform::bsClear;
         } else if (fill_mode_ == solid_fill) {
             canvas_->Brush.Color = canvas_->Pen.Color;
             canvas_->Brush.Style = platform::bsSolid;
         } else {
+            // ANDed, not copied: where shapes of the layer overlap, the
+            // white of one's pattern must not erase the other's ink, and
+            // with pool threads drawing either may come first. On the
+            // white picture, and where shapes do not overlap, AND gives
+            // the bits a copy gives.
+            canvas_->Pen.Mode = platform::pmMask;
             canvas_->Brush.Color = platform::clWhite;
             canvas_->Brush.Style = platform::bsSolid;
             util::Bitmap pattern = load_pattern_bitmap(layer.style);
@@ -135,20 +148,22 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
         return;
     }
     util::Lock<util::SimpleMutex> lock(mutex_);
-    canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+    touched(q.left, q.top, q.right, q.bottom);
+    drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
 }
 
 CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
 {
-    if (slot_cache.serial == serial_)
-        return static_cast<Batch*>(slot_cache.batch);
+    SlotCache& cached = slot_cache[serial_ % slot_cache_size];
+    if (cached.serial == serial_)
+        return static_cast<Batch*>(cached.batch);
     const std::thread::id me = std::this_thread::get_id();
     for (std::size_t i = 0; i < batch_slots; ++i) {
         Batch& b = batches_[i];
         std::thread::id free_slot{};
         if (b.owner.load(std::memory_order_acquire) == me ||
             b.owner.compare_exchange_strong(free_slot, me, std::memory_order_acq_rel)) {
-            slot_cache = {serial_, &b};
+            cached = {serial_, &b};
             return &b;
         }
     }
@@ -161,11 +176,15 @@ void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* sh
     if (!b) {
         util::Lock<util::SimpleMutex> lock(mutex_);
         if (rect)
-            canvas_->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
-        else if (fill_mode_ != outline_fill)
-            canvas_->Polygon(*shape);
+            touched(rect->left, rect->top, rect->right, rect->bottom);
         else
-            canvas_->Polyline(*shape);
+            touched(*shape);
+        if (rect)
+            drawing_canvas()->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+        else if (fill_mode_ != outline_fill)
+            drawing_canvas()->Polygon(*shape);
+        else
+            drawing_canvas()->Polyline(*shape);
         return;
     }
     if (rect) {
@@ -192,14 +211,16 @@ void CanvasProxy::draw_batch(Batch& b)
     b.points.reserve(points.capacity());
     for (const Batch::Item& item : items) {
         if (item.count == 0) {
-            canvas_->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            touched(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            drawing_canvas()->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
             continue;
         }
         const std::span<const TPoint> shape(points.data() + item.first, item.count);
+        touched(shape);
         if (fill_mode_ != outline_fill)
-            canvas_->Polygon(shape);
+            drawing_canvas()->Polygon(shape);
         else
-            canvas_->Polyline(shape);
+            drawing_canvas()->Polyline(shape);
     }
 }
 
@@ -218,21 +239,53 @@ CanvasProxy& CanvasProxy::flush()
         marks_->clear();
         std::vector<platform::TRect> rects;
         rects.reserve(runs.size());
-        for (const PixelRect& q : runs)
+        for (const PixelRect& q : runs) {
+            touched(q.left, q.top, q.right, q.bottom);
             rects.push_back({q.left, q.top, q.right, q.bottom});
+        }
         // ANDed onto the picture (white AND ink is ink): drawn after the
         // shapes, the white of a fill pattern must not erase their ink.
-        const platform::TPenMode mode = canvas_->Pen.Mode;
-        canvas_->Pen.Mode = platform::pmMask;
+        platform::TCanvas* canvas = drawing_canvas();
+        const platform::TPenMode mode = canvas->Pen.Mode;
+        canvas->Pen.Mode = platform::pmMask;
         try {
-            canvas_->Rectangles(rects);
+            canvas->Rectangles(rects);
         } catch (...) {
-            canvas_->Pen.Mode = mode;
+            canvas->Pen.Mode = mode;
             throw;
         }
-        canvas_->Pen.Mode = mode;
+        canvas->Pen.Mode = mode;
     }
     return *this;
+}
+
+void CanvasProxy::on_first_draw(std::function<void()> make_picture)
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    first_draw_ = std::move(make_picture);
+}
+
+bool CanvasProxy::drew_nothing() const
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    return static_cast<bool>(first_draw_);
+}
+
+void CanvasProxy::touched(std::span<const TPoint> points)
+{
+    for (const TPoint& p : points)
+        touched(p.x, p.y, p.x, p.y);
+}
+
+PixelRect CanvasProxy::drawn_box() const
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    if (drawn_.x0 >= drawn_.x1 || drawn_.y0 >= drawn_.y1)
+        return {};
+    // Widened by the reach of a pen line beside its path.
+    auto clamped = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return {clamped(drawn_.x0 - pen_reach_), clamped(drawn_.y0 - pen_reach_), clamped(drawn_.x1 + pen_reach_),
+            clamped(drawn_.y1 + pen_reach_)};
 }
 
 void CanvasProxy::gather_marks(int width, int height)
@@ -296,10 +349,11 @@ void CanvasProxy::draw_points(const std::vector<TPoint>& points)
         return;
     }
     util::Lock<util::SimpleMutex> lock(mutex_);
+    touched(points);
     if (fill_mode_ != outline_fill)
-        canvas_->Polygon(points);
+        drawing_canvas()->Polygon(points);
     else
-        canvas_->Polyline(points);
+        drawing_canvas()->Polyline(points);
 }
 
 CanvasProxy& CanvasProxy::drawText(const TextRef& t)
@@ -308,9 +362,11 @@ CanvasProxy& CanvasProxy::drawText(const TextRef& t)
         return *this;
     const util::Point<int> p = view_.to_pixel(t.position);
     util::Lock<util::SimpleMutex> lock(mutex_);
-    // Marker and text under one hold, so that they stay together.
-    canvas_->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
-    canvas_->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
+    // Marker and text under one hold, so that they stay together. A
+    // text's pixels are not worked out here: anywhere may have changed.
+    touched_everywhere();
+    drawing_canvas()->Rectangle(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+    drawing_canvas()->TextOut(util::saturate_to_int(std::int64_t{p.x} + 2), util::saturate_to_int(std::int64_t{p.y} - text_offset_),
                      t.text);
     return *this;
 }
@@ -334,11 +390,12 @@ CanvasProxy& CanvasProxy::frame(const Rect& box, const Cell* cell)
     const PixelRect q = pixel_rect(view_, box);
     {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        canvas_->Rectangle(q.left, q.top, q.right, q.bottom);
+        touched_everywhere(); // names are texts
+        drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
     }
     if (names_) {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        canvas_->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
+        drawing_canvas()->TextOut(util::saturate_to_int(std::int64_t{q.left} + 2), util::saturate_to_int(std::int64_t{q.top} + 2),
                          cell->name);
     }
     return *this;

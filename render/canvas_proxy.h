@@ -14,9 +14,12 @@
 // destructor). Made and destroyed by a draw entry on the GUI thread, around
 // one drawing pass; not copied.
 #include <algorithm>
+#include <climits>
+#include <span>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -106,6 +109,14 @@ public:
         return *this;
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
+    // Has `make_picture` give the canvas its picture just before the first
+    // drawing call (under the lock, on whichever thread draws first), so
+    // that a layer with nothing in the window needs none. A failure leaves
+    // through that drawing call, and the next call tries again. Called
+    // before anything is drawn.
+    void on_first_draw(std::function<void()> make_picture);
+    // Whether a picture is still waiting for the first drawing call.
+    bool drew_nothing() const;
     // Gives this proxy a mark grid for a picture of width x height pixels,
     // for a drawing that may mark many small things; a picture too large
     // for one gets none.
@@ -117,6 +128,11 @@ public:
     // error then leaves here. The destructor draws whatever is still kept
     // back, ignoring errors.
     CanvasProxy& flush();
+
+    // The pixels this proxy's drawing may have changed, as a box (right
+    // and bottom excluded; empty when nothing was drawn, unbounded once a
+    // text was). Read once the drawing is over.
+    PixelRect drawn_box() const;
 
     const CanvasTransform& view() const { return view_; }
     int fill_mode() const { return fill_mode_; }
@@ -150,6 +166,27 @@ private:
     void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
     void draw_pixel_rect(const PixelRect& q);
     void draw_points(const std::vector<platform::TPoint>& points);
+    // The canvas for a drawing call, under the lock, with its picture made
+    // first when that was put off.
+    platform::TCanvas* drawing_canvas()
+    {
+        if (first_draw_) [[unlikely]] {
+            first_draw_();
+            first_draw_ = nullptr;
+        }
+        return canvas_;
+    }
+    // Widens the drawn box, under the lock, by the pixels between the
+    // corners (in any order) and the pixels of the corners themselves.
+    void touched(long long x0, long long y0, long long x1, long long y1)
+    {
+        drawn_.x0 = std::min({drawn_.x0, x0, x1});
+        drawn_.y0 = std::min({drawn_.y0, y0, y1});
+        drawn_.x1 = std::max({drawn_.x1, x0 + 1, x1 + 1});
+        drawn_.y1 = std::max({drawn_.y1, y0 + 1, y1 + 1});
+    }
+    void touched(std::span<const platform::TPoint> points);
+    void touched_everywhere() { drawn_ = {LLONG_MIN / 4, LLONG_MIN / 4, LLONG_MAX / 4, LLONG_MAX / 4}; }
     CanvasProxy& frame(const Rect& layout_box, const Cell* cell);
     // The largest picture, in pixels, that gets a grid (one bit a pixel).
     static constexpr std::int64_t grid_mark_pixels = std::int64_t{1} << 26;
@@ -164,7 +201,12 @@ private:
     bool texts_ = false;
     int fill_mode_ = 0;
     int text_offset_ = 0;
-    util::SimpleMutex mutex_;
+    mutable util::SimpleMutex mutex_;
+    struct DrawnBox {
+        long long x0 = LLONG_MAX / 4, y0 = LLONG_MAX / 4, x1 = LLONG_MIN / 4, y1 = LLONG_MIN / 4;
+    } drawn_; // under the lock
+    int pen_reach_ = 1; // pixels a pen line reaches beside its path
+    std::function<void()> first_draw_; // under the lock
     platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
     // The grid pixel (row or column) of a layout distance from the origin;
     // far outside the picture stays far outside (the grid clips), within

@@ -4,18 +4,23 @@
 // failure in one error box. Proxies are deleted only after every pool the
 // walk made has been joined (the walks destroy their pools before they
 // return, also when an item failed).
+#include <QRect>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "app/project/project_params.h"
 #include "model/cellview.h"
 #include "model/walk.h"
+#include "platform/exception.h"
 #include "render/canvas_proxy.h"
 #include "render/cell_walks.h"
 #include "render/draw_outputs.h"
 #include "render/draw_passes.h"
 #include "render/draw_reports.h"
+#include "render/picture_pool.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"
@@ -29,6 +34,28 @@ util::Bitmap window_bitmap(const Rect& window)
 {
     return util::Bitmap(util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                         util::saturate_to_int(std::int64_t{window.y1} - window.y0));
+}
+
+// Gives `bitmap` a window-size white picture of the layer picture pool
+// (none for a window without area).
+void take_pooled_picture(platform::TBitmap& bitmap, const Rect& window)
+{
+    const int width = util::saturate_to_int(std::int64_t{window.x1} - window.x0);
+    const int height = util::saturate_to_int(std::int64_t{window.y1} - window.y0);
+    if (width <= 0 || height <= 0)
+        return;
+    bitmap.Image() = layer_picture_pool().take(width, height);
+    if (bitmap.Image().isNull())
+        throw platform::Exception("Out of system resources");
+}
+
+// The part of `picture` the proxy's drawing may have changed.
+QRect drawn_part(const CanvasProxy& proxy, const QImage& picture)
+{
+    const PixelRect d = proxy.drawn_box();
+    const int left = std::max(d.left, 0), top = std::max(d.top, 0);
+    const int right = std::min(d.right, picture.width()), bottom = std::min(d.bottom, picture.height());
+    return left < right && top < bottom ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
 // Proxies owned for one pass, reachable through the canvas map.
@@ -48,20 +75,54 @@ struct PassCanvases {
     }
 };
 
-// One window-size bitmap per key into `result`, each with a proxy of the
-// cell's settings and the key's layer settings in `canvases`: shape proxies
-// for an int style (the fill mode), text proxies for a bool (printing).
+// One bitmap per key into `result`, each with a proxy of the cell's
+// settings and the key's layer settings in `canvases`: shape proxies for an
+// int style (the fill mode), text proxies for a bool (printing). A text
+// bitmap is window-size and white at once; a shape bitmap gets a picture of
+// the layer picture pool when the first shape is drawn on it (see
+// end_shape_pass for the layers nothing was drawn on).
 template <class Style>
 void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const Rect& window, const LayerSet& layers,
                         Style style, std::map<unsigned, util::Bitmap>& result, PassCanvases& canvases)
 {
+    constexpr bool shapes = std::is_same_v<Style, int>;
     const CellParams& cell_params = cell_params_of(cv);
     for (unsigned key : layers) {
-        util::Bitmap bitmap = window_bitmap(window);
+        util::Bitmap bitmap = shapes ? util::Bitmap() : window_bitmap(window);
+        auto proxy = std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params, layer_params(cv.file_name(), key),
+                                                   view, style);
+        if (shapes)
+            proxy->on_first_draw([picture = bitmap.get(), window] { take_pooled_picture(*picture, window); });
         result.emplace(key, bitmap);
-        canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
-                                                        layer_params(cv.file_name(), key), view, style));
+        canvases.add(key, std::move(proxy));
     }
+}
+
+// Ends a pass of shapes: the drawn pictures go back to the pool with the
+// box their drawing touched, so that the composition and their next
+// whitening see only that; the proxies are dropped; the layers nothing was
+// drawn on share one white picture, kept with an empty box (ANDing it
+// changes nothing).
+void end_shape_pass(PassCanvases& canvases, std::map<unsigned, util::Bitmap>& result, const Rect& window)
+{
+    std::vector<unsigned> untouched;
+    for (const auto& [key, proxy] : canvases.map) {
+        if (proxy->drew_nothing()) {
+            untouched.push_back(key);
+            continue;
+        }
+        const QImage& picture = result.at(key)->Image();
+        layer_picture_pool().keep(picture, drawn_part(*proxy, picture));
+    }
+    // The proxies go before the bitmaps they draw on are replaced.
+    canvases.clear();
+    if (untouched.empty())
+        return;
+    util::Bitmap white;
+    take_pooled_picture(*white.get(), window);
+    layer_picture_pool().keep(white->Image(), QRect());
+    for (unsigned key : untouched)
+        result[key] = white;
 }
 
 } // namespace
@@ -97,6 +158,10 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         // The layers below each cell, for what the passes leave out: taken
         // here, once, rather than by the first pool thread that asks.
         cell.flat_layers();
+        // Pictures for every layer and the white of the empty ones, made
+        // here rather than by the pool threads that first draw on them.
+        layer_picture_pool().reserve(layers.size() + 1, util::saturate_to_int(std::int64_t{window.x1} - window.x0),
+                                     util::saturate_to_int(std::int64_t{window.y1} - window.y0));
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();
             add_layer_canvases(*this, view, window, layers, fill_mode, result, canvases);
@@ -111,11 +176,19 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             // failure is reported like any other.
             for (const auto& proxy : canvases.owned)
                 proxy->flush();
-            canvases.clear();
+            end_shape_pass(canvases, result, window);
         });
     } catch (...) {
         canvases.clear();
         report_graphic_driver_error();
+        // Layers whose picture was never made are white, as if drawn.
+        try {
+            for (auto& [key, bitmap] : result)
+                if (bitmap->Image().isNull())
+                    take_pooled_picture(*bitmap.get(), window);
+        } catch (...) {
+            // Already reported; the layer stays without pixels.
+        }
     }
     return result;
 }

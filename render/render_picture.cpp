@@ -8,6 +8,9 @@
 
 #include "app/project/project_params.h"
 #include "model/walk_geometry.h"
+#include "platform/gui/large_image.h"
+#include "platform/word_blocks.h"
+#include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
 #include "util/processor_count.h"
 
@@ -40,13 +43,7 @@ void add_to_project(const GdsFile& file)
     add_file_params(params);
 }
 
-namespace {
-void and_words(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        d[i] &= s[i];
-}
-} // namespace
+using platform::and_words;
 
 void and_into(QImage& into, const QImage& layer)
 {
@@ -67,31 +64,48 @@ void and_into(QImage& into, const QImage& layer)
 
 void and_into(QImage& into, const std::vector<const QImage*>& layers)
 {
-    std::vector<const QImage*> usable;
+    // Each layer only where it may hold anything but white (a pooled
+    // picture's drawn box): ANDing white changes nothing.
+    struct Part {
+        const QImage* layer;
+        QRect box;
+    };
+    std::vector<Part> usable;
     for (const QImage* l : layers)
-        if (l && l->size() == into.size() && l->format() == into.format())
-            usable.push_back(l);
+        if (l && l->size() == into.size() && l->format() == into.format()) {
+            const QRect box = layer_picture_pool().drawn_box(*l) & into.rect();
+            if (!box.isEmpty())
+                usable.push_back({l, box});
+        }
     if (into.isNull() || usable.empty())
         return;
     // Row by row, every layer into the row while it is in the cache: the
     // picture is read and written once, whatever the number of layers. The
     // rows are shared out over the processors; each thread has rows of its
     // own, so nothing is locked.
-    const int w = into.width(), h = into.height();
+    int first = into.height(), last = 0;
+    for (const Part& p : usable) {
+        first = std::min(first, p.box.top());
+        last = std::max(last, p.box.bottom() + 1);
+    }
     uchar* const bits = into.bits(); // detaches once, before any thread starts
     const qsizetype stride = into.bytesPerLine();
     auto rows = [&](int from, int to) {
         for (int y = from; y < to; ++y) {
             auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-            for (const QImage* l : usable)
-                and_words(d, reinterpret_cast<const std::uint32_t*>(l->constScanLine(y)), static_cast<std::size_t>(w));
+            for (const Part& p : usable)
+                if (y >= p.box.top() && y <= p.box.bottom())
+                    and_words(d + p.box.left(),
+                              reinterpret_cast<const std::uint32_t*>(p.layer->constScanLine(y)) + p.box.left(),
+                              static_cast<std::size_t>(p.box.width()));
         }
     };
+    const int h = last - first;
     const int parts = static_cast<int>(std::min<unsigned>(util::processor_count(), static_cast<unsigned>(h / 64 + 1)));
     std::vector<std::thread> helpers;
     for (int k = 1; k < parts; ++k)
-        helpers.emplace_back(rows, h * k / parts, h * (k + 1) / parts);
-    rows(0, h / parts);
+        helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
+    rows(first, first + h / parts);
     for (auto& t : helpers)
         t.join();
 }
@@ -112,7 +126,7 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    QImage picture(options.width, options.height, QImage::Format_RGB32);
+    QImage picture = platform::large_rgb32_image(options.width, options.height);
     picture.fill(Qt::white);
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gui/bitmap_resource.h"
+#include "platform/gui/large_image.h"
 #include "platform/exception.h"
 
 namespace TD::platform {
@@ -24,7 +25,9 @@ void TBitmap::SetSize(int width, int height)
     canvas_.EndPaint();
     QImage resized;
     if (width > 0 && height > 0) {
-        resized = QImage(width, height, QImage::Format_RGB32);
+        // Window-size bitmaps are made for every picture the window draws:
+        // large pages spare the first touch of each small one.
+        resized = large_rgb32_image(width, height);
         if (resized.isNull())
             throw Exception("Out of system resources");
         resized.fill(Qt::white);

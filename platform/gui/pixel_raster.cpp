@@ -1,5 +1,7 @@
 #include "platform/gui/pixel_raster.h"
 
+#include "platform/word_blocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -49,15 +51,108 @@ bool rounded_row(long long l, long long t, long long r, long long b, double rx, 
 
 } // namespace
 
+namespace {
+
+// The pen mode `Mode` on pen words `p` and destination words `d`: one word
+// or a block (the same operators work on both).
+template <TPenMode Mode, class T>
+T combined(const T& p, const T& d)
+{
+    if constexpr (Mode == pmXor)
+        return p ^ d;
+    else if constexpr (Mode == pmNotXor)
+        return ~(p ^ d);
+    else if constexpr (Mode == pmNot)
+        return ~d;
+    else if constexpr (Mode == pmMerge)
+        return p | d;
+    else if constexpr (Mode == pmMask)
+        return p & d;
+    else
+        return p;
+}
+
+// `word` combined by `Mode` into every word of [row, end): the mode is a
+// template argument so that the loop holds no branch, and it runs a block
+// of words at a time.
+template <TPenMode Mode>
+void combine_words(PixelWord* row, PixelWord* end, PixelWord word)
+{
+    const WordBlock words = same_words(word);
+    for (; end - row >= static_cast<std::ptrdiff_t>(block_words); row += block_words)
+        store_block(row, combined<Mode>(words, load_block(row)) | opaque);
+    for (; row != end; ++row)
+        *row = combined<Mode>(word, *row) | opaque;
+}
+
+void combine_words(TPenMode mode, PixelWord* row, PixelWord* end, PixelWord word)
+{
+    switch (mode) {
+    case pmCopy: std::fill(row, end, word | opaque); return;
+    case pmXor: combine_words<pmXor>(row, end, word); return;
+    case pmNotXor: combine_words<pmNotXor>(row, end, word); return;
+    case pmNot: combine_words<pmNot>(row, end, word); return;
+    case pmMerge: combine_words<pmMerge>(row, end, word); return;
+    case pmMask: combine_words<pmMask>(row, end, word); return;
+    }
+    combine_words<pmCopy>(row, end, word);
+}
+
+// Words [x0, x1) of a row combined with a tile row of `width` words that
+// repeats from column 0: whole repeats run over the tile as a fixed row,
+// two blocks at a time for the eight-word tiles of the fill patterns.
+template <TPenMode Mode>
+void combine_tiled(PixelWord* row, long long x0, long long x1, const PixelWord* tile, long long width)
+{
+    long long x = x0;
+    long long px = x0 % width;
+    // Up to the next start of the tile.
+    for (; x < x1 && px != 0; ++x) {
+        row[x] = combined<Mode>(tile[px], row[x]) | opaque;
+        if (++px == width)
+            px = 0;
+    }
+    if (width == 2 * static_cast<long long>(block_words)) {
+        const WordBlock first = load_block(tile), second = load_block(tile + block_words);
+        for (; x + width <= x1; x += width) {
+            store_block(row + x, combined<Mode>(first, load_block(row + x)) | opaque);
+            store_block(row + x + block_words, combined<Mode>(second, load_block(row + x + block_words)) | opaque);
+        }
+    }
+    for (; x + width <= x1; x += width) {
+        PixelWord* out = row + x;
+        for (long long i = 0; i < width; ++i)
+            out[i] = combined<Mode>(tile[i], out[i]) | opaque;
+    }
+    for (long long i = 0; x < x1; ++x, ++i)
+        row[x] = combined<Mode>(tile[i], row[x]) | opaque;
+}
+
+void combine_tiled(TPenMode mode, PixelWord* row, long long x0, long long x1, const PixelWord* tile, long long width)
+{
+    switch (mode) {
+    case pmCopy: combine_tiled<pmCopy>(row, x0, x1, tile, width); return;
+    case pmXor: combine_tiled<pmXor>(row, x0, x1, tile, width); return;
+    case pmNotXor: combine_tiled<pmNotXor>(row, x0, x1, tile, width); return;
+    case pmNot: combine_tiled<pmNot>(row, x0, x1, tile, width); return;
+    case pmMerge: combine_tiled<pmMerge>(row, x0, x1, tile, width); return;
+    case pmMask: combine_tiled<pmMask>(row, x0, x1, tile, width); return;
+    }
+    combine_tiled<pmCopy>(row, x0, x1, tile, width);
+}
+
+} // namespace
+
 void PixelRaster::pen_span(long long y, long long x0, long long x1)
 {
     if (y < 0 || y >= s_.height)
         return;
     x0 = std::max<long long>(x0, 0);
     x1 = std::min<long long>(x1, s_.width);
+    if (x0 >= x1)
+        return;
     PixelWord* row = s_.row(static_cast<int>(y));
-    for (long long x = x0; x < x1; ++x)
-        row[x] = apply_pen_mode(mode, pen.color, row[x]) | opaque;
+    combine_words(mode, row + x0, row + x1, pen.color);
 }
 
 void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode span_mode)
@@ -71,20 +166,10 @@ void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode s
     PixelWord* row = s_.row(static_cast<int>(y));
     if (brush.pattern && brush.pattern_width > 0 && brush.pattern_height > 0) {
         const PixelWord* tile = brush.pattern + static_cast<std::ptrdiff_t>(y % brush.pattern_height) * brush.pattern_stride;
-        long long px = x0 % brush.pattern_width;
-        for (long long x = x0; x < x1; ++x) {
-            row[x] = apply_pen_mode(span_mode, tile[px], row[x]) | opaque;
-            if (++px == brush.pattern_width)
-                px = 0;
-        }
+        combine_tiled(span_mode, row, x0, x1, tile, brush.pattern_width);
         return;
     }
-    if (span_mode == pmCopy) {
-        std::fill(row + x0, row + x1, brush.color | opaque);
-        return;
-    }
-    for (long long x = x0; x < x1; ++x)
-        row[x] = apply_pen_mode(span_mode, brush.color, row[x]) | opaque;
+    combine_words(span_mode, row + x0, row + x1, brush.color);
 }
 
 void PixelRaster::plot(long long x, long long y)

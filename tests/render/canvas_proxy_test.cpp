@@ -106,6 +106,8 @@ TEST(ProxyFill, EachModeSetsPenAndBrushOnce)
         const auto call = s->canvas.calls("Rectangle").at(0);
         EXPECT_EQ(call.pen.Color, 0x0000ffu);
         EXPECT_EQ(call.pen.Style, platform::psSolid);
+        // A pattern's white must not erase ink the layer has already.
+        EXPECT_EQ(call.pen.Mode, s == &outline || s == &solid ? platform::pmCopy : platform::pmMask);
     }
     EXPECT_EQ(outline.canvas.calls().at(0).brush.Style, platform::bsClear);
     EXPECT_EQ(solid.canvas.calls().at(0).brush.Style, platform::bsSolid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <vector>
 
 #include "render/canvas_transform.h"
 #include "render/draw_passes.h"
@@ -57,6 +58,39 @@ TEST_F(DrawEntries, DrawLayersGivesOneBitmapPerKeyThatAndTogether)
     EXPECT_TRUE(box_texts().empty());
 
     EXPECT_TRUE(top->draw_layers(unit_view(), window, {}, 0, 1, false).empty());
+}
+
+TEST_F(DrawEntries, ReusedLayerPicturesAreWhiteBeyondTheirShapesAndComposeAsWhole)
+{
+    CellView* big = add_cell("big");
+    big->cell.add_rect(Rect(0, 0, 190, 190), 1);
+    CellView* small = add_cell("small");
+    small->cell.add_rect(Rect(10, 10, 30, 30), 1);
+    small->cell.add_rect(Rect(150, 150, 160, 160), 2);
+    register_file({{1, 0x0000ff}, {2, 0x00ff00}});
+    for (int fill : {0, 1, 2}) {
+        // The big square's pictures go back to the pool and come out again
+        // for the small cell's layers.
+        EXPECT_FALSE(test::all_white(big->draw_layers(unit_view(), window, {1, 2}, 0, fill, false).at(1)));
+        const auto bitmaps = small->draw_layers(unit_view(), window, {1, 2, 3}, 0, fill, false);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 100), white);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 5, 195), white);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 10, 189), red);
+        EXPECT_TRUE(test::all_white(bitmaps.at(3)));
+        // All layers at once (each only where it was drawn) and one by one
+        // (whole pictures) give the same picture.
+        QImage together(200, 200, QImage::Format_RGB32), one_by_one(200, 200, QImage::Format_RGB32);
+        together.fill(Qt::white);
+        one_by_one.fill(Qt::white);
+        std::vector<const QImage*> layers;
+        for (const auto& [key, b] : bitmaps) {
+            layers.push_back(&b->Image());
+            and_into(one_by_one, b->Image());
+        }
+        and_into(together, layers);
+        EXPECT_EQ(together, one_by_one);
+        EXPECT_NE(together.pixel(150, 45), white);
+    }
 }
 
 std::int64_t frozen_clock() { return 0; }

@@ -1,0 +1,16 @@
+#pragma once
+// RGB32 pictures of many megabytes on memory the system may back with
+// large pages. A fresh picture's first write faults in every 4 KB page; on
+// a virtual machine that costs tens of milliseconds per window-size
+// picture, with large pages (2 MB) a few hundred microseconds.
+#include <QImage>
+
+namespace TD::platform {
+
+// A width x height RGB32 image whose pixels are not set (zero, in fact),
+// on its own mapping advised for large pages; a plain QImage where the
+// system has none or refuses. Null when the pixels cannot be had. The
+// mapping goes with the last copy of the image.
+QImage large_rgb32_image(int width, int height);
+
+} // namespace TD::platform

@@ -1,0 +1,106 @@
+#include "render/picture_pool.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gui/large_image.h"
+
+namespace TD::Lithoscan {
+
+namespace {
+
+void whiten(QImage& picture, const QRect& box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+        std::fill(row + box.left(), row + box.right() + 1, 0xFFFFFFFFu);
+    }
+}
+
+} // namespace
+
+QImage PicturePool::take(int width, int height)
+{
+    Kept found;
+    {
+        util::Lock<util::SimpleMutex> lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->picture.width() == width && it->picture.height() == height && it->free()) {
+                found = std::move(*it);
+                kept_.erase(it);
+                break;
+            }
+    }
+    if (found.picture.isNull()) {
+        QImage fresh = platform::large_rgb32_image(width, height);
+        if (!fresh.isNull())
+            fresh.fill(Qt::white);
+        return fresh;
+    }
+    // The pool's was the last reference: whitening writes in place.
+    whiten(found.picture, found.drawn);
+    return std::move(found.picture);
+}
+
+void PicturePool::reserve(std::size_t count, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    std::size_t free_ones = 0;
+    for (const Kept& k : kept_)
+        if (k.picture.width() == width && k.picture.height() == height && k.free())
+            ++free_ones;
+    while (free_ones < count && kept_.size() < max_pictures_ && free_bytes() + bytes <= max_bytes_) {
+        QImage fresh = platform::large_rgb32_image(width, height);
+        if (fresh.isNull())
+            return; // drawing makes what it needs, or reports the lack
+        fresh.fill(Qt::white);
+        kept_.push_back({std::move(fresh), QRect()});
+        ++free_ones;
+    }
+}
+
+void PicturePool::keep(const QImage& picture, const QRect& drawn)
+{
+    if (picture.isNull())
+        return;
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    kept_.push_back({picture, drawn & picture.rect()});
+    while (kept_.size() > max_pictures_)
+        kept_.pop_front();
+    while (free_bytes() > max_bytes_) {
+        const auto oldest_free = std::find_if(kept_.begin(), kept_.end(), [](const Kept& k) { return k.free(); });
+        kept_.erase(oldest_free);
+    }
+}
+
+QRect PicturePool::drawn_box(const QImage& picture) const
+{
+    if (picture.isNull())
+        return {};
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    for (const Kept& k : kept_)
+        if (k.picture.constBits() == picture.constBits())
+            return k.drawn;
+    return picture.rect();
+}
+
+std::size_t PicturePool::free_bytes() const
+{
+    std::size_t bytes = 0;
+    for (const Kept& k : kept_)
+        if (k.free())
+            bytes += static_cast<std::size_t>(k.picture.sizeInBytes());
+    return bytes;
+}
+
+PicturePool& layer_picture_pool()
+{
+    // Enough for a few batches of layers of a large window.
+    static PicturePool pool(64, std::size_t{256} << 20);
+    return pool;
+}
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,68 @@
+#pragma once
+// Layer pictures kept for the next drawing instead of being freed: a
+// window-size 32-bit picture made anew for every layer of every pass costs
+// its allocation, a page fault per page on first touch and a whitening of
+// every pixel, which in a zoomed-in view is more than the drawing on it.
+//
+// The pool hands out white RGB32 pictures (take) and, once a drawing is
+// done, is given them back with the box their drawing touched (keep); it
+// then holds a shallow copy. A picture whose every other holder has gone is
+// free again: the next take of its size whitens only that box. Because the
+// pool shares the pixels, a holder that writes on a kept picture gets a
+// copy of its own (Qt detaches it), so the pixels outside the box stay
+// white. The box also tells the composition which part of a picture can
+// change anything (drawn_box): white elsewhere, ANDing it there is a no-op.
+//
+// Thread-safe; in practice used by the thread that runs the draw entries.
+#include <QImage>
+#include <QRect>
+#include <cstddef>
+#include <deque>
+
+#include "util/mutex.h"
+#include "util/no_copy.h"
+
+namespace TD::Lithoscan {
+
+class PicturePool : util::NoCopy {
+public:
+    // At most `max_pictures` kept, and free pictures of at most `max_bytes`
+    // between them.
+    PicturePool(std::size_t max_pictures, std::size_t max_bytes) : max_pictures_(max_pictures), max_bytes_(max_bytes)
+    {
+    }
+
+    // A white RGB32 picture of width x height (both > 0); a null image
+    // when it cannot be allocated.
+    QImage take(int width, int height);
+    // Makes sure that `count` free white pictures of width x height are
+    // kept, as far as the limits allow, making the missing ones here: a
+    // picture first made by a pool thread at its first drawing faults its
+    // pages in while the other threads do the same, which on a busy machine
+    // costs many times what it costs one thread before the drawing.
+    void reserve(std::size_t count, int width, int height);
+    // `picture`, taken from this pool and drawn on, with nothing but white
+    // outside `drawn` (clipped to the picture here).
+    void keep(const QImage& picture, const QRect& drawn);
+    // The part of `picture` that may hold anything but white: the kept box
+    // for a picture of this pool, else the whole picture.
+    QRect drawn_box(const QImage& picture) const;
+
+private:
+    struct Kept {
+        QImage picture;
+        QRect drawn;
+        bool free() const { return picture.isDetached(); }
+    };
+    std::size_t free_bytes() const;
+
+    const std::size_t max_pictures_;
+    const std::size_t max_bytes_;
+    mutable util::SimpleMutex mutex_;
+    std::deque<Kept> kept_; // oldest first
+};
+
+// The pool of the layer pictures of the draw entries.
+PicturePool& layer_picture_pool();
+
+} // namespace TD::Lithoscan

@@ -1,0 +1,101 @@
+// The layer picture pool: pictures come out white, only the kept drawn box
+// is whitened on reuse, a holder's writes never reach the pool's pixels,
+// and the pool stays within its limits.
+#include "render/picture_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TD::Lithoscan {
+namespace {
+
+bool all_white(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0xffffffffu)
+                return false;
+    return true;
+}
+
+void paint(QImage& image, const QRect& box, QRgb colour)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            image.setPixel(x, y, colour);
+}
+
+TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
+{
+    // A small picture, and one above a large page (on memory of its own).
+    for (const QSize size : {QSize(40, 30), QSize(1200, 1000)}) {
+        SCOPED_TRACE(size.width());
+        PicturePool pool(4, 64 << 20);
+        const QRect box(size.width() - 12, size.height() - 5, 10, 4);
+        QImage first = pool.take(size.width(), size.height());
+        ASSERT_EQ(first.size(), size);
+        EXPECT_EQ(first.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(all_white(first));
+        const uchar* buffer = first.constBits();
+        paint(first, box, 0xff123456);
+        EXPECT_EQ(first.constBits(), buffer) << "the only holder writes without a copy";
+        pool.keep(first, box);
+        EXPECT_EQ(pool.drawn_box(first), box);
+
+        // Still held: a second take gets another picture.
+        QImage second = pool.take(size.width(), size.height());
+        EXPECT_NE(second.constBits(), buffer);
+        EXPECT_TRUE(all_white(second));
+
+        first = QImage();
+        QImage again = pool.take(size.width(), size.height());
+        EXPECT_EQ(again.constBits(), buffer);
+        EXPECT_TRUE(all_white(again));
+        // Taken out: the pool no longer vouches for its box.
+        EXPECT_EQ(pool.drawn_box(again), again.rect());
+    }
+}
+
+TEST(PicturePool, AHoldersWritesOutsideTheBoxStayItsOwn)
+{
+    PicturePool pool(4, 1 << 20);
+    QImage picture = pool.take(20, 20);
+    pool.keep(picture, QRect(0, 0, 2, 2));
+    // The holder writes outside the kept box: it writes on a copy.
+    paint(picture, QRect(10, 10, 5, 5), 0xff000000);
+    EXPECT_EQ(pool.drawn_box(picture), picture.rect());
+    picture = QImage();
+    EXPECT_TRUE(all_white(pool.take(20, 20)));
+}
+
+TEST(PicturePool, BoxesAreClippedAndOtherPicturesCountWhole)
+{
+    PicturePool pool(4, 1 << 20);
+    QImage picture = pool.take(10, 10);
+    pool.keep(picture, QRect(-5, 8, 30, 30));
+    EXPECT_EQ(pool.drawn_box(picture), QRect(0, 8, 10, 2));
+    QImage nothing = pool.take(10, 10);
+    pool.keep(nothing, QRect());
+    EXPECT_TRUE(pool.drawn_box(nothing).isEmpty());
+    QImage foreign(10, 10, QImage::Format_RGB32);
+    EXPECT_EQ(pool.drawn_box(foreign), foreign.rect());
+    EXPECT_TRUE(pool.drawn_box(QImage()).isEmpty());
+}
+
+TEST(PicturePool, KeepsNoMoreThanItsLimits)
+{
+    // Two pictures at most.
+    PicturePool pool(2, 2 * 10 * 10 * 4);
+    std::vector<QImage> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(pool.take(10, 10));
+        pool.keep(held.back(), QRect(0, 0, 1, 1));
+    }
+    // The oldest was dropped: the pool no longer knows its box.
+    EXPECT_EQ(pool.drawn_box(held[0]), held[0].rect());
+    EXPECT_EQ(pool.drawn_box(held[2]), QRect(0, 0, 1, 1));
+}
+
+} // namespace
+} // namespace TD::Lithoscan
