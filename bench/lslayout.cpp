@@ -96,21 +96,21 @@ class ZoomStepClock : public QObject {
 public:
     ZoomStepClock(TLayoutForm& window, int steps) : window_(window), steps_(steps)
     {
-        window.LayoutBox->installEventFilter(this);
+        probe(window).LayoutBox->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto& picture = window_.cell1_bitmap;
-        if (watched == window_.LayoutBox && event->type() == QEvent::Paint && picture.get() && picture->Width() > 0 &&
-            !window_.render_needed && !window_.compose_needed) {
+        if (watched == probe(window_).LayoutBox && event->type() == QEvent::Paint && picture.get() &&
+            picture->Width() > 0 && !window_.render_needed && !window_.compose_needed) {
             if (done_ > 0) {
                 std::printf("zoom %s settled: %.3f s\n", done_ <= steps_ ? "in" : "out", seconds_since(clicked_));
                 std::fflush(stdout);
             }
             if (done_ == 2 * steps_) {
-                window_.LayoutBox->removeEventFilter(this);
+                probe(window_).LayoutBox->removeEventFilter(this);
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
             } else {
                 // After this paint, as a user's next click would come.
