@@ -99,11 +99,15 @@ public:
     // The same for a polygon the caller no longer needs (its vertices are
     // copied into the layer's store all the same).
     void add_polygon(Poly&& p, unsigned key);
-    // Takes over the caller's string; leaves the box valid.
+    // Stores the text, leaving the caller's string empty; leaves the box valid.
     void add_text(const Point& position, std::string& text, unsigned key);
     void add_instance(const Instance<Cell*>& i);
     // A matrix that is exactly the identity is stored as a plain placement.
     void add_instance(const Instance<Cell*, Transform>& i);
+    // What add_instance does besides storing, for a caller that appended n
+    // placements of `placed` to a list itself (an array's elements): counts
+    // them for `placed` (null counts nothing) and drops the box.
+    void note_placements(Cell* placed, std::size_t n);
 
     // Makes bbox valid: own layers, then plain and transformed placements.
     void compute_bounding_box() const;

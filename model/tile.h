@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/text_chars.h"
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
@@ -66,11 +67,12 @@ constexpr Rect box_union(const Rect& a, const Rect& b)
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// One TEXT element. TextRec<unsigned short> holds a tile-relative position.
+// One TEXT element. TextRec<unsigned short> holds a tile-relative position
+// and takes 20 bytes.
 template <class T>
 struct TextRec {
     util::Point<T> position;
-    std::string text;
+    TextChars text;
 };
 
 // The contents of one tile of a layer. `bbox` is absolute and starts as the
