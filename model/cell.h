@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grow_buffer.h"
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/text_ref.h"
@@ -50,8 +51,10 @@ class Cell : util::NoCopy {
 public:
     std::string name;
     std::map<unsigned, Layer> layer_map;
-    std::vector<Instance<Cell*>> instances;
-    std::vector<Instance<Cell*, Transform>> transformed_instances;
+    // Vectors that grow in place (see GrowBuffer): a reader appends
+    // placements one at a time, up to hundreds of thousands in one cell.
+    GrowBuffer<Instance<Cell*>> instances;
+    GrowBuffer<Instance<Cell*, Transform>> transformed_instances;
     // The box of the own shapes and of all placements; meaningful once
     // bbox_valid reads true.
     mutable Rect bbox;

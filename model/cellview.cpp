@@ -21,11 +21,20 @@ const std::string& CellView::file_name() const
 
 Cell* CellView::placed_cell(const std::string& name)
 {
-    if (CellView* found = file->find_cell(name))
-        return &found->cell;
-    auto placeholder = std::make_unique<CellView>(name, file);
-    Cell* placed = &placeholder->cell;
-    file->add_cell(std::move(placeholder));
+    // A registered cell keeps its address (a definition fills its
+    // placeholder in place), so the last answer stays right.
+    if (last_placed_ && name == last_placed_name_)
+        return last_placed_;
+    Cell* placed;
+    if (CellView* found = file->find_cell(name)) {
+        placed = &found->cell;
+    } else {
+        auto placeholder = std::make_unique<CellView>(name, file);
+        placed = &placeholder->cell;
+        file->add_cell(std::move(placeholder));
+    }
+    last_placed_name_ = name;
+    last_placed_ = placed;
     return placed;
 }
 

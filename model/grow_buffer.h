@@ -128,11 +128,12 @@ public:
     }
 
 private:
-    // Doubles (at least 8 values), so a long run of appends stays linear.
+    // Doubles, as a std::vector does, so a long run of appends stays linear
+    // and a list of one or two values (a sparse tile) stays small.
     void grow(std::size_t wanted)
     {
-        std::size_t capacity = capacity_ < 4 ? 8 : 2 * capacity_;
-        resize_block(capacity < wanted ? wanted : capacity);
+        const std::size_t doubled = capacity_ == 0 ? 1 : 2 * capacity_;
+        resize_block(doubled < wanted ? wanted : doubled);
     }
     void resize_block(std::size_t capacity)
     {

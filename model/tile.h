@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grow_buffer.h"
 #include "model/text_chars.h"
 #include "util/geometry.h"
 
@@ -79,7 +80,9 @@ struct TextRec {
 // zero box; `rects` and `texts` are tile-relative, in insertion order.
 struct Tile {
     Rect bbox;
-    std::vector<util::Rect<unsigned short>> rects;
+    // Grows in place (see GrowBuffer): a tile collects its rectangles one
+    // at a time, often thousands of them.
+    GrowBuffer<util::Rect<unsigned short>> rects;
     std::vector<TextRec<unsigned short>> texts;
 
     // The per-tile step of the text search: counts n down by one for each
