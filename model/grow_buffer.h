@@ -12,6 +12,7 @@
 //
 // The interface is the part of std::vector those lists use; iterators are
 // plain pointers and, as with a vector, are invalidated by growth.
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -119,12 +120,7 @@ public:
 
     friend bool operator==(const GrowBuffer& a, const GrowBuffer& b)
     {
-        if (a.size_ != b.size_)
-            return false;
-        for (std::size_t i = 0; i < a.size_; ++i)
-            if (!(a.data_[i] == b.data_[i]))
-                return false;
-        return true;
+        return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
     }
 
 private:
