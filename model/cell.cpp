@@ -50,9 +50,7 @@ void Cell::add_text(const Point& position, std::string& text, unsigned key)
 void Cell::add_instance(const Instance<Cell*>& i)
 {
     instances.push_back(i);
-    if (i.cell)
-        ++i.cell->placement_count;
-    bbox_valid.store(false, std::memory_order_relaxed);
+    note_placements(i.cell, 1);
 }
 
 void Cell::add_instance(const Instance<Cell*, Transform>& i)
@@ -61,8 +59,15 @@ void Cell::add_instance(const Instance<Cell*, Transform>& i)
         instances.emplace_back(i.offset, i.cell);
     else
         transformed_instances.push_back(i);
-    if (i.cell)
-        ++i.cell->placement_count;
+    note_placements(i.cell, 1);
+}
+
+void Cell::note_placements(Cell* placed, std::size_t n)
+{
+    // Counted modulo 2^32, as one increment per placement would count.
+    if (placed)
+        placed->placement_count =
+            static_cast<int>(static_cast<unsigned>(placed->placement_count) + static_cast<unsigned>(n));
     bbox_valid.store(false, std::memory_order_relaxed);
 }
 

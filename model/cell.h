@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grow_buffer.h"
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/text_ref.h"
@@ -50,8 +51,10 @@ class Cell : util::NoCopy {
 public:
     std::string name;
     std::map<unsigned, Layer> layer_map;
-    std::vector<Instance<Cell*>> instances;
-    std::vector<Instance<Cell*, Transform>> transformed_instances;
+    // Vectors that grow in place (see GrowBuffer): a reader appends
+    // placements one at a time, up to hundreds of thousands in one cell.
+    GrowBuffer<Instance<Cell*>> instances;
+    GrowBuffer<Instance<Cell*, Transform>> transformed_instances;
     // The box of the own shapes and of all placements; meaningful once
     // bbox_valid reads true.
     mutable Rect bbox;
@@ -99,11 +102,15 @@ public:
     // The same for a polygon the caller no longer needs (its vertices are
     // copied into the layer's store all the same).
     void add_polygon(Poly&& p, unsigned key);
-    // Takes over the caller's string; leaves the box valid.
+    // Stores the text, leaving the caller's string empty; leaves the box valid.
     void add_text(const Point& position, std::string& text, unsigned key);
     void add_instance(const Instance<Cell*>& i);
     // A matrix that is exactly the identity is stored as a plain placement.
     void add_instance(const Instance<Cell*, Transform>& i);
+    // What add_instance does besides storing, for a caller that appended n
+    // placements of `placed` to a list itself (an array's elements): counts
+    // them for `placed` (null counts nothing) and drops the box.
+    void note_placements(Cell* placed, std::size_t n);
 
     // Makes bbox valid: own layers, then plain and transformed placements.
     void compute_bounding_box() const;

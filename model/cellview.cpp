@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "model/gds_file.h"
 #include "model/placement_matrix.h"
@@ -20,11 +21,20 @@ const std::string& CellView::file_name() const
 
 Cell* CellView::placed_cell(const std::string& name)
 {
-    if (CellView* found = file->find_cell(name))
-        return &found->cell;
-    auto placeholder = std::make_unique<CellView>(name, file);
-    Cell* placed = &placeholder->cell;
-    file->add_cell(std::move(placeholder));
+    // A registered cell keeps its address (a definition fills its
+    // placeholder in place), so the last answer stays right.
+    if (last_placed_ && name == last_placed_name_)
+        return last_placed_;
+    Cell* placed;
+    if (CellView* found = file->find_cell(name)) {
+        placed = &found->cell;
+    } else {
+        auto placeholder = std::make_unique<CellView>(name, file);
+        placed = &placeholder->cell;
+        file->add_cell(std::move(placeholder));
+    }
+    last_placed_name_ = name;
+    last_placed_ = placed;
     return placed;
 }
 
@@ -60,20 +70,26 @@ bool CellView::add_array(const std::string& name, const Point& p0, const Point& 
     Cell* placed = placed_cell(name);
     const std::size_t n = std::size_t{columns} * rows;
     // Cell::add_instance stores an exact identity as a plain placement; the
-    // list every element goes to is the same, so it is sized once here.
+    // list every element goes to is the same, so it is sized once here and
+    // filled directly. Each position is p0 plus a column step plus a row
+    // step: the row steps are computed once, a column step once per column.
     const bool plain = !transform || Instance<Cell*, Transform>(p0, placed, *transform).is_identity();
-    if (plain)
-        make_room(cell.instances, n);
-    else
-        make_room(cell.transformed_instances, n);
-    for (std::uint32_t c = 0; c < columns; ++c)
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            const Point at = array_position(p0, p1, p2, c, r, columns, rows);
-            if (plain)
-                cell.add_instance(Instance<Cell*>(at, placed));
-            else
-                cell.add_instance(Instance<Cell*, Transform>(at, placed, *transform));
+    std::vector<Point> row_steps(rows);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        row_steps[r] = array_step(p0, p2, r, rows);
+    auto fill = [&](auto& list, auto&&... matrix) {
+        make_room(list, n);
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const Point column_start = wrapping_sum(p0, array_step(p0, p1, c, columns));
+            for (const Point& step : row_steps)
+                list.emplace_back(wrapping_sum(column_start, step), placed, matrix...);
         }
+    };
+    if (plain)
+        fill(cell.instances);
+    else
+        fill(cell.transformed_instances, *transform);
+    cell.note_placements(placed, n);
     return true;
 }
 

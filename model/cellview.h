@@ -92,6 +92,11 @@ private:
     // The cell placed for `name`: the registered one, or a placeholder
     // registered now.
     Cell* placed_cell(const std::string& name);
+
+    // The name placed last and its cell: runs of placements of one cell
+    // look the name up once.
+    std::string last_placed_name_;
+    Cell* last_placed_ = nullptr;
 };
 
 } // namespace TD::Lithoscan

@@ -156,6 +156,8 @@ void GdsFile::remove_unsound_placements()
         std::vector<std::size_t> removed;
     };
     std::vector<Frame> path;
+    const Cell* last_child = nullptr;
+    State* last_state = nullptr;
 
     auto remove = [this](Frame& parent, Cell& child, const std::string& reason) {
         Cell& cell = *parent.cell;
@@ -167,8 +169,8 @@ void GdsFile::remove_unsound_placements()
     const std::string too_deep =
         "the hierarchy would be deeper than " + std::to_string(max_hierarchy_levels) + " levels";
     // Accounts for a placement of a finished child in the frame that made it.
-    auto account = [&](Frame& parent, Cell& child) {
-        const unsigned levels = states[&child].levels + 1;
+    auto account = [&](Frame& parent, Cell& child, unsigned child_levels) {
+        const unsigned levels = child_levels + 1;
         if (levels > max_hierarchy_levels)
             remove(parent, child, too_deep);
         else
@@ -187,10 +189,11 @@ void GdsFile::remove_unsound_placements()
             const std::size_t plain = cell.instances.size();
             if (top.next >= plain + cell.transformed_instances.size()) {
                 drop_placements(cell, top.removed);
-                states[&cell] = {Mark::done, top.levels};
+                const unsigned levels = top.levels;
+                states[&cell] = {Mark::done, levels};
                 path.pop_back();
                 if (!path.empty())
-                    account(path.back(), cell);
+                    account(path.back(), cell, levels);
                 continue;
             }
             Cell* child = top.next < plain ? cell.instances[top.next].cell
@@ -198,11 +201,17 @@ void GdsFile::remove_unsound_placements()
             ++top.next;
             if (!child)
                 continue;
-            State& state = states[child];
+            // Runs of placements of one cell (arrays) look it up once; an
+            // element reference stays good while the table grows.
+            if (child != last_child) {
+                last_child = child;
+                last_state = &states[child];
+            }
+            State& state = *last_state;
             if (state.mark == Mark::on_path) {
                 remove(top, *child, "it would place " + cell.name + " inside itself");
             } else if (state.mark == Mark::done) {
-                account(top, *child);
+                account(top, *child, state.levels);
             } else {
                 state.mark = Mark::on_path;
                 path.push_back({child, 0, 0, {}});  // invalidates `top`

@@ -69,10 +69,9 @@ void Layer::add_text(const Point& p, std::string& text)
     const std::uint32_t k = tile_key(p);
     const Point o = tile_origin(k);
     Tile& tile = tiles[k];
-    tile.texts.emplace_back();
-    auto& rec = tile.texts.back();
-    rec.position = {static_cast<unsigned short>(p.x - o.x), static_cast<unsigned short>(p.y - o.y)};
-    rec.text.swap(text);
+    tile.texts.push_back({{static_cast<unsigned short>(p.x - o.x), static_cast<unsigned short>(p.y - o.y)},
+                          TextChars(text)});
+    text.clear();
 
     Rect& b = tile.bbox;
     // Only the untouched zero box becomes the point box; a point box is

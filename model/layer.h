@@ -47,7 +47,7 @@ public:
     void add_rect(const Rect& r);
     void add_polygon(const Poly& p);
     void add_polygon(const PolygonRef& p);
-    // Takes over the caller's string (it is left empty). Leaves the layer
+    // Stores the text and leaves the caller's string empty. Leaves the layer
     // box valid: boxes are asked for once loading has finished, although a
     // text may widen a tile box that an earlier rectangle touched.
     void add_text(const Point& position, std::string& text);

@@ -28,11 +28,8 @@ std::int64_t nearest_step(std::int64_t span, std::uint32_t step, std::uint32_t s
     return floor_div(2 * span * static_cast<std::int64_t>(step) + n, 2 * n);
 }
 
-int wrap_add(int a, std::int64_t b, std::int64_t c)
-{
-    std::uint32_t sum = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) + static_cast<std::uint32_t>(c);
-    return static_cast<int>(sum);
-}
+// The low 32 bits, as the two's complement int they spell.
+int wrap_to_int(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
 
 } // namespace
 
@@ -58,14 +55,18 @@ util::Matrix2 placement_matrix(double m, double a, bool reflect)
     return r;
 }
 
+util::Point<int> array_step(const util::Point<int>& p0, const util::Point<int>& end, std::uint32_t step,
+                            std::uint32_t steps)
+{
+    const std::int64_t ux = static_cast<std::int64_t>(end.x) - p0.x, uy = static_cast<std::int64_t>(end.y) - p0.y;
+    return {wrap_to_int(nearest_step(ux, step, steps)), wrap_to_int(nearest_step(uy, step, steps))};
+}
+
 util::Point<int> array_position(const util::Point<int>& p0, const util::Point<int>& p1,
                                 const util::Point<int>& p2, std::uint32_t column, std::uint32_t row,
                                 std::uint32_t columns, std::uint32_t rows)
 {
-    std::int64_t ux = static_cast<std::int64_t>(p1.x) - p0.x, uy = static_cast<std::int64_t>(p1.y) - p0.y;
-    std::int64_t vx = static_cast<std::int64_t>(p2.x) - p0.x, vy = static_cast<std::int64_t>(p2.y) - p0.y;
-    return {wrap_add(p0.x, nearest_step(ux, column, columns), nearest_step(vx, row, rows)),
-            wrap_add(p0.y, nearest_step(uy, column, columns), nearest_step(vy, row, rows))};
+    return wrapping_sum(wrapping_sum(p0, array_step(p0, p1, column, columns)), array_step(p0, p2, row, rows));
 }
 
 util::Matrix2 placement_matrix(const StransRec& record)

@@ -35,6 +35,20 @@ inline constexpr bool array_counts_valid(std::uint32_t columns, std::uint32_t ro
     return columns >= 1 && columns <= kMaxArrayCount && rows >= 1 && rows <= kMaxArrayCount;
 }
 
+// The step (p1 - p0) * step / steps of an array lattice, each coordinate
+// rounded to nearest (floor(v + 0.5), exact in 64 bits) and then wrapped to
+// 32 bits. An array's positions are p0 plus one column step plus one row
+// step, so a reader computes each step once per column and once per row.
+util::Point<int> array_step(const util::Point<int>& p0, const util::Point<int>& end, std::uint32_t step,
+                            std::uint32_t steps);
+
+// a + b, each coordinate wrapped to 32 bits as the array positions are.
+inline util::Point<int> wrapping_sum(const util::Point<int>& a, const util::Point<int>& b)
+{
+    return {static_cast<int>(static_cast<std::uint32_t>(a.x) + static_cast<std::uint32_t>(b.x)),
+            static_cast<int>(static_cast<std::uint32_t>(a.y) + static_cast<std::uint32_t>(b.y))};
+}
+
 // Position of element (column, row) of an array with reference point p0,
 // p1 `columns` column steps from p0 and p2 `rows` row steps from p0:
 // p0 + nearest((p1 - p0) * column / columns) + nearest((p2 - p0) * row / rows),

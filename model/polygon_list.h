@@ -5,7 +5,7 @@
 // block (with the allocator's rounding) besides its vertices; a layer of a
 // million small polygons paid more for that than for the vertices. Here
 // every vertex of the layer lies in one array and each polygon adds one
-// 32-bit end offset. Polygons keep their insertion order and their vertices
+// 32-bit end offset. Both arrays grow in place (see GrowBuffer). Polygons keep their insertion order and their vertices
 // exactly as given.
 //
 // Reading a polygon gives a PolygonRef, a view into the store that stays
@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/grow_buffer.h"
 #include "model/tile.h"
 
 namespace TD::Lithoscan {
@@ -133,7 +134,7 @@ public:
     {
         if (n > max_vertices - vertices_.size())
             throw std::length_error("more polygon vertices on one layer than the store holds");
-        vertices_.insert(vertices_.end(), first, first + n);
+        vertices_.append(first, n);
         ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
     }
     void push_back(const Poly& p) { push_back(p.data(), p.size()); }
@@ -162,9 +163,9 @@ public:
 private:
     static constexpr std::size_t max_vertices = 0xffffffffu;
 
-    std::vector<Point> vertices_;
+    GrowBuffer<Point> vertices_;
     // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon.
-    std::vector<std::uint32_t> ends_;
+    GrowBuffer<std::uint32_t> ends_;
 };
 
 } // namespace TD::Lithoscan

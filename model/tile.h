@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/grow_buffer.h"
+#include "model/text_chars.h"
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {
@@ -66,18 +68,21 @@ constexpr Rect box_union(const Rect& a, const Rect& b)
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// One TEXT element. TextRec<unsigned short> holds a tile-relative position.
+// One TEXT element. TextRec<unsigned short> holds a tile-relative position
+// and takes 20 bytes.
 template <class T>
 struct TextRec {
     util::Point<T> position;
-    std::string text;
+    TextChars text;
 };
 
 // The contents of one tile of a layer. `bbox` is absolute and starts as the
 // zero box; `rects` and `texts` are tile-relative, in insertion order.
 struct Tile {
     Rect bbox;
-    std::vector<util::Rect<unsigned short>> rects;
+    // Grows in place (see GrowBuffer): a tile collects its rectangles one
+    // at a time, often thousands of them.
+    GrowBuffer<util::Rect<unsigned short>> rects;
     std::vector<TextRec<unsigned short>> texts;
 
     // The per-tile step of the text search: counts n down by one for each

@@ -52,14 +52,17 @@ public:
     // The tile of key, created empty (zero box) when absent.
     Tile& operator[](std::uint32_t key)
     {
-        if (const std::size_t i = slot_of(key); slots_.size() != 0 && slots_[i] != 0)
-            return entries_[slots_[i] - 1].second;
-        if ((entries_.size() + 1) * 4 > slots_.size() * 3)
-            grow_index();
+        if (const std::size_t i = position(key); i != npos)
+            return entries_[i].second;
         if (!entries_.empty() && key < entries_.back().first)
             sorted_.store(false, std::memory_order_relaxed);
         entries_.emplace_back(key, Tile{});
-        slots_[slot_of(key)] = static_cast<std::uint32_t>(entries_.size());
+        if (entries_.size() > small_table) {
+            if (entries_.size() * 4 > slots_.size() * 3)
+                grow_index();
+            else
+                slots_[slot_of(key)] = static_cast<std::uint32_t>(entries_.size());
+        }
         return entries_.back().second;
     }
 
@@ -98,6 +101,10 @@ public:
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Up to this many tiles (most layers of a cell have one or two) are
+    // found by a scan of the entries and have no index: it would cost an
+    // allocation per layer.
+    static constexpr std::size_t small_table = 8;
 
     // The index slot of key: its own, or the empty one where it would go.
     // Linear probing; the index is never more than three quarters full.
@@ -115,20 +122,27 @@ private:
     }
     std::size_t position(std::uint32_t key) const
     {
-        if (slots_.empty())
+        if (slots_.empty()) {
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                if (entries_[i].first == key)
+                    return i;
             return npos;
+        }
         const std::uint32_t s = slots_[slot_of(key)];
         return s == 0 ? npos : s - 1;
     }
+    // Indexes every entry in a table at most three quarters full.
     void grow_index() const
     {
-        std::size_t n = std::max<std::size_t>(8, slots_.size());
-        while ((entries_.size() + 1) * 4 > n * 3)
+        std::size_t n = std::max<std::size_t>(16, slots_.size());
+        while (entries_.size() * 4 > n * 3)
             n *= 2;
         rebuild_index(n);
     }
     void rebuild_index(std::size_t n) const
     {
+        if (n == 0)
+            return;
         slots_.assign(n, 0);
         for (std::size_t e = 0; e < entries_.size(); ++e)
             slots_[slot_of(entries_[e].first)] = static_cast<std::uint32_t>(e + 1);
@@ -158,8 +172,9 @@ private:
         sorted_.store(true, std::memory_order_relaxed);
     }
 
-    // Sorted by key whenever sorted_ reads true; the index holds each
-    // entry's position plus one, 0 marking a free slot.
+    // Sorted by key whenever sorted_ reads true; the index, present once
+    // there are more than small_table entries, holds each entry's position
+    // plus one, 0 marking a free slot.
     mutable std::vector<value_type> entries_;
     mutable std::vector<std::uint32_t> slots_;
     mutable std::atomic<bool> sorted_{true};

@@ -162,7 +162,7 @@ void walk_cell(const Cell& cell, I it, const Rect* window, const LayerSet& layer
         if (found == cell.layer_map.end())
             continue;
         auto out = layer_iterator(it, key);
-        for_each_text(found->second, tiles, [&](const Point& p, const std::string& text) {
+        for_each_text(found->second, tiles, [&](const Point& p, const auto& text) {
             if (!window || util::contains(*window, frame.carry(p)))
                 out.visit(TextRef(p, text.c_str()));
         });
@@ -202,7 +202,7 @@ template <class I>
 void Layer::walk_texts(I it, const Rect& window) const
 {
     // Half-open: the tiles are chosen with the edges, the texts without.
-    text_walk::for_each_text(*this, window, [&](const Point& p, const std::string& text) {
+    text_walk::for_each_text(*this, window, [&](const Point& p, const auto& text) {
         if (util::contains(window, p))
             it.visit(TextRef(p, text.c_str()));
     });

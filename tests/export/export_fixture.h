@@ -122,7 +122,7 @@ inline LayerContents contents(const Layer& layer)
         for (const auto& r : tile.rects)
             c.rects.emplace_back(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1);
         for (const auto& t : tile.texts)
-            c.texts.push_back({{o.x + t.position.x, o.y + t.position.y}, t.text});
+            c.texts.push_back({{o.x + t.position.x, o.y + t.position.y}, t.text.str()});
     }
     c.rects.insert(c.rects.end(), layer.rects.begin(), layer.rects.end());
     // The binary form closes every polygon with its first vertex; the

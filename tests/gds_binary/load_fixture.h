@@ -48,7 +48,7 @@ inline std::vector<PlacedText> absolute_texts(const Lithoscan::Layer& layer)
     for (const auto& [key, tile] : layer.tiles) {
         const Lithoscan::Point origin = Lithoscan::tile_origin(key);
         for (const auto& t : tile.texts)
-            out.push_back({{origin.x + t.position.x, origin.y + t.position.y}, t.text});
+            out.push_back({{origin.x + t.position.x, origin.y + t.position.y}, t.text.str()});
     }
     return out;
 }

@@ -76,7 +76,7 @@ inline std::map<unsigned, ReadLayer> read_layers(const Cell& cell)
             for (const auto& r : tile.rects)
                 out.rects.emplace_back(o.x + r.x0, o.y + r.y0, o.x + r.x1, o.y + r.y1);
             for (const auto& t : tile.texts)
-                out.texts.push_back({Point(o.x + t.position.x, o.y + t.position.y), t.text});
+                out.texts.push_back({Point(o.x + t.position.x, o.y + t.position.y), t.text.str()});
         }
     }
     return layers;

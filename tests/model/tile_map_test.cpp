@@ -63,6 +63,16 @@ TEST(TileMap, AgreesWithAnOrderedMapForAnyCreationOrder)
     expect_same_as_ordered_map(random, "random");
     expect_same_as_ordered_map(clustered, "clustered");
     expect_same_as_ordered_map({0xffffffffu, 0u, 0x80000000u, 0xffff0000u, 0x0000ffffu}, "extremes");
+    // Small tables are scanned and larger ones indexed: every size around
+    // the change, created backwards and revisited after each new tile.
+    for (std::uint32_t n = 1; n <= 20; ++n) {
+        std::vector<std::uint32_t> keys;
+        for (std::uint32_t i = n; i-- > 0;) {
+            keys.push_back(tile_key_of_indices(static_cast<int>(i) - 3, -static_cast<int>(i)));
+            keys.push_back(keys.front());
+        }
+        expect_same_as_ordered_map(keys, "small, backwards");
+    }
 }
 
 TEST(TileMap, MissingKeysAndNewTiles)
