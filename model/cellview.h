@@ -82,8 +82,8 @@ public:
     // the direct placements.
     util::Bitmap draw_composite(const CanvasTransform& view, int height, int width, int fill_mode) const;
 
-    // Thumbnails (100 x 100), cached in the current project's temporary
-    // folder under thumbnail_file_name: "" when the project has none.
+    // Thumbnails (100 x 100), cached in the draw settings' thumbnail folder
+    // under thumbnail_file_name: "" when there is none.
     std::string thumbnail_file_name(const std::string& key) const;
     util::Bitmap thumbnail() const;
     util::Bitmap layer_thumbnail(unsigned key, unsigned depth) const;

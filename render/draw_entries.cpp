@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/project/project_params.h"
 #include "model/cellview.h"
 #include "model/walk.h"
 #include "render/canvas_proxy.h"
@@ -16,6 +15,7 @@
 #include "render/draw_outputs.h"
 #include "render/draw_passes.h"
 #include "render/draw_reports.h"
+#include "render/draw_settings.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"
@@ -60,7 +60,7 @@ void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const R
         util::Bitmap bitmap = window_bitmap(window);
         result.emplace(key, bitmap);
         canvases.add(key, std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params,
-                                                        layer_params(cv.file_name(), key), view, style));
+                                                        layer_settings(cv.file_name(), key), view, style));
     }
 }
 
@@ -80,9 +80,9 @@ void report_graphic_driver_error()
     util::append_exception_message(box.message);
 }
 
-CellParams& cell_params_of(const CellView& view)
+const CellParams& cell_params_of(const CellView& view)
 {
-    return find_file_params(view.file_name()).cell_params(view.cell.name);
+    return draw_settings().cell(view.file_name(), view.cell.name);
 }
 
 std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
@@ -126,10 +126,10 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
     util::CursorSwapper hourglass(platform::crHourGlass);
     util::Bitmap bitmap = window_bitmap(window);
     try {
-        // The cell's settings first: a file missing from the project is
+        // The cell's settings first: a file the settings do not know is
         // reported as such.
         const CellParams& cell_params = cell_params_of(cv);
-        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_params(cv.file_name(), key), view, fill_mode);
+        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_settings(cv.file_name(), key), view, fill_mode);
         const Rect layout = layout_window(view, window);
         const int c = fixed_threshold(view.scale);
         // Every rectangle of the hierarchy first, then every polygon on top.

@@ -40,10 +40,6 @@ bool starts_with_detail(const Cell& cell);
 // without cells.
 CellView* largest_top_cell(const GdsFile& file);
 
-// Puts the file into the current project (once) with the default settings
-// of every layer key it uses, so that the draw entries find its layers.
-void add_to_project(const GdsFile& file);
-
 // The view that fits the cell's box, or the options' window when set, into
 // the picture (the fit constructor).
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options);
