@@ -15,7 +15,7 @@
 #include "app/project/project_params.h"
 #include "app/project_frame_guard.h"
 #include "gds_ascii/file_kind.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/color.h"
 #include "platform/exception.h"

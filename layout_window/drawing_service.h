@@ -4,9 +4,7 @@
 // view's draw entries (render/, ls_render).
 #include <map>
 
-#include "model/cellview.h"
-#include "render/canvas_transform.h"
-#include "util/gui/bitmap.h"
+#include "render/cell_view_drawing.h"
 
 namespace TD::Lithoscan {
 

@@ -14,6 +14,7 @@
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
 #include "platform/gui/application.h"
+#include "render/cell_view_drawing.h"
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 

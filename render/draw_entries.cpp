@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/walk.h"
 #include "render/canvas_proxy.h"
 #include "render/cell_walks.h"

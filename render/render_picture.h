@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "render/canvas_transform.h"
 

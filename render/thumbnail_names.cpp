@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "render/draw_settings.h"
 #include "util/md5.h"

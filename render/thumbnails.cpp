@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "render/canvas_proxy.h"
 #include "render/draw_reports.h"
 #include "render/draw_settings.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/message_box.h"
 #include "render/draw_settings.h"
