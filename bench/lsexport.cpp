@@ -107,9 +107,6 @@ int main(int argc, char** argv)
     GdsFile file(args[0]);
     try {
         file.read();
-    } catch (const char* text) {
-        std::fprintf(stderr, "lsexport: %s: %s\n", args[0], text);
-        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lsexport: %s: %s\n", args[0], e.what());
         return 2;

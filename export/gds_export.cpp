@@ -123,8 +123,6 @@ void GdsExport::run(const CellView& cell_view, const std::string& file_name, con
         write_trailer();
         complete = true;
     } catch (const ExportStopped&) {
-    } catch (const char* text) {
-        result_.error = std::string("ERROR: ") + text;
     } catch (const std::exception& e) {
         result_.error = std::string("ERROR: ") + e.what();
     }

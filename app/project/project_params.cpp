@@ -30,7 +30,7 @@ FileParams& file_with_layers(ProjectParams& project, const std::string& path)
 {
     auto found = find_file(project, path);
     if (found == project.files.end())
-        throw "requested file doesn't exist";
+        throw NotInProject("requested file doesn't exist");
     return *found;
 }
 
@@ -63,7 +63,7 @@ FileParams& find_file_params(ProjectParams& project, const std::string& path)
 {
     auto found = find_file(project, path);
     if (found == project.files.end())
-        throw "file doesn't exist";
+        throw NotInProject("file doesn't exist");
     return *found;
 }
 
@@ -108,7 +108,7 @@ LayerParams& layer_at(const std::string& path, std::size_t index)
 {
     LayerList& layers = find_file_layers(path);
     if (index >= layers.size())
-        throw "requested layer doesn't exist";
+        throw NotInProject("requested layer doesn't exist");
     return layers[index];
 }
 
@@ -156,7 +156,7 @@ void replace_layer(const std::string& path, const LayerParams& layer, std::size_
 {
     auto found = find_file(path);
     if (found == current_project.files.end() || index >= found->layers.size())
-        throw "requested layer doesn't exist";
+        throw NotInProject("requested layer doesn't exist");
     found->layers[index] = layer;
     current_project.modified = true;
 }

@@ -3,9 +3,9 @@
 // the look-ups and changes every window makes on it.
 //
 // The free functions work on `current_project` and belong to the GUI
-// thread; there is no lock. Failures are thrown as plain C strings
-// ("file doesn't exist", "requested file doesn't exist", "requested layer
-// doesn't exist"), and nothing has changed when one is thrown. References
+// thread; there is no lock. Failures are thrown as NotInProject ("file
+// doesn't exist", "requested file doesn't exist", "requested layer doesn't
+// exist"), and nothing has changed when one is thrown. References
 // returned into a list stay valid until that list changes.
 //
 // The modified flag is set by every change made through these functions
@@ -19,10 +19,17 @@
 #include <vector>
 
 #include "app/project/file_params.h"
+#include "util/text_error.h"
 
 namespace TD::Lithoscan {
 
 class GdsFile;
+
+// A look-up of a file or layer the project does not list.
+class NotInProject : public util::TextError {
+public:
+    using util::TextError::TextError;
+};
 
 class ProjectParams {
 public:

@@ -177,8 +177,8 @@ TEST_F(RecordRules, WrappedLengthThrowsWhenTheBufferIsFull)
     try {
         rule.parse(first, last);
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "StaticVector::push_back");
+    } catch (const util::CapacityError& e) {
+        EXPECT_STREQ(e.what(), "StaticVector::push_back");
     }
 }
 

@@ -122,8 +122,8 @@ TEST_F(RecordAcrossWindow, WrappedLengthFillsTheBufferExactlyOrThrows)
             try {
                 rule.parse(at, last);
                 ADD_FAILURE() << "no exception for " << c.data_bytes << " bytes";
-            } catch (const char* text) {
-                EXPECT_STREQ(text, "StaticVector::push_back");
+            } catch (const util::CapacityError& e) {
+                EXPECT_STREQ(e.what(), "StaticVector::push_back");
             }
             continue;
         }
