@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 

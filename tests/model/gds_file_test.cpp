@@ -11,7 +11,7 @@
 
 #include "platform/file_access_library.h"
 #include "model/cellview.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 

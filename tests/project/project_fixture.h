@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {
