@@ -2,8 +2,8 @@
 // The project model: the one current project, a stack to put it aside, and
 // the look-ups and changes every window makes on it.
 //
-// The free functions work on `current_project` and belong to the GUI
-// thread; there is no lock. Failures are thrown as NotInProject ("file
+// The free functions work on `current_project` (those that take a project,
+// on that one) and belong to the GUI thread; there is no lock. Failures are thrown as NotInProject ("file
 // doesn't exist", "requested file doesn't exist", "requested layer doesn't
 // exist"), and nothing has changed when one is thrown. References
 // returned into a list stay valid until that list changes.
