@@ -373,7 +373,7 @@ void TLayerGrid::ExportLayersBtnClick()
     const std::string& name = chosen.file_name();
     try {
         save_layer_document(name, find_file_layers(*path));
-    } catch (const std::string&) {
+    } catch (const SaveFailure&) {
         // Nothing was written over an earlier file of that name.
         platform::ShowMessage("Failed to create file: " + name);
     } catch (...) {

@@ -490,10 +490,10 @@ bool TProjectFrame::save_to(const std::string& path)
     try {
         save_project(path, current_project);
         return true;
-    } catch (const std::string& failure) {
+    } catch (const SaveFailure& failure) {
         // "Cannot create file <path>" or "Cannot write file <path>"; the
         // old file is untouched and the project stays modified.
-        ShowMessage(failure);
+        ShowMessage(failure.what());
         return false;
     }
 }

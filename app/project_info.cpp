@@ -15,11 +15,12 @@
 #include "app/project/project_params.h"
 #include "app/project_frame_guard.h"
 #include "gds_ascii/file_kind.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/color.h"
 #include "platform/exception.h"
 #include "platform/gui/canvas.h"
+#include "render/draw_settings.h"
 #include "util/clock.h"
 #include "util/error_dialog.h"
 #include "util/file_helpers.h"
@@ -89,6 +90,8 @@ std::string time_left_text(double progress, double start_ms, std::int64_t now_ms
 
 TProjectInfo::TProjectInfo(QWidget* owner) : QWidget(owner), Clock(util::clock), Thumbnail([](const CellView& cell) { return cell.thumbnail(); })
 {
+    // The thumbnails read the program's project through this lookup.
+    bind_draw_settings(project_draw_settings(current_project));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

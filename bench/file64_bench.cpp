@@ -110,8 +110,8 @@ int main(int argc, char** argv)
                 return walk(f.begin(), f.end());
             },
             file_tally);
-    } catch (const char* text) {
-        std::fprintf(stderr, "%s\n", text);
+    } catch (const TD::util::FileError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     if (made)

@@ -107,9 +107,6 @@ int main(int argc, char** argv)
     GdsFile file(args[0]);
     try {
         file.read();
-    } catch (const char* text) {
-        std::fprintf(stderr, "lsexport: %s: %s\n", args[0], text);
-        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lsexport: %s: %s\n", args[0], e.what());
         return 2;
@@ -122,11 +119,12 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     const std::string library = file.library_name.empty() ? "LIB" : file.library_name;
     const TD::Lithoscan::LayerSet layers = view->cell.layers(depth);
+    const TD::Lithoscan::GdsExportOptions options{.binary = !ascii, .clip_to_rect = clip};
     const std::unique_ptr<GdsExport> exporter =
-        has_window ? std::make_unique<GdsExport>(*view, args[2], args[1], library, window, layers, depth, true, true,
-                                                 true, !ascii, clip)
+        has_window ? std::make_unique<GdsExport>(*view, args[2], args[1], library, window, layers, depth,
+                                                 options)
                    : std::make_unique<GdsExport>(*view, args[2], args[1], library, TD::Lithoscan::WholeCell{},
-                                                 layers, depth, true, true, true, !ascii);
+                                                 layers, depth, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto& r = exporter->result();
     std::printf("rects\t%llu\n", static_cast<unsigned long long>(r.rect_elements));

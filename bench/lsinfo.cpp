@@ -22,6 +22,7 @@
 #include "gds_ascii/file_kind.h"
 #include "model/gds_file.h"
 #include "model/cellview.h"
+#include "util/text_error.h"
 
 namespace {
 
@@ -112,9 +113,9 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     try {
         file.read();
-    } catch (const char* text) {
-        std::fprintf(stderr, "lsinfo: %s: %s\n", path, text);
-        return std::strcmp(text, "Can't open file") == 0 ? 2 : 1;
+    } catch (const TD::util::FileError& e) {
+        std::fprintf(stderr, "lsinfo: %s: %s\n", path, e.what());
+        return std::strcmp(e.what(), "Can't open file") == 0 ? 2 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lsinfo: %s: %s\n", path, e.what());
         return 1;

@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "app/project/project_params.h"
 #include "model/gds_file.h"
+#include "render/draw_settings.h"
 #include "render/render_picture.h"
 #include "util/exception_message.h"
 
@@ -163,7 +165,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    add_to_project(file);
+    // The file's layers with their default settings.
+    ProjectParams project(ProjectParams::current_version);
+    add_to_project(project, file);
+    ScopedDrawSettings settings(project_draw_settings(project));
 
     const auto start = std::chrono::steady_clock::now();
     const QImage picture = render_picture(*cell, options);

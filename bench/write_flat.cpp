@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 
 namespace {
 

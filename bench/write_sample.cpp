@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 
 namespace {
 

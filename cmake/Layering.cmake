@@ -1,6 +1,14 @@
 # Dependencies run one way: platform -> util -> grammar -> model -> readers
 # -> loading -> project -> render -> layout window -> main window. Configuring fails when a library links
 # something above it, directly or through another library.
+#
+# One type spans two floors on purpose: CellView's drawing entries
+# (draw_layers, draw_texts, thumbnail and the rest) are declared on the
+# model's CellView, so that they keep the names every reader of the model
+# knows, but are defined in ls_render, which holds the canvases and the
+# draw settings the model must not link. Their header,
+# render/cell_view_drawing.h, is included only above the model; a library
+# that calls them links ls_render like any other use of the renderer.
 
 function(lithoscan_link_closure target out)
   set(seen "")

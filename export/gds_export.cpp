@@ -75,21 +75,21 @@ void LayerIterator::put(const TextRef& t) { exporter->write_text(t, layer); }
 
 GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
                      const std::string& library_name, const Rect& export_rect_, const LayerSet& layers,
-                     unsigned depth, bool rects_, bool polygons_, bool texts, bool binary_, bool clip_to_rect_,
-                     ExportClock clock)
-    : export_rect(export_rect_), rects(rects_), polygons(polygons_), binary(binary_), clip_to_rect(clip_to_rect_)
+                     unsigned depth, const GdsExportOptions& options, ExportClock clock)
+    : export_rect(export_rect_), rects(options.rects), polygons(options.polygons), binary(options.binary),
+      clip_to_rect(options.clip_to_rect)
 {
-    run(cell_view, file_name, cell_name, library_name, layers, depth, texts, false, clock);
+    run(cell_view, file_name, cell_name, library_name, layers, depth, options.texts, false, clock);
 }
 
 GdsExport::GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
                      const std::string& library_name, WholeCell, const LayerSet& layers, unsigned depth,
-                     bool rects_, bool polygons_, bool texts, bool binary_, ExportClock clock)
+                     const GdsExportOptions& options, ExportClock clock)
     // Every shape with an area meets the whole plane.
-    : export_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), rects(rects_), polygons(polygons_), binary(binary_),
-      clip_to_rect(false)
+    : export_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), rects(options.rects), polygons(options.polygons),
+      binary(options.binary), clip_to_rect(false)
 {
-    run(cell_view, file_name, cell_name, library_name, layers, depth, texts, true, clock);
+    run(cell_view, file_name, cell_name, library_name, layers, depth, options.texts, true, clock);
 }
 
 void GdsExport::run(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
@@ -123,8 +123,6 @@ void GdsExport::run(const CellView& cell_view, const std::string& file_name, con
         write_trailer();
         complete = true;
     } catch (const ExportStopped&) {
-    } catch (const char* text) {
-        result_.error = std::string("ERROR: ") + text;
     } catch (const std::exception& e) {
         result_.error = std::string("ERROR: ") + e.what();
     }

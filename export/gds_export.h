@@ -92,6 +92,18 @@ struct ExportResult {
 // Selects the whole-cell export.
 struct WholeCell {};
 
+// What an export writes and how.
+struct GdsExportOptions {
+    bool rects = true;
+    bool polygons = true;
+    bool texts = true;
+    // Binary GDSII; false: the ASCII form.
+    bool binary = true;
+    // Cut shapes and drop texts at the export rectangle; the whole-cell
+    // export never clips.
+    bool clip_to_rect = false;
+};
+
 // Whether r holds everything the cell shows, edges included: the box of its
 // shapes and every text of it and of the cells it places. Exporting such a
 // rectangle unclipped is exporting the whole cell.
@@ -114,12 +126,11 @@ public:
     // structure stamps.
     GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
               const std::string& library_name, const Rect& export_rect, const LayerSet& layers, unsigned depth,
-              bool rects, bool polygons, bool texts, bool binary, bool clip_to_rect,
-              ExportClock clock = local_time_now);
+              const GdsExportOptions& options, ExportClock clock = local_time_now);
     // Exports everything the cell holds down to depth, without a window.
     GdsExport(const CellView& cell_view, const std::string& file_name, const std::string& cell_name,
-              const std::string& library_name, WholeCell, const LayerSet& layers, unsigned depth, bool rects,
-              bool polygons, bool texts, bool binary, ExportClock clock = local_time_now);
+              const std::string& library_name, WholeCell, const LayerSet& layers, unsigned depth,
+              const GdsExportOptions& options, ExportClock clock = local_time_now);
 
     const ExportResult& result() const { return result_; }
 

@@ -109,12 +109,6 @@ GdsMatch LibraryRule::parse(GdsIterator first, GdsIterator last) const
     } catch (const std::bad_alloc&) {
         file->log << "Error: out of memory\n";
         return {false, first};
-    } catch (const char* text) {
-        file->log << "Error: " << text << "\n";
-        return {false, first};
-    } catch (const std::string& text) {
-        file->log << "Error: " << text << "\n";
-        return {false, first};
     } catch (const std::exception& e) {
         file->log << "Error: " << e.what() << "\n";
         return {false, first};

@@ -49,7 +49,7 @@ GdsMatch VariableRecordRule::parse(GdsIterator first, GdsIterator last) const
     file.copy(data_first.position(), taken, data->extend(taken));
     if (wanted > room) {
         (void)file.at(data_first.position() + taken);
-        throw "StaticVector::push_back";
+        throw util::CapacityError();
     }
     return {taken == count, data_first + taken};
 }

@@ -22,7 +22,7 @@ GdsMatch XyRule::parse(GdsIterator first, GdsIterator last) const
     const std::uint32_t n = data.size();
     const unsigned char* bytes = data.data();
     if (n % 8 != 0)
-        throw "Array::at";  // the last point is incomplete
+        throw util::IndexError();  // the last point is incomplete
     if (n == 8) {
         target->set_point(point_at(bytes));
     } else if (n == 40 && decode_int32(bytes + 32) == decode_int32(bytes) &&

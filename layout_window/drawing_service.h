@@ -8,6 +8,7 @@
 #include "render/canvas_proxy.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
+#include "render/cell_view_drawing.h"
 
 namespace TD::Lithoscan {
 

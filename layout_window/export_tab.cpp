@@ -165,19 +165,20 @@ void TLayoutForm::GdsExportBtnClick()
     {
         util::CursorSwapper hourglass(platform::crHourGlass);
         try {
-            const bool clip = ClipGridRB->isChecked();
-            const bool rects = ExportRectsCB->isChecked(), polygons = ExportPolysCB->isChecked(),
-                       texts = ExportTextsCB->isChecked();
+            const GdsExportOptions options{.rects = ExportRectsCB->isChecked(),
+                                           .polygons = ExportPolysCB->isChecked(),
+                                           .texts = ExportTextsCB->isChecked(),
+                                           .binary = request.binary,
+                                           .clip_to_rect = ClipGridRB->isChecked()};
             // A rectangle around the whole cell exports the whole cell, so
             // no text on the edge of the rectangle is lost.
-            if (!clip && holds_whole_cell(export_state.export_rect, cell_view1->cell))
+            if (!options.clip_to_rect && holds_whole_cell(export_state.export_rect, cell_view1->cell))
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   WholeCell{}, layers, drawn.depth, rects, polygons, texts, request.binary)
+                                   WholeCell{}, layers, drawn.depth, options)
                              .result();
             else
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   export_state.export_rect, layers, drawn.depth, rects, polygons, texts,
-                                   request.binary, clip)
+                                   export_state.export_rect, layers, drawn.depth, options)
                              .result();
         } catch (...) {
             result.error = "ERROR: " + platform::current_exception_text();

@@ -15,6 +15,7 @@
 #include "layout_window/navigation_rules.h"
 #include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
+#include "render/cell_view_drawing.h"
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 

@@ -20,10 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/project/project_params.h"
 #include "dspf/dspf.h"
 #include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
+#include "render/draw_settings.h"
 #include "util/exception_message.h"
 #include "util/gui/memo_output.h"
 
@@ -66,6 +68,8 @@ void group_may_all_be_up(std::initializer_list<QToolButton*> buttons)
 TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     : QDockWidget(owner), DrawTimer(this), BlinkTimer(this)
 {
+    // The renderer reads the program's project through this lookup.
+    bind_draw_settings(project_draw_settings(current_project));
     // 1. The form and its controls.
     setWindowTitle("Layout");
     setObjectName("LayoutForm");

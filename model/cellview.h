@@ -58,32 +58,19 @@ public:
     // Adds a warning code to the owning file's set (held once).
     void add_warning(unsigned code);
 
-    // Drawing entries, defined by the renderer (render/, library ls_render),
-    // so that the model links no drawing code. Each runs on the GUI thread,
-    // shows the hourglass while it draws, reports a failure in one error box
-    // and returns what it has drawn. `window` is in pixels, normally
-    // (0, 0, width, height); depth 0 draws the cell's own contents only.
-    //
-    // One bitmap per key of `layers` (blank for keys without shapes in
-    // view), drawn in level-of-detail passes (auto mode: up to seven within
-    // 200 ms; otherwise one); fill_mode 0 outlines, 1 solid, else pattern.
+    // The drawing half: declared here so that the entries keep their names
+    // on the type, defined by the renderer (ls_render) so that the model
+    // links no drawing code. Callers include render/cell_view_drawing.h,
+    // which documents them and brings the types they take and return.
     std::map<unsigned, util::Bitmap> draw_layers(const CanvasTransform& view, const Rect& window,
                                                  const LayerSet& layers, unsigned depth, int fill_mode,
                                                  bool auto_mode) const;
-    // One layer through the hierarchy: rectangles first, then polygons.
     util::Bitmap draw_layer(const CanvasTransform& view, const Rect& window, unsigned key, unsigned depth,
                             int fill_mode) const;
-    // The texts of each key's layer, as anchors with their strings.
     std::map<unsigned, util::Bitmap> draw_texts(const CanvasTransform& view, const Rect& window,
                                                 const LayerSet& layers, unsigned depth, bool print) const;
-    // Dotted frames of the placed cells, with their names when asked.
     util::Bitmap draw_outlines(const CanvasTransform& view, const Rect& window, unsigned depth, bool names) const;
-    // Every layer of the file at depth 0 ANDed together, plus the frames of
-    // the direct placements.
     util::Bitmap draw_composite(const CanvasTransform& view, int height, int width, int fill_mode) const;
-
-    // Thumbnails (100 x 100), cached in the current project's temporary
-    // folder under thumbnail_file_name: "" when the project has none.
     std::string thumbnail_file_name(const std::string& key) const;
     util::Bitmap thumbnail() const;
     util::Bitmap layer_thumbnail(unsigned key, unsigned depth) const;

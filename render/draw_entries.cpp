@@ -11,8 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/project/project_params.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/walk.h"
 #include "platform/exception.h"
 #include "render/canvas_proxy.h"
@@ -21,6 +20,7 @@
 #include "render/draw_passes.h"
 #include "render/draw_reports.h"
 #include "render/picture_pool.h"
+#include "render/draw_settings.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"
@@ -89,7 +89,7 @@ void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const R
     const CellParams& cell_params = cell_params_of(cv);
     for (unsigned key : layers) {
         util::Bitmap bitmap = shapes ? util::Bitmap() : window_bitmap(window);
-        auto proxy = std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params, layer_params(cv.file_name(), key),
+        auto proxy = std::make_unique<CanvasProxy>(bitmap->Canvas(), cell_params, layer_settings(cv.file_name(), key),
                                                    view, style);
         if (shapes)
             proxy->on_first_draw([picture = bitmap.get(), window] { take_pooled_picture(*picture, window); });
@@ -141,9 +141,9 @@ void report_graphic_driver_error()
     util::append_exception_message(box.message);
 }
 
-CellParams& cell_params_of(const CellView& view)
+const CellParams& cell_params_of(const CellView& view)
 {
-    return find_file_params(view.file_name()).cell_params(view.cell.name);
+    return draw_settings().cell(view.file_name(), view.cell.name);
 }
 
 std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
@@ -199,10 +199,10 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
     util::CursorSwapper hourglass(platform::crHourGlass);
     util::Bitmap bitmap = window_bitmap(window);
     try {
-        // The cell's settings first: a file missing from the project is
+        // The cell's settings first: a file the settings do not know is
         // reported as such.
         const CellParams& cell_params = cell_params_of(cv);
-        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_params(cv.file_name(), key), view, fill_mode);
+        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_settings(cv.file_name(), key), view, fill_mode);
         const Rect layout = layout_window(view, window);
         const int c = fixed_threshold(view.scale);
         // Every rectangle of the hierarchy first, then every polygon on top.

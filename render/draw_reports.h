@@ -31,10 +31,10 @@ void report_draw_failure(DrawReport line);
 // exception's text.
 void report_graphic_driver_error();
 
-// The cell's display settings in the current project; throws "file doesn't
-// exist" when the cell's file is not in it.
+// The cell's display settings from the bound draw settings; throws when
+// they do not know the cell's file.
 class CellParams;
-CellParams& cell_params_of(const CellView& view);
+const CellParams& cell_params_of(const CellView& view);
 
 // The entries, with `failed` (when not null) set when they reported one.
 util::Bitmap draw_layer_checked(const CellView& view, const CanvasTransform& transform, const Rect& window,

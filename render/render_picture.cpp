@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/project/project_params.h"
 #include "model/walk_geometry.h"
 #include "platform/gui/large_image.h"
 #include "platform/word_blocks.h"
@@ -31,16 +30,6 @@ CellView* largest_top_cell(const GdsFile& file)
         }
     }
     return best;
-}
-
-void add_to_project(const GdsFile& file)
-{
-    if (has_file(file.file_name))
-        return;
-    FileParams params(file.file_name);
-    for (unsigned key : file.layers())
-        params.layers.emplace_back(key, std::string());
-    add_file_params(params);
 }
 
 using platform::and_words;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "render/canvas_transform.h"
 
@@ -39,10 +39,6 @@ bool starts_with_detail(const Cell& cell);
 // The top cell (placed nowhere) with the largest box area; null for a file
 // without cells.
 CellView* largest_top_cell(const GdsFile& file);
-
-// Puts the file into the current project (once) with the default settings
-// of every layer key it uses, so that the draw entries find its layers.
-void add_to_project(const GdsFile& file);
 
 // The view that fits the cell's box, or the options' window when set, into
 // the picture (the fit constructor).

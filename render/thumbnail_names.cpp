@@ -4,9 +4,9 @@
 
 #include <ctime>
 
-#include "app/project/project_params.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
+#include "render/draw_settings.h"
 #include "util/md5.h"
 
 namespace TD::Lithoscan {
@@ -57,7 +57,7 @@ std::string thumbnail_path(const std::string& folder, const std::string& path, c
 
 std::string CellView::thumbnail_file_name(const std::string& key) const
 {
-    return thumbnail_path(current_project.temporary_dir, file_name(), cell.name, file_age(file_name()), key);
+    return thumbnail_path(draw_settings().thumbnail_folder(), file_name(), cell.name, file_age(file_name()), key);
 }
 
 } // namespace TD::Lithoscan

@@ -3,7 +3,8 @@
 // letters a-p) of everything that decides its picture: the layout file's
 // path, the cell's name, the file's modification stamp and a key naming
 // what is drawn, so a changed input simply leads to another file and the
-// cache needs no index. Files live in the project's temporary folder.
+// cache needs no index. Files live in the folder the draw settings name
+// (the project's temporary folder).
 #include <cstdint>
 #include <string>
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <system_error>
 
-#include "app/project/project_params.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "render/canvas_proxy.h"
 #include "render/draw_reports.h"
+#include "render/draw_settings.h"
 #include "render/render_picture.h"
 #include "render/thumbnail_names.h"
 #include "render/draw_passes.h"
@@ -104,7 +104,7 @@ util::Bitmap draw_composite_checked(const CellView& cv, const CanvasTransform& v
     util::Bitmap composite(width, height);
     try {
         const Rect window(0, 0, width, height);
-        for (const LayerParams& layer : find_file_layers(cv.file_name())) {
+        for (const LayerParams& layer : draw_settings().layers(cv.file_name())) {
             const util::Bitmap drawn = draw_layer_checked(cv, view, window, layer.key, 0, fill_mode, failed);
             and_into(composite->Image(), drawn->Image());
         }
@@ -125,7 +125,7 @@ util::Bitmap CellView::draw_composite(const CanvasTransform& view, int height, i
 
 util::Bitmap CellView::thumbnail() const
 {
-    const std::string name = thumbnail_file_name(whole_cell_thumbnail_key(find_file_layers(file_name())));
+    const std::string name = thumbnail_file_name(whole_cell_thumbnail_key(draw_settings().layers(file_name())));
     if (!name.empty()) {
         const std::string folder = folder_of(name);
         std::error_code ec;
@@ -157,7 +157,7 @@ util::Bitmap CellView::thumbnail() const
 util::Bitmap CellView::layer_thumbnail(unsigned key, unsigned depth) const
 {
     const std::string name =
-        thumbnail_file_name(layer_thumbnail_key(depth, key, layer_params(file_name(), key)));
+        thumbnail_file_name(layer_thumbnail_key(depth, key, layer_settings(file_name(), key)));
     util::Bitmap bitmap;
     if (cached_or_blank(name, cell, bitmap))
         return bitmap;

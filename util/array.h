@@ -1,8 +1,10 @@
 #pragma once
-// Fixed-size inline array whose checked access throws the C string
-// "Array::at" for an index at or past its size. Elements are default-
+// Fixed-size inline array whose checked access throws IndexError
+// ("Array::at") for an index at or past its size. Elements are default-
 // initialised (left undetermined for built-in types), as a plain array.
 #include <cstddef>
+
+#include "util/text_error.h"
 
 namespace TD::util {
 
@@ -17,13 +19,13 @@ struct Array {
     T& at(std::size_t i)
     {
         if (i >= N)
-            throw "Array::at";
+            throw IndexError();
         return elements[i];
     }
     const T& at(std::size_t i) const
     {
         if (i >= N)
-            throw "Array::at";
+            throw IndexError();
         return elements[i];
     }
 

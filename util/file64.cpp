@@ -55,7 +55,7 @@ File64::File64Imp::File64Imp(const std::string& path, bool read_only, const DllL
     if (!library.complete()) {
         platform::message_box("Failed to load tdru100.dll\nReinstall software", "Error",
                               platform::MessageIcon::error, platform::MessageButtons::ok);
-        throw "Can't open file";
+        throw FileError("Can't open file");
     }
     handle_ = library.td_open(path.c_str(), read_only ? kOpenReadOnly : kOpenReadWrite, 0);
     size_ = library.td_seek(handle_, 0, kSeekFromEnd);
@@ -66,7 +66,7 @@ File64::File64Imp::File64Imp(const std::string& path, bool read_only, const DllL
         // The destructor will not run for a throwing constructor.
         if (handle_ > 0)
             library.td_close(handle_);
-        throw "Can't open file";
+        throw FileError("Can't open file");
     }
     // Not tested: a failing or empty first read leaves no valid bytes and
     // the first `at` refills.
@@ -78,7 +78,7 @@ File64::File64Imp::~File64Imp()
     // A destructor cannot report: a failed write-back is dropped.
     try {
         write_back();
-    } catch (const char*) {
+    } catch (const FileError&) {
     }
     library_->td_close(handle_);
 }
@@ -106,14 +106,14 @@ void File64::File64Imp::set_window(std::int64_t start, std::int32_t length)
 unsigned char File64::File64Imp::refill(std::int64_t position)
 {
     if (position >= size_)
-        throw "file seek error";
+        throw FileError("file seek error");
     write_back();
     const std::int64_t start = library_->td_seek(handle_, position, kSeekFromStart);
     if (start < 0)
-        throw "file seek error";
+        throw FileError("file seek error");
     set_window(start, library_->td_read(handle_, window_.data(), window_size));
     if (window_length_ <= 0)
-        throw "file read error";
+        throw FileError("file read error");
     return window_[0];
 }
 
@@ -122,9 +122,9 @@ void File64::File64Imp::write_back()
     if (!dirty_)
         return;
     if (library_->td_seek(handle_, window_start_, kSeekFromStart) < 0)
-        throw "file seek error";
+        throw FileError("file seek error");
     if (library_->td_write(handle_, window_.data(), window_length_) < 0)
-        throw "file write error";
+        throw FileError("file write error");
     dirty_ = false;
 }
 

@@ -4,8 +4,9 @@
 // library. The GDSII readers walk a file with `File64::iterator`, on which
 // the grammar rules run.
 //
-// Failures are thrown as C strings (`const char*`): "Can't open file",
-// "file seek error", "file read error", "file write error". A File64 is
+// Failures are thrown as FileError (util/text_error.h) with the texts
+// "Can't open file", "file seek error", "file read error", "file write
+// error". A File64 is
 // open from construction to destruction and belongs to the thread that
 // reads it; only `progress()` may be called from another thread meanwhile.
 // Iterators hold a plain pointer to the implementation and must not
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "util/no_copy.h"
+#include "util/text_error.h"
 
 namespace TD::platform {
 struct FileAccessLibrary;

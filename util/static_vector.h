@@ -1,8 +1,8 @@
 #pragma once
 // Fixed-capacity vector with its N elements inline and an unsigned 32-bit
-// size, 0 after construction. Appending past the capacity throws the C
-// string "StaticVector::push_back"; checked access throws "Array::at" for an
-// index at or past the size.
+// size, 0 after construction. Appending past the capacity throws
+// CapacityError ("StaticVector::push_back"); checked access throws
+// IndexError ("Array::at") for an index at or past the size.
 //
 // Construction does not touch the storage (no zeroing of the buffer), so a
 // large byte buffer made afresh for every record costs nothing; slots past
@@ -30,14 +30,14 @@ public:
     void push_back(const T& value)
     {
         if (count >= N)
-            throw "StaticVector::push_back";
+            throw CapacityError();
         items[count] = value;
         ++count;
     }
     void push_back(T&& value)
     {
         if (count >= N)
-            throw "StaticVector::push_back";
+            throw CapacityError();
         items[count] = std::move(value);
         ++count;
     }
@@ -49,7 +49,7 @@ public:
     T* extend(std::uint32_t n)
     {
         if (n > N - count)
-            throw "StaticVector::push_back";
+            throw CapacityError();
         T* first = items.data() + count;
         count += n;
         return first;
@@ -58,13 +58,13 @@ public:
     T& at(std::size_t i)
     {
         if (i >= count)
-            throw "Array::at";
+            throw IndexError();
         return items[i];
     }
     const T& at(std::size_t i) const
     {
         if (i >= count)
-            throw "Array::at";
+            throw IndexError();
         return items[i];
     }
 

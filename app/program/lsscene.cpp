@@ -142,8 +142,8 @@ int main(int argc, char** argv)
         project.files.emplace_back(layout);
     try {
         save_project(scene.project, project);
-    } catch (const std::string& failure) {
-        std::fprintf(stderr, "lsscene: %s\n", failure.c_str());
+    } catch (const SaveFailure& failure) {
+        std::fprintf(stderr, "lsscene: %s\n", failure.what());
         return 1;
     }
 

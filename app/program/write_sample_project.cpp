@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         project.files.emplace_back(std::filesystem::absolute(argv[i]).lexically_normal().string());
     try {
         TD::Lithoscan::save_project(argv[1], project);
-    } catch (const std::string& failure) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
+    } catch (const TD::Lithoscan::SaveFailure& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
         return 1;
     }
     return 0;

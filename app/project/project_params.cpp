@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/gds_file.h"
 #include "util/file_helpers.h"
 
 namespace TD::Lithoscan {
@@ -14,17 +15,22 @@ ProjectParams::ProjectParams(std::string version_) : version(std::move(version_)
 
 namespace {
 
-std::vector<FileParams>::iterator find_file(const std::string& path)
+std::vector<FileParams>::iterator find_file(ProjectParams& project, const std::string& path)
 {
-    auto& files = current_project.files;
+    auto& files = project.files;
     return std::find_if(files.begin(), files.end(), FileParams::Finder{path});
 }
 
-FileParams& file_with_layers(const std::string& path)
+std::vector<FileParams>::iterator find_file(const std::string& path)
 {
-    auto found = find_file(path);
-    if (found == current_project.files.end())
-        throw "requested file doesn't exist";
+    return find_file(current_project, path);
+}
+
+FileParams& file_with_layers(ProjectParams& project, const std::string& path)
+{
+    auto found = find_file(project, path);
+    if (found == project.files.end())
+        throw NotInProject("requested file doesn't exist");
     return *found;
 }
 
@@ -50,9 +56,14 @@ bool has_file(const std::string& path)
 
 FileParams& find_file_params(const std::string& path)
 {
-    auto found = find_file(path);
-    if (found == current_project.files.end())
-        throw "file doesn't exist";
+    return find_file_params(current_project, path);
+}
+
+FileParams& find_file_params(ProjectParams& project, const std::string& path)
+{
+    auto found = find_file(project, path);
+    if (found == project.files.end())
+        throw NotInProject("file doesn't exist");
     return *found;
 }
 
@@ -80,7 +91,12 @@ bool remove_file(const std::string& path)
 
 LayerList& find_file_layers(const std::string& path)
 {
-    return file_with_layers(path).layers;
+    return find_file_layers(current_project, path);
+}
+
+LayerList& find_file_layers(ProjectParams& project, const std::string& path)
+{
+    return file_with_layers(project, path).layers;
 }
 
 std::size_t file_layer_count(const std::string& path)
@@ -92,16 +108,15 @@ LayerParams& layer_at(const std::string& path, std::size_t index)
 {
     LayerList& layers = find_file_layers(path);
     if (index >= layers.size())
-        throw "requested layer doesn't exist";
+        throw NotInProject("requested layer doesn't exist");
     return layers[index];
 }
 
 const std::string& layer_name(const std::string& path, std::uint32_t key)
 {
     static const std::string empty;
-    const LayerList& layers = find_file_layers(path);
-    auto found = std::find_if(layers.begin(), layers.end(), [key](const LayerParams& l) { return l.key == key; });
-    return found == layers.end() ? empty : found->name;
+    const LayerParams& layer = first_layer_of(find_file_layers(path), key);
+    return &layer == &shared_default_layer() ? empty : layer.name;
 }
 
 const LayerParams& shared_default_layer()
@@ -110,18 +125,38 @@ const LayerParams& shared_default_layer()
     return shared;
 }
 
-const LayerParams& layer_params(const std::string& path, std::uint32_t key)
+const LayerParams& first_layer_of(const LayerList& layers, std::uint32_t key)
 {
-    const LayerList& layers = find_file_layers(path);
     auto found = std::find_if(layers.begin(), layers.end(), [key](const LayerParams& l) { return l.key == key; });
     return found == layers.end() ? shared_default_layer() : *found;
+}
+
+const LayerParams& layer_params(const std::string& path, std::uint32_t key)
+{
+    return first_layer_of(find_file_layers(path), key);
+}
+
+void add_to_project(const GdsFile& file)
+{
+    add_to_project(current_project, file);
+}
+
+void add_to_project(ProjectParams& project, const GdsFile& file)
+{
+    if (find_file(project, file.file_name) != project.files.end())
+        return;
+    FileParams params(file.file_name);
+    for (unsigned key : file.layers())
+        params.layers.emplace_back(key, std::string());
+    project.files.push_back(params);
+    project.modified = true;
 }
 
 void replace_layer(const std::string& path, const LayerParams& layer, std::size_t index)
 {
     auto found = find_file(path);
     if (found == current_project.files.end() || index >= found->layers.size())
-        throw "requested layer doesn't exist";
+        throw NotInProject("requested layer doesn't exist");
     found->layers[index] = layer;
     current_project.modified = true;
 }

@@ -2,10 +2,10 @@
 // The project model: the one current project, a stack to put it aside, and
 // the look-ups and changes every window makes on it.
 //
-// The free functions work on `current_project` and belong to the GUI
-// thread; there is no lock. Failures are thrown as plain C strings
-// ("file doesn't exist", "requested file doesn't exist", "requested layer
-// doesn't exist"), and nothing has changed when one is thrown. References
+// The free functions work on `current_project` (those that take a project,
+// on that one) and belong to the GUI thread; there is no lock. Failures are thrown as NotInProject ("file
+// doesn't exist", "requested file doesn't exist", "requested layer doesn't
+// exist"), and nothing has changed when one is thrown. References
 // returned into a list stay valid until that list changes.
 //
 // The modified flag is set by every change made through these functions
@@ -19,8 +19,17 @@
 #include <vector>
 
 #include "app/project/file_params.h"
+#include "util/text_error.h"
 
 namespace TD::Lithoscan {
+
+class GdsFile;
+
+// A look-up of a file or layer the project does not list.
+class NotInProject : public util::TextError {
+public:
+    using util::TextError::TextError;
+};
 
 class ProjectParams {
 public:
@@ -53,6 +62,8 @@ void pop_project();
 bool has_file(const std::string& path);
 // Throws "file doesn't exist".
 FileParams& find_file_params(const std::string& path);
+// The same in another project.
+FileParams& find_file_params(ProjectParams& project, const std::string& path);
 // Appends FileParams(path) (its kind tests run now), even for a path that
 // is listed already; sets modified. Returns the new entry's index.
 std::size_t add_file(const std::string& path);
@@ -64,6 +75,8 @@ bool remove_file(const std::string& path);
 
 // The file's layer list. Throws "requested file doesn't exist".
 LayerList& find_file_layers(const std::string& path);
+// The same in another project.
+LayerList& find_file_layers(ProjectParams& project, const std::string& path);
 std::size_t file_layer_count(const std::string& path);
 // Throws "requested layer doesn't exist" for an index not below the count.
 LayerParams& layer_at(const std::string& path, std::size_t index);
@@ -72,6 +85,8 @@ const std::string& layer_name(const std::string& path, std::uint32_t key);
 // The first layer of that key, else the one shared default layer
 // (shared_default_layer).
 const LayerParams& layer_params(const std::string& path, std::uint32_t key);
+// The first layer of that key in the list, else shared_default_layer().
+const LayerParams& first_layer_of(const LayerList& layers, std::uint32_t key);
 // The answer for unlisted keys: LayerParams(0xffff, ""), built on first use
 // and never changed, the same object on every call.
 const LayerParams& shared_default_layer();
@@ -79,6 +94,12 @@ const LayerParams& shared_default_layer();
 // when nothing differs. Throws "requested layer doesn't exist" for an
 // unlisted file or an index not below the count.
 void replace_layer(const std::string& path, const LayerParams& layer, std::size_t index);
+
+// Puts a loaded file into the current project (once), with the default
+// settings of every layer key it uses; sets modified when it adds it.
+void add_to_project(const GdsFile& file);
+// The same in another project.
+void add_to_project(ProjectParams& project, const GdsFile& file);
 
 // Stores a memo that differs and sets modified; an equal one changes nothing.
 void set_memo(const std::string& memo);

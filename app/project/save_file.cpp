@@ -32,10 +32,10 @@ void save_file_replacing(const std::string& path, std::string_view bytes)
 {
     util::ReplacingFile file(path);
     if (!file.created())
-        throw "Cannot create file " + path;
+        throw SaveFailure("Cannot create file " + path);
     // A write that failed is not committed: the new file is removed.
     if (!write_all(file.fd(), bytes) || !file.commit(true))
-        throw "Cannot write file " + path;
+        throw SaveFailure("Cannot write file " + path);
 }
 
 void save_project(const std::string& path, ProjectParams& project)

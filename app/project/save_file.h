@@ -3,15 +3,22 @@
 // meant to replace: the text goes to a new file beside the target, which
 // replaces the target (by rename) only once it has been written and synced
 // completely. A failure removes the new file, leaves the target as it was
-// and throws a std::string: "Cannot create file " and the path when no file
+// and throws SaveFailure: "Cannot create file " and the path when no file
 // can be made in the target's folder, "Cannot write file " and the path when
 // writing, syncing or replacing failed.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "app/project/project_params.h"
 
 namespace TD::Lithoscan {
+
+// A save that did not happen; what() names the file.
+class SaveFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Puts `bytes` in place of the file at `path` (a link is followed, so the
 // linked file is replaced and the link stays). A file that is replaced

@@ -18,7 +18,7 @@
 #include "app/program_title.h"
 #include "app/project/project_params.h"
 #include "app/project_frame.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "platform/message_box.h"
 #include "tests/support/test_paths.h"
 #include "util/recent_files.h"

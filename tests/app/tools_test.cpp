@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "platform/program_path.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"

@@ -29,8 +29,8 @@ TEST(AsciiExport, WritesTheThreeElementExampleByteForByte)
     ::TD::test::TempDir dir;
     const std::string path = dir.file("out.txt").string();
     {
-        const GdsExport exporter(top, path, "TOP", "MYLIB", everywhere, {5, 7}, 0, true, true, true, false, false,
-                                 fixed_time);
+        const GdsExport exporter(top, path, "TOP", "MYLIB", everywhere, {5, 7}, 0,
+                                 GdsExportOptions{.binary = false}, fixed_time);
         ASSERT_TRUE(exporter.result().ok()) << exporter.result().error;
     }
     EXPECT_EQ(::TD::test::read_file_bytes(path), ::TD::test::read_file_bytes(golden("three_elements.txt")));

@@ -66,13 +66,11 @@ struct ExportOptions {
 inline ExportResult run_export(const CellView& view, const std::string& path, const ExportOptions& o = {})
 {
     const LayerSet layers = o.all_layers ? view.cell.layers(o.depth) : o.layers;
+    const GdsExportOptions options{
+        .rects = o.rects, .polygons = o.polygons, .texts = o.texts, .binary = o.binary, .clip_to_rect = o.clip};
     if (o.whole_cell)
-        return GdsExport(view, path, "TOP", "LIB", WholeCell{}, layers, o.depth, o.rects, o.polygons, o.texts,
-                         o.binary, fixed_time)
-            .result();
-    return GdsExport(view, path, "TOP", "LIB", o.window, layers, o.depth, o.rects, o.polygons, o.texts, o.binary,
-                     o.clip, fixed_time)
-        .result();
+        return GdsExport(view, path, "TOP", "LIB", WholeCell{}, layers, o.depth, options, fixed_time).result();
+    return GdsExport(view, path, "TOP", "LIB", o.window, layers, o.depth, options, fixed_time).result();
 }
 
 inline std::unique_ptr<GdsFile> read_back(const std::string& path)

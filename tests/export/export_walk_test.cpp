@@ -300,8 +300,8 @@ TEST(ExportWalk, KeyWithoutOutputThrowsNoSuchLayer)
     TempDir dir;
     // Layer 4 is walked but has no LayerIterator: the export was filled
     // from the empty set only, so the walk is driven by hand.
-    GdsExport exporter(leaf, dir.file("x.gds").string(), "TOP", "LIB", everywhere, {}, 0, true, true, true, true,
-                       false, fixed_time);
+    GdsExport exporter(leaf, dir.file("x.gds").string(), "TOP", "LIB", everywhere, {}, 0, GdsExportOptions{},
+                       fixed_time);
     GdsExport* e = &exporter;
     try {
         leaf.cell.walk(e, everywhere, LayerSet{4}, 0, 0, 1);
@@ -431,8 +431,8 @@ TEST(ExportWorkItems, LayerAndCellItemsRunTheExportWalk)
         top.add_instance({i * 100, 0}, "LEAF");
     for (int i = 0; i < 20; ++i)
         top.add_instance({i * 100, 1000}, "LEAF", quarter_turn);
-    GdsExport exporter(empty, dir.file("items.gds").string(), "TOP", "LIB", everywhere, {1}, 0, true, true, true,
-                       true, false, fixed_time);
+    GdsExport exporter(empty, dir.file("items.gds").string(), "TOP", "LIB", everywhere, {1}, 0, GdsExportOptions{},
+                       fixed_time);
     ASSERT_TRUE(exporter.result().ok());
 
     const Layer& layer = leaf.cell.layer_map.at(1);

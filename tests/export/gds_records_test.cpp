@@ -112,8 +112,8 @@ TEST(VariableRecord, HoldsAFullXyRecordAndThrowsPastIt)
     try {
         xy.push_back(0);
         FAIL() << "no throw";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "StaticVector::push_back");
+    } catch (const util::CapacityError& e) {
+        EXPECT_STREQ(e.what(), "StaticVector::push_back");
     }
 }
 

@@ -89,8 +89,6 @@ inline void expect_damaged_copies_load(const std::string& bytes, const std::vect
         Lithoscan::GdsFile file(dir.write("damaged.gds", damage.bytes).string());
         try {
             file.read();
-        } catch (const char* text) {
-            ADD_FAILURE() << damage.what << ": the load threw \"" << text << "\"";
         } catch (const std::exception& e) {
             ADD_FAILURE() << damage.what << ": the load threw \"" << e.what() << "\"";
         } catch (...) {

@@ -275,7 +275,9 @@ void windowed_texts(const CellView& view, const std::string& folder,
             if (util::contains(window, p))
                 ++want[key].texts;
         const ExportResult r =
-            GdsExport(view, path, "TOP", "LIB", window, layers, all, false, false, true, true, false).result();
+            GdsExport(view, path, "TOP", "LIB", window, layers, all,
+                      GdsExportOptions{.rects = false, .polygons = false})
+                .result();
         if (!r.ok()) {
             if (r.error.find("does not fit") == std::string::npos)
                 fail("windowed export failed: " + r.error, view.cell.name, {}, {});
@@ -302,7 +304,8 @@ void round_trip(const CellView& view, const std::string& folder)
     for (bool binary : {true, false}) {
         const std::string path = folder + (binary ? "/out.gds" : "/out.asc");
         const ExportResult r =
-            GdsExport(view, path, "TOP", "LIB", WholeCell{}, layers, all, true, true, true, binary).result();
+            GdsExport(view, path, "TOP", "LIB", WholeCell{}, layers, all, GdsExportOptions{.binary = binary})
+                .result();
         std::FILE* left = std::fopen(path.c_str(), "rb");
         if (left)
             std::fclose(left);

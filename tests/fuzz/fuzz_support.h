@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "model/gds_file.h"
+#include "util/text_error.h"
 
 namespace TD::fuzz {
 
@@ -77,8 +78,8 @@ inline void load(const std::string& path)
     file.array_placement_limit = fuzz_array_placements;
     try {
         file.read();
-    } catch (const char* text) {
-        if (std::strcmp(text, "file seek error") == 0) {
+    } catch (const util::FileError& e) {
+        if (std::strcmp(e.what(), "file seek error") == 0) {
             std::fprintf(stderr, "a reader read past the end of the file\nlog:\n%s\n", file.log.str().c_str());
             std::abort();
         }

@@ -8,7 +8,7 @@
 
 #include "tests/support/ascii_examples.h"
 #include "tests/support/ascii_writer.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 
 namespace TD::test::samples {
 

@@ -10,7 +10,7 @@
 
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 

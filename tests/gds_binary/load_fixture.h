@@ -15,7 +15,7 @@
 
 #include "model/gds_file.h"
 #include "model/cellview.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::test {

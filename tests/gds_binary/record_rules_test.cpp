@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
@@ -177,8 +177,8 @@ TEST_F(RecordRules, WrappedLengthThrowsWhenTheBufferIsFull)
     try {
         rule.parse(first, last);
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "StaticVector::push_back");
+    } catch (const util::CapacityError& e) {
+        EXPECT_STREQ(e.what(), "StaticVector::push_back");
     }
 }
 

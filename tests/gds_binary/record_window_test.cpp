@@ -13,7 +13,7 @@
 
 #include "model/gds_file.h"
 #include "model/cellview.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
@@ -122,8 +122,8 @@ TEST_F(RecordAcrossWindow, WrappedLengthFillsTheBufferExactlyOrThrows)
             try {
                 rule.parse(at, last);
                 ADD_FAILURE() << "no exception for " << c.data_bytes << " bytes";
-            } catch (const char* text) {
-                EXPECT_STREQ(text, "StaticVector::push_back");
+            } catch (const util::CapacityError& e) {
+                EXPECT_STREQ(e.what(), "StaticVector::push_back");
             }
             continue;
         }

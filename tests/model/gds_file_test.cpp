@@ -11,7 +11,7 @@
 
 #include "platform/file_access_library.h"
 #include "model/cellview.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 
@@ -90,8 +90,8 @@ TEST_F(GdsFileTest, FileThatCannotBeOpenedThrowsAndPublishesNothing)
     try {
         file.read();
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Can't open file");
+    } catch (const util::FileError& e) {
+        EXPECT_STREQ(e.what(), "Can't open file");
     }
     EXPECT_EQ(file.reader, nullptr);
     EXPECT_EQ(file.progress(), 1.0L);
@@ -203,8 +203,8 @@ TEST_F(GdsFileTest, ReadErrorLeavingTheReadWithdrawsTheReader)
     try {
         file.read();
         FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "file read error");
+    } catch (const util::FileError& e) {
+        EXPECT_STREQ(e.what(), "file read error");
     }
     EXPECT_EQ(file.reader, nullptr);
     EXPECT_EQ(file.progress(), 1.0L);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "gds_binary/record_writer.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {
@@ -50,13 +50,16 @@ protected:
     TD::test::TempDir dir;
 };
 
-// Runs `action` and returns the text it threw (a C string or a std::string),
-// or "" when it threw none.
+// Runs `action` and returns the text it threw (a project look-up's
+// NotInProject, or a document's C string or std::string), or "" when it
+// threw none.
 template <class F>
 std::string thrown_text(F&& action)
 {
     try {
         action();
+    } catch (const NotInProject& e) {
+        return e.what();
     } catch (const char* text) {
         return text;
     } catch (const std::string& text) {

@@ -18,14 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `action` and returns the std::string it threw, or "".
+// Runs `action` and returns the text of the SaveFailure it threw, or "".
 template <class F>
 std::string thrown_string(F&& action)
 {
     try {
         action();
-    } catch (const std::string& text) {
-        return text;
+    } catch (const SaveFailure& failure) {
+        return failure.what();
     }
     return "";
 }

@@ -11,6 +11,7 @@
 
 #include "model/gds_file.h"
 #include "model/walk_geometry.h"
+#include "render/draw_settings.h"
 #include "render/render_picture.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/shared_files.h"
@@ -73,7 +74,6 @@ protected:
     {
         if (!TD::test::has_shared_data() || GetParam().empty())
             GTEST_SKIP() << "no shared data";
-        test::reset_projects();
         GdsFile file((TD::test::shared_data_dir() / subfolder / GetParam()).string());
         try {
             file.read();
@@ -83,7 +83,9 @@ protected:
         CellView* top = largest_top_cell(file);
         if (!top || is_empty_box(top->cell.box()))
             GTEST_SKIP() << "no top cell with an area";
-        add_to_project(file);
+        ProjectParams project(ProjectParams::current_version);
+        add_to_project(project, file);
+        ScopedDrawSettings settings(project_draw_settings(project));
         PictureOptions options;
         options.width = 400;
         options.height = 250;
@@ -103,7 +105,6 @@ protected:
 
         TD::test::TempDir dir;
         EXPECT_TRUE(picture.save(QString::fromStdString(dir.file("picture.png").string()), "PNG"));
-        test::reset_projects();
     }
 };
 

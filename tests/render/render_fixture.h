@@ -1,7 +1,7 @@
 #pragma once
-// A loaded file made in memory, registered in a clean current project, and
-// scripted message boxes, for tests of the draw entries. The file's path
-// names no real file.
+// A loaded file made in memory, settings of the test's own bound as the
+// draw settings, and scripted message boxes, for tests of the draw entries.
+// The file's path names no real file.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "app/project/project_params.h"
-#include "model/cellview.h"
+#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/message_box.h"
-#include "tests/project/project_fixture.h"
+#include "render/draw_settings.h"
 #include "util/gui/bitmap.h"
 
 namespace TD::Lithoscan::test {
 
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() { reset_projects(); }
-    ~RenderFixture() override { reset_projects(); }
-
     CellView* add_cell(const std::string& name)
     {
         auto view = std::make_unique<CellView>(name, &file);
@@ -31,14 +28,14 @@ protected:
         return raw;
     }
 
-    // Registers the file with these layers (key, colour 0x00BBGGRR).
+    // Gives the file these layers (key, colour 0x00BBGGRR) in the settings.
     FileParams& register_file(const std::vector<std::pair<unsigned, std::uint32_t>>& layers)
     {
         FileParams params(file.file_name);
         for (const auto& [key, colour] : layers)
             params.layers.emplace_back(key, "", colour, 0, 0.0, 0.0);
-        add_file_params(params);
-        return find_file_params(file.file_name);
+        project.files.push_back(params);
+        return project.files.back();
     }
 
     std::vector<std::string> box_texts() const
@@ -50,6 +47,8 @@ protected:
     }
 
     GdsFile file{"/nonexistent/lithoscan-render-test.gds"};
+    ProjectParams project{ProjectParams::current_version};
+    ScopedDrawSettings settings{project_draw_settings(project)};
     platform::ScopedScriptedMessageBoxes boxes;
 };
 

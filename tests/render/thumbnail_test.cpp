@@ -1,5 +1,5 @@
-// Thumbnail names and the thumbnail cache in the project's temporary
-// folder.
+// Thumbnail names and the thumbnail cache in the folder the draw settings
+// name.
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -37,7 +37,6 @@ class Thumbnails : public ::testing::Test {
 protected:
     Thumbnails()
     {
-        test::reset_projects();
         layout_path = dir.write("chip.gds", "not read by these tests").string();
         cache = dir.path() / "cache";
         fs::create_directory(cache);
@@ -48,14 +47,13 @@ protected:
         top->cell.add_rect(Rect(0, 0, 1000, 500), 1);
         FileParams params(layout_path);
         params.layers.emplace_back(1, "", 0x0000ff, 3, 0.0, 0.0);
-        add_file_params(params);
-        set_temporary_dir(cache.string());
+        project.files.push_back(params);
+        project.temporary_dir = cache.string();
         before = set_draw_clock(&frozen_clock);
     }
     ~Thumbnails() override
     {
         set_draw_clock(before);
-        test::reset_projects();
     }
 
     std::vector<fs::path> cache_files() const
@@ -72,6 +70,8 @@ protected:
     std::unique_ptr<GdsFile> file;
     CellView* top = nullptr;
     DrawClock before = nullptr;
+    ProjectParams project{ProjectParams::current_version};
+    ScopedDrawSettings settings{project_draw_settings(project)};
     platform::ScopedScriptedMessageBoxes boxes;
 };
 
@@ -79,10 +79,10 @@ TEST_F(Thumbnails, FileNamesAreTheFolderOneSeparatorAnd32LettersFromAToP)
 {
     const std::string name = top->thumbnail_file_name("thumb_all");
     EXPECT_TRUE(std::regex_match(name, std::regex(cache.string() + "/[a-p]{32}"))) << name;
-    set_temporary_dir(cache.string() + "/");
+    project.temporary_dir = cache.string() + "/";
     EXPECT_EQ(top->thumbnail_file_name("thumb_all"), name);
     EXPECT_NE(top->thumbnail_file_name("thumb_other"), name);
-    current_project.temporary_dir.clear();
+    project.temporary_dir.clear();
     EXPECT_EQ(top->thumbnail_file_name("thumb_all"), "");
 }
 
@@ -121,7 +121,7 @@ TEST_F(Thumbnails, QuickPicturesAreDrawnEachTimeSlowOnesAreCached)
     const util::Bitmap slow = top->thumbnail();
     ASSERT_EQ(cache_files().size(), 1u);
     EXPECT_EQ(cache_files()[0], fs::path(top->thumbnail_file_name(whole_cell_thumbnail_key(
-                                    find_file_layers(layout_path)))));
+                                    project.files[0].layers))));
     EXPECT_EQ(slow->Image(), quick->Image());
 
     // The next call reads the file: mark it to see that.
@@ -187,12 +187,12 @@ TEST_F(Thumbnails, LayerThumbnailsAreCachedWhateverTheTimeAndPerDepth)
 TEST_F(Thumbnails, AMissingCacheFolderIsMadeForWholeCellPictures)
 {
     set_draw_clock(&slow_clock);
-    set_temporary_dir((cache / "new").string());
+    project.temporary_dir = (cache / "new").string();
     top->thumbnail();
     EXPECT_TRUE(fs::is_directory(cache / "new"));
     EXPECT_EQ(std::distance(fs::directory_iterator(cache / "new"), fs::directory_iterator()), 1);
     // A folder that cannot be made is reported, and the picture still drawn.
-    set_temporary_dir((cache / "no" / "such").string());
+    project.temporary_dir = (cache / "no" / "such").string();
     EXPECT_FALSE(test::all_white(top->thumbnail()));
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0].text, "Unable to create temporary directory: " + (cache / "no" / "such").string() + "/");

@@ -12,16 +12,16 @@ using namespace TD::util;
 
 namespace {
 
-// The failing operation's name, as thrown (a C string); anything else is a
-// failure of its own.
+// The failing operation's name, as thrown (a fixed-text error); anything
+// else is a failure of its own.
 std::string thrown_text(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const char* text) {
-        return text;
+    } catch (const TextError& e) {
+        return e.what();
     } catch (...) {
-        return "<not a C string>";
+        return "<not a fixed-text error>";
     }
     return "<nothing thrown>";
 }

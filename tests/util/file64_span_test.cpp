@@ -30,8 +30,8 @@ std::string thrown_text(File64::File64Imp& imp, std::int64_t position, std::uint
     std::vector<unsigned char> out(n);
     try {
         imp.copy(position, n, out.data());
-    } catch (const char* text) {
-        return text;
+    } catch (const TD::util::FileError& e) {
+        return e.what();
     }
     return "(nothing thrown)";
 }

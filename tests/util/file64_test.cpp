@@ -132,8 +132,8 @@ std::string thrown_text(F&& f)
 {
     try {
         f();
-    } catch (const char* text) {
-        return text;
+    } catch (const TD::util::FileError& e) {
+        return e.what();
     }
     return "(nothing thrown)";
 }

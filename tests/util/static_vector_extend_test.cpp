@@ -30,8 +30,8 @@ TEST(StaticVectorExtend, CountsInTheRoomAfterTheCurrentElements)
             std::string text = "(nothing thrown)";
             try {
                 v.extend(row.more);
-            } catch (const char* t) {
-                text = t;
+            } catch (const TD::util::CapacityError& e) {
+                text = e.what();
             }
             EXPECT_EQ(text, "StaticVector::push_back") << row.before << " + " << row.more;
             EXPECT_EQ(v.size(), row.before) << "a failed extend changes nothing";
