@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -79,23 +80,20 @@ public:
         if (size == 0)
             return {};
         const unsigned char*& recent = recent_[slot(first, size)];
-        if (recent && DspfName(recent).view() == std::string_view(first, size))
+        if (recent && same_name(recent, first, size))
             return DspfName(recent);
-        const std::size_t need = size + length_bytes(size);
-        if (static_cast<std::size_t>(end_ - next_) < need)
-            new_block(need);
-        unsigned char* stored = next_;
-        recent = stored;
-        std::size_t rest = size;
-        while (rest >= 0x80) {
-            *next_++ = static_cast<unsigned char>(rest | 0x80);
-            rest >>= 7;
-        }
-        *next_++ = static_cast<unsigned char>(rest);
-        std::char_traits<char>::copy(reinterpret_cast<char*>(next_), first, size);
-        next_ += size;
-        used_ += need;
-        return DspfName(stored);
+        recent = store(first, size);
+        return DspfName(recent);
+    }
+
+    // Stores [first, first + size) without looking for an equal name: for
+    // names that do not recur (those of capacitors and resistors), which
+    // then also leave the recent ones in place.
+    DspfName add_once(const char* first, std::size_t size)
+    {
+        if (size == 0)
+            return {};
+        return DspfName(store(first, size));
     }
 
     // The bytes of all blocks, and the bytes written into them.
@@ -105,20 +103,93 @@ public:
 private:
     static constexpr std::size_t recent_slots = 1024;
 
+    // Short names are hashed, compared and copied here rather than through
+    // library calls: loads of 8 (or 4) bytes, the last one overlapping the
+    // one before, never outside the name.
+    static std::uint64_t load8(const void* p)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    static std::uint32_t load4(const void* p)
+    {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+
     // The slot of a name among the recent ones: a hash of its size and of
-    // its first and last 8 bytes (all of a shorter name).
+    // its first and last 8 bytes (all of a shorter name, zero-filled).
     static std::size_t slot(const char* first, std::size_t size)
     {
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
         if (size >= 8) {
-            std::memcpy(&head, first, 8);
-            std::memcpy(&tail, first + size - 8, 8);
+            head = load8(first);
+            tail = load8(first + size - 8);
+        } else if (size >= 4) {
+            // Bytes 4 to size - 1 are the top ones of the last 4.
+            const std::uint64_t top = load4(first + size - 4);
+            head = load4(first) | (top >> (8 * (8 - size)) << 32);
         } else {
-            std::memcpy(&head, first, size);
+            // Bytes 0, size / 2 and size - 1 are all of 1 to 3 bytes.
+            for (const std::size_t i : {std::size_t{0}, size / 2, size - 1})
+                head |= static_cast<std::uint64_t>(static_cast<unsigned char>(first[i])) << (8 * i);
         }
         const std::uint64_t h = (head * 0x9E3779B97F4A7C15u ^ tail) * 0xC2B2AE3D27D4EB4Fu + size;
         return static_cast<std::size_t>(h >> 54); // 10 bits: recent_slots
+    }
+
+    // True when the stored name is [first, first + size).
+    static bool same_name(const unsigned char* stored, const char* first, std::size_t size)
+    {
+        if (size < 0x80) {
+            if (*stored != size)
+                return false;
+            const unsigned char* bytes = stored + 1;
+            if (size >= 8) {
+                for (std::size_t i = 0; i + 8 < size; i += 8)
+                    if (load8(bytes + i) != load8(first + i))
+                        return false;
+                return load8(bytes + size - 8) == load8(first + size - 8);
+            }
+            if (size >= 4)
+                return load4(bytes) == load4(first) && load4(bytes + size - 4) == load4(first + size - 4);
+            const auto byte = [first](std::size_t i) { return static_cast<unsigned char>(first[i]); };
+            return bytes[0] == byte(0) && bytes[size / 2] == byte(size / 2) && bytes[size - 1] == byte(size - 1);
+        }
+        return DspfName(stored).view() == std::string_view(first, size);
+    }
+
+    // Appends the length then the bytes; gives where they begin.
+    const unsigned char* store(const char* first, std::size_t size)
+    {
+        const std::size_t need = size + length_bytes(size);
+        if (static_cast<std::size_t>(end_ - next_) < need)
+            new_block(need);
+        unsigned char* stored = next_;
+        std::size_t rest = size;
+        while (rest >= 0x80) {
+            *next_++ = static_cast<unsigned char>(rest | 0x80);
+            rest >>= 7;
+        }
+        *next_++ = static_cast<unsigned char>(rest);
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+                std::memcpy(next_ + i, first + i, 8);
+            std::memcpy(next_ + size - 8, first + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(next_, first, 4);
+            std::memcpy(next_ + size - 4, first + size - 4, 4);
+        } else {
+            next_[0] = static_cast<unsigned char>(first[0]);
+            next_[size / 2] = static_cast<unsigned char>(first[size / 2]);
+            next_[size - 1] = static_cast<unsigned char>(first[size - 1]);
+        }
+        next_ += size;
+        used_ += need;
+        return stored;
     }
 
     static std::size_t length_bytes(std::size_t size)

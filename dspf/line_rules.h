@@ -12,15 +12,23 @@
 namespace TD::Lithoscan {
 
 // Stores the matched bytes in `pool` and sets `*target` to their name.
+// `recurs`: the name may equal one stored shortly before (a node or pin
+// name), so the pool looks for it first; false for names that never
+// recur (those of capacitors and resistors).
 struct AssignNameAction {
     DspfName* target = nullptr;
     DspfNamePool* pool = nullptr;
+    bool recurs = true;
 
-    AssignNameAction(DspfName* target_, DspfNamePool* pool_) : target(target_), pool(pool_) {}
+    AssignNameAction(DspfName* target_, DspfNamePool* pool_, bool recurs_ = true)
+        : target(target_), pool(pool_), recurs(recurs_)
+    {
+    }
 
     void operator()(const char* first, const char* stop) const
     {
-        *target = pool->add(first, static_cast<std::size_t>(stop - first));
+        const auto size = static_cast<std::size_t>(stop - first);
+        *target = recurs ? pool->add(first, size) : pool->add_once(first, size);
     }
 };
 

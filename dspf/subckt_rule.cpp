@@ -33,6 +33,13 @@ auto identifier_into(DspfName* target, DspfNamePool* pool)
     return ActionRule(IdentifierRule{}, AssignNameAction(target, pool));
 }
 
+// A capacitor's or resistor's own name: each is stored without looking
+// for an equal recent one, as these names do not recur.
+auto element_name_into(DspfName* target, DspfNamePool* pool)
+{
+    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool, false));
+}
+
 // Makes room for the nets, capacitors and resistors of the body that
 // starts at `pos`, counted as the lines beginning with "*|NET", "C" and
 // "R" up to the first line beginning with ".ENDS". Each list then grows
@@ -113,7 +120,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         double res_multiplier = 1.0;
 
         const auto cap_line = util::make_sequence(
-            skip, CharRule('C'), identifier_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
+            skip, CharRule('C'), element_name_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
             blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'),
             blanks);
         // "$_#3#4 $SN=M1": either whole, or the position stays after the
@@ -124,7 +131,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
                        AssignNameAction(&res.annotation1, pool)),
             blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2, pool));
         const auto res_line = util::make_sequence(
-            skip, CharRule('R'), identifier_into(&res.name, pool), blanks, DspfNodeNameRule(&res.node1, pool),
+            skip, CharRule('R'), element_name_into(&res.name, pool), blanks, DspfNodeNameRule(&res.node1, pool),
             blanks, DspfNodeNameRule(&res.node2, pool), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
             OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -33,18 +34,38 @@ double to_double(long double v)
     return static_cast<double>(v);
 }
 
-void append_int(std::string& out, long long v)
+// Writes "integer.000digits e exponent" at `out`, with zeros for the bytes
+// of the fraction before its digits, and gives the end. `out` has room for
+// text_room(fraction_length) bytes.
+constexpr std::size_t text_room(int fraction_length)
 {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    (void)ec;
-    out.append(buffer, end);
+    return static_cast<std::size_t>(fraction_length) + 32;
+}
+
+char* write_decimal(char* out, int integer, std::string_view digits, int fraction_length, int exponent)
+{
+    out = std::to_chars(out, out + 12, integer).ptr;
+    if (fraction_length > 0) {
+        *out++ = '.';
+        const std::size_t zeros = static_cast<std::size_t>(fraction_length) - digits.size();
+        std::memset(out, '0', zeros);
+        out += zeros;
+        if (!digits.empty())
+            std::memcpy(out, digits.data(), digits.size());
+        out += digits.size();
+    }
+    *out++ = 'e';
+    return std::to_chars(out, out + 12, exponent).ptr;
 }
 
 // Exactly representable powers of ten: a product or quotient of an integer
 // below 2^53 and one of these is one correctly rounded operation.
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t exact_integer_powers_of_ten[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
+    100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u};
 
 // The common case without text conversion: the digits of a number of at
 // most 15 decimal places form an integer below 2^53 and the decimal
@@ -54,9 +75,7 @@ bool fast_value(int integer, std::string_view digits, int fraction_length, int e
     constexpr std::uint64_t limit = std::uint64_t{1} << 53;
     if (integer < 0 || fraction_length > 15)
         return false;
-    std::uint64_t scale = 1;
-    for (int i = 0; i < fraction_length; ++i)
-        scale *= 10;
+    const std::uint64_t scale = exact_integer_powers_of_ten[fraction_length];
     if (static_cast<std::uint64_t>(integer) > limit / scale)
         return false;
     std::uint64_t m = static_cast<std::uint64_t>(integer) * scale;
@@ -92,19 +111,18 @@ double real_value(bool negative, int integer, std::string_view fraction_digits, 
     bool done = fast_value(integer, fraction_digits, fraction_length, exponent, value);
     if (!done && integer >= 0) {
         // Write the number out as decimal text and let the correctly
-        // rounding conversion read it: "integer.000digits e exponent",
-        // with zeros for the bytes before the digits.
-        std::string text;
-        append_int(text, integer);
-        if (fraction_length > 0) {
-            text.push_back('.');
-            text.append(static_cast<std::size_t>(fraction_length) - fraction_digits.size(), '0');
-            text.append(fraction_digits);
+        // rounding conversion read it; on the stack unless the fraction
+        // is very long.
+        char small[256];
+        std::string large;
+        char* text = small;
+        if (text_room(fraction_length) > sizeof small) {
+            large.resize(text_room(fraction_length));
+            text = large.data();
         }
-        text.push_back('e');
-        append_int(text, exponent);
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        done = ec == std::errc{} && end == text.data() + text.size();
+        char* const end = write_decimal(text, integer, fraction_digits, fraction_length, exponent);
+        auto [stop, ec] = std::from_chars(text, end, value);
+        done = ec == std::errc{} && stop == end;
     }
     if (!done)
         value = to_double(formula_value(integer, fraction_digits, fraction_length, exponent));

@@ -9,6 +9,8 @@
 // check. The skip set is the shared `blank_set`, reached through a pointer
 // and never copied.
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -188,24 +190,62 @@ inline SequenceRule<RefRule<CharSetRule>, CharRule> make_ref(const CharSetRule* 
 
 // ---- Parse functions ---------------------------------------------------
 
+namespace number_detail {
+
+// Where blanks of `skip` then `sign` end; `first` when the bytes there are
+// not that (the sign is at least one byte, so a match always moves on).
+template <class It>
+inline It after_sign(It first, const It& last, const CharSetRule& skip, char sign)
+{
+    It pos = grammar_detail::skip_while(first, last, [&skip](unsigned char b) { return skip.table[b] != 0; });
+    if (pos == last || grammar_detail::byte_at(pos) != static_cast<unsigned char>(sign))
+        return first;
+    return ++pos;
+}
+
+inline bool is_digit(unsigned char b)
+{
+    return b >= '0' && b <= '9';
+}
+
+// The bytes of [first, stop) as a view: in place for text in memory, else
+// copied into `copy`.
+template <class It>
+inline std::string_view digits_view(const It& first, const It& stop, std::string& copy)
+{
+    if constexpr (std::contiguous_iterator<It>) {
+        return {reinterpret_cast<const char*>(std::to_address(first)), static_cast<std::size_t>(stop - first)};
+    } else {
+        for (It it = first; !(it == stop); ++it)
+            copy.push_back(static_cast<char>(grammar_detail::byte_at(it)));
+        return copy;
+    }
+}
+
+} // namespace number_detail
+
+// The grammar of each number rule is its builders' expression (see above);
+// the parse functions walk it by hand, reading the digits as they pass
+// instead of first copying them into a string.
+
 template <class T>
 template <class It>
 Match<It> DecimalRule<T>::parse(It first, It last) const
 {
     *target = 0;
-    std::string digits;
-    const auto grammar =
-        make_decimal_grammar(make_decimal_prefix(make_decimal_blanks(skip)), make_digits_to_string(&digits));
-    const Match<It> r = grammar.parse(first, last);
-    if (!r.matched)
-        return {false, first};
+    const It digits = number_detail::after_sign(first, last, *skip, '+');
     // Fold in unsigned arithmetic of T's width: wrap-around is the rule.
     using U = std::make_unsigned_t<T>;
     U value = 0;
-    for (char c : digits)
-        value = static_cast<U>(value * 10u + static_cast<unsigned>(c - '0'));
+    It pos = digits;
+    while (!(pos == last) && number_detail::is_digit(grammar_detail::byte_at(pos))) {
+        value = static_cast<U>(value * 10u + static_cast<unsigned>(grammar_detail::byte_at(pos) - '0'));
+        ++pos;
+    }
+    if (pos == digits)
+        return {false, first};
     *target = static_cast<T>(value);
-    return r;
+    return {true, pos};
 }
 
 template <class T>
@@ -232,30 +272,46 @@ Match<It> SignedRule<T>::parse(It first, It last) const
 template <class It>
 Match<It> RealRule::parse(It first, It last) const
 {
+    const It integer_start = number_detail::after_sign(first, last, blank_set, '-');
+    const bool negative = !(integer_start == first);
     int integer = 0;
-    unsigned int fraction = 0;
-    int length = 0;
-    int exponent = 0;
-    int minus_length = 0;
-    std::string fraction_bytes;
-
-    const CharSetRule* skip = &blank_set;
-    const auto integer_part =
-        SequenceRule(OptionalRule(ActionRule(make_ref(skip), LengthAction(&minus_length))),
-                     DecimalRule<int>(&integer, skip));
-    const auto fraction_part = make_optional_fraction(make_point_fraction(
-        CharRule('.'),
-        ActionRule(make_fraction_digits(DecimalRule<unsigned int>(&fraction, skip), make_length_action(&length)),
-                   AssignAction(&fraction_bytes))));
-    const auto exponent_part = make_optional_exponent(
-        make_exponent(make_char_alternative('e', 'E'), make_signed<int>(&exponent, skip)));
-    const auto expression = make_real_number(make_mantissa(integer_part, fraction_part), exponent_part);
-
-    const Match<It> r = expression.parse(first, last);
-    if (!r.matched)
+    const Match<It> integer_part = DecimalRule<int>(&integer, &blank_set).parse(integer_start, last);
+    if (!integer_part.matched)
         return {false, first};
-    *target = real_value(minus_length > 0, integer, trailing_digits(fraction_bytes), length, exponent);
-    return r;
+    It pos = integer_part.stop;
+
+    // "." then a fraction, whose length counts the blanks and "+" before
+    // its digits; a "." without one is left unread.
+    int length = 0;
+    std::string copied;
+    std::string_view fraction_digits;
+    if (!(pos == last) && grammar_detail::byte_at(pos) == '.') {
+        It fraction = pos;
+        ++fraction;
+        const It digits = number_detail::after_sign(fraction, last, blank_set, '+');
+        It stop = digits;
+        while (!(stop == last) && number_detail::is_digit(grammar_detail::byte_at(stop)))
+            ++stop;
+        if (!(stop == digits)) {
+            length = static_cast<int>(stop - fraction);
+            fraction_digits = number_detail::digits_view(digits, stop, copied);
+            pos = stop;
+        }
+    }
+
+    // "e" or "E" then a signed exponent; a letter without one is left unread.
+    int exponent = 0;
+    if (!(pos == last) && (grammar_detail::byte_at(pos) == 'e' || grammar_detail::byte_at(pos) == 'E')) {
+        It letter = pos;
+        ++letter;
+        const Match<It> e = SignedRule<int>(&exponent, &blank_set).parse(letter, last);
+        if (e.matched)
+            pos = e.stop;
+        else
+            exponent = 0;
+    }
+    *target = real_value(negative, integer, fraction_digits, length, exponent);
+    return {true, pos};
 }
 
 } // namespace TD::util

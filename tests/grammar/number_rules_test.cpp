@@ -172,6 +172,19 @@ TYPED_TEST(NumberRules, RealWithLongFractionReadsItsCorrectValue)
         {"12.000000000000000000001E2 ", {true, 26}, 1200.0},
         {"0.000000000000000000000000000000000000001", {true, 41}, 1e-39},
     });
+    // Fractions longer than the text the exact conversion builds on the
+    // stack, and a "+" or blanks before the digits, which count as zeros.
+    const std::string zeros(300, '0');
+    const std::string past_exponent = "1." + zeros + "5e300";
+    const std::string past_end = "7." + zeros + "1";
+    const std::string into_range = "0." + zeros + "25e320";
+    expect_real_rows<TypeParam>({
+        {past_exponent.c_str(), {true, 307}, 1e300},
+        {past_end.c_str(), {true, 303}, 7.0},
+        {into_range.c_str(), {true, 308}, 2.5e19},
+        {"3. +25e-3", {true, 9}, 3.0025e-3},
+        {"3.+7", {true, 4}, 3.07},
+    });
 }
 
 TYPED_TEST(NumberRules, RealIsCorrectlyRoundedOnBothSidesOfTheShortNumberLimits)
