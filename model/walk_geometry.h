@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "util/geometry.h"
 
@@ -166,36 +167,33 @@ inline util::Rect<int> transformed_bounds(const util::Matrix2& m, const util::Re
 // offset o with matrix m: the box of r's corners moved by -o and multiplied
 // by inverse(m), each edge rounded with floor(v + 0.5) and carried by the
 // edge rule above. The move is done in double so that it cannot wrap; an
-// edge without a limit is infinite there, and an axis it reaches in any
-// mixed way (an infinite sum of both signs) has no limit either way.
+// edge without a limit is infinite there. Each coordinate of the product
+// is a * x + b * y, so its least and greatest values over the corners are
+// the sums of the least and the greatest terms: the same values as corner
+// by corner (rounding is monotone), and never infinity minus infinity.
 inline util::Rect<int> window_through_inverse(const util::Rect<int>& r, const util::Point<int>& o,
                                               const util::Matrix2& m)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const util::Matrix2 inv = util::inverse(m);
-    const double xs[2] = {r.x0 == INT_MIN ? -inf : static_cast<double>(r.x0) - o.x,
-                          r.x1 == INT_MAX ? inf : static_cast<double>(r.x1) - o.x};
-    const double ys[2] = {r.y0 == INT_MIN ? -inf : static_cast<double>(r.y0) - o.y,
-                          r.y1 == INT_MAX ? inf : static_cast<double>(r.y1) - o.y};
-    // a * v with 0 * infinity taken as 0: a zero entry ignores the axis.
-    auto term = [](double a, double v) { return a == 0 ? 0.0 : a * v; };
-    double lo[2] = {inf, inf}, hi[2] = {-inf, -inf};
-    for (double y : ys)
-        for (double x : xs) {
-            const double t[2] = {term(inv.m[0][0], x) + term(inv.m[0][1], y),
-                                 term(inv.m[1][0], x) + term(inv.m[1][1], y)};
-            for (int k = 0; k < 2; ++k) {
-                if (std::isnan(t[k])) {
-                    lo[k] = -inf;
-                    hi[k] = inf;
-                } else {
-                    lo[k] = std::min(lo[k], t[k]);
-                    hi[k] = std::max(hi[k], t[k]);
-                }
-            }
-        }
-    return {lower_edge(std::floor(lo[0] + 0.5)), lower_edge(std::floor(lo[1] + 0.5)),
-            upper_edge(std::floor(hi[0] + 0.5)), upper_edge(std::floor(hi[1] + 0.5))};
+    const double x0 = r.x0 == INT_MIN ? -inf : static_cast<double>(r.x0) - o.x;
+    const double x1 = r.x1 == INT_MAX ? inf : static_cast<double>(r.x1) - o.x;
+    const double y0 = r.y0 == INT_MIN ? -inf : static_cast<double>(r.y0) - o.y;
+    const double y1 = r.y1 == INT_MAX ? inf : static_cast<double>(r.y1) - o.y;
+    // The least and greatest of a * v over [v0, v1]; a zero entry ignores
+    // the axis, even an open one.
+    auto span = [](double a, double v0, double v1) {
+        if (a == 0)
+            return std::pair{0.0, 0.0};
+        const double p = a * v0, q = a * v1;
+        return p < q ? std::pair{p, q} : std::pair{q, p};
+    };
+    const auto [ax_lo, ax_hi] = span(inv.m[0][0], x0, x1);
+    const auto [bx_lo, bx_hi] = span(inv.m[0][1], y0, y1);
+    const auto [ay_lo, ay_hi] = span(inv.m[1][0], x0, x1);
+    const auto [by_lo, by_hi] = span(inv.m[1][1], y0, y1);
+    return {lower_edge(std::floor(ax_lo + bx_lo + 0.5)), lower_edge(std::floor(ay_lo + by_lo + 0.5)),
+            upper_edge(std::floor(ax_hi + bx_hi + 0.5)), upper_edge(std::floor(ay_hi + by_hi + 0.5))};
 }
 
 // A shape carried wholly past the int range: clamped onto an end of it,
