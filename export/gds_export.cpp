@@ -195,7 +195,7 @@ void GdsExport::write_trailer()
 
 void GdsExport::export_rectangle(Rect r, unsigned layer)
 {
-    if (!rects)
+    if (!rects || collapsed_at_range_end(r))
         return;
     if (clip_to_rect) {
         if (!util::meet(r, export_rect))
@@ -207,6 +207,8 @@ void GdsExport::export_rectangle(Rect r, unsigned layer)
 
 void GdsExport::export_polygon(const Poly& p, unsigned layer)
 {
+    if (collapsed_at_range_end(p.data(), p.size()))
+        return;
     if (p.size() == 4 && horizontal_first_box(p)) {
         export_rectangle(Rect(p[0], p[2], true), layer);
         return;
@@ -216,6 +218,8 @@ void GdsExport::export_polygon(const Poly& p, unsigned layer)
 
 void GdsExport::export_box(const util::Polygon<int, 4>& q, unsigned layer)
 {
+    if (collapsed_at_range_end(q.v.data(), q.v.size()))
+        return;
     // A rectangle placed with a quarter turn, a reflection or a
     // magnification is still a rectangle.
     if (horizontal_first_box(q.v) || vertical_first_box(q)) {

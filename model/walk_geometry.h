@@ -4,10 +4,15 @@
 //
 // Sums are formed in 64 bits and saturate at the int range, so a placement
 // chain that would carry a coordinate past it clamps instead of wrapping;
-// matrix products round with floor(v + 0.5) and saturate the same way.
+// matrix products round with floor(v + 0.5) and saturate the same way. A
+// window edge carried past the range means no limit instead (lower_edge).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "util/geometry.h"
 
@@ -107,10 +112,39 @@ inline util::Point<int> carried(const util::Matrix2& m, const util::Point<int>& 
     return {util::saturate_to_int(t.x + d.x), util::saturate_to_int(t.y + d.y)};
 }
 
+// A window's edges as the walks carry them from frame to frame. A lower
+// edge at INT_MIN and an upper edge at INT_MAX mean no limit on that side,
+// and stay so in every frame below. An edge carried past the near end of
+// the range (a lower edge below INT_MIN, an upper one above INT_MAX)
+// becomes no limit: clamped, it would be a limit that a later placement
+// carries back into the range, leaving out shapes that land inside the
+// window. One carried past the far end stops a unit inside it, so a placed
+// box clamped at that end still meets the window. Either way the window in
+// a frame holds its exact extent there; the walks only test against it.
+inline int lower_edge(double v)
+{
+    if (!(v > INT_MIN))
+        return INT_MIN;
+    return v < INT_MAX ? static_cast<int>(v) : INT_MAX - 1;
+}
+
+inline int upper_edge(double v)
+{
+    if (!(v < INT_MAX))
+        return INT_MAX;
+    return v > INT_MIN ? static_cast<int>(v) : INT_MIN + 1;
+}
+
+// A window edge moved by -d, by the rule above. Exact in double: both
+// terms are ints.
+inline int lower_edge_back(int e, int d) { return e == INT_MIN ? e : lower_edge(static_cast<double>(e) - d); }
+inline int upper_edge_back(int e, int d) { return e == INT_MAX ? e : upper_edge(static_cast<double>(e) - d); }
+
 // r moved by -d: a window taken into a placed cell's coordinates.
 inline util::Rect<int> moved_back(const util::Rect<int>& r, const util::Point<int>& d)
 {
-    return {sub_saturated(r.x0, d.x), sub_saturated(r.y0, d.y), sub_saturated(r.x1, d.x), sub_saturated(r.y1, d.y)};
+    return {lower_edge_back(r.x0, d.x), lower_edge_back(r.y0, d.y), upper_edge_back(r.x1, d.x),
+            upper_edge_back(r.y1, d.y)};
 }
 
 inline void move(util::Polygon<int>& p, const util::Point<int>& d)
@@ -134,27 +168,62 @@ inline util::Rect<int> transformed_bounds(const util::Matrix2& m, const util::Re
 
 // The window r of a placing cell taken into the frame of a cell placed at
 // offset o with matrix m: the box of r's corners moved by -o and multiplied
-// by inverse(m). The move is done in double so that it cannot wrap.
+// by inverse(m), each edge rounded with floor(v + 0.5) and carried by the
+// edge rule above. The move is done in double so that it cannot wrap; an
+// edge without a limit is infinite there. Each coordinate of the product
+// is a * x + b * y, so its least and greatest values over the corners are
+// the sums of the least and the greatest terms: the same values as corner
+// by corner (rounding is monotone), and never infinity minus infinity.
 inline util::Rect<int> window_through_inverse(const util::Rect<int>& r, const util::Point<int>& o,
                                               const util::Matrix2& m)
 {
+    constexpr double inf = std::numeric_limits<double>::infinity();
     const util::Matrix2 inv = util::inverse(m);
-    const double xs[2] = {static_cast<double>(r.x0) - o.x, static_cast<double>(r.x1) - o.x};
-    const double ys[2] = {static_cast<double>(r.y0) - o.y, static_cast<double>(r.y1) - o.y};
-    util::Rect<int> b;
-    bool first = true;
-    for (double y : ys)
-        for (double x : xs) {
-            const int tx = util::round_half_up(inv.m[0][0] * x + inv.m[0][1] * y);
-            const int ty = util::round_half_up(inv.m[1][0] * x + inv.m[1][1] * y);
-            if (first) {
-                b = {tx, ty, tx, ty};
-                first = false;
-            } else {
-                b = {std::min(b.x0, tx), std::min(b.y0, ty), std::max(b.x1, tx), std::max(b.y1, ty)};
-            }
-        }
-    return b;
+    const double x0 = r.x0 == INT_MIN ? -inf : static_cast<double>(r.x0) - o.x;
+    const double x1 = r.x1 == INT_MAX ? inf : static_cast<double>(r.x1) - o.x;
+    const double y0 = r.y0 == INT_MIN ? -inf : static_cast<double>(r.y0) - o.y;
+    const double y1 = r.y1 == INT_MAX ? inf : static_cast<double>(r.y1) - o.y;
+    // The least and greatest of a * v over [v0, v1]; a zero entry ignores
+    // the axis, even an open one.
+    auto span = [](double a, double v0, double v1) {
+        if (a == 0)
+            return std::pair{0.0, 0.0};
+        const double p = a * v0, q = a * v1;
+        return p < q ? std::pair{p, q} : std::pair{q, p};
+    };
+    const auto [ax_lo, ax_hi] = span(inv.m[0][0], x0, x1);
+    const auto [bx_lo, bx_hi] = span(inv.m[0][1], y0, y1);
+    const auto [ay_lo, ay_hi] = span(inv.m[1][0], x0, x1);
+    const auto [by_lo, by_hi] = span(inv.m[1][1], y0, y1);
+    return {lower_edge(std::floor(ax_lo + bx_lo + 0.5)), lower_edge(std::floor(ay_lo + by_lo + 0.5)),
+            upper_edge(std::floor(ax_hi + bx_hi + 0.5)), upper_edge(std::floor(ay_hi + by_hi + 0.5))};
+}
+
+// A shape carried wholly past the int range: clamped onto an end of it,
+// it touches that end and has no area (twice its signed area, exact in
+// 128 bits, is zero). Since a window edge past the range means no limit,
+// the walks may hand such a shape on; outputs that keep shapes leave it
+// out, as a shape without area meets no window.
+inline bool collapsed_at_range_end(const util::Point<int>* v, std::size_t n)
+{
+    auto at_end = [](const util::Point<int>& a) {
+        return a.x == INT_MIN || a.x == INT_MAX || a.y == INT_MIN || a.y == INT_MAX;
+    };
+    if (std::none_of(v, v + n, at_end))
+        return false;
+    __int128 twice_area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const util::Point<int>& a = v[i];
+        const util::Point<int>& b = v[i + 1 < n ? i + 1 : 0];
+        twice_area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+    }
+    return twice_area == 0;
+}
+
+inline bool collapsed_at_range_end(const util::Rect<int>& r)
+{
+    return (r.x0 == r.x1 || r.y0 == r.y1) &&
+           (r.x0 == INT_MIN || r.y0 == INT_MIN || r.x1 == INT_MAX || r.y1 == INT_MAX);
 }
 
 // Whether m maps every axis-parallel box onto an axis-parallel box: the

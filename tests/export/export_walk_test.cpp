@@ -220,6 +220,57 @@ TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
     }
 }
 
+// A window carried down a chain whose partial sums leave the int range:
+// TOP places MID 2e9 to the right and MID places LEAF 2e9 back (or each
+// with a half turn about x = 1e9), so LEAF's coordinates are TOP's. LEAF's
+// rectangles at x = -1e9, 1000 and 2e9 lie, in MID's frame, past the int
+// range, near its end and inside it; the far one also gives LEAF a box
+// that is placed with an area. Each lands inside the window. The window's
+// edge, carried into MID's frame, goes past the int range: it must stand
+// for no limit there, not for a limit that, carried on into LEAF's frame,
+// leaves the first rectangle out.
+TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
+{
+    constexpr int d = 2'000'000'000;
+    const Transform half_turn(-1, 0, 0, -1);
+    const std::vector<Rect> leaf_rects = {{-1'000'000'000, 0, -999'999'900, 100}, {1000, 0, 1100, 100},
+                                          {2'000'000'000, 0, 2'000'000'100, 100}};
+    struct Case {
+        const char* name;
+        bool turned;
+        bool whole_cell;
+    };
+    const Case cases[] = {
+        {"plain, windowed", false, false},
+        {"plain, whole cell", false, true},
+        {"half turns, windowed", true, false},
+        {"half turns, whole cell", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Layout layout;
+        for (const Rect& r : leaf_rects)
+            layout.cell("LEAF").cell.add_rect(r, 1);
+        CellView& mid = layout.cell("MID");
+        CellView& top = layout.cell("TOP");
+        if (c.turned) {
+            mid.add_instance({d, 0}, "LEAF", half_turn);
+            top.add_instance({d, 0}, "MID", half_turn);
+        } else {
+            mid.add_instance({-d, 0}, "LEAF");
+            top.add_instance({d, 0}, "MID");
+        }
+        ExportOptions o;
+        o.binary = false;
+        o.whole_cell = c.whole_cell;
+        o.window = {-1'500'000'000, -100, 2'100'000'000, 200};
+        const auto layers = export_and_read(top, dir.file("far.txt").string(), o);
+        ASSERT_EQ(layers.count(1), 1u);
+        EXPECT_EQ(layers.at(1).rects, leaf_rects);
+    }
+}
+
 // Sixteen placements and a layer of more than 10000 shapes would be split
 // into work items under a thread budget of 2 or more, and their elements
 // would come out of order. The export walks them inline, in stored order.

@@ -86,22 +86,6 @@ Frame placed(const Frame& f, const util::Point<int>& o, const Transform& t)
     return {f.turned ? path_plus(f.offset, f.matrix, o) : path_plus(f.offset, o), f.turned ? f.matrix * t : t, true};
 }
 
-// A carried polygon that reaches the end of the int range and has no
-// area left (twice its signed area, exact in 128 bits, is zero). Polygons
-// inside the range are judged by their box alone, as before.
-bool clamped_flat(const Poly& q)
-{
-    bool at_bound = false;
-    __int128 twice_area = 0;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const auto& a = q[i];
-        const auto& b = q[(i + 1) % q.size()];
-        at_bound = at_bound || a.x == INT_MIN || a.x == INT_MAX || a.y == INT_MIN || a.y == INT_MAX;
-        twice_area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
-    }
-    return at_bound && twice_area == 0;
-}
-
 Rect box_of_points(const util::Point<int>* v, std::size_t n)
 {
     Rect b(v[0].x, v[0].y, v[0].x, v[0].y);
@@ -148,10 +132,10 @@ public:
                 for (auto& v : q)
                     v = f.carry(v);
                 // A polygon whose area lies wholly past the int range
-                // (only a spike of it reaches in) collapses there: its box
-                // may keep an area, the polygon has none, and no walk
-                // hands it on.
-                if (!clamped_flat(q))
+                // (only a spike of it may reach in) collapses there: its
+                // box may keep an area, the polygon has none, and the
+                // export leaves it out.
+                if (!collapsed_at_range_end(q.data(), q.size()))
                     s.add_shape(box_of_points(q.data(), q.size()));
                 count();
             }

@@ -72,6 +72,34 @@ inline std::string binary_irregular()
     return w.bytes();
 }
 
+// Placement chains whose partial sums leave the int range: MID places LEAF
+// 2e9 to the left and, turned a half turn, 2e9 to the right; TOP places MID
+// both ways. LEAF's shapes and text lie, in MID's frame, past the range,
+// near its end and inside it; through the two plain and the two turned
+// placements they land where LEAF holds them, inside the range.
+inline std::string binary_far_chain()
+{
+    namespace gds = TD::Lithoscan::gds;
+    gds::Writer w;
+    w.begin_library("FARCHAIN");
+    w.begin_structure("LEAF");
+    w.rectangle(1, 0, -1'000'000'000, 0, -999'999'900, 100);
+    w.rectangle(1, 0, 1000, 0, 1100, 100);
+    w.rectangle(1, 0, 2'000'000'000, 0, 2'000'000'100, 100);
+    w.boundary(2, 0, {{-1'000'000'000, 0}, {-999'999'000, 0}, {-999'999'500, 800}, {-1'000'000'000, 0}});
+    w.text_element(3, 0, {-1'000'000'000, 50}, "FAR");
+    w.endstr();
+    w.begin_structure("MID");
+    w.sref("LEAF", {-2'000'000'000, 0});
+    w.sref("LEAF", {2'000'000'000, 0}, gds::Strans{0, {}, 180.0});
+    w.endstr();
+    w.begin_structure("TOP");
+    w.sref("MID", {2'000'000'000, 0});
+    w.sref("MID", {2'000'000'000, 0}, gds::Strans{0, {}, 180.0});
+    w.endstr().endlib();
+    return w.bytes();
+}
+
 // Every element kind and every optional header record of the ASCII form.
 inline std::string ascii_every_form() { return TD::test::kEveryElementLibrary; }
 

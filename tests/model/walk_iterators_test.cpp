@@ -210,9 +210,49 @@ TEST(WindowThroughInverse, TakesTheWindowIntoThePlacedFrame)
          {0.7071067811865476, -0.7071067811865476, 0.7071067811865476, 0.7071067811865476}, {0, -7, 14, 7}},
         {"tiny magnification saturates", {-1000, -1000, 1000, 1000}, {0, 0}, {1e-9, 0, 0, 1e-9},
          {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+        // Edges without a limit keep none, on whichever side the matrix
+        // takes them; an edge past the far end stops a unit inside it.
+        {"open edges under a quarter turn", {INT_MIN, 0, 10, INT_MAX}, {5, 5}, quarter_turn,
+         {-5, -5, INT_MAX, INT_MAX}},
+        {"open edges under a mirror, moved far", {INT_MIN, 0, INT_MAX, 10}, {INT_MAX, 0}, mirror_x,
+         {INT_MIN, -10, INT_MAX, 0}},
+        {"an eighth turn: an open edge opens each axis it reaches", {0, 0, INT_MAX, 10}, {0, 0},
+         {0.7071067811865476, -0.7071067811865476, 0.7071067811865476, 0.7071067811865476},
+         {0, INT_MIN, INT_MAX, 7}},
+        {"past the far end", {2'000'000'000, 0, 2'100'000'000, 10}, {-1'000'000'000, 0}, mirror_x,
+         {INT_MAX - 1, -10, INT_MAX, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(window_through_inverse(c.window, c.offset, c.m), c.expected) << c.name;
+}
+
+// A window moved back by a placement offset: edges inside the range move
+// exactly; an edge without a limit keeps none; an edge carried past the
+// near end of the range loses its limit, one carried past the far end
+// stops a unit inside it. A clamped edge would be a limit that the next
+// placement carries back into the range.
+TEST(MovedBack, EdgesPastTheIntRangeMeanNoLimit)
+{
+    constexpr int d = 2'000'000'000;
+    struct Case {
+        const char* name;
+        Rect window;
+        Point offset;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"inside the range", {-10, -20, 30, 40}, {5, -5}, {-15, -15, 25, 45}},
+        {"open edges stay open", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-d, d}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+        {"past the near end", {-d, 0, d, d}, {d, -d}, {INT_MIN, d, 0, INT_MAX}},
+        {"past the far end", {d, -d, d + 10, -d + 10}, {-d, d}, {INT_MAX - 1, INT_MIN, INT_MAX, INT_MIN + 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(moved_back(c.window, c.offset), c.expected) << c.name;
+
+    // Carried back toward the range by the next placement, an open edge
+    // stays open where a clamped one would have become INT_MIN + d, a limit
+    // near -1.5e8.
+    EXPECT_EQ(moved_back(moved_back(Rect(-d, 0, d, 10), Point(d, 0)), Point(-d, 0)), Rect(INT_MIN, 0, d, 10));
 }
 
 TEST(Invertible, RefusesSingularMatrices)

@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     const bool ok = save(layouts, "header_records.gds", samples::binary_header_records()) &&
                     save(layouts, "elements.gds", samples::binary_elements()) &&
                     save(layouts, "irregular.gds", samples::binary_irregular()) &&
+                    save(layouts, "far_chain.gds", samples::binary_far_chain()) &&
                     save(layouts, "every_form.gdsasc", samples::ascii_every_form()) &&
                     save(layouts, "written.gdsasc", samples::ascii_written()) &&
                     save(layouts, "written_crlf.gdsasc", samples::with_crlf(samples::ascii_written())) &&
