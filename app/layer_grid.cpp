@@ -7,9 +7,9 @@
 #include <QStyledItemDelegate>
 #include <fstream>
 
-#include "app/project/file_params.h"
-#include "app/project/project_params.h"
-#include "app/project/save_file.h"
+#include "project/file_params.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 #include "app/project_frame_guard.h"
 #include "layout_window/layer_dialog.h"
 #include "platform/color.h"

@@ -15,7 +15,7 @@
 #include "app/about_dialog.h"
 #include "app/desktop_open.h"
 #include "app/program_title.h"
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "app/project_frame.h"
 #include "app/start_frame.h"
 #include "app/window_list_rules.h"

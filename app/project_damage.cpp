@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/project/project_document.h"
-#include "app/project/project_params.h"
+#include "project/project_document.h"
+#include "project/project_params.h"
 #include "util/exception_message.h"
 #include "util/file_helpers.h"
 

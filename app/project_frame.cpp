@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/project/project_document.h"
-#include "app/project/save_file.h"
+#include "project/project_document.h"
+#include "project/save_file.h"
 #include "app/project_damage.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The project manager: the current project (app/project) as a tree whose
+// The project manager: the current project (project) as a tree whose
 // root is the project, its children the project's files and, below each
 // layout file that loaded, its cells. The frame opens, closes, creates and
 // saves projects, adds and removes files, starts loads, opens cells in

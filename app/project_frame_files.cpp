@@ -5,7 +5,7 @@
 
 #include "app/desktop_open.h"
 #include "app/layout_windows.h"
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "app/project_frame.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/project/file_params.h"
-#include "app/project/project_params.h"
+#include "project/file_params.h"
+#include "project/project_params.h"
 #include "app/project_frame_guard.h"
 #include "gds_ascii/file_kind.h"
 #include "render/cell_view_drawing.h"

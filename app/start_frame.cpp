@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "app/program_title.h"
-#include "app/project/project_document.h"
-#include "app/project/project_params.h"
-#include "app/project/save_file.h"
+#include "project/project_document.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 #include "app/recent_projects.h"
 #include "platform/gui/application.h"
 #include "platform/gui/screen_cursor.h"

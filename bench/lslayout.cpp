@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/render_plan.h"
 #include "model/gds_file.h"

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "model/gds_file.h"
 #include "render/draw_settings.h"
 #include "render/render_picture.h"

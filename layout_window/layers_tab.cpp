@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"

@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "dspf/dspf.h"
 #include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"

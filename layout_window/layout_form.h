@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/cell_params.h"
+#include "project/cell_params.h"
 #include "layout_window/drawing_service.h"
 #include "layout_window/find_text_rules.h"
 #include "layout_window/font_dialog.h"

@@ -15,7 +15,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/tab_widgets.h"
 #include "util/int_text.h"

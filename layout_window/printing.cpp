@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/print_dialog_form.h"
 #include "layout_window/print_footer.h"

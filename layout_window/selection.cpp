@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/selection_outline.h"
 #include "layout_window/selection_report.h"

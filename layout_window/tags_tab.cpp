@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/tab_widgets.h"
 #include "layout_window/tag_rules.h"

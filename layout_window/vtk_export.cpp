@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "export/vtk_export_rules.h"
 #include "layout_window/export_tab_rules.h"
 #include "layout_window/layout_form.h"

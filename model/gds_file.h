@@ -71,7 +71,7 @@ public:
     // otherwise. Throws the 64-bit file's text when the file cannot be
     // opened. Afterwards placements that would place a cell inside itself
     // are removed, one log line each, so every hierarchy walk ends.
-    // Defined with the readers (app/loading), so the model links neither.
+    // Defined with the readers (loading), so the model links neither.
     void read();
 
     // Publishes the open file for `progress` and withdraws it on every

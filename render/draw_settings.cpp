@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 
 namespace TD::Lithoscan {
 

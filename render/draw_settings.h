@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "app/project/cell_params.h"
-#include "app/project/layer_params.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 
 namespace TD::Lithoscan {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/project/layer_params.h"
+#include "project/layer_params.h"
 
 namespace TD::Lithoscan {
 

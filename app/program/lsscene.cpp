@@ -22,8 +22,8 @@
 
 #include "app/main_form.h"
 #include "app/program.h"
-#include "app/project/project_params.h"
-#include "app/project/save_file.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 #include "app/project_frame.h"
 #include "layout_window/layout_form.h"
 

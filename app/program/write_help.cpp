@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/xml_text.h"
+#include "project/xml_text.h"
 
 namespace {
 

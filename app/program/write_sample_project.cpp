@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/project/save_file.h"
+#include "project/save_file.h"
 
 int main(int argc, char** argv)
 {

@@ -16,7 +16,7 @@
 
 #include "app/layout_windows.h"
 #include "app/program_title.h"
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "app/project_frame.h"
 #include "tests/support/record_writer.h"
 #include "platform/message_box.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/layer_grid.h"
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "layout_window/layer_dialog.h"
 #include "platform/color.h"
 #include "platform/gui/bitmap.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/layout_windows.h"
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
 #include "tests/app/app_fixture.h"

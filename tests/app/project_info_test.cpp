@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/project/file_params.h"
+#include "project/file_params.h"
 #include "app/project_frame.h"
 #include "app/project_info.h"
 #include "model/cellview.h"

@@ -19,7 +19,7 @@
 #include <gmock/gmock.h>
 
 #include "app/main_form.h"
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "app/start_frame.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/view_rules.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "app/main_form.h"
 #include "app/project_frame.h"
 #include "app/recent_projects.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "model/gds_file.h"
 #include "model/tile.h"
 #include "platform/message_box.h"

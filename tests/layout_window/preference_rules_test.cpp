@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/project/cell_params.h"
+#include "project/cell_params.h"
 
 using namespace TD::Lithoscan;
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "platform/gui/recording_canvas.h"
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"

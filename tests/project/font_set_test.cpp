@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/project/font_set.h"
+#include "project/font_set.h"
 #include "platform/gui/recording_canvas.h"
 
 namespace TD::Lithoscan {

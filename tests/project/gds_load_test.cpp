@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "model/cellview.h"
 #include "tests/project/project_fixture.h"
 #include "util/clock.h"

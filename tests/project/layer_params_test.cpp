@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/project/layer_params.h"
+#include "project/layer_params.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "tests/project/project_fixture.h"
 
 namespace TD::Lithoscan::test {

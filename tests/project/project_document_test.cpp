@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "tests/fuzz/sample_layouts.h"
 #include "tests/project/project_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 

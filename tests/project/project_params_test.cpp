@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "tests/project/project_fixture.h"
 #include "tests/support/ascii_writer.h"
 #include "util/file_helpers.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/project/project_document.h"
-#include "app/project/save_file.h"
+#include "project/project_document.h"
+#include "project/save_file.h"
 #include "tests/project/project_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/shared_files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/project/xml_text.h"
+#include "project/xml_text.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/project/cell_params.h"
-#include "app/project/layer_params.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/recording_canvas.h"
 

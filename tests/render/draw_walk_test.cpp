@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/project/cell_params.h"
-#include "app/project/layer_params.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 #include "model/walk.h"
 #include "platform/gui/recording_canvas.h"
 #include "render/canvas_proxy.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/project/cell_params.h"
-#include "app/project/layer_params.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 #include "render/canvas_proxy.h"
 #include "util/gui/bitmap.h"
 

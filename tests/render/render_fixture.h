@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/message_box.h"

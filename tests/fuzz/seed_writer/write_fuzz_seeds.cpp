@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "tests/fuzz/sample_layouts.h"
 
 namespace {

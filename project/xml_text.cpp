@@ -1,4 +1,4 @@
-#include "app/project/xml_text.h"
+#include "project/xml_text.h"
 
 #include <charconv>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/project/font_set.h"
+#include "project/font_set.h"
 
 #include "platform/gui/canvas.h"
 

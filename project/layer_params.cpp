@@ -1,4 +1,4 @@
-#include "app/project/layer_params.h"
+#include "project/layer_params.h"
 
 namespace TD::Lithoscan {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 
 namespace TD::Lithoscan {
 

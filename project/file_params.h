@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/project/cell_params.h"
-#include "app/project/gds_load.h"
-#include "app/project/layer_params.h"
+#include "project/cell_params.h"
+#include "project/gds_load.h"
+#include "project/layer_params.h"
 
 namespace TD::Lithoscan {
 

@@ -1,4 +1,4 @@
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 
 #include <charconv>
 #include <cmath>

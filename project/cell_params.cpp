@@ -1,4 +1,4 @@
-#include "app/project/cell_params.h"
+#include "project/cell_params.h"
 
 #include <utility>
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/project/project_params.h"
-#include "app/project/xml_text.h"
+#include "project/project_params.h"
+#include "project/xml_text.h"
 
 namespace TD::Lithoscan {
 

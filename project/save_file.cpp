@@ -1,11 +1,11 @@
-#include "app/project/save_file.h"
+#include "project/save_file.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <sstream>
 
-#include "app/project/project_document.h"
+#include "project/project_document.h"
 #include "util/replacing_file.h"
 
 namespace TD::Lithoscan {

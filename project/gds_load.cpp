@@ -1,4 +1,4 @@
-#include "app/project/gds_load.h"
+#include "project/gds_load.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/font_set.h"
+#include "project/font_set.h"
 #include "util/geometry.h"
 
 namespace TD::Lithoscan {

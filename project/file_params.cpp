@@ -1,8 +1,8 @@
-#include "app/project/file_params.h"
+#include "project/file_params.h"
 
 #include <algorithm>
 
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 #include "gds_ascii/file_kind.h"
 #include "model/gds_file.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/file_params.h"
+#include "project/file_params.h"
 #include "util/text_error.h"
 
 namespace TD::Lithoscan {

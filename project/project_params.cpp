@@ -1,4 +1,4 @@
-#include "app/project/project_params.h"
+#include "project/project_params.h"
 
 #include <algorithm>
 #include <utility>
