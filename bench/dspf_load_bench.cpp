@@ -33,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,7 +279,15 @@ int main(int argc, char** argv)
         }
         made = true;
     }
-    const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    std::error_code size_error;
+    const auto bytes = std::filesystem::file_size(path, size_error);
+    if (size_error) {
+        std::fprintf(stderr, "cannot read %s: %s\nusage: dspf_load_bench [FILE] | --scaled REAL [MB] | --write PATH"
+                             " | --write-scaled REAL PATH [MB]\n",
+                     path.c_str(), size_error.message().c_str());
+        return 2;
+    }
+    const double megabytes = static_cast<double>(bytes) / 1e6;
 
     double best = 1e30;
     double best_cpu = 1e30;
