@@ -271,6 +271,54 @@ TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
     }
 }
 
+// LEAF's rectangle lies past the int range in MID, and MID's placement in
+// TOP brings it back inside. MID's box, built from LEAF's box moved with
+// saturation, is cut at the range end: wholly past it, it has no area;
+// reaching past it, it ends at the bound, and carried into TOP that edge
+// would fall short of the rectangle. A box edge at the bound reaches at
+// least to it: the rectangle must be written whether the export takes the
+// whole cell or a window that meets the rectangle but not the cut box.
+TEST(ExportWalk, CellBoxesCutAtTheIntRangeKeepShapesThatLandInside)
+{
+    constexpr int d = 2'147'483'000;
+    const Transform half_turn(-1, 0, 0, -1);
+    struct Case {
+        const char* name;
+        Rect leaf;
+        bool turned;
+        Rect window; // empty: the whole cell
+    };
+    const Case cases[] = {
+        {"plain, wholly past", {1000, 0, 1100, 100}, false, {}},
+        {"half turns, wholly past", {-1100, 0, -1000, 100}, true, {}},
+        {"plain, reaching past, windowed", {-1000, 0, 1100, 100}, false, {800, 0, 900, 100}},
+        {"half turns, reaching past, windowed", {-1100, 0, 1000, 100}, true, {-900, 0, -800, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Layout layout;
+        layout.cell("LEAF").cell.add_rect(c.leaf, 1);
+        CellView& mid = layout.cell("MID");
+        CellView& top = layout.cell("TOP");
+        if (c.turned) {
+            mid.add_instance({d, 0}, "LEAF", half_turn);
+            top.add_instance({d, 0}, "MID", half_turn);
+        } else {
+            mid.add_instance({d, 0}, "LEAF");
+            top.add_instance({-d, 0}, "MID");
+        }
+        ExportOptions o;
+        o.binary = false;
+        o.whole_cell = is_empty_box(c.window);
+        if (!o.whole_cell)
+            o.window = c.window;
+        const auto layers = export_and_read(top, dir.file("cut.txt").string(), o);
+        const auto found = layers.find(1);
+        EXPECT_EQ(found == layers.end() ? std::vector<Rect>{} : found->second.rects, std::vector<Rect>{c.leaf});
+    }
+}
+
 // Sixteen placements and a layer of more than 10000 shapes would be split
 // into work items under a thread budget of 2 or more, and their elements
 // would come out of order. The export walks them inline, in stored order.
