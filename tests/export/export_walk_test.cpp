@@ -220,6 +220,23 @@ TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
     }
 }
 
+// MID places LEAF at mid_at and TOP places MID at top_at, both plainly or
+// both half turned; returns TOP.
+CellView& place_leaf_twice(Layout& layout, Point mid_at, Point top_at, bool half_turns)
+{
+    const Transform half_turn(-1, 0, 0, -1);
+    CellView& mid = layout.cell("MID");
+    CellView& top = layout.cell("TOP");
+    if (half_turns) {
+        mid.add_instance(mid_at, "LEAF", half_turn);
+        top.add_instance(top_at, "MID", half_turn);
+    } else {
+        mid.add_instance(mid_at, "LEAF");
+        top.add_instance(top_at, "MID");
+    }
+    return top;
+}
+
 // A window carried down a chain whose partial sums leave the int range:
 // TOP places MID 2e9 to the right and MID places LEAF 2e9 back (or each
 // with a half turn about x = 1e9), so LEAF's coordinates are TOP's. LEAF's
@@ -232,7 +249,6 @@ TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
 TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
 {
     constexpr int d = 2'000'000'000;
-    const Transform half_turn(-1, 0, 0, -1);
     const std::vector<Rect> leaf_rects = {{-1'000'000'000, 0, -999'999'900, 100}, {1000, 0, 1100, 100},
                                           {2'000'000'000, 0, 2'000'000'100, 100}};
     struct Case {
@@ -252,15 +268,7 @@ TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
         Layout layout;
         for (const Rect& r : leaf_rects)
             layout.cell("LEAF").cell.add_rect(r, 1);
-        CellView& mid = layout.cell("MID");
-        CellView& top = layout.cell("TOP");
-        if (c.turned) {
-            mid.add_instance({d, 0}, "LEAF", half_turn);
-            top.add_instance({d, 0}, "MID", half_turn);
-        } else {
-            mid.add_instance({-d, 0}, "LEAF");
-            top.add_instance({d, 0}, "MID");
-        }
+        CellView& top = place_leaf_twice(layout, c.turned ? Point(d, 0) : Point(-d, 0), {d, 0}, c.turned);
         ExportOptions o;
         o.binary = false;
         o.whole_cell = c.whole_cell;
@@ -281,7 +289,6 @@ TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
 TEST(ExportWalk, CellBoxesCutAtTheIntRangeKeepShapesThatLandInside)
 {
     constexpr int d = 2'147'483'000;
-    const Transform half_turn(-1, 0, 0, -1);
     struct Case {
         const char* name;
         Rect leaf;
@@ -299,15 +306,7 @@ TEST(ExportWalk, CellBoxesCutAtTheIntRangeKeepShapesThatLandInside)
         TempDir dir;
         Layout layout;
         layout.cell("LEAF").cell.add_rect(c.leaf, 1);
-        CellView& mid = layout.cell("MID");
-        CellView& top = layout.cell("TOP");
-        if (c.turned) {
-            mid.add_instance({d, 0}, "LEAF", half_turn);
-            top.add_instance({d, 0}, "MID", half_turn);
-        } else {
-            mid.add_instance({d, 0}, "LEAF");
-            top.add_instance({-d, 0}, "MID");
-        }
+        CellView& top = place_leaf_twice(layout, {d, 0}, c.turned ? Point(d, 0) : Point(-d, 0), c.turned);
         ExportOptions o;
         o.binary = false;
         o.whole_cell = is_empty_box(c.window);
