@@ -250,11 +250,10 @@ inline util::Rect<int> window_through_inverse(const util::Rect<int>& r, const ut
     const double x1 = r.x1 == INT_MAX ? inf : static_cast<double>(r.x1) - o.x;
     const double y0 = r.y0 == INT_MIN ? -inf : static_cast<double>(r.y0) - o.y;
     const double y1 = r.y1 == INT_MAX ? inf : static_cast<double>(r.y1) - o.y;
-    constexpr auto span = term_span;
-    const auto [ax_lo, ax_hi] = span(inv.m[0][0], x0, x1);
-    const auto [bx_lo, bx_hi] = span(inv.m[0][1], y0, y1);
-    const auto [ay_lo, ay_hi] = span(inv.m[1][0], x0, x1);
-    const auto [by_lo, by_hi] = span(inv.m[1][1], y0, y1);
+    const auto [ax_lo, ax_hi] = term_span(inv.m[0][0], x0, x1);
+    const auto [bx_lo, bx_hi] = term_span(inv.m[0][1], y0, y1);
+    const auto [ay_lo, ay_hi] = term_span(inv.m[1][0], x0, x1);
+    const auto [by_lo, by_hi] = term_span(inv.m[1][1], y0, y1);
     return {lower_edge(std::floor(ax_lo + bx_lo + 0.5)), lower_edge(std::floor(ay_lo + by_lo + 0.5)),
             upper_edge(std::floor(ax_hi + bx_hi + 0.5)), upper_edge(std::floor(ay_hi + by_hi + 0.5))};
 }
