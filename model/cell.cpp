@@ -95,10 +95,10 @@ void Cell::compute_bounding_box() const
         a = box_union(a, l.box());
     for (const auto& p : instances)
         if (p.cell)
-            a = box_union(a, moved(p.cell->box(), p.offset));
+            a = box_union(a, placed_box(p.cell->box(), p.offset));
     for (const auto& p : transformed_instances)
         if (p.cell)
-            a = box_union(a, moved(transformed_bounds(p.matrix, p.cell->box()), p.offset));
+            a = box_union(a, placed_box(p.matrix, p.cell->box(), p.offset));
 
     bbox = a;
     bbox_valid.store(true, std::memory_order_release);

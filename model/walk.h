@@ -200,7 +200,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         if (!p.cell)
             continue;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, moved(p.cell->box(), p.offset)))
+        if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)))
             continue;
         visit_instance(p, it, window, layers, c, below, budget != 0);
     }
@@ -208,7 +208,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         if (!p.cell)
             continue;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)))
+        if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)))
             continue;
         visit_instance(p, it, window, layers, c, below, budget != 0);
     }

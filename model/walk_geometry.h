@@ -166,6 +166,73 @@ inline util::Rect<int> transformed_bounds(const util::Matrix2& m, const util::Re
     return (m * util::Polygon<int, 4>(r)).bounding_box();
 }
 
+// A placed cell's box as the placing cell sees it. Its edges saturate at
+// the int range like a shape's, but an edge there means that the contents
+// reach at least to the bound, perhaps past it, where a later placement
+// may bring them back: a lower edge at INT_MIN and an upper edge at INT_MAX
+// stay so when moved or turned, and a box carried wholly past an end keeps
+// a unit of area at it (INT_MAX - 1 to INT_MAX, or INT_MIN to INT_MIN + 1),
+// so it is never dropped as empty and still meets a window reaching there.
+// A box without area (a cell without contents) is moved as before.
+inline bool at_range_end(const util::Rect<int>& r)
+{
+    return r.x0 == INT_MIN || r.y0 == INT_MIN || r.x1 == INT_MAX || r.y1 == INT_MAX;
+}
+
+inline util::Rect<int> kept_at_range_end(util::Rect<int> r)
+{
+    if (r.x0 == INT_MAX)
+        r.x0 = INT_MAX - 1;
+    if (r.y0 == INT_MAX)
+        r.y0 = INT_MAX - 1;
+    if (r.x1 == INT_MIN)
+        r.x1 = INT_MIN + 1;
+    if (r.y1 == INT_MIN)
+        r.y1 = INT_MIN + 1;
+    return r;
+}
+
+inline util::Rect<int> placed_box(const util::Rect<int>& r, const util::Point<int>& d)
+{
+    if (r.x0 == r.x1 || r.y0 == r.y1)
+        return moved(r, d);
+    return kept_at_range_end({r.x0 == INT_MIN ? INT_MIN : add_saturated(r.x0, d.x),
+                              r.y0 == INT_MIN ? INT_MIN : add_saturated(r.y0, d.y),
+                              r.x1 == INT_MAX ? INT_MAX : add_saturated(r.x1, d.x),
+                              r.y1 == INT_MAX ? INT_MAX : add_saturated(r.y1, d.y)});
+}
+
+// The least and greatest of a * v over [v0, v1]; a zero entry ignores the
+// axis, even an open one.
+inline std::pair<double, double> term_span(double a, double v0, double v1)
+{
+    if (a == 0)
+        return {0.0, 0.0};
+    const double p = a * v0, q = a * v1;
+    return p < q ? std::pair{p, q} : std::pair{q, p};
+}
+
+// Through matrix m, then moved by d. A box without an edge at the bound
+// takes the corner-by-corner bounds as before; one with such an edge makes
+// it infinite and takes each coordinate's least and greatest values as the
+// sums of the least and greatest terms (see window_through_inverse).
+inline util::Rect<int> placed_box(const util::Matrix2& m, const util::Rect<int>& r, const util::Point<int>& d)
+{
+    if (r.x0 == r.x1 || r.y0 == r.y1 || !at_range_end(r))
+        return placed_box(transformed_bounds(m, r), d);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double x0 = r.x0 == INT_MIN ? -inf : r.x0, x1 = r.x1 == INT_MAX ? inf : r.x1;
+    const double y0 = r.y0 == INT_MIN ? -inf : r.y0, y1 = r.y1 == INT_MAX ? inf : r.y1;
+    const auto [ax_lo, ax_hi] = term_span(m.m[0][0], x0, x1);
+    const auto [bx_lo, bx_hi] = term_span(m.m[0][1], y0, y1);
+    const auto [ay_lo, ay_hi] = term_span(m.m[1][0], x0, x1);
+    const auto [by_lo, by_hi] = term_span(m.m[1][1], y0, y1);
+    // Rounded first, then moved: the order of the corner-by-corner form.
+    auto edge = [](double v, int o) { return util::saturate_to_int(std::floor(v + 0.5) + o); };
+    return kept_at_range_end({edge(ax_lo + bx_lo, d.x), edge(ay_lo + by_lo, d.y), edge(ax_hi + bx_hi, d.x),
+                              edge(ay_hi + by_hi, d.y)});
+}
+
 // The window r of a placing cell taken into the frame of a cell placed at
 // offset o with matrix m: the box of r's corners moved by -o and multiplied
 // by inverse(m), each edge rounded with floor(v + 0.5) and carried by the
@@ -183,18 +250,10 @@ inline util::Rect<int> window_through_inverse(const util::Rect<int>& r, const ut
     const double x1 = r.x1 == INT_MAX ? inf : static_cast<double>(r.x1) - o.x;
     const double y0 = r.y0 == INT_MIN ? -inf : static_cast<double>(r.y0) - o.y;
     const double y1 = r.y1 == INT_MAX ? inf : static_cast<double>(r.y1) - o.y;
-    // The least and greatest of a * v over [v0, v1]; a zero entry ignores
-    // the axis, even an open one.
-    auto span = [](double a, double v0, double v1) {
-        if (a == 0)
-            return std::pair{0.0, 0.0};
-        const double p = a * v0, q = a * v1;
-        return p < q ? std::pair{p, q} : std::pair{q, p};
-    };
-    const auto [ax_lo, ax_hi] = span(inv.m[0][0], x0, x1);
-    const auto [bx_lo, bx_hi] = span(inv.m[0][1], y0, y1);
-    const auto [ay_lo, ay_hi] = span(inv.m[1][0], x0, x1);
-    const auto [by_lo, by_hi] = span(inv.m[1][1], y0, y1);
+    const auto [ax_lo, ax_hi] = term_span(inv.m[0][0], x0, x1);
+    const auto [bx_lo, bx_hi] = term_span(inv.m[0][1], y0, y1);
+    const auto [ay_lo, ay_hi] = term_span(inv.m[1][0], x0, x1);
+    const auto [by_lo, by_hi] = term_span(inv.m[1][1], y0, y1);
     return {lower_edge(std::floor(ax_lo + bx_lo + 0.5)), lower_edge(std::floor(ay_lo + by_lo + 0.5)),
             upper_edge(std::floor(ax_hi + bx_hi + 0.5)), upper_edge(std::floor(ay_hi + by_hi + 0.5))};
 }

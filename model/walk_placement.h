@@ -22,7 +22,7 @@ namespace TD::Lithoscan {
 template <class I, class F>
 void enter_placement(const Instance<Cell*>& p, const I& it, const Rect& window, F&& walk)
 {
-    if (!p.cell || !util::meet(moved(p.cell->box(), p.offset), window))
+    if (!p.cell || !util::meet(placed_box(p.cell->box(), p.offset), window))
         return;
     walk(*p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset));
 }
@@ -32,7 +32,7 @@ void enter_placement(const Instance<Cell*>& p, const I& it, const Rect& window, 
 template <class I, class F>
 void enter_placement(const Instance<Cell*, Transform>& p, const I& it, const Rect& window, F&& walk)
 {
-    if (!p.cell || !util::meet(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset), window))
+    if (!p.cell || !util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window))
         return;
     if (!invertible(p.matrix))
         return;

@@ -375,14 +375,14 @@ CanvasProxy& CanvasProxy::drawOutline(const Instance<Cell*>& i)
 {
     if (!frames_ || !i.cell)
         return *this;
-    return frame(moved(i.cell->box(), i.offset), i.cell);
+    return frame(placed_box(i.cell->box(), i.offset), i.cell);
 }
 
 CanvasProxy& CanvasProxy::drawOutline(const Instance<Cell*, Transform>& i)
 {
     if (!frames_ || !i.cell)
         return *this;
-    return frame(moved(transformed_bounds(i.matrix, i.cell->box()), i.offset), i.cell);
+    return frame(placed_box(i.matrix, i.cell->box(), i.offset), i.cell);
 }
 
 CanvasProxy& CanvasProxy::frame(const Rect& box, const Cell* cell)

@@ -30,7 +30,7 @@ void for_each_placement_in_window(const Cell& cell, const I& it, const Rect& win
         const Instance<Cell*>& p = cell.instances[i];
         if (!p.cell)
             continue;
-        const Rect placed = moved(p.cell->box(), p.offset);
+        const Rect placed = placed_box(p.cell->box(), p.offset);
         if (!util::meet(placed, window))
             continue;
         f(p, *p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset), placed);
@@ -39,7 +39,7 @@ void for_each_placement_in_window(const Cell& cell, const I& it, const Rect& win
         const Instance<Cell*, Transform>& p = cell.transformed_instances[i];
         if (!p.cell)
             continue;
-        const Rect placed = moved(transformed_bounds(p.matrix, p.cell->box()), p.offset);
+        const Rect placed = placed_box(p.matrix, p.cell->box(), p.offset);
         if (!util::meet(placed, window) || !invertible(p.matrix))
             continue;
         f(p, *p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix),

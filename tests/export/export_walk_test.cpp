@@ -220,6 +220,23 @@ TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
     }
 }
 
+// MID places LEAF at mid_at and TOP places MID at top_at, both plainly or
+// both half turned; returns TOP.
+CellView& place_leaf_twice(Layout& layout, Point mid_at, Point top_at, bool half_turns)
+{
+    const Transform half_turn(-1, 0, 0, -1);
+    CellView& mid = layout.cell("MID");
+    CellView& top = layout.cell("TOP");
+    if (half_turns) {
+        mid.add_instance(mid_at, "LEAF", half_turn);
+        top.add_instance(top_at, "MID", half_turn);
+    } else {
+        mid.add_instance(mid_at, "LEAF");
+        top.add_instance(top_at, "MID");
+    }
+    return top;
+}
+
 // A window carried down a chain whose partial sums leave the int range:
 // TOP places MID 2e9 to the right and MID places LEAF 2e9 back (or each
 // with a half turn about x = 1e9), so LEAF's coordinates are TOP's. LEAF's
@@ -232,7 +249,6 @@ TEST(ExportWalk, ChainsPastTheIntRangePlaceShapesAtTheirExactSum)
 TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
 {
     constexpr int d = 2'000'000'000;
-    const Transform half_turn(-1, 0, 0, -1);
     const std::vector<Rect> leaf_rects = {{-1'000'000'000, 0, -999'999'900, 100}, {1000, 0, 1100, 100},
                                           {2'000'000'000, 0, 2'000'000'100, 100}};
     struct Case {
@@ -252,15 +268,7 @@ TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
         Layout layout;
         for (const Rect& r : leaf_rects)
             layout.cell("LEAF").cell.add_rect(r, 1);
-        CellView& mid = layout.cell("MID");
-        CellView& top = layout.cell("TOP");
-        if (c.turned) {
-            mid.add_instance({d, 0}, "LEAF", half_turn);
-            top.add_instance({d, 0}, "MID", half_turn);
-        } else {
-            mid.add_instance({-d, 0}, "LEAF");
-            top.add_instance({d, 0}, "MID");
-        }
+        CellView& top = place_leaf_twice(layout, c.turned ? Point(d, 0) : Point(-d, 0), {d, 0}, c.turned);
         ExportOptions o;
         o.binary = false;
         o.whole_cell = c.whole_cell;
@@ -268,6 +276,45 @@ TEST(ExportWalk, WindowsCarriedPastTheIntRangeKeepShapesThatLandInside)
         const auto layers = export_and_read(top, dir.file("far.txt").string(), o);
         ASSERT_EQ(layers.count(1), 1u);
         EXPECT_EQ(layers.at(1).rects, leaf_rects);
+    }
+}
+
+// LEAF's rectangle lies past the int range in MID, and MID's placement in
+// TOP brings it back inside. MID's box, built from LEAF's box moved with
+// saturation, is cut at the range end: wholly past it, it has no area;
+// reaching past it, it ends at the bound, and carried into TOP that edge
+// would fall short of the rectangle. A box edge at the bound reaches at
+// least to it: the rectangle must be written whether the export takes the
+// whole cell or a window that meets the rectangle but not the cut box.
+TEST(ExportWalk, CellBoxesCutAtTheIntRangeKeepShapesThatLandInside)
+{
+    constexpr int d = 2'147'483'000;
+    struct Case {
+        const char* name;
+        Rect leaf;
+        bool turned;
+        Rect window; // empty: the whole cell
+    };
+    const Case cases[] = {
+        {"plain, wholly past", {1000, 0, 1100, 100}, false, {}},
+        {"half turns, wholly past", {-1100, 0, -1000, 100}, true, {}},
+        {"plain, reaching past, windowed", {-1000, 0, 1100, 100}, false, {800, 0, 900, 100}},
+        {"half turns, reaching past, windowed", {-1100, 0, 1000, 100}, true, {-900, 0, -800, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Layout layout;
+        layout.cell("LEAF").cell.add_rect(c.leaf, 1);
+        CellView& top = place_leaf_twice(layout, {d, 0}, c.turned ? Point(d, 0) : Point(-d, 0), c.turned);
+        ExportOptions o;
+        o.binary = false;
+        o.whole_cell = is_empty_box(c.window);
+        if (!o.whole_cell)
+            o.window = c.window;
+        const auto layers = export_and_read(top, dir.file("cut.txt").string(), o);
+        const auto found = layers.find(1);
+        EXPECT_EQ(found == layers.end() ? std::vector<Rect>{} : found->second.rects, std::vector<Rect>{c.leaf});
     }
 }
 

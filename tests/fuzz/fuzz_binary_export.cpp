@@ -142,11 +142,11 @@ public:
         }
         for (const auto& p : c.instances)
             if (p.cell)
-                cell(*p.cell, placed(f, p.offset), shapes && has_area(moved(p.cell->box(), p.offset)));
+                cell(*p.cell, placed(f, p.offset), shapes && has_area(placed_box(p.cell->box(), p.offset)));
         for (const auto& p : c.transformed_instances)
             if (p.cell && invertible(p.matrix))
                 cell(*p.cell, placed(f, p.offset, p.matrix),
-                     shapes && has_area(moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)));
+                     shapes && has_area(placed_box(p.matrix, p.cell->box(), p.offset)));
     }
 
 private:

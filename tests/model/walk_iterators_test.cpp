@@ -255,6 +255,55 @@ TEST(MovedBack, EdgesPastTheIntRangeMeanNoLimit)
     EXPECT_EQ(moved_back(moved_back(Rect(-d, 0, d, 10), Point(d, 0)), Point(-d, 0)), Rect(INT_MIN, 0, d, 10));
 }
 
+// A placed cell's box: an edge at the int range reaches at least to it, so
+// it stays there when moved or turned, and a box carried wholly past an end
+// keeps a unit of area at it. Inside the range the box is moved exactly.
+TEST(PlacedBox, EdgesAtTheIntRangeStayOpenAndKeepAnArea)
+{
+    constexpr int d = 2'147'483'000;
+    struct Case {
+        const char* name;
+        Rect box;
+        Point offset;
+        Rect expected;
+    };
+    const Case plain[] = {
+        {"inside the range", {0, 0, 10, 20}, {5, -5}, {5, -5, 15, 15}},
+        {"open edges stay open", {INT_MIN, 0, INT_MAX, 10}, {-d, 5}, {INT_MIN, 5, INT_MAX, 15}},
+        {"wholly past the upper end", {1000, 0, 1100, 10}, {d, 0}, {INT_MAX - 1, 0, INT_MAX, 10}},
+        {"wholly past the lower end", {0, -1100, 10, -1000}, {0, -d}, {0, INT_MIN, 10, INT_MIN + 1}},
+        {"reaching past", {-1000, 0, 1000, 10}, {d, 0}, {d - 1000, 0, INT_MAX, 10}},
+        {"no area stays without", {0, 0, 0, 0}, {5, 5}, {5, 5, 5, 5}},
+    };
+    for (const auto& c : plain)
+        EXPECT_EQ(placed_box(c.box, c.offset), c.expected) << c.name;
+    // Moved back by the next placement, the cut edge stays open where a
+    // saturated one would have become d - 1000 + 647, short of the contents.
+    EXPECT_EQ(placed_box(placed_box(Rect(-1000, 0, 1000, 10), Point(d, 0)), Point(-d, 0)),
+              Rect(-1000, 0, INT_MAX, 10));
+
+    const Transform half_turn(-1, 0, 0, -1);
+    struct TurnedCase {
+        const char* name;
+        Rect box;
+        Transform m;
+        Point offset;
+        Rect expected;
+    };
+    const TurnedCase turned[] = {
+        {"inside the range", {0, 0, 100, 50}, quarter_turn, {10, 20},
+         moved(transformed_bounds(quarter_turn, Rect(0, 0, 100, 50)), Point(10, 20))},
+        {"an open edge turned is open", {0, 0, INT_MAX, 10}, half_turn, {100, 0}, {INT_MIN, -10, 100, 0}},
+        {"an open edge scaled down is open", {0, 0, INT_MAX, 10}, Transform(0.5, 0, 0, 0.5), {0, 0},
+         {0, 0, INT_MAX, 5}},
+        {"magnified past the range", {0, 0, 2'000'000'000, 10}, Transform(2, 0, 0, 2), {-d, 0},
+         {-d, 0, INT_MAX, 20}},
+        {"turned wholly past", {-1100, 0, -1000, 10}, half_turn, {d, 0}, {INT_MAX - 1, -10, INT_MAX, 0}},
+    };
+    for (const auto& c : turned)
+        EXPECT_EQ(placed_box(c.m, c.box, c.offset), c.expected) << c.name;
+}
+
 TEST(Invertible, RefusesSingularMatrices)
 {
     EXPECT_TRUE(invertible(quarter_turn));

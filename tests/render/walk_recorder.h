@@ -74,12 +74,12 @@ inline void put_text(const Recorder& r, const TextRef& t)
 
 inline void put_outline(const Recorder& r, const Instance<Cell*>& p)
 {
-    r.log->add(Recorder::text_of("frame", moved(p.cell->box(), p.offset)));
+    r.log->add(Recorder::text_of("frame", placed_box(p.cell->box(), p.offset)));
 }
 
 inline void put_outline(const Recorder& r, const Instance<Cell*, Transform>& p)
 {
-    r.log->add(Recorder::text_of("frame", moved(transformed_bounds(p.matrix, p.cell->box()), p.offset)));
+    r.log->add(Recorder::text_of("frame", placed_box(p.matrix, p.cell->box(), p.offset)));
 }
 
 } // namespace TD::Lithoscan::walktest
