@@ -223,10 +223,10 @@ void TProjectInfo::ShowFileInfo(QTreeWidgetItem* node)
     begin_panel();
     platform::TCanvas& canvas = *PaintBox1->Canvas();
     line(path);
-    const QFileInfo file(QString::fromStdString(path));
-    if (!file.exists() || file.isDir()) {
+    const QFileInfo file_info(QString::fromStdString(path));
+    if (!file_info.exists() || file_info.isDir()) {
         canvas.Font.Color = red;
-        line(file.isDir() ? "This is a folder, not a file" : "File doesn't exist");
+        line(file_info.isDir() ? "This is a folder, not a file" : "File doesn't exist");
         PaintBox1->update();
         return;
     }

@@ -1,6 +1,6 @@
 # One static library per subsystem folder, made of every source file in it.
 
-set(LITHOSCAN_WARNINGS -Wall -Wextra)
+set(LITHOSCAN_WARNINGS -Wall -Wextra -Wshadow)
 
 function(lithoscan_warnings target)
   target_compile_options(${target} PRIVATE ${LITHOSCAN_WARNINGS})

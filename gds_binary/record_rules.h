@@ -146,16 +146,16 @@ public:
 };
 
 struct LibnameRule : TextRecordRule {
-    LibnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::libname, target, data) {}
+    LibnameRule(std::string* text, RecordBuffer* data) : TextRecordRule(RecordCode::libname, text, data) {}
 };
 struct StrnameRule : TextRecordRule {
-    StrnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::strname, target, data) {}
+    StrnameRule(std::string* text, RecordBuffer* data) : TextRecordRule(RecordCode::strname, text, data) {}
 };
 struct SnameRule : TextRecordRule {
-    SnameRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::sname, target, data) {}
+    SnameRule(std::string* text, RecordBuffer* data) : TextRecordRule(RecordCode::sname, text, data) {}
 };
 struct StringRule : TextRecordRule {
-    StringRule(std::string* target, RecordBuffer* data) : TextRecordRule(RecordCode::string, target, data) {}
+    StringRule(std::string* text, RecordBuffer* data) : TextRecordRule(RecordCode::string, text, data) {}
 };
 
 // UNITS: the size of a database unit in user units, then in metres.

@@ -148,12 +148,13 @@ void TLayoutForm::BuildTagsTab()
     for (QComboBox* c : {ComboBox1, ComboBox2})
         connect(c, &QComboBox::currentIndexChanged, this, platform::guarded([this] { ComboBox1Change(); }));
     // The index column and the header row cannot hold the current cell.
-    connect(TagGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int from_row, int from_column) {
-        if (!TagGridSelectCell(column, row) && TagGridSelectCell(from_column, from_row)) {
-            const QSignalBlocker quiet(TagGrid);
-            TagGrid->setCurrentCell(from_row, from_column);
-        }
-    });
+    connect(TagGrid, &QTableWidget::currentCellChanged, this,
+            [this](int to_row, int to_column, int from_row, int from_column) {
+                if (!TagGridSelectCell(to_column, to_row) && TagGridSelectCell(from_column, from_row)) {
+                    const QSignalBlocker quiet(TagGrid);
+                    TagGrid->setCurrentCell(from_row, from_column);
+                }
+            });
     connect(qApp, &QApplication::focusChanged, this, platform::guarded([this](QWidget* old, QWidget* now) {
         if (within(old, TagGrid) && !within(now, TagGrid))
             TagGridExit();

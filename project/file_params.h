@@ -79,7 +79,7 @@ public:
     // Reads a layer-assignment document; when its list differs from the
     // layer list (count, or any of the six fields at some position),
     // replaces the list with it and returns true, else returns false. The
-    // modified flag is not touched. Throws "invalid layer file" (a C string)
+    // modified flag is not touched. Throws ProjectFileError "invalid layer file"
     // with nothing changed.
     bool import_layers(std::istream& in);
 };

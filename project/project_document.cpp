@@ -29,7 +29,7 @@ FoundElement find_root(std::string_view text, std::string_view name, const char*
 {
     const FoundElement root = find_element(text, name);
     if (!root.found() || !root.closed)
-        throw failure;
+        throw ProjectFileError(failure);
     return root;
 }
 
@@ -257,14 +257,14 @@ void read_cell_params(const FoundElement& element, CellParams& cell)
 namespace {
 
 // Reads with `read`, turning a bad number into the document's refusal
-// (a std::string beginning with `failure`).
+// (a ProjectFileError whose text begins with `failure`).
 template <class Read>
 auto refusing_bad_numbers(const char* failure, Read&& read)
 {
     try {
         return read();
     } catch (const BadNumber& bad) {
-        throw std::string(failure) + ": " + bad.what;
+        throw ProjectFileError(std::string(failure) + ": " + bad.what);
     }
 }
 

@@ -9,17 +9,18 @@
 // the digits that read back as the same double.
 //
 // The readers take the whole stream. A document whose root element is
-// missing, or has no end tag (a file cut short), throws "invalid project
-// file" or "invalid layer file" as a C string and changes nothing. Missing
+// missing, or has no end tag (a file cut short), throws ProjectFileError
+// "invalid project file" or "invalid layer file" and changes nothing. Missing
 // inner elements are no error: they read as empty text, and a missing
 // number or flag (or one whose text is no number at all) keeps the value
 // the record started with. A field that holds a number out of its range
 // (an Index or Color past 32 bits or negative, a Position past the int
 // range, a height past double) or a number followed by other text is
-// never wrapped or zeroed: the document is refused with a std::string,
+// never wrapped or zeroed: the document is refused with ProjectFileError
 // "invalid project file: " or "invalid layer file: " and the field and
 // its text, and nothing changes.
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,14 @@
 #include "project/xml_text.h"
 
 namespace TD::Lithoscan {
+
+// A project or layer-assignment document refused by its reader; what() is
+// the text the user sees ("invalid project file", "invalid layer file", or
+// either followed by ": " and the field that holds a bad number).
+class ProjectFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Writes the project document; clears the project's modified flag when the
 // stream took all of it (a failed stream leaves the flag as it was).

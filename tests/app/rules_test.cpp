@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"chip.gds.txt", ".txt", false}, ExtensionCase{"/a.gds/readme", "", false},
                       ExtensionCase{"c:readme", "", false}, ExtensionCase{"c:x.gds", ".gds", true},
                       ExtensionCase{"noext", "", false}, ExtensionCase{"dir/.gds", ".gds", true}),
-    [](const ::testing::TestParamInfo<ExtensionCase>& info) {
-        return test::identifier(info.param.path) + "_" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<ExtensionCase>& case_info) {
+        return test::identifier(case_info.param.path) + "_" + std::to_string(case_info.index);
     });
 
 TEST(CellNodeImage, TopCellsAlwaysPlacedAndEmptyCellsOnlyWithShowAll)

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"NameWithoutDot", "Unnamed Project", true, "Create: Unnamed Project"},
                       CaptionCase{"LastDotOnly", "/p/x.tar.gz", false, "Open: x.tar"},
                       CaptionCase{"DotInFolderOnly", "/a.b/c", false, "Open: c"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 std::string recent_value()
 {

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Times, AsciiDate,
                          ::testing::Values(DateCase{"MorningSingleDigits", {2011, 1, 3, 7, 4, 9}, "2011/1/3 7:04:09"},
                                            DateCase{"Afternoon", {2011, 12, 31, 14, 30, 59}, "2011/12/31 14:30:59"},
                                            DateCase{"Midnight", {2026, 6, 1, 0, 0, 0}, "2026/6/1 0:00:00"}),
-                         [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DateCase>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
 
 TEST(AsciiElements, PrintTheWholeLayerKeyAndStoredVertices)
 {

@@ -404,14 +404,14 @@ TEST(ExportWalk, KeyWithoutOutputThrowsNoSuchLayer)
     try {
         leaf.cell.walk(e, everywhere, LayerSet{4}, 0, 0, 1);
         FAIL() << "no throw";
-    } catch (const NoSuchLayer& e) {
-        EXPECT_STREQ(e.what(), "no such layer");
+    } catch (const NoSuchLayer& error) {
+        EXPECT_STREQ(error.what(), "no such layer");
     }
     try {
         SubscriptIterator<GdsExport*>(e, 4).put(Rect(0, 0, 1, 1));
         FAIL() << "no throw";
-    } catch (const NoSuchLayer& e) {
-        EXPECT_STREQ(e.what(), "no such layer");
+    } catch (const NoSuchLayer& error) {
+        EXPECT_STREQ(error.what(), "no such layer");
     }
 }
 
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{0, 0}, {100, 0}, {0, 100}}}},
         PolygonCase{"TriangleClippedToABox", Poly{{50, 50}, {150, 50}, {50, 150}}, true, {{50, 50, 100, 100}}, {}},
         PolygonCase{"TriangleBesideTheRectangle", Poly{{-10, 0}, {0, 50}, {-10, 100}}, true, {}, {}}),
-    [](const ::testing::TestParamInfo<PolygonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PolygonCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ExportWalk, TextsOnTheLeftAndBottomEdgesAreKeptWhenClipping)
 {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // exponent -29 and a fraction of exactly 1.
                       RealCase{"SixteenToMinus29", std::ldexp(1.0, -116), {0x24, 0x10, 0, 0, 0, 0, 0, 0}},
                       RealCase{"Sixteen", 16.0, {0x42, 0x10, 0, 0, 0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RealCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(EncodeRealSweep, EveryDoubleInTheUnitRangeReadsBackExactly)
 {

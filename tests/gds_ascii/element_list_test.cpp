@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "1 rect (0 0, 1 1)"},
         BodyCase{"TabBeforeTheLayer", "|  BOUNDARY\t1 0 RECT (0 0, 1 1) ;", ""},
         BodyCase{"ElementsOnOneLine", "BOUNDARY 1 0 (0 0);NODE 1 NT=0 (0 0);BOX 1 BT=0 (0 0) ;|", ""}),
-    [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BodyCase>& case_info) { return std::string(case_info.param.name); });
 
 } // namespace
 } // namespace TD::GdsAsc

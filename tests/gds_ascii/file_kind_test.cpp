@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"HeaderEndingPastTheWindow", long_header(), false, false},
                       KindCase{"PlainText", "Hello, world.\n", false, false},
                       KindCase{"Gzip", bytes({0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00}), false, false}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KindCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(FileKind, MissingPathAndFolderAreNeither)
 {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"EndsAfterFirstDigitOfSecondUnit", "VERSION 600\n" + kLibrary + " L\nUNITS 0.001 1", true},
         HeaderCase{"EndsAfterZeroDigitOfSecondUnit", "VERSION 600\n" + kLibrary + " L\nUNITS 0.001 0", false},
         HeaderCase{"Empty", "", false}),
-    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HeaderCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(MatchHeader, ReadsNoByteOutsideItsRange)
 {

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "VERSION 600\r\nLIBRARY [2011/8/3 9:05:07, 2011/8/3 9:05:07] L\r\nUNITS 0.001 1e-09\r\n"
                    "|FOO\r\nENDLIB\r\n",
                    false, 600, "L", 0.001, 1e-9, "", "FOO\r"}),
-    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HeaderCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(Library, ReportShowsAtMost800Bytes)
 {

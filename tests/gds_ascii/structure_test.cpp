@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "A\n", "TEXT 1 TYPE=0 (0 0) \"open ;"},
         FailureCase{"BlankBeforeAnXyComma", "STRUCT " + kStamp + " A\n  |PATH 1 0 XY 2 (0 0 , 1 1) ;\nENDSTR\n",
                     "A\n", "PATH 1 0 XY 2 (0 0 , 1 1) ;"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(Structure, ReportShowsAtMost800Bytes)
 {

@@ -132,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PointRectangle", with([](auto& r) { r.export_rect = Rect(0, 0, 0, 0); }),
                     "ERROR: Nothing to export."},
         RefusalCase{"LineRectangle", with([](auto& r) { r.export_rect = Rect(0, 0, 0, 1000); }), ""}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusalCase>& case_info) { return std::string(case_info.param.name); });
 
 } // namespace

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       top->cell.add_polygon(Poly({{0, 0}, {100, 0}, {150, 50}, {100, 100}, {0, 100}, {-50, 50}}), 1);
                   },
                   "7 7 7 7 7 7 7 7 8 8 8 8 8 8", 48}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(VtkExport, HeightsFollowTheDatabaseUnitOfTheFile)
 {

@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, -5}, {int_max, -5}, {0, 6}, {0, -4}, {int_min, 5}, {0, 5}}},
         OutlineCase{"ends pushed beyond the int range saturate", {{int_min, 0}, {int_max, 0}}, 10, int_max, int_max,
                     {{int_min, -5}, {int_max, -5}, {int_max, 5}, {int_min, 5}}}),
-    [](const ::testing::TestParamInfo<OutlineCase>& info) {
+    [](const ::testing::TestParamInfo<OutlineCase>& case_info) {
         std::string name;
-        for (char ch : info.param.name)
+        for (char ch : case_info.param.name)
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });

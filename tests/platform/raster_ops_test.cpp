@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         RopCase{"SRCERASE", SRCERASE, S, D, 0xFF00F044},
         RopCase{"SAND_OnRealColours", SRCAND, 0xFF12F0A5, 0xFFFF0F5A, 0xFF120000},
         RopCase{"SRCINVERT_TwiceRestores", SRCINVERT, 0xFF123456, 0xFF123456, 0xFF000000}),
-    [](const ::testing::TestParamInfo<RopCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RopCase>& case_info) { return case_info.param.name; });
 
 TEST(RasterOperation, MergePaintTwoFormsAreMirrorImages)
 {
@@ -91,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, PenMode,
                                            PenModeCase{"Not", pmNot, 0x0000FF55},
                                            PenModeCase{"Merge", pmMerge, 0xFFFFF0EE},
                                            PenModeCase{"Mask", pmMask, 0xFF000088}),
-                         [](const ::testing::TestParamInfo<PenModeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PenModeCase>& case_info) { return case_info.param.name; });
 
 } // namespace

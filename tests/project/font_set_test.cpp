@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                  " 1 2 3 X 1 1 1 1"},
         TextCase{"InnerBlankRunKept", styled(FontSet(0, 1, 10, "A  B"), fsStrikeOut), " 0 1 10 A  B 0 0 0 1"},
         TextCase{"FaceOfDigits", FontSet(0, 1, 10, "1 2"), " 0 1 10 1 2 0 0 0 0"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(FontSetRead, FieldsMaySitInAnyRunOfWhiteSpace)
 {

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCase{"Datatype1", 65536, 96, 129, 33, 64, "layer_0/1"},
                       // The products wrap modulo 2^32; 64-bit arithmetic would give other colours.
                       DefaultCase{"LargestKeyWraps", 0xFFFFFFFFu, 85, 84, 80, 63, "layer_65535/65535"}),
-    [](const ::testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DefaultCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(LayerParams, GivenNameIsKept)
 {

@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         RootCase{"OtherKind", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<LithoscanLayers Version=\"2.1\">\n"
                               "</LithoscanLayers>\n"},
         RootCase{"PrefixOfTheRootName", "<LithoscanProjectX></LithoscanProjectX>"}),
-    [](const ::testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RootCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ProjectDocument, LayerReaderRefusesDocumentsWithoutItsWholeRoot)
 {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "project/project_document.h"
 #include "project/project_params.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
@@ -51,8 +52,8 @@ protected:
 };
 
 // Runs `action` and returns the text it threw (a project look-up's
-// NotInProject, or a document's C string or std::string), or "" when it
-// threw none.
+// NotInProject, or a document's ProjectFileError), or "" when it threw
+// none.
 template <class F>
 std::string thrown_text(F&& action)
 {
@@ -60,10 +61,8 @@ std::string thrown_text(F&& action)
         action();
     } catch (const NotInProject& e) {
         return e.what();
-    } catch (const char* text) {
-        return text;
-    } catch (const std::string& text) {
-        return text;
+    } catch (const ProjectFileError& e) {
+        return e.what();
     }
     return "";
 }

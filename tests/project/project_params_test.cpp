@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                          project_busy();
                      },
                      false}),
-    [](const ::testing::TestParamInfo<ModifiedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModifiedCase>& case_info) { return std::string(case_info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "requested layer doesn't exist"},
         FailureCase{"ReplaceLayerIndexEqualToCount", [] { replace_layer("a.gds", LayerParams(1, ""), 2); },
                     "requested layer doesn't exist"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
 
 using ProjectModel = ProjectFixture;
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectRule,
                                            RectCase{"FarOutsideIsHandedOnForTheCanvasToClip",
                                                     {-2000000000, -10, 2000000000, 0},
                                                     {-200000000, 0, 200000001, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 Poly poly(std::initializer_list<Point> points) { return Poly(points); }
 

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{0.5, {0, 0}, {1, 1}, {2, -2}},
                       // The difference leaves the int range; no wrap.
                       PixelCase{1.0, {INT_MIN, 0}, {INT_MAX, 0}, {INT_MAX, 0}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& case_info) { return "Case" + std::to_string(case_info.index); });
 
 TEST(LayoutWindow, IsTheNormalisedLayoutRectangleUnderThePixels)
 {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{{0, -30, 40, 0}, {0, 0, 5, 4}},
         // Mixed: thin in x, wide in y.
         RectCase{{10, -100, 12, 0}, {1, 0, 4, 11}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& case_info) { return "Case" + std::to_string(case_info.index); });
 
 } // namespace
 } // namespace TD::Lithoscan

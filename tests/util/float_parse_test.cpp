@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"TrailingSeparator", "3.", 3}, ReadCase{"Exponent", "1E-9", 1E-9L},
                       ReadCase{"LowerExponent", "2.5e3", 2500}, ReadCase{"ExponentPlus", "1E+15", 1E15L},
                       ReadCase{"Blanks", "  7.25\t", 7.25L}, ReadCase{"Zero", "0", 0}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadCase>& case_info) { return case_info.param.name; });
 
 TEST(StrToFloat, RefusesOtherForms)
 {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CanvasDraw,
                                            BlitCase{"SourceOrNotDestination", 0x00DD0228, 0x00FFDD},
                                            BlitCase{"NotSourceXorDestination", 0x00990066, 0x000F99},
                                            BlitCase{"WHITENESS", WHITENESS, 0xFFFFFF}),
-                         [](const ::testing::TestParamInfo<BlitCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BlitCase>& case_info) { return case_info.param.name; });
 
 } // namespace
 

@@ -14,7 +14,7 @@ namespace {
 
 // A bitmap that counts its own deletion.
 struct CountedBitmap : TBitmap {
-    explicit CountedBitmap(int& deletions) : deletions(deletions) {}
+    explicit CountedBitmap(int& counter) : deletions(counter) {}
     ~CountedBitmap() override { ++deletions; }
     int& deletions;
 };
