@@ -55,8 +55,9 @@ TEST(DspfNamePool, StoresARecentNameOnceButANameThatDiffersInAnyByteAgain)
             EXPECT_EQ(pool.add(text.data(), text.size()).view(), text) << "byte " << i;
         }
         // One byte shorter: another name as well.
-        if (text.size() > 1)
+        if (text.size() > 1) {
             EXPECT_EQ(pool.add(text.data(), text.size() - 1).view(), text.substr(0, text.size() - 1));
+        }
 
         // A name stored without the lookup is stored again each time.
         const std::size_t before_once = pool.used();

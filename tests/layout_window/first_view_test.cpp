@@ -102,10 +102,12 @@ TEST(FirstView, FitsThePaintBoxAsShownInEveryWindowSize)
         // A page longer than the bar's range is not applied; along the
         // filled axis the page is half the cell, so one bar always takes it.
         EXPECT_TRUE(bars.horz.page <= bars.horz.max || bars.vert.page <= bars.vert.max);
-        if (bars.horz.page <= bars.horz.max)
+        if (bars.horz.page <= bars.horz.max) {
             EXPECT_EQ(probe(*w).HorzBar->pageStep(), bars.horz.page);
-        if (bars.vert.page <= bars.vert.max)
+        }
+        if (bars.vert.page <= bars.vert.max) {
             EXPECT_EQ(probe(*w).VertBar->pageStep(), bars.vert.page);
+        }
         EXPECT_EQ(probe(*w).HorzBar->value(), std::clamp(bars.horz.position, bars.horz.min, bars.horz.max));
         EXPECT_EQ(probe(*w).VertBar->value(), std::clamp(bars.vert.position, bars.vert.min, bars.vert.max));
         w->DrawTimerTimer();

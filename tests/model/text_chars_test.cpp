@@ -34,8 +34,9 @@ TEST(TextChars, KeepsEveryTextExactly)
         EXPECT_EQ(t.c_str()[s.size()], '\0') << s;
         EXPECT_EQ(std::string(t.c_str()), std::string(s.c_str())) << s;
         EXPECT_FALSE(t == s + "z") << s;
-        if (!s.empty())
+        if (!s.empty()) {
             EXPECT_FALSE(t == s.substr(0, s.size() - 1)) << s;
+        }
     }
 }
 

@@ -171,8 +171,9 @@ TEST(ProxyFrames, FramesAreDottedWithNamesOnlyWhenBothFlagsAsk)
             EXPECT_EQ(frame.pen.Style, platform::psDot);
             EXPECT_EQ(frame.brush.Style, platform::bsClear);
         }
-        if (c.texts)
+        if (c.texts) {
             EXPECT_EQ(canvas.calls("TextOut")[0].args, (Args{102, -8}));
+        }
     }
 }
 

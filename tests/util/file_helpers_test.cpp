@@ -132,8 +132,9 @@ TEST(ReadWholeFile, IntoABufferOfTheFilesSize)
         EXPECT_EQ(read_whole_file(path, bytes, size), read);
         ASSERT_EQ(size, expected.size());
         EXPECT_EQ(bytes != nullptr, read);
-        if (size != 0)
+        if (size != 0) {
             EXPECT_EQ(std::string(bytes.get(), size), std::string(expected.begin(), expected.end()));
+        }
     }
 }
 
