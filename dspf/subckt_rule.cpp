@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
 #include "dspf/net_rule.h"
@@ -9,7 +10,6 @@
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
 #include "grammar/skip_past_rule.h"
-#include "util/huge_pages.h"
 
 namespace TD::Lithoscan {
 
@@ -47,12 +47,13 @@ auto element_name_into(DspfName* target, DspfNamePool* pool)
 // extracted net list touches while it loads; the lists of a large body ask
 // for huge pages, which saves most of the page faults of filling them. Only
 // a hint: a line the count misses (an indented one) just grows its list as
-// usual.
-void reserve_body(DspfCell& cell, const char* pos, const char* last)
+// usual. Gives the bytes from `pos` to that ".ENDS" line (or the end).
+std::size_t reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
+    const char* ends = last;
     for_each_line(pos, last, [&](const char* line, const char* end) {
         if (*line == 'C')
             ++capacitors;
@@ -60,16 +61,19 @@ void reserve_body(DspfCell& cell, const char* pos, const char* last)
             ++resistors;
         else if (starts_with(line, end, "*|NET", 5))
             ++nets;
-        else if (starts_with(line, end, ".ENDS", 5))
+        else if (starts_with(line, end, ".ENDS", 5)) {
+            ends = line;
             return false;
+        }
         return true;
     });
-    cell.nets.reserve(nets);
-    cell.capacitors.reserve(capacitors);
-    cell.resistors.reserve(resistors);
-    util::ask_for_huge_pages(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
-    util::ask_for_huge_pages(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
-    util::ask_for_huge_pages(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
+    cell.nets.reserve(whole_huge_pages_count(nets, sizeof(DspfNet)));
+    cell.capacitors.reserve(whole_huge_pages_count(capacitors, sizeof(DspfCap)));
+    cell.resistors.reserve(whole_huge_pages_count(resistors, sizeof(DspfRes)));
+    ask_for_huge_pages_throughout(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
+    ask_for_huge_pages_throughout(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
+    ask_for_huge_pages_throughout(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
+    return static_cast<std::size_t>(ends - pos);
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -109,10 +113,12 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     const char* pos = h.stop;
 
     if (h.matched) {
-        reserve_body(*cell, pos, last);
+        const std::size_t body_bytes = reserve_body(*cell, pos, last);
         if (!cell->names)
             cell->names = std::make_shared<DspfNamePool>();
         DspfNamePool* const pool = cell->names.get();
+        // The names take a tenth to a quarter of an extracted file's bytes.
+        pool->expect(body_bytes / 8);
         DspfNet net;
         DspfCap cap;
         DspfRes res;
