@@ -6,10 +6,9 @@
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
 #include "dspf/net_rule.h"
-#include "dspf/value_rules.h"
+#include "dspf/quick_lines.h"
+#include "dspf/record_lines.h"
 #include "grammar/makers.h"
-#include "grammar/number_rules.h"
-#include "grammar/skip_past_rule.h"
 
 namespace TD::Lithoscan {
 
@@ -17,27 +16,13 @@ namespace {
 
 using util::ActionRule;
 using util::AssignAction;
-using util::CharRule;
 using util::IdentifierRule;
 using util::LiteralRule;
-using util::OptionalRule;
 using util::SpaceRule;
 
 auto identifier_into(std::string* target)
 {
     return ActionRule(IdentifierRule{}, AssignAction(target));
-}
-
-auto identifier_into(DspfName* target, DspfNamePool* pool)
-{
-    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool));
-}
-
-// A capacitor's or resistor's own name: each is stored without looking
-// for an equal recent one, as these names do not recur.
-auto element_name_into(DspfName* target, DspfNamePool* pool)
-{
-    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool, false));
 }
 
 // Makes room for the nets, capacitors and resistors of the body that
@@ -93,6 +78,29 @@ util::Match<const char*> read_element(const Line& line, Record& record, double& 
     return m;
 }
 
+// A capacitor or resistor line at `pos` read directly and appended; the
+// stop after it, or null when there is none or the direct reader gave up.
+const char* read_quick_element(const DspfQuickLines& quick, const char* pos, const char* last, DspfCell& cell)
+{
+    if (pos == last)
+        return nullptr;
+    if (*pos == 'C') {
+        DspfCap cap;
+        const char* const stop = quick.capacitor(pos, last, cap);
+        if (stop)
+            cell.capacitors.push_back(cap);
+        return stop;
+    }
+    if (*pos == 'R') {
+        DspfRes res;
+        const char* const stop = quick.resistor(pos, last, res);
+        if (stop)
+            cell.resistors.push_back(res);
+        return stop;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* last) const
@@ -125,26 +133,22 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         double cap_multiplier = 1.0;
         double res_multiplier = 1.0;
 
-        const auto cap_line = util::make_sequence(
-            skip, CharRule('C'), element_name_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
-            blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'),
-            blanks);
-        // "$_#3#4 $SN=M1": either whole, or the position stays after the
-        // value; what matched before a break stays assigned.
-        const auto annotations = util::make_sequence(
-            blanks, LiteralRule("$_#"),
-            ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
-                       AssignNameAction(&res.annotation1, pool)),
-            blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2, pool));
-        const auto res_line = util::make_sequence(
-            skip, CharRule('R'), element_name_into(&res.name, pool), blanks, DspfNodeNameRule(&res.node1, pool),
-            blanks, DspfNodeNameRule(&res.node2, pool), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
-            OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
+        const auto cap_line = capacitor_line(&cap, &cap_multiplier, pool);
+        const auto res_line = resistor_line(&res, &res_multiplier, pool);
 
         // Each pass: a net block, else a capacitor line, else a resistor
         // line, all from the same position. The stop of the last failed
-        // resistor attempt is where ".ENDS" is sought.
+        // resistor attempt is where ".ENDS" is sought. Capacitor and
+        // resistor lines are first read directly; where that gives up, the
+        // grammars read the line.
+        const DspfQuickLines quick(pool);
         for (;;) {
+            if (const char* const stop = read_quick_element(quick, pos, last, *cell)) {
+                pos = stop;
+                if (release)
+                    release->passed(pos);
+                continue;
+            }
             net = DspfNet{};
             util::Match<const char*> m = DspfNetRule(&net, pool).parse(pos, last);
             if (m.matched)
