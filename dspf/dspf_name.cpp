@@ -29,12 +29,15 @@ std::ostream& operator<<(std::ostream& out, const DspfName& name)
     return out << name.view();
 }
 
+void DspfNamePool::reserve(std::size_t bytes)
+{
+    new_block(std::min(bytes, largest_block_bytes));
+}
+
 void DspfNamePool::new_block(std::size_t need)
 {
     const std::size_t doubled = last_block_ == 0 ? first_block_bytes : std::min(last_block_ * 2, largest_block_bytes);
-    const std::size_t size =
-        whole_huge_pages(std::max({need, doubled, std::min(expected_, largest_block_bytes)}));
-    expected_ = 0;
+    const std::size_t size = whole_huge_pages(std::max(need, doubled));
     blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
     next_ = blocks_.back().get();
     // Pages are touched only as names are added: room never used costs no

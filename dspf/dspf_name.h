@@ -96,10 +96,10 @@ public:
         return DspfName(store(first, size));
     }
 
-    // The names to come will take about `bytes`: the next block is made at
-    // least that large (up to the largest block), so a large cell fills a
-    // few blocks of whole huge pages instead of many small ones.
-    void expect(std::size_t bytes) { expected_ = bytes; }
+    // The names to come will take about `bytes`: makes the next block now,
+    // at least that large (up to the largest block), so that a large cell
+    // fills a few blocks of whole huge pages instead of many small ones.
+    void reserve(std::size_t bytes);
 
     // The bytes of all blocks, and the bytes written into them.
     std::size_t capacity() const { return capacity_; }
@@ -213,7 +213,6 @@ private:
     unsigned char* next_ = nullptr;
     unsigned char* end_ = nullptr;
     std::size_t last_block_ = 0;
-    std::size_t expected_ = 0;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };

@@ -39,4 +39,9 @@ constexpr std::size_t whole_huge_pages_count(std::size_t count, std::size_t size
 // others.
 void ask_for_huge_pages_throughout(const void* data, std::size_t bytes);
 
+// Backs every whole 2 MB page inside the pages [data, data + bytes) touches
+// with a huge page now, the bytes already written kept: for memory of which
+// some pages have been written and the rest will be.
+void make_huge_pages(const void* data, std::size_t bytes);
+
 } // namespace TD::Lithoscan

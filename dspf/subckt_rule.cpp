@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dspf/heap_room.h"
 #include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
@@ -32,18 +33,30 @@ auto identifier_into(std::string* target)
 // extracted net list touches while it loads; the lists of a large body ask
 // for huge pages, which saves most of the page faults of filling them. Only
 // a hint: a line the count misses (an indented one) just grows its list as
-// usual. Gives the bytes from `pos` to that ".ENDS" line (or the end).
-std::size_t reserve_body(DspfCell& cell, const char* pos, const char* last)
+// usual.
+struct BodySize {
+    std::size_t bytes = 0;     // from its start to its ".ENDS" line
+    std::size_t pin_bytes = 0; // about what its nets' pin lists take in the heap
+};
+
+BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
+    std::size_t pin_bytes = 0;
     const char* ends = last;
     for_each_line(pos, last, [&](const char* line, const char* end) {
         if (*line == 'C')
             ++capacitors;
         else if (*line == 'R')
             ++resistors;
+        else if (starts_with(line, end, "*|P", 3))
+            pin_bytes += sizeof(DspfPin);
+        else if (starts_with(line, end, "*|I", 3))
+            pin_bytes += sizeof(DspfInstPin);
+        else if (starts_with(line, end, "*|S", 3))
+            pin_bytes += sizeof(DspfSPin);
         else if (starts_with(line, end, "*|NET", 5))
             ++nets;
         else if (starts_with(line, end, ".ENDS", 5)) {
@@ -58,7 +71,9 @@ std::size_t reserve_body(DspfCell& cell, const char* pos, const char* last)
     ask_for_huge_pages_throughout(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
     ask_for_huge_pages_throughout(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
     ask_for_huge_pages_throughout(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
-    return static_cast<std::size_t>(ends - pos);
+    // Each of a net's three lists takes up to 8 bytes of the heap's
+    // bookkeeping and rounding.
+    return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * 8};
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -121,12 +136,15 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     const char* pos = h.stop;
 
     if (h.matched) {
-        const std::size_t body_bytes = reserve_body(*cell, pos, last);
+        const BodySize body = reserve_body(*cell, pos, last);
         if (!cell->names)
             cell->names = std::make_shared<DspfNamePool>();
         DspfNamePool* const pool = cell->names.get();
         // The names take a tenth to a quarter of an extracted file's bytes.
-        pool->expect(body_bytes / 8);
+        pool->reserve(body.bytes / 8);
+        // Made after the large lists and blocks, so that only the pin lists
+        // are cut from it.
+        const DspfHeapRoom pin_room(body.pin_bytes);
         DspfNet net;
         DspfCap cap;
         DspfRes res;
