@@ -34,9 +34,12 @@ struct AssignNameAction {
 
 // The byte classes the DSPF lines are read with, as the grammar's leaf
 // rules have them: identifier bytes (IdentifierRule) and blanks (SpaceRule).
+inline constexpr util::grammar_detail::ByteTable identifier_table =
+    util::grammar_detail::make_byte_table("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789");
+
 inline bool is_identifier_byte(unsigned char b)
 {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || (b >= '0' && b <= '9');
+    return identifier_table[b] != 0;
 }
 
 inline bool is_blank_byte(unsigned char b)

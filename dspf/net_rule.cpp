@@ -87,6 +87,51 @@ const char* read_quick_pin(const DspfQuickLines& quick, const char* pos, const c
     return stop;
 }
 
+// True when every pin-line grammar fails right at `pos`, which then ends
+// the block: at a capacitor, resistor or "." line, and at a keyword line
+// other than a pin line (the skipped-line rule takes nothing in front of
+// these, and each grammar's keyword fails there).
+bool ends_block(const char* pos, const char* last)
+{
+    if (pos == last)
+        return false;
+    if (*pos == 'C' || *pos == 'R' || *pos == '.')
+        return true;
+    return last - pos >= 3 && pos[0] == '*' && pos[1] == '|' && pos[2] != 'P' && pos[2] != 'I' && pos[2] != 'S';
+}
+
+// One pass of the pin-line grammars at `pos`: "*|P", else "*|I" from where
+// that attempt stopped, else "*|S" from where that one stopped, each on a
+// fresh record; a line that matched is appended to its list. The result of
+// the last attempt.
+util::Match<const char*> read_pin_line(DspfNet& net, DspfNamePool* pool, const char* pos, const char* last)
+{
+    DspfPin pin;
+    reset_pin(pin);
+    double multiplier = 1.0;
+    util::Match<const char*> c = pin_line(&pin, &multiplier, pool).parse(pos, last);
+    if (c.matched) {
+        pin.capacitance *= multiplier;
+        net.pins.push_back(pin);
+        return c;
+    }
+    DspfInstPin inst_pin;
+    reset_pin(inst_pin);
+    multiplier = 1.0;
+    c = inst_pin_line(&inst_pin, &multiplier, pool).parse(c.stop, last);
+    if (c.matched) {
+        inst_pin.capacitance *= multiplier;
+        net.inst_pins.push_back(inst_pin);
+        return c;
+    }
+    DspfSPin sub_node;
+    reset_pin(sub_node);
+    c = sub_node_line(&sub_node, pool).parse(c.stop, last);
+    if (c.matched)
+        net.sub_nodes.push_back(sub_node);
+    return c;
+}
+
 } // namespace
 
 util::Match<const char*> DspfNetRule::parse(const char* first, const char* last) const
@@ -103,52 +148,20 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     net->capacitance *= net_multiplier;
     reserve_pins(*net, r.stop, last);
 
-    // The records and multipliers every attempt starts afresh; the line
-    // rules are bound to them once for the block.
-    DspfPin pin;
-    DspfInstPin inst_pin;
-    DspfSPin sub_node;
-    double pin_multiplier = 1.0;
-    double inst_multiplier = 1.0;
-
-    const auto p_line = pin_line(&pin, &pin_multiplier, pool);
-    const auto i_line = inst_pin_line(&inst_pin, &inst_multiplier, pool);
-    const auto s_line = sub_node_line(&sub_node, pool);
-
     // Pin lines are first read directly; where that gives up, the
     // grammars read the line.
     const DspfQuickLines quick(pool);
     util::Match<const char*> c = r;
-    util::Match<const char*> block = r;
     while (c.matched) {
-        if (const char* const stop = read_quick_pin(quick, c.stop, last, *net)) {
+        if (const char* const stop = read_quick_pin(quick, c.stop, last, *net))
             c.stop = stop;
-            block.stop = stop;
-            continue;
-        }
-        reset_pin(pin);
-        pin_multiplier = 1.0;
-        c = p_line.parse(c.stop, last);
-        if (c.matched) {
-            pin.capacitance *= pin_multiplier;
-            net->pins.push_back(std::move(pin));
-        } else {
-            reset_pin(inst_pin);
-            inst_multiplier = 1.0;
-            c = i_line.parse(c.stop, last);
-            if (c.matched) {
-                inst_pin.capacitance *= inst_multiplier;
-                net->inst_pins.push_back(std::move(inst_pin));
-            } else {
-                reset_pin(sub_node);
-                c = s_line.parse(c.stop, last);
-                if (c.matched)
-                    net->sub_nodes.push_back(std::move(sub_node));
-            }
-        }
-        block.stop = c.stop;
+        else if (ends_block(c.stop, last))
+            break;
+        else
+            c = read_pin_line(*net, pool, c.stop, last);
     }
-    return block;
+    // The stop of the last attempt, matched or not.
+    return {true, c.stop};
 }
 
 } // namespace TD::Lithoscan

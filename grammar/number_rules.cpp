@@ -114,7 +114,8 @@ bool quick_real(const char* first, const char* last, double& value, const char*&
     std::uint64_t integer = 0;
     while (digit(p))
         integer = integer * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    if (p == integer_start || p - integer_start > 9)
+    const auto integer_digits = p - integer_start;
+    if (integer_digits == 0 || integer_digits > 9)
         return false;
 
     const char* fraction = p;
@@ -146,17 +147,16 @@ bool quick_real(const char* first, const char* last, double& value, const char*&
 
     // As fast_value: at most 15 decimal places of an integer below 2^53 and
     // a decimal exponent within 22 take one exact operation.
+    // (With at most 15 digits in all, the integer and the mantissa are
+    // below 10^15 and so within its limits.)
     const int scale = exponent - fraction_length;
-    if (fraction_length <= 15 && scale >= -22 && scale <= 22) {
+    if (integer_digits + fraction_length <= 15 && scale >= -22 && scale <= 22) {
         const std::uint64_t m = integer * exact_integer_powers_of_ten[fraction_length] + fraction_value;
-        if (integer <= (std::uint64_t{1} << 53) / exact_integer_powers_of_ten[fraction_length]
-            && m <= std::uint64_t{1} << 53) {
-            const double mantissa = static_cast<double>(m);
-            const double v = scale < 0 ? mantissa / exact_powers_of_ten[-scale] : mantissa * exact_powers_of_ten[scale];
-            value = negative ? -v : v;
-            stop = p;
-            return true;
-        }
+        const double mantissa = static_cast<double>(m);
+        const double v = scale < 0 ? mantissa / exact_powers_of_ten[-scale] : mantissa * exact_powers_of_ten[scale];
+        value = negative ? -v : v;
+        stop = p;
+        return true;
     }
     value = real_value(negative, static_cast<int>(integer),
                        std::string_view(fraction, static_cast<std::size_t>(fraction_length)), fraction_length,
