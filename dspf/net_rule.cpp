@@ -100,35 +100,37 @@ bool ends_block(const char* pos, const char* last)
     return last - pos >= 3 && pos[0] == '*' && pos[1] == '|' && pos[2] != 'P' && pos[2] != 'I' && pos[2] != 'S';
 }
 
-// One pass of the pin-line grammars at `pos`: "*|P", else "*|I" from where
-// that attempt stopped, else "*|S" from where that one stopped, each on a
-// fresh record; a line that matched is appended to its list. The result of
-// the last attempt.
-util::Match<const char*> read_pin_line(DspfNet& net, DspfNamePool* pool, const char* pos, const char* last)
+// One attempt of a pin-line grammar at `pos` on a fresh record, appended
+// to `list` when the whole line matched.
+template <class Pin, class MakeLine>
+util::Match<const char*> attempt(MakeLine make_line, std::vector<Pin>& list, DspfNamePool* pool, const char* pos,
+                                 const char* last)
 {
-    DspfPin pin;
+    Pin pin;
     reset_pin(pin);
     double multiplier = 1.0;
-    util::Match<const char*> c = pin_line(&pin, &multiplier, pool).parse(pos, last);
-    if (c.matched) {
-        pin.capacitance *= multiplier;
-        net.pins.push_back(pin);
-        return c;
+    const util::Match<const char*> m = make_line(&pin, &multiplier, pool).parse(pos, last);
+    if (m.matched) {
+        if constexpr (requires { pin.capacitance; })
+            pin.capacitance *= multiplier;
+        list.push_back(pin);
     }
-    DspfInstPin inst_pin;
-    reset_pin(inst_pin);
-    multiplier = 1.0;
-    c = inst_pin_line(&inst_pin, &multiplier, pool).parse(c.stop, last);
-    if (c.matched) {
-        inst_pin.capacitance *= multiplier;
-        net.inst_pins.push_back(inst_pin);
-        return c;
-    }
-    DspfSPin sub_node;
-    reset_pin(sub_node);
-    c = sub_node_line(&sub_node, pool).parse(c.stop, last);
-    if (c.matched)
-        net.sub_nodes.push_back(sub_node);
+    return m;
+}
+
+// One pass of the pin-line grammars at `pos`: "*|P", else "*|I" from where
+// that attempt stopped, else "*|S" from where that one stopped. The result
+// of the last attempt.
+util::Match<const char*> read_pin_line(DspfNet& net, DspfNamePool* pool, const char* pos, const char* last)
+{
+    util::Match<const char*> c = attempt(
+        [](DspfPin* p, double* m, DspfNamePool* names) { return pin_line(p, m, names); }, net.pins, pool, pos, last);
+    if (!c.matched)
+        c = attempt([](DspfInstPin* p, double* m, DspfNamePool* names) { return inst_pin_line(p, m, names); },
+                    net.inst_pins, pool, c.stop, last);
+    if (!c.matched)
+        c = attempt([](DspfSPin* p, double*, DspfNamePool* names) { return sub_node_line(p, names); },
+                    net.sub_nodes, pool, c.stop, last);
     return c;
 }
 

@@ -85,45 +85,67 @@ const char* pin_tail(const char* pos, const char* last, Pin& pin)
     return p ? closing(p, last) : nullptr;
 }
 
+// Where a run of text lies: [first, stop).
+struct Span {
+    const char* first = nullptr;
+    const char* stop = nullptr;
+
+    std::size_t size() const { return span(first, stop); }
+};
+
+// What capacitor and resistor lines share, from their letter on: the
+// element's name, two nodes and the value, each after blanks.
+struct ElementHead {
+    Span name;
+    Span node1;
+    Span node2;
+    double number = 0.0;
+    double multiplier = 1.0;
+    const char* rest = nullptr; // after the value; null where the grammar might not match
+};
+
+ElementHead read_head(const DspfNodeNameRule& nodes, const char* pos, const char* last, char unit)
+{
+    ElementHead head;
+    head.name = {pos + 1, identifier_end(pos + 1, last)};
+    if (head.name.stop == head.name.first)
+        return head;
+    head.node1.first = blanks_end(head.name.stop, last);
+    head.node1.stop = nodes.end_of(head.node1.first, last);
+    head.node2.first = blanks_end(head.node1.stop, last);
+    head.node2.stop = nodes.end_of(head.node2.first, last);
+    head.rest = value(blanks_end(head.node2.stop, last), last, unit, head.number, head.multiplier);
+    return head;
+}
+
+// Stores the head's names as the grammar does, in its order (the element's
+// own name never recurs), and the scaled value.
+template <class Element>
+void keep_head(DspfNamePool& pool, const ElementHead& head, Element& element)
+{
+    element.name = pool.add_once(head.name.first, head.name.size());
+    element.node1 = pool.add(head.node1.first, head.node1.size());
+    element.node2 = pool.add(head.node2.first, head.node2.size());
+    element.value = head.number * head.multiplier;
+}
+
 } // namespace
 
 const char* DspfQuickLines::capacitor(const char* pos, const char* last, DspfCap& cap) const
 {
-    const char* const name = pos + 1;
-    const char* const name_end = identifier_end(name, last);
-    if (name_end == name)
+    const ElementHead head = read_head(nodes, pos, last, 'F');
+    if (!head.rest)
         return nullptr;
-    const char* const node1 = blanks_end(name_end, last);
-    const char* const node1_end = nodes.end_of(node1, last);
-    const char* const node2 = blanks_end(node1_end, last);
-    const char* const node2_end = nodes.end_of(node2, last);
-    double number = 0.0;
-    double multiplier = 1.0;
-    const char* const stop = value(blanks_end(node2_end, last), last, 'F', number, multiplier);
-    if (!stop)
-        return nullptr;
-    cap.name = pool->add_once(name, span(name, name_end));
-    cap.node1 = pool->add(node1, span(node1, node1_end));
-    cap.node2 = pool->add(node2, span(node2, node2_end));
-    cap.value = number * multiplier;
-    return blanks_end(stop, last);
+    keep_head(*pool, head, cap);
+    return blanks_end(head.rest, last);
 }
 
 const char* DspfQuickLines::resistor(const char* pos, const char* last, DspfRes& res) const
 {
-    const char* const name = pos + 1;
-    const char* const name_end = identifier_end(name, last);
-    if (name_end == name)
+    const ElementHead head = read_head(nodes, pos, last, 'O');
+    if (!head.rest)
         return nullptr;
-    const char* const node1 = blanks_end(name_end, last);
-    const char* const node1_end = nodes.end_of(node1, last);
-    const char* const node2 = blanks_end(node1_end, last);
-    const char* const node2_end = nodes.end_of(node2, last);
-    double number = 0.0;
-    double multiplier = 1.0;
-    const char* rest = value(blanks_end(node2_end, last), last, 'O', number, multiplier);
-    if (!rest)
-        return nullptr;
+    const char* rest = head.rest;
 
     // "$_#3#4 $SN=M1": the first annotation is kept once "$_#" is read, the
     // second only with everything before it, and only then does the line
@@ -154,66 +176,64 @@ const char* DspfQuickLines::resistor(const char* pos, const char* last, DspfRes&
     if (!line_feed)
         return nullptr;
 
-    res.name = pool->add_once(name, span(name, name_end));
-    res.node1 = pool->add(node1, span(node1, node1_end));
-    res.node2 = pool->add(node2, span(node2, node2_end));
+    keep_head(*pool, head, res);
     res.annotation1 = first_note ? pool->add(first_note, span(first_note, first_note_end)) : DspfName();
     res.annotation2 = second_note ? pool->add(second_note, span(second_note, second_note_end)) : DspfName();
-    res.value = number * multiplier;
     return static_cast<const char*>(line_feed) + 1;
 }
 
 const char* DspfQuickLines::pin(const char* pos, const char* last, DspfPin& pin) const
 {
-    if (!starts_with(pos, last, "*|P", 3))
-        return nullptr;
-    const char* const name = opening(pos + 3, last);
+    const char* name_end = nullptr;
+    const char* const name = pin_name(pos, last, "*|P", name_end);
     if (!name)
         return nullptr;
-    const char* const name_end = nodes.end_of(name, last);
-    const char* const stop = pin_tail(blanks_end(name_end, last), last, pin);
-    if (!stop)
-        return nullptr;
-    pin.name = pool->add(name, span(name, name_end));
-    return stop;
+    return keep_name(pin_tail(blanks_end(name_end, last), last, pin), pin.name, name, name_end);
 }
 
 const char* DspfQuickLines::inst_pin(const char* pos, const char* last, DspfInstPin& pin) const
 {
-    if (!starts_with(pos, last, "*|I", 3))
-        return nullptr;
-    const char* const name = opening(pos + 3, last);
+    const char* name_end = nullptr;
+    const char* const name = pin_name(pos, last, "*|I", name_end);
     if (!name)
         return nullptr;
-    const char* const name_end = nodes.end_of(name, last);
     // The instance name and its pin name: read, not kept.
     const char* const instance = blanks_end(name_end, last);
     const char* const pin_name = blanks_end(nodes.end_of(instance, last), last);
     const char* const pin_name_end = identifier_end(pin_name, last);
     if (pin_name_end == pin_name)
         return nullptr;
-    const char* const stop = pin_tail(blanks_end(pin_name_end, last), last, pin);
-    if (!stop)
-        return nullptr;
-    pin.name = pool->add(name, span(name, name_end));
-    return stop;
+    return keep_name(pin_tail(blanks_end(pin_name_end, last), last, pin), pin.name, name, name_end);
 }
 
 const char* DspfQuickLines::sub_node(const char* pos, const char* last, DspfSPin& pin) const
 {
-    if (!starts_with(pos, last, "*|S", 3))
-        return nullptr;
-    const char* const name = opening(pos + 3, last);
+    const char* name_end = nullptr;
+    const char* const name = pin_name(pos, last, "*|S", name_end);
     if (!name)
         return nullptr;
-    const char* const name_end = nodes.end_of(name, last);
     pin.x = dspf_no_position;
     pin.y = dspf_no_position;
-    const char* p = position(name_end, last, pin.x, pin.y);
-    const char* const stop = p ? closing(p, last) : nullptr;
-    if (!stop)
+    const char* const p = position(name_end, last, pin.x, pin.y);
+    return keep_name(p ? closing(p, last) : nullptr, pin.name, name, name_end);
+}
+
+const char* DspfQuickLines::pin_name(const char* pos, const char* last, const char* keyword,
+                                     const char*& name_end) const
+{
+    if (!starts_with(pos, last, keyword, 3))
         return nullptr;
-    pin.name = pool->add(name, span(name, name_end));
+    const char* const name = opening(pos + 3, last);
+    if (name)
+        name_end = nodes.end_of(name, last);
+    return name;
+}
+
+const char* DspfQuickLines::keep_name(const char* stop, DspfName& target, const char* name,
+                                      const char* name_end) const
+{
+    if (stop)
+        target = pool->add(name, span(name, name_end));
     return stop;
 }
 

@@ -31,6 +31,14 @@ struct DspfQuickLines {
     const char* pin(const char* pos, const char* last, DspfPin& pin) const;
     const char* inst_pin(const char* pos, const char* last, DspfInstPin& pin) const;
     const char* sub_node(const char* pos, const char* last, DspfSPin& pin) const;
+
+private:
+    // After the 3-byte `keyword`, blanks, "(" and blanks: where the pin's
+    // name begins, and in `name_end` where it ends; null without them.
+    const char* pin_name(const char* pos, const char* last, const char* keyword, const char*& name_end) const;
+    // When the line read to `stop` (not null), stores the name into
+    // `target`; gives `stop`.
+    const char* keep_name(const char* stop, DspfName& target, const char* name, const char* name_end) const;
 };
 
 } // namespace TD::Lithoscan
