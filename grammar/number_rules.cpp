@@ -136,12 +136,13 @@ bool quick_real(const char* first, const char* last, double& value, const char*&
         if (e != last && (*e == '-' || *e == '+'))
             ++e;
         const char* const digits = e;
+        // Folded without overflow whatever the length, checked after.
+        std::uint32_t magnitude = 0;
         while (digit(e))
-            exponent = exponent * 10 + (*e++ - '0');
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(*e++ - '0');
         if (e == digits || e - digits > 4)
             return false;
-        if (negative_exponent)
-            exponent = -exponent;
+        exponent = negative_exponent ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
         p = e;
     }
 
