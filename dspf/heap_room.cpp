@@ -1,5 +1,6 @@
 #include "dspf/heap_room.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,8 +16,10 @@ namespace {
 constexpr std::size_t block_bytes = std::size_t{64} << 10;
 // The allocator's bookkeeping before each block: requests of this much less
 // than a block follow each other exactly a block apart.
-constexpr std::size_t block_request = block_bytes - 16;
+constexpr std::size_t bookkeeping = 16;
+constexpr std::size_t block_request = block_bytes - bookkeeping;
 constexpr std::size_t least_room = std::size_t{4} << 20;
+constexpr std::size_t largest_stretch = std::size_t{8} << 20;
 
 } // namespace
 
@@ -24,34 +27,78 @@ DspfHeapRoom::DspfHeapRoom(std::size_t bytes)
 {
     if (bytes < least_room)
         return;
+    // Blocks for the room and up to 2 MB before it: the room proper begins
+    // at the first whole 2 MB page.
     std::vector<void*> blocks;
-    blocks.reserve(bytes / block_bytes + 2);
-    for (std::size_t made = 0; made <= bytes; made += block_bytes) {
+    const std::size_t total = bytes + huge_page_bytes;
+    blocks.reserve(total / block_bytes + 1);
+    for (std::size_t made = 0; made < total; made += block_bytes) {
         void* const block = std::malloc(block_request);
         if (!block)
             break;
         blocks.push_back(block);
     }
-    if (blocks.size() < 2) {
+    bool one_stretch = blocks.size() > 2;
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+        one_stretch = one_stretch
+                      && static_cast<char*>(blocks[i]) == static_cast<char*>(blocks[i - 1]) + block_bytes;
+    if (!one_stretch) {
+        // Nothing asked of the kernel; the last block still keeps what was
+        // grown from being given back at once.
+        if (!blocks.empty()) {
+            held_.push_back(blocks.back());
+            blocks.pop_back();
+        }
         for (void* block : blocks)
             std::free(block);
         return;
     }
-    bool one_stretch = true;
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        one_stretch = one_stretch
-                      && static_cast<char*>(blocks[i]) == static_cast<char*>(blocks[i - 1]) + block_bytes;
-    end_block_ = blocks.back();
+    constexpr std::uintptr_t huge = huge_page_bytes;
+    const auto first = reinterpret_cast<std::uintptr_t>(blocks.front());
+    const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = begin + (bytes & ~(huge - 1));
+    make_huge_pages(reinterpret_cast<void*>(begin), end - begin);
+    // The blocks before the room are held, so that the lists are cut from
+    // the room first; those after it are freed with it (the lists that do
+    // not fit go on there), but for the last, which keeps it all from
+    // being given back.
+    held_.push_back(blocks.back());
     blocks.pop_back();
-    if (one_stretch)
-        make_huge_pages(blocks.front(), blocks.size() * block_bytes);
-    for (void* block : blocks)
-        std::free(block);
+    for (void* block : blocks) {
+        if (reinterpret_cast<std::uintptr_t>(block) - bookkeeping < begin)
+            held_.push_back(block);
+        else
+            std::free(block);
+    }
 }
 
 DspfHeapRoom::~DspfHeapRoom()
 {
-    std::free(end_block_);
+    for (void* block : held_)
+        std::free(block);
+}
+
+DspfPinListRoom::DspfPinListRoom(std::size_t bytes) : to_come_(bytes)
+{
+    next_stretch();
+}
+
+void DspfPinListRoom::next_stretch()
+{
+    if (to_come_ == 0) {
+        // All made: the lists to come (beyond the count) take the heap's
+        // own growth.
+        room_left_ = static_cast<std::size_t>(-1);
+        return;
+    }
+    // A rest too small for a stretch of its own joins this one.
+    const std::size_t stretch = to_come_ < largest_stretch + least_room ? to_come_ : largest_stretch;
+    room_left_ = stretch;
+    to_come_ -= stretch;
+    // The new stretch is made while the last one still holds its end, so
+    // that it follows it.
+    auto room = std::make_unique<DspfHeapRoom>(stretch);
+    room_ = std::move(room);
 }
 
 } // namespace TD::Lithoscan

@@ -34,6 +34,9 @@ auto identifier_into(std::string* target)
 // for huge pages, which saves most of the page faults of filling them. Only
 // a hint: a line the count misses (an indented one) just grows its list as
 // usual.
+// The heap's bookkeeping and rounding for each list, about.
+constexpr std::size_t list_overhead = 8;
+
 struct BodySize {
     std::size_t bytes = 0;     // from its start to its ".ENDS" line
     std::size_t pin_bytes = 0; // about what its nets' pin lists take in the heap
@@ -71,9 +74,14 @@ BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
     ask_for_huge_pages_throughout(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
     ask_for_huge_pages_throughout(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
     ask_for_huge_pages_throughout(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
-    // Each of a net's three lists takes up to 8 bytes of the heap's
-    // bookkeeping and rounding.
-    return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * 8};
+    return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * list_overhead};
+}
+
+// What a net's pin lists take in the heap, about.
+std::size_t pin_list_bytes(const DspfNet& net)
+{
+    return net.pins.capacity() * sizeof(DspfPin) + net.inst_pins.capacity() * sizeof(DspfInstPin)
+           + net.sub_nodes.capacity() * sizeof(DspfSPin) + 3 * list_overhead;
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -144,7 +152,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         pool->reserve(body.bytes / 8);
         // Made after the large lists and blocks, so that only the pin lists
         // are cut from it.
-        const DspfHeapRoom pin_room(body.pin_bytes);
+        DspfPinListRoom pin_room(body.pin_bytes);
         DspfNet net;
         DspfCap cap;
         DspfRes res;
@@ -169,10 +177,12 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
             }
             net = DspfNet{};
             util::Match<const char*> m = DspfNetRule(&net, pool).parse(pos, last);
-            if (m.matched)
+            if (m.matched) {
                 cell->nets.push_back(std::move(net));
-            else
+                pin_room.used(pin_list_bytes(cell->nets.back()));
+            } else {
                 m = read_element(cap_line, cap, cap_multiplier, cell->capacitors, pos, last);
+            }
             if (!m.matched)
                 m = read_element(res_line, res, res_multiplier, cell->resistors, pos, last);
             pos = m.stop;
