@@ -27,49 +27,49 @@ DspfHeapRoom::DspfHeapRoom(std::size_t bytes)
 {
     if (bytes < least_room)
         return;
-    // Blocks for the room and up to 2 MB before it: the room proper begins
-    // at the first whole 2 MB page.
+    // Blocks until a run of them one after the other covers the room and
+    // up to 2 MB before it (the room proper begins at the first whole 2 MB
+    // page). Blocks the allocator found free elsewhere (what is left of an
+    // earlier room) come first and break the run; they are freed again at
+    // the end, for the lists to use first.
     std::vector<void*> blocks;
     const std::size_t total = bytes + huge_page_bytes;
-    blocks.reserve(total / block_bytes + 1);
-    for (std::size_t made = 0; made < total; made += block_bytes) {
+    const std::size_t most_blocks = 2 * (total / block_bytes) + 2;
+    blocks.reserve(most_blocks); // made now, not between the blocks
+    std::size_t run = 0;         // where the run of blocks one after the other begins
+    while ((blocks.size() - run) * block_bytes < total && blocks.size() < most_blocks) {
         void* const block = std::malloc(block_request);
         if (!block)
             break;
+        if (!blocks.empty() && static_cast<char*>(block) != static_cast<char*>(blocks.back()) + block_bytes)
+            run = blocks.size();
         blocks.push_back(block);
     }
-    bool one_stretch = blocks.size() > 2;
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        one_stretch = one_stretch
-                      && static_cast<char*>(blocks[i]) == static_cast<char*>(blocks[i - 1]) + block_bytes;
-    if (!one_stretch) {
-        // Nothing asked of the kernel; the last block still keeps what was
-        // grown from being given back at once.
-        if (!blocks.empty()) {
-            held_.push_back(blocks.back());
-            blocks.pop_back();
+    std::vector<void*> elsewhere(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(run));
+    blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(run));
+    if (blocks.size() * block_bytes >= total) {
+        constexpr std::uintptr_t huge = huge_page_bytes;
+        const auto first = reinterpret_cast<std::uintptr_t>(blocks.front());
+        const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
+        const std::uintptr_t end = begin + (bytes & ~(huge - 1));
+        make_huge_pages(reinterpret_cast<void*>(begin), end - begin);
+        // The blocks before the room are held, so that the lists are cut
+        // from the room first.
+        while (!blocks.empty() && reinterpret_cast<std::uintptr_t>(blocks.front()) - bookkeeping < begin) {
+            held_.push_back(blocks.front());
+            blocks.erase(blocks.begin());
         }
-        for (void* block : blocks)
-            std::free(block);
-        return;
     }
-    constexpr std::uintptr_t huge = huge_page_bytes;
-    const auto first = reinterpret_cast<std::uintptr_t>(blocks.front());
-    const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = begin + (bytes & ~(huge - 1));
-    make_huge_pages(reinterpret_cast<void*>(begin), end - begin);
-    // The blocks before the room are held, so that the lists are cut from
-    // the room first; those after it are freed with it (the lists that do
-    // not fit go on there), but for the last, which keeps it all from
-    // being given back.
-    held_.push_back(blocks.back());
-    blocks.pop_back();
-    for (void* block : blocks) {
-        if (reinterpret_cast<std::uintptr_t>(block) - bookkeeping < begin)
-            held_.push_back(block);
-        else
-            std::free(block);
+    // The last block keeps all that was grown from being given back; the
+    // others are freed, for the lists.
+    if (!blocks.empty()) {
+        held_.push_back(blocks.back());
+        blocks.pop_back();
     }
+    for (void* block : blocks)
+        std::free(block);
+    for (void* block : elsewhere)
+        std::free(block);
 }
 
 DspfHeapRoom::~DspfHeapRoom()
