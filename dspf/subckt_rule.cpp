@@ -26,14 +26,6 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
-// Makes room for the nets, capacitors and resistors of the body that
-// starts at `pos`, counted as the lines beginning with "*|NET", "C" and
-// "R" up to the first line beginning with ".ENDS". Each list then grows
-// once instead of some twenty times, which halves the memory a large
-// extracted net list touches while it loads; the lists of a large body ask
-// for huge pages, which saves most of the page faults of filling them. Only
-// a hint: a line the count misses (an indented one) just grows its list as
-// usual.
 // The heap's bookkeeping and rounding for each list, about.
 constexpr std::size_t list_overhead = 8;
 
@@ -42,6 +34,14 @@ struct BodySize {
     std::size_t pin_bytes = 0; // about what its nets' pin lists take in the heap
 };
 
+// Makes room for the nets, capacitors and resistors of the body that
+// starts at `pos`, counted as the lines beginning with "*|NET", "C" and
+// "R" up to the first line beginning with ".ENDS". Each list then grows
+// once instead of some twenty times, which halves the memory a large
+// extracted net list touches while it loads; the lists of a large body ask
+// for huge pages, which saves most of the page faults of filling them. Only
+// a hint: a line the count misses (an indented one) just grows its list as
+// usual. Gives the body's size and what its pin lines will take.
 BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
