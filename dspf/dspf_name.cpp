@@ -4,7 +4,7 @@
 #include <mutex>
 #include <ostream>
 
-#include "util/huge_pages.h"
+#include "dspf/huge_page_blocks.h"
 
 namespace TD::Lithoscan {
 
@@ -29,15 +29,20 @@ std::ostream& operator<<(std::ostream& out, const DspfName& name)
     return out << name.view();
 }
 
+void DspfNamePool::reserve(std::size_t bytes)
+{
+    new_block(std::min(bytes, largest_block_bytes));
+}
+
 void DspfNamePool::new_block(std::size_t need)
 {
-    const std::size_t size =
-        std::max(need, last_block_ == 0 ? first_block_bytes : std::min(last_block_ * 2, largest_block_bytes));
+    const std::size_t doubled = last_block_ == 0 ? first_block_bytes : std::min(last_block_ * 2, largest_block_bytes);
+    const std::size_t size = whole_huge_pages(std::max(need, doubled));
     blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
     next_ = blocks_.back().get();
     // Pages are touched only as names are added: room never used costs no
     // memory, and huge pages save most page faults of a large pool.
-    util::ask_for_huge_pages(next_, size);
+    ask_for_huge_pages_throughout(next_, size);
     end_ = next_ + size;
     last_block_ = size;
     capacity_ += size;

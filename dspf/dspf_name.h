@@ -96,6 +96,11 @@ public:
         return DspfName(store(first, size));
     }
 
+    // The names to come will take about `bytes`: makes the next block now,
+    // at least that large (up to the largest block), so that a large cell
+    // fills a few blocks of whole huge pages instead of many small ones.
+    void reserve(std::size_t bytes);
+
     // The bytes of all blocks, and the bytes written into them.
     std::size_t capacity() const { return capacity_; }
     std::size_t used() const { return used_; }

@@ -5,6 +5,8 @@
 
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
+#include "dspf/quick_lines.h"
+#include "dspf/record_lines.h"
 #include "dspf/value_rules.h"
 #include "grammar/makers.h"
 #include "grammar/number_rules.h"
@@ -13,22 +15,8 @@ namespace TD::Lithoscan {
 
 namespace {
 
-using util::CharRule;
 using util::LiteralRule;
-using util::OptionalRule;
-using util::RealRule;
 using util::SpaceRule;
-
-auto capacitance(double* value, double* multiplier)
-{
-    return make_dspf_value(value, multiplier, 'F');
-}
-
-// The optional coordinate pair: both numbers or nothing consumed.
-auto position(double* x, double* y)
-{
-    return OptionalRule(util::make_sequence(SpaceRule{}, RealRule(x), SpaceRule{}, RealRule(y)));
-}
 
 // A fresh record of a pin-line attempt: no position until the line gives one.
 template <class Pin>
@@ -65,6 +53,87 @@ void reserve_pins(DspfNet& net, const char* pos, const char* last)
     net.sub_nodes.reserve(sub_nodes);
 }
 
+// A "*|P", "*|I" or "*|S" line at `pos` read directly and appended to its
+// list; the stop after it, or null when there is none or the direct reader
+// gave up. (At a "*|I" line the "*|P" grammar fails where it began, so the
+// "*|I" grammar would start at `pos` too; likewise for "*|S".)
+const char* read_quick_pin(const DspfQuickLines& quick, const char* pos, const char* last, DspfNet& net)
+{
+    if (last - pos < 3 || pos[0] != '*' || pos[1] != '|')
+        return nullptr;
+    const char* stop = nullptr;
+    switch (pos[2]) {
+    case 'P': {
+        DspfPin pin;
+        if ((stop = quick.pin(pos, last, pin)))
+            net.pins.push_back(pin);
+        break;
+    }
+    case 'I': {
+        DspfInstPin pin;
+        if ((stop = quick.inst_pin(pos, last, pin)))
+            net.inst_pins.push_back(pin);
+        break;
+    }
+    case 'S': {
+        DspfSPin pin;
+        if ((stop = quick.sub_node(pos, last, pin)))
+            net.sub_nodes.push_back(pin);
+        break;
+    }
+    default:
+        break;
+    }
+    return stop;
+}
+
+// True when every pin-line grammar fails right at `pos`, which then ends
+// the block: at a capacitor, resistor or "." line, and at a keyword line
+// other than a pin line (the skipped-line rule takes nothing in front of
+// these, and each grammar's keyword fails there).
+bool ends_block(const char* pos, const char* last)
+{
+    if (pos == last)
+        return false;
+    if (*pos == 'C' || *pos == 'R' || *pos == '.')
+        return true;
+    return last - pos >= 3 && pos[0] == '*' && pos[1] == '|' && pos[2] != 'P' && pos[2] != 'I' && pos[2] != 'S';
+}
+
+// One attempt of a pin-line grammar at `pos` on a fresh record, appended
+// to `list` when the whole line matched.
+template <class Pin, class MakeLine>
+util::Match<const char*> attempt(MakeLine make_line, std::vector<Pin>& list, DspfNamePool* pool, const char* pos,
+                                 const char* last)
+{
+    Pin pin;
+    reset_pin(pin);
+    double multiplier = 1.0;
+    const util::Match<const char*> m = make_line(&pin, &multiplier, pool).parse(pos, last);
+    if (m.matched) {
+        if constexpr (requires { pin.capacitance; })
+            pin.capacitance *= multiplier;
+        list.push_back(pin);
+    }
+    return m;
+}
+
+// One pass of the pin-line grammars at `pos`: "*|P", else "*|I" from where
+// that attempt stopped, else "*|S" from where that one stopped. The result
+// of the last attempt.
+util::Match<const char*> read_pin_line(DspfNet& net, DspfNamePool* pool, const char* pos, const char* last)
+{
+    util::Match<const char*> c = attempt(
+        [](DspfPin* p, double* m, DspfNamePool* names) { return pin_line(p, m, names); }, net.pins, pool, pos, last);
+    if (!c.matched)
+        c = attempt([](DspfInstPin* p, double* m, DspfNamePool* names) { return inst_pin_line(p, m, names); },
+                    net.inst_pins, pool, c.stop, last);
+    if (!c.matched)
+        c = attempt([](DspfSPin* p, double*, DspfNamePool* names) { return sub_node_line(p, names); },
+                    net.sub_nodes, pool, c.stop, last);
+    return c;
+}
+
 } // namespace
 
 util::Match<const char*> DspfNetRule::parse(const char* first, const char* last) const
@@ -74,62 +143,27 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
 
     double net_multiplier = 1.0;
     const auto net_line = util::make_sequence(skip, LiteralRule("*|NET"), blanks, DspfNodeNameRule(&net->name, pool),
-                                              blanks, capacitance(&net->capacitance, &net_multiplier), blanks);
+                                              blanks, make_dspf_value(&net->capacitance, &net_multiplier, 'F'), blanks);
     const util::Match<const char*> r = net_line.parse(first, last);
     if (!r.matched)
         return r;
     net->capacitance *= net_multiplier;
     reserve_pins(*net, r.stop, last);
 
-    // The records and multipliers every attempt starts afresh; the line
-    // rules are bound to them once for the block.
-    DspfPin pin;
-    DspfInstPin inst_pin;
-    DspfSPin sub_node;
-    double pin_multiplier = 1.0;
-    double inst_multiplier = 1.0;
-
-    const auto p_line = util::make_sequence(
-        skip, LiteralRule("*|P"), blanks, CharRule('('), blanks, DspfNodeNameRule(&pin.name, pool), blanks,
-        util::AnyCharRule(&pin.type), blanks, capacitance(&pin.capacitance, &pin_multiplier),
-        position(&pin.x, &pin.y), blanks, CharRule(')'), blanks);
-    // The instance name and the pin name on the instance are read, not kept.
-    const auto i_line = util::make_sequence(
-        skip, LiteralRule("*|I"), blanks, CharRule('('), blanks, DspfNodeNameRule(&inst_pin.name, pool), blanks,
-        DspfNodeNameRule(), blanks, util::IdentifierRule{}, blanks, util::AnyCharRule(&inst_pin.type), blanks,
-        capacitance(&inst_pin.capacitance, &inst_multiplier), position(&inst_pin.x, &inst_pin.y), blanks,
-        CharRule(')'), blanks);
-    // The position brings its own blanks: none between name and position.
-    const auto s_line = util::make_sequence(skip, LiteralRule("*|S"), blanks, CharRule('('), blanks,
-                                            DspfNodeNameRule(&sub_node.name, pool), position(&sub_node.x, &sub_node.y),
-                                            blanks, CharRule(')'), blanks);
-
+    // Pin lines are first read directly; where that gives up, the
+    // grammars read the line.
+    const DspfQuickLines quick(pool);
     util::Match<const char*> c = r;
-    util::Match<const char*> block = r;
     while (c.matched) {
-        reset_pin(pin);
-        pin_multiplier = 1.0;
-        c = p_line.parse(c.stop, last);
-        if (c.matched) {
-            pin.capacitance *= pin_multiplier;
-            net->pins.push_back(std::move(pin));
-        } else {
-            reset_pin(inst_pin);
-            inst_multiplier = 1.0;
-            c = i_line.parse(c.stop, last);
-            if (c.matched) {
-                inst_pin.capacitance *= inst_multiplier;
-                net->inst_pins.push_back(std::move(inst_pin));
-            } else {
-                reset_pin(sub_node);
-                c = s_line.parse(c.stop, last);
-                if (c.matched)
-                    net->sub_nodes.push_back(std::move(sub_node));
-            }
-        }
-        block.stop = c.stop;
+        if (const char* const stop = read_quick_pin(quick, c.stop, last, *net))
+            c.stop = stop;
+        else if (ends_block(c.stop, last))
+            break;
+        else
+            c = read_pin_line(*net, pool, c.stop, last);
     }
-    return block;
+    // The stop of the last attempt, matched or not.
+    return {true, c.stop};
 }
 
 } // namespace TD::Lithoscan

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "dspf/heap_room.h"
+#include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
 #include "dspf/net_rule.h"
-#include "dspf/value_rules.h"
+#include "dspf/quick_lines.h"
+#include "dspf/record_lines.h"
 #include "grammar/makers.h"
-#include "grammar/number_rules.h"
-#include "grammar/skip_past_rule.h"
-#include "util/huge_pages.h"
 
 namespace TD::Lithoscan {
 
@@ -17,10 +17,8 @@ namespace {
 
 using util::ActionRule;
 using util::AssignAction;
-using util::CharRule;
 using util::IdentifierRule;
 using util::LiteralRule;
-using util::OptionalRule;
 using util::SpaceRule;
 
 auto identifier_into(std::string* target)
@@ -28,17 +26,13 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
-auto identifier_into(DspfName* target, DspfNamePool* pool)
-{
-    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool));
-}
+// The heap's bookkeeping and rounding for each list, about.
+constexpr std::size_t list_overhead = 8;
 
-// A capacitor's or resistor's own name: each is stored without looking
-// for an equal recent one, as these names do not recur.
-auto element_name_into(DspfName* target, DspfNamePool* pool)
-{
-    return ActionRule(IdentifierRule{}, AssignNameAction(target, pool, false));
-}
+struct BodySize {
+    std::size_t bytes = 0;     // from its start to its ".ENDS" line
+    std::size_t pin_bytes = 0; // about what its nets' pin lists take in the heap
+};
 
 // Makes room for the nets, capacitors and resistors of the body that
 // starts at `pos`, counted as the lines beginning with "*|NET", "C" and
@@ -47,29 +41,47 @@ auto element_name_into(DspfName* target, DspfNamePool* pool)
 // extracted net list touches while it loads; the lists of a large body ask
 // for huge pages, which saves most of the page faults of filling them. Only
 // a hint: a line the count misses (an indented one) just grows its list as
-// usual.
-void reserve_body(DspfCell& cell, const char* pos, const char* last)
+// usual. Gives the body's size and what its pin lines will take.
+BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
 {
     std::size_t nets = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
+    std::size_t pin_bytes = 0;
+    const char* ends = last;
     for_each_line(pos, last, [&](const char* line, const char* end) {
         if (*line == 'C')
             ++capacitors;
         else if (*line == 'R')
             ++resistors;
+        else if (starts_with(line, end, "*|P", 3))
+            pin_bytes += sizeof(DspfPin);
+        else if (starts_with(line, end, "*|I", 3))
+            pin_bytes += sizeof(DspfInstPin);
+        else if (starts_with(line, end, "*|S", 3))
+            pin_bytes += sizeof(DspfSPin);
         else if (starts_with(line, end, "*|NET", 5))
             ++nets;
-        else if (starts_with(line, end, ".ENDS", 5))
+        else if (starts_with(line, end, ".ENDS", 5)) {
+            ends = line;
             return false;
+        }
         return true;
     });
-    cell.nets.reserve(nets);
-    cell.capacitors.reserve(capacitors);
-    cell.resistors.reserve(resistors);
-    util::ask_for_huge_pages(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
-    util::ask_for_huge_pages(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
-    util::ask_for_huge_pages(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
+    cell.nets.reserve(whole_huge_pages_count(nets, sizeof(DspfNet)));
+    cell.capacitors.reserve(whole_huge_pages_count(capacitors, sizeof(DspfCap)));
+    cell.resistors.reserve(whole_huge_pages_count(resistors, sizeof(DspfRes)));
+    ask_for_huge_pages_throughout(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
+    ask_for_huge_pages_throughout(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
+    ask_for_huge_pages_throughout(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
+    return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * list_overhead};
+}
+
+// What a net's pin lists take in the heap, about.
+std::size_t pin_list_bytes(const DspfNet& net)
+{
+    return net.pins.capacity() * sizeof(DspfPin) + net.inst_pins.capacity() * sizeof(DspfInstPin)
+           + net.sub_nodes.capacity() * sizeof(DspfSPin) + 3 * list_overhead;
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -87,6 +99,29 @@ util::Match<const char*> read_element(const Line& line, Record& record, double& 
         list.push_back(std::move(record));
     }
     return m;
+}
+
+// A capacitor or resistor line at `pos` read directly and appended; the
+// stop after it, or null when there is none or the direct reader gave up.
+const char* read_quick_element(const DspfQuickLines& quick, const char* pos, const char* last, DspfCell& cell)
+{
+    if (pos == last)
+        return nullptr;
+    if (*pos == 'C') {
+        DspfCap cap;
+        const char* const stop = quick.capacitor(pos, last, cap);
+        if (stop)
+            cell.capacitors.push_back(cap);
+        return stop;
+    }
+    if (*pos == 'R') {
+        DspfRes res;
+        const char* const stop = quick.resistor(pos, last, res);
+        if (stop)
+            cell.resistors.push_back(res);
+        return stop;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -109,42 +144,45 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     const char* pos = h.stop;
 
     if (h.matched) {
-        reserve_body(*cell, pos, last);
+        const BodySize body = reserve_body(*cell, pos, last);
         if (!cell->names)
             cell->names = std::make_shared<DspfNamePool>();
         DspfNamePool* const pool = cell->names.get();
+        // The names take a tenth to a quarter of an extracted file's bytes.
+        pool->reserve(body.bytes / 8);
+        // Made after the large lists and blocks, so that only the pin lists
+        // are cut from it.
+        DspfPinListRoom pin_room(body.pin_bytes);
         DspfNet net;
         DspfCap cap;
         DspfRes res;
         double cap_multiplier = 1.0;
         double res_multiplier = 1.0;
 
-        const auto cap_line = util::make_sequence(
-            skip, CharRule('C'), element_name_into(&cap.name, pool), blanks, DspfNodeNameRule(&cap.node1, pool),
-            blanks, DspfNodeNameRule(&cap.node2, pool), blanks, make_dspf_value(&cap.value, &cap_multiplier, 'F'),
-            blanks);
-        // "$_#3#4 $SN=M1": either whole, or the position stays after the
-        // value; what matched before a break stays assigned.
-        const auto annotations = util::make_sequence(
-            blanks, LiteralRule("$_#"),
-            ActionRule(util::RepeatRule(IdentifierRule{}, CharRule('#'), 0, util::no_maximum),
-                       AssignNameAction(&res.annotation1, pool)),
-            blanks, LiteralRule("$SN"), blanks, CharRule('='), blanks, identifier_into(&res.annotation2, pool));
-        const auto res_line = util::make_sequence(
-            skip, CharRule('R'), element_name_into(&res.name, pool), blanks, DspfNodeNameRule(&res.node1, pool),
-            blanks, DspfNodeNameRule(&res.node2, pool), blanks, make_dspf_value(&res.value, &res_multiplier, 'O'),
-            OptionalRule(annotations), util::SkipPastRule(LiteralRule("\n")));
+        const auto cap_line = capacitor_line(&cap, &cap_multiplier, pool);
+        const auto res_line = resistor_line(&res, &res_multiplier, pool);
 
         // Each pass: a net block, else a capacitor line, else a resistor
         // line, all from the same position. The stop of the last failed
-        // resistor attempt is where ".ENDS" is sought.
+        // resistor attempt is where ".ENDS" is sought. Capacitor and
+        // resistor lines are first read directly; where that gives up, the
+        // grammars read the line.
+        const DspfQuickLines quick(pool);
         for (;;) {
+            if (const char* const stop = read_quick_element(quick, pos, last, *cell)) {
+                pos = stop;
+                if (release)
+                    release->passed(pos);
+                continue;
+            }
             net = DspfNet{};
             util::Match<const char*> m = DspfNetRule(&net, pool).parse(pos, last);
-            if (m.matched)
+            if (m.matched) {
                 cell->nets.push_back(std::move(net));
-            else
+                pin_room.used(pin_list_bytes(cell->nets.back()));
+            } else {
                 m = read_element(cap_line, cap, cap_multiplier, cell->capacitors, pos, last);
+            }
             if (!m.matched)
                 m = read_element(res_line, res, res_multiplier, cell->resistors, pos, last);
             pos = m.stop;

@@ -21,8 +21,10 @@ DspfTextRelease::DspfTextRelease(char* first) : released_(first), next_(first + 
 
 void DspfTextRelease::release_before(const char* pos)
 {
-    next_ = pos + release_step;
     const auto keep_from = reinterpret_cast<std::uintptr_t>(pos - kept_margin) & ~(release_alignment - 1);
+    // The next release as soon as the margin has passed the next boundary:
+    // at most one step more than the margin stays behind the parse.
+    next_ = reinterpret_cast<const char*>(keep_from + release_step + kept_margin);
     const auto from = reinterpret_cast<std::uintptr_t>(released_);
     if (keep_from <= from)
         return;

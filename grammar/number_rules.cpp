@@ -101,6 +101,73 @@ std::string_view trailing_digits(std::string_view consumed)
     return consumed.substr(start);
 }
 
+namespace number_detail {
+
+bool quick_real(const char* first, const char* last, double& value, const char*& stop)
+{
+    const auto digit = [last](const char* p) { return p != last && *p >= '0' && *p <= '9'; };
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (negative)
+        ++p;
+    const char* const integer_start = p;
+    std::uint64_t integer = 0;
+    while (digit(p))
+        integer = integer * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const auto integer_digits = p - integer_start;
+    if (integer_digits == 0 || integer_digits > 9)
+        return false;
+
+    const char* fraction = p;
+    std::uint64_t fraction_value = 0;
+    if (p != last && *p == '.') {
+        if (!digit(p + 1))
+            return false;
+        fraction = ++p;
+        while (digit(p))
+            fraction_value = fraction_value * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    }
+    const auto fraction_length = static_cast<int>(p - fraction);
+
+    int exponent = 0;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        const bool negative_exponent = e != last && *e == '-';
+        if (e != last && (*e == '-' || *e == '+'))
+            ++e;
+        const char* const digits = e;
+        // Folded without overflow whatever the length, checked after.
+        std::uint32_t magnitude = 0;
+        while (digit(e))
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(*e++ - '0');
+        if (e == digits || e - digits > 4)
+            return false;
+        exponent = negative_exponent ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+        p = e;
+    }
+
+    // As fast_value: at most 15 decimal places of an integer below 2^53 and
+    // a decimal exponent within 22 take one exact operation.
+    // (With at most 15 digits in all, the integer and the mantissa are
+    // below 10^15 and so within its limits.)
+    const int scale = exponent - fraction_length;
+    if (integer_digits + fraction_length <= 15 && scale >= -22 && scale <= 22) {
+        const std::uint64_t m = integer * exact_integer_powers_of_ten[fraction_length] + fraction_value;
+        const double mantissa = static_cast<double>(m);
+        const double v = scale < 0 ? mantissa / exact_powers_of_ten[-scale] : mantissa * exact_powers_of_ten[scale];
+        value = negative ? -v : v;
+        stop = p;
+        return true;
+    }
+    value = real_value(negative, static_cast<int>(integer),
+                       std::string_view(fraction, static_cast<std::size_t>(fraction_length)), fraction_length,
+                       exponent);
+    stop = p;
+    return true;
+}
+
+} // namespace number_detail
+
 double real_value(bool negative, int integer, std::string_view fraction_digits, int fraction_length,
                   int exponent)
 {

@@ -222,6 +222,16 @@ inline std::string_view digits_view(const It& first, const It& stop, std::string
     }
 }
 
+// The common shape of a real in text held in memory, read in one pass:
+// an optional "-", 1 to 9 integer digits, optionally "." and fraction
+// digits, optionally "e" or "E", an optional "-" or "+" and 1 to 4
+// exponent digits, the number ending at the first byte that continues none
+// of these. Gives the value the general parse below gives (the same
+// operations on the same parts) and sets `stop`; false, with nothing set,
+// for any other shape ("+7", blanks, "5.", "1e", wrapped integers), which
+// the general parse then reads.
+bool quick_real(const char* first, const char* last, double& value, const char*& stop);
+
 } // namespace number_detail
 
 // The grammar of each number rule is its builders' expression (see above);
@@ -272,6 +282,11 @@ Match<It> SignedRule<T>::parse(It first, It last) const
 template <class It>
 Match<It> RealRule::parse(It first, It last) const
 {
+    if constexpr (std::is_same_v<It, const char*>) {
+        const char* stop = nullptr;
+        if (number_detail::quick_real(first, last, *target, stop))
+            return {true, stop};
+    }
     const It integer_start = number_detail::after_sign(first, last, blank_set, '-');
     const bool negative = !(integer_start == first);
     int integer = 0;

@@ -186,6 +186,59 @@ TEST_F(DspfDocument, LargeFileGivenBackWhileReadLoadsAsTheTextInMemory)
     EXPECT_EQ(in_memory.error_from, from_file.error_from);
 }
 
+// The pin lists of a large net list are made in room the reader grows in
+// the heap ahead of them: each list keeps exactly its own pins, also
+// beyond the room when the heap has to grow on.
+TEST_F(DspfDocument, LargeFileWithManyPinListsKeepsEachOne)
+{
+    constexpr int nets = 30000;
+    std::string text = "*|DSPF 1.0\n*|DIVIDER /\n*|DELIMITER :\n.SUBCKT top a\n*|GROUND_NET 0\n";
+    char line[160];
+    for (int n = 0; n < nets; ++n) {
+        std::snprintf(line, sizeof line, "*|NET n%d 1PF\n*|P (n%d I 0 %d.5 -%d)\n", n, n, n % 50, n % 70);
+        text += line;
+        for (int i = 0; i < n % 5; ++i) {
+            std::snprintf(line, sizeof line, "*|I (X%d/M%d:D X%d/M%d D B 0.%dfF %d %d)\n", n, i, n, i, i, n, i);
+            text += line;
+        }
+        std::snprintf(line, sizeof line, "*|S (n%d:1 %d.25 1)\nCg%d n%d:1 0 1e-15\nR%d n%d n%d:1 2\n", n, n, n, n, n,
+                      n, n);
+        text += line;
+    }
+    text += ".ENDS\n";
+
+    Dspf dspf;
+    dspf.parse_text(text.data(), text.data() + text.size());
+    ASSERT_FALSE(dspf.has_error());
+    ASSERT_EQ(dspf.cells.size(), 1u);
+    const DspfCell& cell = dspf.cells[0];
+    ASSERT_EQ(cell.nets.size(), static_cast<std::size_t>(nets));
+    for (int n = 0; n < nets; ++n) {
+        SCOPED_TRACE("net " + std::to_string(n));
+        const DspfNet& net = cell.nets[static_cast<std::size_t>(n)];
+        const std::string name = "n" + std::to_string(n);
+        ASSERT_EQ(net.name, name);
+        ASSERT_EQ(net.pins.size(), 1u);
+        ASSERT_EQ(net.pins[0].name, name);
+        ASSERT_EQ(net.pins[0].x, n % 50 + 0.5);
+        ASSERT_EQ(net.pins[0].y, -(n % 70));
+        ASSERT_EQ(net.inst_pins.size(), static_cast<std::size_t>(n % 5));
+        for (int i = 0; i < n % 5; ++i) {
+            const DspfInstPin& p = net.inst_pins[static_cast<std::size_t>(i)];
+            ASSERT_EQ(p.name, "X" + std::to_string(n) + "/M" + std::to_string(i) + ":D");
+            ASSERT_EQ(p.type, 'B');
+            ASSERT_EQ(p.x, n);
+            ASSERT_EQ(p.y, i);
+        }
+        ASSERT_EQ(net.sub_nodes.size(), 1u);
+        ASSERT_EQ(net.sub_nodes[0].name, name + ":1");
+        ASSERT_EQ(net.sub_nodes[0].x, n + 0.25);
+    }
+    ASSERT_EQ(cell.capacitors.size(), static_cast<std::size_t>(nets));
+    ASSERT_EQ(cell.resistors.size(), static_cast<std::size_t>(nets));
+    EXPECT_EQ(cell.resistors.back().node2, "n" + std::to_string(nets - 1) + ":1");
+}
+
 TEST_F(DspfDocument, FindCellIgnoresOnlyAsciiLetterCase)
 {
     Dspf dspf;

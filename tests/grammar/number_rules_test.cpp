@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace TD::util;
@@ -272,4 +274,58 @@ TEST(RealValue, FractionLengthBeyondDigitsScalesDown)
     EXPECT_EQ(real_value(false, 0, "5", 24, 0), 5e-24); // past 15 places: read from text
     EXPECT_EQ(trailing_digits("  +123"), "123");
     EXPECT_EQ(trailing_digits("9"), "9");
+}
+
+namespace {
+
+// A real as text, random in each part: sign, integer digits, fraction,
+// exponent, and what follows; mostly well formed, sometimes not.
+std::string random_real_text(std::mt19937& random)
+{
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto digits = [&](int count) {
+        std::string d;
+        for (int i = 0; i < count; ++i)
+            d += static_cast<char>('0' + pick(10));
+        return d;
+    };
+    static const char* const signs[] = {"", "", "", "-", "+", " -", "-+", "- "};
+    static const char* const exponent_signs[] = {"", "-", "-", "+", " -", "-+", "+-"};
+    static const char* const after[] = {"", "", " ", "F", "fF", "\n", ")", ".", "e", "E5", "x"};
+    std::string text = signs[pick(8)];
+    text += digits(pick(13));
+    if (pick(4) != 0) {
+        text += pick(10) == 0 ? ". " : ".";
+        text += digits(pick(4) == 0 ? pick(25) : pick(8));
+    }
+    if (pick(2) != 0) {
+        text += pick(2) != 0 ? "e" : "E";
+        text += exponent_signs[pick(7)];
+        text += digits(pick(4) == 0 ? pick(12) : pick(5));
+    }
+    text += after[pick(11)];
+    // Now and then a byte changed anywhere.
+    if (!text.empty() && pick(8) == 0)
+        text[static_cast<std::size_t>(pick(static_cast<int>(text.size())))] = "0.-+eE 9"[pick(8)];
+    return text;
+}
+
+} // namespace
+
+TEST(RealRule, TextInMemoryReadsAsEveryOtherInput)
+{
+    // Text in memory takes the one-pass reading of the common shapes; a
+    // byte vector takes the general one. Both must give the same match,
+    // stop and value, to the bit.
+    std::mt19937 random(57);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string text = random_real_text(random);
+        double in_memory = unchanged;
+        double in_vector = unchanged;
+        const Outcome a = run_rule<TD::test::CharPointerInput>(RealRule(&in_memory), text);
+        const Outcome b = run_rule<TD::test::ByteVectorInput>(RealRule(&in_vector), text);
+        ASSERT_EQ(a, b) << "\"" << text << "\"";
+        ASSERT_EQ(std::memcmp(&in_memory, &in_vector, sizeof in_memory), 0)
+            << "\"" << text << "\": " << in_memory << " against " << in_vector;
+    }
 }
