@@ -37,6 +37,22 @@ bool PixelMarks::same_as_row_above(int y) const
     return true;
 }
 
+int PixelMarks::run_end(int y, int x) const
+{
+    while (x < width_) {
+        // The unmarked bits from x on; the zeros shifted in stand for the
+        // columns past this word, which the next word decides.
+        const std::uint64_t v = ~word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
+        if (v == 0) {
+            x = (x / 64 + 1) * 64;
+            continue;
+        }
+        x += std::countr_zero(v);
+        break;
+    }
+    return std::min(x, width_);
+}
+
 std::vector<PixelRect> PixelMarks::rects() const
 {
     struct Run {
@@ -83,16 +99,7 @@ std::vector<PixelRect> PixelMarks::rects() const
                 if (x >= width_)
                     break;
                 const int start = x;
-                while (x < width_) {
-                    const std::uint64_t v = ~word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
-                    if (v == 0) {
-                        x = (x / 64 + 1) * 64;
-                        continue;
-                    }
-                    x += std::countr_zero(v);
-                    break;
-                }
-                x = std::min(x, width_);
+                x = run_end(y, x);
                 take_run(start, x);
             }
         }
