@@ -158,9 +158,10 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         // The layers below each cell, for what the passes leave out: taken
         // here, once, rather than by the first pool thread that asks.
         cell.flat_layers();
-        // Pictures for every layer and the white of the empty ones, made
-        // here rather than by the pool threads that first draw on them.
-        layer_picture_pool().reserve(layers.size() + 1, util::saturate_to_int(std::int64_t{window.x1} - window.x0),
+        // Pictures for every layer, made here rather than by the pool
+        // threads that first draw on them; the layers that draw nothing
+        // leave theirs for the white picture they share.
+        layer_picture_pool().reserve(layers.size(), util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                                      util::saturate_to_int(std::int64_t{window.y1} - window.y0));
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();

@@ -115,17 +115,30 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    QImage picture = platform::large_rgb32_image(options.width, options.height);
-    picture.fill(Qt::white);
+    // The first layer picture with ink becomes the picture, and the other
+    // layers are ANDed onto it: a fresh white picture would cost the first
+    // touch of all its pages and a whitening, as much as a layer's picture.
+    QImage picture;
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
     const LayerSet all = cell.cell.layers(options.depth);
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
+        if (picture.isNull())
+            for (const auto& [key, bitmap] : bitmaps)
+                if (QImage& drawn = bitmap->Image(); drawn.size() == QSize(options.width, options.height) &&
+                                                     drawn.format() == QImage::Format_RGB32 &&
+                                                     !layer_picture_pool().drawn_box(drawn).isEmpty()) {
+                    picture = drawn;
+                    layer_picture_pool().release(picture);
+                    drawn = QImage(); // now the picture's only holder
+                    break;
+                }
         std::vector<const QImage*> layers;
         for (const auto& [key, bitmap] : bitmaps)
-            layers.push_back(&bitmap->Image());
+            if (!bitmap->Image().isNull())
+                layers.push_back(&bitmap->Image());
         and_into(picture, layers);
         batch.clear();
     };
@@ -136,6 +149,10 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     }
     if (!batch.empty())
         draw_batch();
+    if (picture.isNull()) {
+        picture = platform::large_rgb32_image(options.width, options.height);
+        picture.fill(Qt::white);
+    }
     return picture;
 }
 
