@@ -213,10 +213,23 @@ void CanvasProxy::draw_batch(Batch& b)
     points.swap(b.points);
     b.items.reserve(items.capacity());
     b.points.reserve(points.capacity());
-    for (const Batch::Item& item : items) {
+    // Runs of rectangles go to the canvas together, under one set-up of
+    // its tools; the order of the shapes is kept.
+    thread_local std::vector<platform::TRect> rects;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Batch::Item& item = items[i];
         if (item.count == 0) {
             touched(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-            drawing_canvas()->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            rects.push_back({item.rect.left, item.rect.top, item.rect.right, item.rect.bottom});
+            if (i + 1 == items.size() || items[i + 1].count != 0) {
+                try {
+                    drawing_canvas()->Rectangles(rects);
+                } catch (...) {
+                    rects.clear();
+                    throw;
+                }
+                rects.clear();
+            }
             continue;
         }
         const std::span<const TPoint> shape(points.data() + item.first, item.count);
