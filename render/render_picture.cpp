@@ -115,9 +115,11 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    // The first layer picture with ink becomes the picture, and the other
-    // layers are ANDed onto it: a fresh white picture would cost the first
-    // touch of all its pages and a whitening, as much as a layer's picture.
+    // The first batch's layer picture with the largest drawn box becomes
+    // the picture, and the other layers are ANDed onto it: a fresh white
+    // picture would cost the first touch of all its pages and a whitening,
+    // as much as a layer's picture, and the largest box is the most the
+    // composition then need not read.
     QImage picture;
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
@@ -125,16 +127,25 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
-        if (picture.isNull())
-            for (const auto& [key, bitmap] : bitmaps)
-                if (QImage& drawn = bitmap->Image(); drawn.size() == QSize(options.width, options.height) &&
-                                                     drawn.format() == QImage::Format_RGB32 &&
-                                                     !layer_picture_pool().drawn_box(drawn).isEmpty()) {
-                    picture = drawn;
-                    layer_picture_pool().release(picture);
-                    drawn = QImage(); // now the picture's only holder
-                    break;
+        if (picture.isNull()) {
+            QImage* base = nullptr;
+            std::int64_t base_area = 0;
+            for (const auto& [key, bitmap] : bitmaps) {
+                QImage& drawn = bitmap->Image();
+                const QRect box = layer_picture_pool().drawn_box(drawn);
+                const std::int64_t area = std::int64_t{box.width()} * box.height();
+                if (drawn.size() == QSize(options.width, options.height) && drawn.format() == QImage::Format_RGB32 &&
+                    !box.isEmpty() && area > base_area) {
+                    base = &drawn;
+                    base_area = area;
                 }
+            }
+            if (base) {
+                picture = *base;
+                layer_picture_pool().release(picture);
+                *base = QImage(); // now the picture's only holder
+            }
+        }
         std::vector<const QImage*> layers;
         for (const auto& [key, bitmap] : bitmaps)
             if (!bitmap->Image().isNull())
