@@ -70,12 +70,16 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         return;
     // Row by row, every layer into the row while it is in the cache: the
     // picture is read and written once, whatever the number of layers. The
-    // rows are shared out over the processors; each thread has rows of its
+    // rows are shared out over threads, one for each 32 MB of layer pixels
+    // read: memory, not the processors, sets the pace, and a thread's start
+    // costs more than a few megabytes take. Each thread has rows of its
     // own, so nothing is locked.
     int first = into.height(), last = 0;
+    std::int64_t bytes = 0;
     for (const Part& p : usable) {
         first = std::min(first, p.box.top());
         last = std::max(last, p.box.bottom() + 1);
+        bytes += std::int64_t{4} * p.box.width() * p.box.height();
     }
     uchar* const bits = into.bits(); // detaches once, before any thread starts
     const qsizetype stride = into.bytesPerLine();
@@ -90,7 +94,8 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         }
     };
     const int h = last - first;
-    const int parts = static_cast<int>(std::min<unsigned>(util::processor_count(), static_cast<unsigned>(h / 64 + 1)));
+    const std::int64_t wanted = std::min<std::int64_t>(bytes / (std::int64_t{32} << 20) + 1, h / 64 + 1);
+    const int parts = static_cast<int>(std::min<std::int64_t>(util::processor_count(), wanted));
     std::vector<std::thread> helpers;
     for (int k = 1; k < parts; ++k)
         helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
