@@ -86,23 +86,8 @@ std::vector<PixelRect> PixelMarks::rects() const
             }
             next.push_back({x0, x1, y});
         };
-        if (y < height_) {
-            int x = 0;
-            while (x < width_) {
-                // Skip unmarked columns a word at a time.
-                std::uint64_t w = word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
-                if (w == 0) {
-                    x = (x / 64 + 1) * 64;
-                    continue;
-                }
-                x += std::countr_zero(w);
-                if (x >= width_)
-                    break;
-                const int start = x;
-                x = run_end(y, x);
-                take_run(start, x);
-            }
-        }
+        if (y < height_)
+            runs_of_row(y, take_run);
         close_before(width_ + 1);
         open.swap(next);
     }

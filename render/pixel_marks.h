@@ -56,27 +56,33 @@ public:
     bool test(int x, int y) const;
 
     // Calls f(y, x0, x1) for each run of marked pixels x0..x1-1 of row y,
-    // rows top to bottom, runs left to right; unmarked words are skipped
-    // whole.
+    // rows top to bottom, runs left to right.
     template <class F>
     void for_each_run(F f) const
     {
-        for (int y = 0; y < height_; ++y) {
-            int x = 0;
-            while (x < width_) {
-                const std::size_t k = static_cast<std::size_t>(x) / 64;
-                const std::uint64_t marked = word(y, k) >> (x % 64);
-                if (marked == 0) {
-                    x = static_cast<int>(k + 1) * 64;
-                    continue;
-                }
-                x += std::countr_zero(marked);
-                if (x >= width_)
-                    break;
-                const int start = x;
-                x = run_end(y, x);
-                f(y, start, x);
+        for (int y = 0; y < height_; ++y)
+            runs_of_row(y, [&](int x0, int x1) { f(y, x0, x1); });
+    }
+
+    // Calls f(x0, x1) for each run of row y, left to right; unmarked words
+    // are skipped whole.
+    template <class F>
+    void runs_of_row(int y, F f) const
+    {
+        int x = 0;
+        while (x < width_) {
+            const std::size_t k = static_cast<std::size_t>(x) / 64;
+            const std::uint64_t marked = word(y, k) >> (x % 64);
+            if (marked == 0) {
+                x = static_cast<int>(k + 1) * 64;
+                continue;
             }
+            x += std::countr_zero(marked);
+            if (x >= width_)
+                break;
+            const int start = x;
+            x = run_end(y, x);
+            f(start, x);
         }
     }
 
