@@ -43,4 +43,15 @@ inline void and_words(std::uint32_t* __restrict d, const std::uint32_t* __restri
     combine_rows(d, s, n, [](auto source, auto destination) { return source & destination; });
 }
 
+// d[i] &= w for i < n.
+inline void and_words(std::uint32_t* d, std::uint32_t w, std::size_t n)
+{
+    const WordBlock b = same_words(w);
+    std::size_t i = 0;
+    for (; i + block_words <= n; i += block_words)
+        store_block(d + i, load_block(d + i) & b);
+    for (; i < n; ++i)
+        d[i] &= w;
+}
+
 } // namespace TD::platform

@@ -1,5 +1,6 @@
 #include "render/canvas_proxy.h"
 
+#include <QImage>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include "model/walk_geometry.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/device_canvas.h"
 #include "platform/message_box.h"
+#include "platform/word_blocks.h"
 #include "util/gui/pattern_bitmap.h"
 
 namespace TD::Lithoscan {
@@ -133,6 +136,7 @@ CanvasProxy::~CanvasProxy()
     if (canvas_ && pattern_ && canvas_->Brush.Bitmap == pattern_)
         canvas_->Brush.Bitmap = nullptr;
     delete pattern_;
+    delete marks_.load(); // only when flush failed to take it
 }
 
 CanvasProxy& CanvasProxy::drawRect(const Rect& r)
@@ -209,10 +213,23 @@ void CanvasProxy::draw_batch(Batch& b)
     points.swap(b.points);
     b.items.reserve(items.capacity());
     b.points.reserve(points.capacity());
-    for (const Batch::Item& item : items) {
+    // Runs of rectangles go to the canvas together, under one set-up of
+    // its tools; the order of the shapes is kept.
+    thread_local std::vector<platform::TRect> rects;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Batch::Item& item = items[i];
         if (item.count == 0) {
             touched(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-            drawing_canvas()->Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
+            rects.push_back({item.rect.left, item.rect.top, item.rect.right, item.rect.bottom});
+            if (i + 1 == items.size() || items[i + 1].count != 0) {
+                try {
+                    drawing_canvas()->Rectangles(rects);
+                } catch (...) {
+                    rects.clear();
+                    throw;
+                }
+                rects.clear();
+            }
             continue;
         }
         const std::span<const TPoint> shape(points.data() + item.first, item.count);
@@ -232,11 +249,67 @@ CanvasProxy& CanvasProxy::flush()
     for (std::size_t i = 0; i < batch_slots; ++i)
         if (!batches_[i].items.empty())
             draw_batch(batches_[i]);
-    if (marks_ && marked_.exchange(false)) {
-        // Taken off the grid first: a failing canvas call must not leave
-        // marks to be drawn a second time.
-        const std::vector<PixelRect> runs = marks_->rects();
-        marks_->clear();
+    // Taken off the proxy first: a failing canvas call must not leave
+    // marks to be drawn a second time.
+    if (const std::unique_ptr<PixelMarks> grid{marks_.exchange(nullptr)})
+        draw_marks(*grid);
+    return *this;
+}
+
+PixelMarks* CanvasProxy::make_grid()
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    PixelMarks* grid = marks_.load(std::memory_order_relaxed);
+    if (!grid) {
+        grid = new PixelMarks(grid_width_, grid_height_);
+        marks_.store(grid, std::memory_order_release);
+    }
+    return grid;
+}
+
+namespace {
+
+// The RGB32 picture a canvas draws on, or null.
+QImage* picture_of(platform::TCanvas& canvas)
+{
+    QPaintDevice* device = canvas.Device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ? image : nullptr;
+}
+
+// Whether a marked rectangle comes out as every pixel ANDed with one word,
+// so that the marked pixels may be ANDed one by one: a solid pen one pixel
+// wide and a plain solid brush of the pen's colour.
+bool marks_one_colour(const platform::TCanvas& canvas)
+{
+    const bool plain_brush = !canvas.Brush.Bitmap || canvas.Brush.Bitmap->Image().isNull();
+    return canvas.Pen.Style == platform::psSolid && canvas.Pen.Width <= 1 && canvas.Brush.Style == platform::bsSolid &&
+           plain_brush && platform::to_pixel(canvas.Brush.Color) == platform::to_pixel(canvas.Pen.Color);
+}
+
+} // namespace
+
+void CanvasProxy::draw_marks(PixelMarks& grid)
+{
+    platform::TCanvas* canvas = drawing_canvas();
+    if (QImage* picture = picture_of(*canvas);
+        picture && marks_one_colour(*canvas) && picture->width() >= grid.width() && picture->height() >= grid.height()) {
+        // Solid fill: each run ANDed straight into the picture's rows, as
+        // the rectangles of the runs would draw it, without them.
+        const std::uint32_t ink = platform::to_pixel(canvas->Pen.Color);
+        uchar* const bits = picture->bits();
+        const qsizetype stride = picture->bytesPerLine();
+        grid.for_each_run([&](int y, int x0, int x1) {
+            touched(x0, y, x1 - 1, y);
+            platform::and_words(reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0, ink,
+                                static_cast<std::size_t>(x1 - x0));
+        });
+        return;
+    }
+    {
+        const std::vector<PixelRect> runs = grid.rects();
         std::vector<platform::TRect> rects;
         rects.reserve(runs.size());
         for (const PixelRect& q : runs) {
@@ -245,7 +318,6 @@ CanvasProxy& CanvasProxy::flush()
         }
         // ANDed onto the picture (white AND ink is ink): drawn after the
         // shapes, the white of a fill pattern must not erase their ink.
-        platform::TCanvas* canvas = drawing_canvas();
         const platform::TPenMode mode = canvas->Pen.Mode;
         canvas->Pen.Mode = platform::pmMask;
         try {
@@ -256,7 +328,6 @@ CanvasProxy& CanvasProxy::flush()
         }
         canvas->Pen.Mode = mode;
     }
-    return *this;
 }
 
 void CanvasProxy::on_first_draw(std::function<void()> make_picture)
@@ -291,7 +362,8 @@ PixelRect CanvasProxy::drawn_box() const
 void CanvasProxy::gather_marks(int width, int height)
 {
     if (width > 0 && height > 0 && std::int64_t{width} * height <= grid_mark_pixels) {
-        marks_ = std::make_unique<PixelMarks>(width, height);
+        grid_width_ = width;
+        grid_height_ = height;
         pixels_per_unit_ = 1.0 / view_.scale;
     }
 }
@@ -303,7 +375,7 @@ CanvasProxy& CanvasProxy::markBox(const util::Polygon<int, 4>& box)
     if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
         return markRect(Rect(a, c, true));
     // A turned box: its pixel box in the grid, else the quadrilateral.
-    if (marks_)
+    if (grid_width_ != 0)
         return markRect(box.bounding_box());
     return drawPolygon(box);
 }

@@ -97,15 +97,17 @@ public:
         // Both corners' pixels and every pixel between them: rows run down
         // the picture, so the first corner gives the bottom row. Inline, and
         // a multiplication for to_pixel's division: a walk may mark millions.
-        if (!marks_)
-            return drawRect(r);
+        PixelMarks* grid = marks_.load(std::memory_order_acquire);
+        if (!grid) [[unlikely]] {
+            if (grid_width_ == 0)
+                return drawRect(r);
+            grid = make_grid();
+        }
         const int left = mark_pixel(std::int64_t{r.x0} - view_.origin.x);
         const int right = mark_pixel(std::int64_t{r.x1} - view_.origin.x);
         const int top = mark_pixel(-std::int64_t{r.y1} - view_.origin.y);
         const int bottom = mark_pixel(-std::int64_t{r.y0} - view_.origin.y);
-        marks_->set(left, top, right + 1, bottom + 1);
-        if (!marked_.load(std::memory_order_relaxed))
-            marked_.store(true, std::memory_order_relaxed);
+        grid->set(left, top, right + 1, bottom + 1);
         return *this;
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
@@ -117,9 +119,10 @@ public:
     void on_first_draw(std::function<void()> make_picture);
     // Whether a picture is still waiting for the first drawing call.
     bool drew_nothing() const;
-    // Gives this proxy a mark grid for a picture of width x height pixels,
-    // for a drawing that may mark many small things; a picture too large
-    // for one gets none.
+    // Has this proxy gather its marks in a grid for a picture of width x
+    // height pixels, for a drawing that may mark many small things; the
+    // grid is made at the first mark, so a layer without marks costs
+    // nothing. A picture too large for one gets none.
     void gather_marks(int width, int height);
 
     // Draws what pool threads have kept back (see Batch below), then the
@@ -218,9 +221,16 @@ private:
         return i > v ? i - 1 : i;
     }
 
-    std::unique_ptr<PixelMarks> marks_;
+    // The grid of the first mark, made under the lock; later marks read
+    // it without.
+    PixelMarks* make_grid();
+    // Draws the marked pixels onto the picture and empties the grid, under
+    // the lock.
+    void draw_marks(PixelMarks& grid);
+
+    std::atomic<PixelMarks*> marks_{nullptr}; // owned
+    int grid_width_ = 0, grid_height_ = 0; // 0: no grid wanted
     double pixels_per_unit_ = 1.0;
-    std::atomic<bool> marked_{false};
 };
 
 } // namespace TD::Lithoscan

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "render/cell_view_drawing.h"
@@ -56,6 +57,47 @@ QRect drawn_part(const CanvasProxy& proxy, const QImage& picture)
     const int left = std::max(d.left, 0), top = std::max(d.top, 0);
     const int right = std::min(d.right, picture.width()), bottom = std::min(d.bottom, picture.height());
     return left < right && top < bottom ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+// Whether a layer holds rectangles or polygons (not only texts).
+bool holds_shapes(const Layer& layer)
+{
+    if (!layer.rects.empty() || !layer.polygons.empty())
+        return true;
+    for (const auto& [key, tile] : layer.tiles)
+        if (!tile.rects.empty())
+            return true;
+    return false;
+}
+
+// How many of `layers` hold shapes in the cell or in a cell below it: the
+// layers a pass may draw shapes on (a layer of texts alone gets marks at
+// most). Each distinct cell is looked at once, a run of placements of one
+// cell (an array) is one step.
+std::size_t layers_with_shapes(const Cell& top, const LayerSet& layers)
+{
+    std::unordered_set<const Cell*> seen{&top};
+    std::vector<const Cell*> due{&top};
+    LayerSet found;
+    auto reach = [&](const Cell* placed, const Cell*& last) {
+        if (placed && placed != last && seen.insert(placed).second)
+            due.push_back(placed);
+        last = placed;
+    };
+    while (!due.empty() && found.size() < layers.size()) {
+        const Cell* cell = due.back();
+        due.pop_back();
+        for (const auto& [key, layer] : cell->layer_map)
+            if (layers.contains(key) && !found.contains(key) && holds_shapes(layer))
+                found.insert(key);
+        const Cell* last = nullptr;
+        for (const auto& p : cell->instances)
+            reach(p.cell, last);
+        last = nullptr;
+        for (const auto& p : cell->transformed_instances)
+            reach(p.cell, last);
+    }
+    return found.size();
 }
 
 // Proxies owned for one pass, reachable through the canvas map.
@@ -158,9 +200,11 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         // The layers below each cell, for what the passes leave out: taken
         // here, once, rather than by the first pool thread that asks.
         cell.flat_layers();
-        // Pictures for every layer and the white of the empty ones, made
-        // here rather than by the pool threads that first draw on them.
-        layer_picture_pool().reserve(layers.size() + 1, util::saturate_to_int(std::int64_t{window.x1} - window.x0),
+        // Pictures for every layer that may draw shapes and, when others
+        // may draw nothing, the white picture they share: made here rather
+        // than by the pool threads that first draw on them.
+        const std::size_t drawn = layers_with_shapes(cell, layers);
+        layer_picture_pool().reserve(drawn + (drawn < layers.size() ? 1 : 0), util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                                      util::saturate_to_int(std::int64_t{window.y1} - window.y0));
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();

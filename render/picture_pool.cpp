@@ -87,6 +87,17 @@ QRect PicturePool::drawn_box(const QImage& picture) const
     return picture.rect();
 }
 
+void PicturePool::release(const QImage& picture)
+{
+    if (picture.isNull())
+        return;
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&](const Kept& k) { return k.picture.constBits() == picture.constBits(); });
+    if (found != kept_.end())
+        kept_.erase(found);
+}
+
 std::size_t PicturePool::free_bytes() const
 {
     std::size_t bytes = 0;

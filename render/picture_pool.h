@@ -47,6 +47,9 @@ public:
     // The part of `picture` that may hold anything but white: the kept box
     // for a picture of this pool, else the whole picture.
     QRect drawn_box(const QImage& picture) const;
+    // Forgets `picture`, kept here: it is the caller's from now on (once
+    // its other holders let go, writing on it no longer copies it).
+    void release(const QImage& picture);
 
 private:
     struct Kept {

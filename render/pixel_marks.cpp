@@ -37,6 +37,22 @@ bool PixelMarks::same_as_row_above(int y) const
     return true;
 }
 
+int PixelMarks::run_end(int y, int x) const
+{
+    while (x < width_) {
+        // The unmarked bits from x on; the zeros shifted in stand for the
+        // columns past this word, which the next word decides.
+        const std::uint64_t v = ~word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
+        if (v == 0) {
+            x = (x / 64 + 1) * 64;
+            continue;
+        }
+        x += std::countr_zero(v);
+        break;
+    }
+    return std::min(x, width_);
+}
+
 std::vector<PixelRect> PixelMarks::rects() const
 {
     struct Run {
@@ -70,32 +86,8 @@ std::vector<PixelRect> PixelMarks::rects() const
             }
             next.push_back({x0, x1, y});
         };
-        if (y < height_) {
-            int x = 0;
-            while (x < width_) {
-                // Skip unmarked columns a word at a time.
-                std::uint64_t w = word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
-                if (w == 0) {
-                    x = (x / 64 + 1) * 64;
-                    continue;
-                }
-                x += std::countr_zero(w);
-                if (x >= width_)
-                    break;
-                const int start = x;
-                while (x < width_) {
-                    const std::uint64_t v = ~word(y, static_cast<std::size_t>(x) / 64) >> (x % 64);
-                    if (v == 0) {
-                        x = (x / 64 + 1) * 64;
-                        continue;
-                    }
-                    x += std::countr_zero(v);
-                    break;
-                }
-                x = std::min(x, width_);
-                take_run(start, x);
-            }
-        }
+        if (y < height_)
+            runs_of_row(y, take_run);
         close_before(width_ + 1);
         open.swap(next);
     }

@@ -8,6 +8,7 @@
 // Bits are set from any number of threads at once (atomic word ORs);
 // reading the runs happens after every such thread has ended.
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,37 @@ public:
 
     bool test(int x, int y) const;
 
+    // Calls f(y, x0, x1) for each run of marked pixels x0..x1-1 of row y,
+    // rows top to bottom, runs left to right.
+    template <class F>
+    void for_each_run(F f) const
+    {
+        for (int y = 0; y < height_; ++y)
+            runs_of_row(y, [&](int x0, int x1) { f(y, x0, x1); });
+    }
+
+    // Calls f(x0, x1) for each run of row y, left to right; unmarked words
+    // are skipped whole.
+    template <class F>
+    void runs_of_row(int y, F f) const
+    {
+        int x = 0;
+        while (x < width_) {
+            const std::size_t k = static_cast<std::size_t>(x) / 64;
+            const std::uint64_t marked = word(y, k) >> (x % 64);
+            if (marked == 0) {
+                x = static_cast<int>(k + 1) * 64;
+                continue;
+            }
+            x += std::countr_zero(marked);
+            if (x >= width_)
+                break;
+            const int start = x;
+            x = run_end(y, x);
+            f(start, x);
+        }
+    }
+
     // Rectangles (right and bottom exclusive) that together cover exactly
     // the marked pixels, without overlap: the runs of each row, a run that
     // repeats on the rows below taken with them. Top to bottom by their
@@ -71,6 +103,9 @@ private:
             word.fetch_or(bits, std::memory_order_relaxed);
     }
     bool same_as_row_above(int y) const;
+    // The first unmarked column at or after the marked column x of row y
+    // (width_ when the run reaches the edge).
+    int run_end(int y, int x) const;
     std::uint64_t word(int y, std::size_t k) const
     {
         return bits_[static_cast<std::size_t>(y) * words_per_row_ + k].load(std::memory_order_relaxed);

@@ -70,12 +70,16 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         return;
     // Row by row, every layer into the row while it is in the cache: the
     // picture is read and written once, whatever the number of layers. The
-    // rows are shared out over the processors; each thread has rows of its
+    // rows are shared out over threads, one for each 32 MB of layer pixels
+    // read: memory, not the processors, sets the pace, and a thread's start
+    // costs more than a few megabytes take. Each thread has rows of its
     // own, so nothing is locked.
     int first = into.height(), last = 0;
+    std::int64_t bytes = 0;
     for (const Part& p : usable) {
         first = std::min(first, p.box.top());
         last = std::max(last, p.box.bottom() + 1);
+        bytes += std::int64_t{4} * p.box.width() * p.box.height();
     }
     uchar* const bits = into.bits(); // detaches once, before any thread starts
     const qsizetype stride = into.bytesPerLine();
@@ -90,7 +94,8 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         }
     };
     const int h = last - first;
-    const int parts = static_cast<int>(std::min<unsigned>(util::processor_count(), static_cast<unsigned>(h / 64 + 1)));
+    const std::int64_t wanted = std::min<std::int64_t>(bytes / (std::int64_t{32} << 20) + 1, h / 64 + 1);
+    const int parts = static_cast<int>(std::min<std::int64_t>(util::processor_count(), wanted));
     std::vector<std::thread> helpers;
     for (int k = 1; k < parts; ++k)
         helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
@@ -115,17 +120,41 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    QImage picture = platform::large_rgb32_image(options.width, options.height);
-    picture.fill(Qt::white);
+    // The first batch's layer picture with the largest drawn box becomes
+    // the picture, and the other layers are ANDed onto it: a fresh white
+    // picture would cost the first touch of all its pages and a whitening,
+    // as much as a layer's picture, and the largest box is the most the
+    // composition then need not read.
+    QImage picture;
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
     const LayerSet all = cell.cell.layers(options.depth);
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
+        if (picture.isNull()) {
+            QImage* base = nullptr;
+            std::int64_t base_area = 0;
+            for (const auto& [key, bitmap] : bitmaps) {
+                QImage& drawn = bitmap->Image();
+                const QRect box = layer_picture_pool().drawn_box(drawn);
+                const std::int64_t area = std::int64_t{box.width()} * box.height();
+                if (drawn.size() == QSize(options.width, options.height) && drawn.format() == QImage::Format_RGB32 &&
+                    !box.isEmpty() && area > base_area) {
+                    base = &drawn;
+                    base_area = area;
+                }
+            }
+            if (base) {
+                picture = *base;
+                layer_picture_pool().release(picture);
+                *base = QImage(); // now the picture's only holder
+            }
+        }
         std::vector<const QImage*> layers;
         for (const auto& [key, bitmap] : bitmaps)
-            layers.push_back(&bitmap->Image());
+            if (!bitmap->Image().isNull())
+                layers.push_back(&bitmap->Image());
         and_into(picture, layers);
         batch.clear();
     };
@@ -136,6 +165,10 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     }
     if (!batch.empty())
         draw_batch();
+    if (picture.isNull()) {
+        picture = platform::large_rgb32_image(options.width, options.height);
+        picture.fill(Qt::white);
+    }
     return picture;
 }
 

@@ -35,9 +35,9 @@ bool is_rgb32(const QImage& image)
 }
 
 // The tools of `canvas` as words for the raster.
-PixelRaster raster_for(TCanvas& canvas, QImage& image)
+PixelRaster tools_raster(const TCanvas& canvas, PixelSurface surface)
 {
-    PixelRaster raster(surface_of(image));
+    PixelRaster raster(surface);
     raster.mode = canvas.Pen.Mode;
     raster.pen = {to_pixel(canvas.Pen.Color), canvas.Pen.Style, canvas.Pen.Width};
     raster.brush.clear = canvas.Brush.Style == bsClear;
@@ -81,6 +81,20 @@ QFont qfont(const TFont& font)
 }
 
 } // namespace
+
+PixelRaster TDeviceCanvas::raster_for(QImage& image)
+{
+    const PixelSurface surface = surface_of(image);
+    const TBitmap* pattern = Brush.Bitmap;
+    const RasterSource source{surface.bits, surface.stride, surface.width, surface.height, Pen.Mode, Pen.Color,
+                              Brush.Color, Pen.Style, Pen.Width, Brush.Style, pattern,
+                              pattern ? pattern->Image().cacheKey() : 0};
+    if (!raster_ || !(source == raster_source_)) {
+        raster_ = tools_raster(*this, surface);
+        raster_source_ = source;
+    }
+    return *raster_;
+}
 
 QImage* TDeviceCanvas::image() const
 {
@@ -155,7 +169,7 @@ void style_painter(QPainter& painter, const TCanvas& canvas)
 void TDeviceCanvas::LineTo(int x, int y)
 {
     if (QImage* target = image()) {
-        PixelRaster raster = raster_for(*this, *target);
+        PixelRaster raster = raster_for(*target);
         long long phase = 0;
         raster.line(PenPos.x, PenPos.y, x, y, phase);
     } else if (BeginPaint()) {
@@ -168,7 +182,7 @@ void TDeviceCanvas::LineTo(int x, int y)
 void TDeviceCanvas::Polyline(std::span<const TPoint> points)
 {
     if (QImage* target = image()) {
-        raster_for(*this, *target).polyline(points);
+        raster_for(*target).polyline(points);
     } else if (BeginPaint() && points.size() > 1) {
         style_painter(*painter_, *this);
         for (std::size_t i = 1; i < points.size(); ++i)
@@ -180,7 +194,7 @@ void TDeviceCanvas::Polygon(std::span<const TPoint> points)
 {
     if (QImage* target = image()) {
         thread_local std::vector<double> crossings;
-        raster_for(*this, *target).polygon(points, crossings);
+        raster_for(*target).polygon(points, crossings);
     } else if (BeginPaint() && !points.empty()) {
         style_painter(*painter_, *this);
         QPolygon polygon;
@@ -193,7 +207,7 @@ void TDeviceCanvas::Polygon(std::span<const TPoint> points)
 void TDeviceCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     if (QImage* target = image()) {
-        raster_for(*this, *target).rectangle(left, top, right, bottom);
+        raster_for(*target).rectangle(left, top, right, bottom);
     } else if (BeginPaint()) {
         style_painter(*painter_, *this);
         painter_->drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
@@ -204,7 +218,7 @@ void TDeviceCanvas::Rectangles(std::span<const TRect> rects)
 {
     // One raster for all of them: the tools do not change between them.
     if (QImage* target = image()) {
-        PixelRaster raster = raster_for(*this, *target);
+        PixelRaster raster = raster_for(*target);
         for (const TRect& r : rects)
             raster.rectangle(r.Left, r.Top, r.Right, r.Bottom);
     } else {
@@ -215,7 +229,7 @@ void TDeviceCanvas::Rectangles(std::span<const TRect> rects)
 void TDeviceCanvas::RoundRect(int left, int top, int right, int bottom, int width, int height)
 {
     if (QImage* target = image()) {
-        raster_for(*this, *target).rounded_rectangle(left, top, right, bottom, width, height);
+        raster_for(*target).rounded_rectangle(left, top, right, bottom, width, height);
     } else if (BeginPaint()) {
         style_painter(*painter_, *this);
         painter_->drawRoundedRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), width / 2.0,
@@ -228,7 +242,7 @@ void TDeviceCanvas::Ellipse(int left, int top, int right, int bottom)
     if (QImage* target = image()) {
         const long long width = static_cast<long long>(right) - left;
         const long long height = static_cast<long long>(bottom) - top;
-        raster_for(*this, *target).rounded_rectangle(left, top, right, bottom, width, height);
+        raster_for(*target).rounded_rectangle(left, top, right, bottom, width, height);
     } else if (BeginPaint()) {
         style_painter(*painter_, *this);
         painter_->drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
@@ -238,7 +252,7 @@ void TDeviceCanvas::Ellipse(int left, int top, int right, int bottom)
 void TDeviceCanvas::FillRect(const TRect& rect)
 {
     if (QImage* target = image()) {
-        raster_for(*this, *target).fill_rect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+        raster_for(*target).fill_rect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     } else if (BeginPaint() && Brush.Style != bsClear && rect.Right > rect.Left && rect.Bottom > rect.Top) {
         style_painter(*painter_, *this);
         painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), painter_->brush());
@@ -248,7 +262,7 @@ void TDeviceCanvas::FillRect(const TRect& rect)
 void TDeviceCanvas::FrameRect(const TRect& rect)
 {
     if (QImage* target = image()) {
-        raster_for(*this, *target).frame_rect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+        raster_for(*target).frame_rect(rect.Left, rect.Top, rect.Right, rect.Bottom);
     } else if (BeginPaint() && rect.Right > rect.Left && rect.Bottom > rect.Top) {
         painter_->setPen(qcolor(Brush.Color));
         painter_->setBrush(Qt::NoBrush);

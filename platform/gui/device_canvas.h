@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <optional>
 
 #include "platform/gui/canvas.h"
+#include "platform/gui/pixel_raster.h"
 
 namespace TD::platform {
 
@@ -61,8 +63,30 @@ public:
 
 private:
     QImage* image() const;
+    // The raster of the canvas tools on `image`. A run of drawing calls
+    // with the same tools on the same pixels (a layer's shapes) reuses the
+    // last one instead of converting the colours and reading the pattern
+    // again.
+    PixelRaster raster_for(QImage& image);
     // The Qt font of Font, made again only when Font changed.
     const QFont& qt_font();
+
+    // What the last raster was made from.
+    struct RasterSource {
+        PixelWord* bits = nullptr;
+        qsizetype stride = 0;
+        int width = 0, height = 0;
+        TPenMode mode = pmCopy;
+        TColor pen_color = 0, brush_color = 0;
+        TPenStyle pen_style = psSolid;
+        int pen_width = 0;
+        TBrushStyle brush_style = bsSolid;
+        const TBitmap* pattern = nullptr;
+        qint64 pattern_key = 0; // changes with the pattern's pixels
+        bool operator==(const RasterSource&) const = default;
+    };
+    RasterSource raster_source_;
+    std::optional<PixelRaster> raster_;
 
     QPaintDevice* device_;
     std::unique_ptr<QPainter> painter_;

@@ -38,13 +38,17 @@ QImage large_rgb32_image(int width, int height)
     // Worth it only above a large page; one page more to align the start.
     if (bytes < large_page || stride > static_cast<std::size_t>(INT32_MAX))
         return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t length = bytes + large_page;
+    // Whole large pages: a last page shared with memory outside the advice
+    // would be made of small pages, each of whose first touches costs, in
+    // a virtual machine, about as much as a whole large page.
+    const std::size_t advised = (bytes + large_page - 1) & ~(large_page - 1);
+    const std::size_t length = advised + large_page;
     void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return QImage(width, height, QImage::Format_RGB32);
     const auto address = reinterpret_cast<std::uintptr_t>(start);
     auto* pixels = reinterpret_cast<uchar*>((address + large_page - 1) & ~(large_page - 1));
-    madvise(pixels, bytes, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
+    madvise(pixels, advised, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
     Mapping* mapping = nullptr;
     try {
         mapping = new Mapping{start, length};

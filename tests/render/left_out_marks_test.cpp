@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/walk.h"
+#include "platform/gui/bitmap.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
+#include "render/canvas_proxy.h"
 #include "render/canvas_transform.h"
 #include "render/cell_walks.h"
 #include "render/pixel_marks.h"
@@ -293,6 +298,7 @@ TEST(PixelMarksGrid, RunsCoverExactlyTheMarkedPixelsOnce)
         {"clipped far outside", 70, 6, {{-2000000000, -5, 2000000000, 2}, {65, 4, 900, 900}}},
         {"steps", 20, 8, {{0, 0, 5, 3}, {2, 2, 9, 6}, {7, 5, 20, 8}}},
         {"nothing inside", 8, 8, {{8, 0, 20, 8}, {0, -3, 8, 0}}},
+        {"runs to the edge across words", 130, 3, {{0, 0, 130, 1}, {64, 1, 128, 2}, {63, 2, 65, 3}, {129, 2, 130, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +321,21 @@ TEST(PixelMarksGrid, RunsCoverExactlyTheMarkedPixelsOnce)
         const std::set<std::pair<int, int>> distinct(covered.begin(), covered.end());
         EXPECT_EQ(distinct, expected);
         EXPECT_EQ(covered.size(), expected.size()); // no pixel twice
+        // The runs of the rows, each whole: its ends are unmarked.
+        std::multiset<std::pair<int, int>> in_runs;
+        int last_row = -1;
+        grid.for_each_run([&](int y, int x0, int x1) {
+            ASSERT_LT(x0, x1);
+            EXPECT_GE(y, last_row);
+            last_row = y;
+            EXPECT_FALSE(expected.contains({x0 - 1, y}));
+            EXPECT_FALSE(expected.contains({x1, y}));
+            for (int x = x0; x < x1; ++x)
+                in_runs.insert({x, y});
+        });
+        const std::set<std::pair<int, int>> distinct_runs(in_runs.begin(), in_runs.end());
+        EXPECT_EQ(distinct_runs, expected);
+        EXPECT_EQ(in_runs.size(), expected.size());
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 EXPECT_EQ(grid.test(x, y), expected.contains({x, y}));
@@ -325,6 +346,49 @@ TEST(PixelMarksGrid, RunsCoverExactlyTheMarkedPixelsOnce)
     PixelMarks block(100, 100);
     block.set(10, 10, 90, 90);
     EXPECT_EQ(block.rects().size(), 1u);
+}
+
+// In solid fill the marks are ANDed into the picture run by run; in the
+// other modes they are drawn as the rectangles of the runs. Either way a
+// marked pixel is ANDed with the layer's colour (solid) and nothing else
+// changes: checked on a picture of mixed words, so that an AND, a copy and
+// a pixel too many or too few all show.
+TEST(PixelMarksGrid, SolidMarksAndTheLayerColourIntoExactlyTheMarkedPixels)
+{
+    constexpr int w = 150, h = 40;
+    const LayerParams layer(1, "m1", 0x00c08040, 0, 0, 0); // 0x00BBGGRR
+    const CellParams cell("top");
+    platform::TBitmap bitmap;
+    bitmap.SetSize(w, h);
+    QImage& picture = bitmap.Image();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, 0xff000000u | static_cast<std::uint32_t>(x * 7919 + y * 104729) * 2654435761u >> 8);
+    const QImage before = picture.copy();
+    const std::vector<Rect> marks = {Rect(0, 0, 3, 2), Rect(60, 5, 70, 9), Rect(62, 7, 140, 8), Rect(149, 39, 149, 39),
+                                     Rect(-50, 20, 10, 21), Rect(63, 30, 128, 30)};
+    {
+        // One layout unit a pixel, layout y = -pixel row.
+        CanvasTransform view(1.0);
+        CanvasProxy proxy(bitmap.Canvas(), cell, layer, view, CanvasProxy::solid_fill);
+        proxy.gather_marks(w, h);
+        for (const Rect& r : marks)
+            proxy.markRect(Rect(r.x0, -r.y1, r.x1, -r.y0));
+        proxy.flush();
+    }
+    std::set<std::pair<int, int>> marked;
+    for (const Rect& r : marks)
+        for (int y = std::max(r.y0, 0); y <= std::min(r.y1, h - 1); ++y)
+            for (int x = std::max(r.x0, 0); x <= std::min(r.x1, w - 1); ++x)
+                marked.insert({x, y});
+    const QRgb ink = 0xff4080c0;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb want = marked.contains({x, y}) ? (before.pixel(x, y) & ink) : before.pixel(x, y);
+            wrong += picture.pixel(x, y) != want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -53,3 +53,65 @@ TEST(DeviceCanvas, ColourWordConversions)
     EXPECT_EQ(from_pixel(0xFF123456), 0x563412u);
     EXPECT_EQ(to_pixel(clBtnFace), 0xFFD4D0C8u);
 }
+
+// Drawing calls in a row reuse the raster of the canvas tools; every change
+// between two calls must reach the next one: the pen and brush fields, the
+// pattern's pixels, and the picture drawn on (replaced, or its buffer
+// shared and copied on writing).
+TEST(DeviceCanvas, EachChangeOfToolsOrPictureReachesTheNextCall)
+{
+    struct Case {
+        const char* name;
+        void (*change)(TBitmap& target, TBitmap& pattern, TCanvas& canvas);
+        QRgb expected; // pixel (1, 1) of the second rectangle, drawn at (0, 0)
+    };
+    const Case cases[] = {
+        {"nothing", [](TBitmap&, TBitmap&, TCanvas&) {}, 0xFF0000FFu},
+        {"pen and brush colour",
+         [](TBitmap&, TBitmap&, TCanvas& c) {
+             c.Pen.Color = clRed;
+             c.Brush.Color = clRed;
+         },
+         0xFFFF0000u},
+        {"pen mode", [](TBitmap&, TBitmap&, TCanvas& c) { c.Pen.Mode = pmMask; }, 0xFF000000u},
+        {"brush cleared", [](TBitmap&, TBitmap&, TCanvas& c) { c.Brush.Style = bsClear; }, 0xFF00FF00u},
+        {"pattern on the brush",
+         [](TBitmap&, TBitmap& p, TCanvas& c) {
+             p.Image().fill(0xFF808080u);
+             c.Brush.Bitmap = &p;
+         },
+         0xFF808080u},
+        {"picture replaced",
+         [](TBitmap& t, TBitmap&, TCanvas&) {
+             QImage fresh(8, 8, QImage::Format_RGB32);
+             fresh.fill(0xFF00FF00u);
+             t.Image() = fresh;
+         },
+         0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap target, pattern;
+        target.SetSize(8, 8);
+        pattern.SetSize(8, 8);
+        pattern.Image().fill(0xFFFFFFFFu);
+        target.Image().fill(0xFF00FF00u);
+        TCanvas& canvas = *target.Canvas();
+        canvas.Pen.Color = clBlue;
+        canvas.Brush.Color = clBlue;
+        canvas.Brush.Style = bsSolid;
+        canvas.Rectangle(4, 4, 8, 8); // elsewhere: the first call
+        c.change(target, pattern, canvas);
+        // A holder of the same pixels must keep its copy as it was.
+        const QImage before = target.Image();
+        canvas.Rectangle(0, 0, 4, 4);
+        EXPECT_EQ(target.Image().pixel(1, 1), c.expected);
+        EXPECT_EQ(before.pixel(1, 1), 0xFF00FF00u);
+        if (c.expected == 0xFF808080u) {
+            // The pattern's pixels change in place: the next call sees it.
+            pattern.Image().fill(0xFF404040u);
+            canvas.Rectangle(0, 0, 4, 4);
+            EXPECT_EQ(target.Image().pixel(1, 1), 0xFF404040u);
+        }
+    }
+}
