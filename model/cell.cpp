@@ -15,8 +15,13 @@ Layer& Cell::layer(unsigned key)
         return *cached_layer;
     // Map nodes never move and layers are never removed, so the address
     // stays good until the map changes owner in swap, which moves it along.
-    cached_layer = &layer_map[key];
+    const auto [found, fresh] = layer_map.try_emplace(key);
+    cached_layer = &found->second;
     cached_layer_key = key;
+    // A new key changes the flattened layer sets, which walks read to
+    // pass by cells that hold none of their layers.
+    if (fresh)
+        flat_layers_valid.store(false, std::memory_order_relaxed);
     return *cached_layer;
 }
 
@@ -69,6 +74,7 @@ void Cell::note_placements(Cell* placed, std::size_t n)
         placed->placement_count =
             static_cast<int>(static_cast<unsigned>(placed->placement_count) + static_cast<unsigned>(n));
     bbox_valid.store(false, std::memory_order_relaxed);
+    flat_layers_valid.store(false, std::memory_order_relaxed);
 }
 
 void Cell::compute_bounding_box() const
@@ -119,6 +125,10 @@ void Cell::swap(Cell& other)
     std::swap(cached_layer, other.cached_layer);
     std::swap(cached_layer_key, other.cached_layer_key);
     std::swap(placement_count, other.placement_count);
+    // The flattened layer sets stay with their objects like the counts,
+    // but follow the contents: both are taken again when next asked.
+    flat_layers_valid.store(false, std::memory_order_relaxed);
+    other.flat_layers_valid.store(false, std::memory_order_relaxed);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
     prefer_speed.store(other.prefer_speed.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.prefer_speed.store(speed, std::memory_order_relaxed);

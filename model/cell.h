@@ -15,7 +15,8 @@
 // - the flattened counts, each computed and read under its own mutex after
 //   the placed cells' counts, so a thread holds at most two at a time;
 // - the flattened layer sets, computed once under their mutex after the
-//   placed cells' sets, and published like the box;
+//   placed cells' sets, and published like the box (a new layer key or
+//   placement of this cell drops them, as it drops the box);
 // - `prefer_speed`, which every walk copies into the cells it places.
 // The per-layer counts, `depth`, `layers` and `find_text` take no lock and
 // belong to the GUI thread. Nothing clears a cache when contents are added

@@ -9,12 +9,57 @@
 // takes the box of the window's corners, moved back by the offset, through
 // the inverse matrix; a singular matrix maps the placed cell onto a line or
 // a point and has no inverse, so such a placement is skipped.
+#include <algorithm>
+#include <vector>
+
 #include "model/cell.h"
 #include "model/offset_iterator.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
 
 namespace TD::Lithoscan {
+
+// Whether the cell, or any cell below it, holds a layer of keys (an
+// ascending range of layer keys). A walk for those keys finds nothing to
+// hand over or mark in a placement of a cell that holds none: no shape, no
+// left-out shape, and no mark, since marks go only onto the keys held
+// below; so it need not enter it.
+template <class Keys>
+bool holds_any(const Cell& cell, const Keys& keys)
+{
+    const std::vector<unsigned>& held = cell.flat_layers();
+    auto h = held.begin();
+    for (unsigned key : keys) {
+        h = std::lower_bound(h, held.end(), key);
+        if (h == held.end())
+            return false;
+        if (*h == key)
+            return true;
+    }
+    return false;
+}
+
+// holds_any for the placements of one cell in turn, remembering the answer
+// for the last cell asked: arrays place one cell in long runs.
+template <class Keys>
+class HeldKeys {
+public:
+    explicit HeldKeys(const Keys& keys) : keys_(keys) {}
+
+    bool operator()(const Cell& cell)
+    {
+        if (&cell != last_) {
+            last_ = &cell;
+            held_ = holds_any(cell, keys_);
+        }
+        return held_;
+    }
+
+private:
+    const Keys& keys_;
+    const Cell* last_ = nullptr;
+    bool held_ = false;
+};
 
 // Calls walk(placed cell, output for it, window in its frame) when the
 // placed cell's box, moved by the offset, meets window. A placement
