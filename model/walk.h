@@ -210,22 +210,26 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         left_out.add(placed, bp);
         return true;
     };
-    for (const auto& p : instances) {
-        if (!p.cell)
-            continue;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
-            continue;
-        visit_instance(p, it, window, layers, c, below, budget != 0);
-    }
-    for (const auto& p : transformed_instances) {
-        if (!p.cell)
-            continue;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
-            continue;
-        visit_instance(p, it, window, layers, c, below, budget != 0);
-    }
+    // Placements out of the window are passed by without a mark, so those
+    // the placement index leaves out change nothing.
+    for_each_placement_near(
+        *this, window, 0, 1, &speed,
+        [&](const Instance<Cell*>& p) {
+            if (!p.cell)
+                return;
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+            if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
+                return;
+            visit_instance(p, it, window, layers, c, below, budget != 0);
+        },
+        [&](const Instance<Cell*, Transform>& p) {
+            if (!p.cell)
+                return;
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+            if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
+                return;
+            visit_instance(p, it, window, layers, c, below, budget != 0);
+        });
     left_out.flush();
 }
 
@@ -238,24 +242,15 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
     // The depth travels as unsigned; converting back is modulo 2^32.
     const int depth = static_cast<int>(depth_bits);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
-    const std::size_t step = stride == 0 ? 1 : stride;
     HeldKeys<LayerSet> holds(layers);
-    for (std::size_t i = start; i < instances.size(); i += step) {
-        const auto& p = instances[i];
+    auto visit = [&](const auto& p) {
         if (!p.cell)
-            continue;
+            return;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
         if (holds(*p.cell))
             visit_instance(p, it, window, layers, c, depth, budget != 0);
-    }
-    for (std::size_t i = start; i < transformed_instances.size(); i += step) {
-        const auto& p = transformed_instances[i];
-        if (!p.cell)
-            continue;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (holds(*p.cell))
-            visit_instance(p, it, window, layers, c, depth, budget != 0);
-    }
+    };
+    for_each_placement_near(*this, window, start, stride, &speed, visit, visit);
 }
 
 // An unsigned depth past the int range counts as "every level".

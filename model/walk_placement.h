@@ -10,10 +10,14 @@
 // the inverse matrix; a singular matrix maps the placed cell onto a line or
 // a point and has no inverse, so such a placement is skipped.
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
+#include "model/placement_index.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
 
@@ -60,6 +64,44 @@ private:
     const Cell* last_ = nullptr;
     bool held_ = false;
 };
+
+// Calls plain(p) for the plain placements start, start + stride, ... in
+// list order, then turned(p) for the transformed placements of the same
+// indices. A cell with a placement index (Cell::placement_index) leaves out
+// those whose placed box cannot meet window; the callers test every one
+// they get, so what they do is what a scan of the lists does. A non-null
+// speed is first copied into every placed cell, as a scan copying it per
+// placement would.
+template <class Plain, class Turned>
+void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t start, std::size_t stride,
+                             const bool* speed, Plain&& plain, Turned&& turned)
+{
+    if (stride == 0)
+        stride = 1;
+    if (const PlacementIndex* index = cell.placement_index()) {
+        std::vector<std::uint32_t> picked;
+        if (index->pick(window, picked)) {
+            if (speed)
+                for (Cell* placed : index->placed_cells())
+                    placed->prefer_speed.store(*speed, std::memory_order_relaxed);
+            const std::size_t n = cell.instances.size();
+            for (const std::uint32_t k : picked) {
+                const std::size_t i = k < n ? k : k - n;
+                if (i < start || (i - start) % stride != 0)
+                    continue;
+                if (k < n)
+                    plain(cell.instances[i]);
+                else
+                    turned(cell.transformed_instances[i]);
+            }
+            return;
+        }
+    }
+    for (std::size_t i = start; i < cell.instances.size(); i += stride)
+        plain(cell.instances[i]);
+    for (std::size_t i = start; i < cell.transformed_instances.size(); i += stride)
+        turned(cell.transformed_instances[i]);
+}
 
 // Calls walk(placed cell, output for it, window in its frame) when the
 // placed cell's box, moved by the offset, meets window. A placement
