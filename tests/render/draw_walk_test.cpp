@@ -442,3 +442,39 @@ TEST(DrawWalk, CellsWithoutTheWalkedLayersAddNothingWhenPassedBy)
 
 } // namespace
 } // namespace TD::Lithoscan
+
+namespace TD::Lithoscan {
+namespace {
+
+// Left-out placements are marked on the walked keys their cell holds, each
+// cell's keys taken once for its run of marks: a cell of 70 walked keys
+// (more than are kept at hand) and one of two alternate.
+TEST(DrawWalk, LeftOutPlacementsOfAlternatingCellsMarkEachCellsOwnKeys)
+{
+    Cell many("many"), few("few"), large("large"), top("top");
+    LayerSet keys;
+    for (unsigned key = 1; key <= 70; ++key) {
+        many.add_rect(Rect(0, 0, 8, 8), key);
+        keys.insert(key);
+    }
+    few.add_rect(Rect(0, 0, 8, 8), 2);
+    few.add_rect(Rect(0, 0, 8, 8), 71);
+    keys.insert(71);
+    large.add_rect(Rect(0, 0, 2000, 2000), 72); // keeps the top cell from being dense
+    top.add_instance(Instance<Cell*>({0, 0}, &many));
+    top.add_instance(Instance<Cell*>({50, 0}, &few));
+    top.add_instance(Instance<Cell*>({100, 0}, &many));
+    top.add_instance(Instance<Cell*>({0, -3000}, &large));
+    Canvases c(keys);
+    draw(top, c, keys, 40, -1, 1);
+    using Lines = std::vector<std::string>;
+    const std::string at0 = "Rectangle 0 -8 9 1", at50 = "Rectangle 50 -8 59 1", at100 = "Rectangle 100 -8 109 1";
+    EXPECT_EQ(c.lines(1), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(2), (Lines{at0, at100, at50}));
+    EXPECT_EQ(c.lines(3), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(70), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(71), Lines{at50});
+}
+
+} // namespace
+} // namespace TD::Lithoscan
