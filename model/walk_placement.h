@@ -67,18 +67,28 @@ private:
 
 // Calls plain(p) for the plain placements start, start + stride, ... in
 // list order, then turned(p) for the transformed placements of the same
-// indices. A cell with a placement index (Cell::placement_index) leaves out
-// those whose placed box cannot meet window; the callers test every one
-// they get, so what they do is what a scan of the lists does. A non-null
-// speed is first copied into every placed cell, as a scan copying it per
-// placement would.
+// indices. For a window over less than half of the cell's box, a cell with
+// a placement index (Cell::placement_index) leaves out those whose placed
+// box cannot meet the window; the callers test every one they get, so
+// what they do is what a scan of the lists does. A non-null speed is then
+// first copied into every placed cell, as a scan copying it per placement
+// would.
 template <class Plain, class Turned>
 void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t start, std::size_t stride,
                              const bool* speed, Plain&& plain, Turned&& turned)
 {
     if (stride == 0)
         stride = 1;
-    if (const PlacementIndex* index = cell.placement_index()) {
+    // A window over half the cell's box or more (a full view) scans: the
+    // index, made on first use, would pick most placements anyway.
+    const Rect b = cell.box();
+    const Rect seen(std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
+                    std::min(b.y1, window.y1));
+    const bool small_window =
+        seen.x0 >= seen.x1 || seen.y0 >= seen.y1 ||
+        2.0L * width(seen) * height(seen) < static_cast<long double>(width(b)) * height(b);
+    const PlacementIndex* index = small_window ? cell.placement_index() : nullptr;
+    if (index) {
         std::vector<std::uint32_t> picked;
         if (index->pick(window, picked)) {
             if (speed)
