@@ -81,13 +81,17 @@ void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t s
         stride = 1;
     // A window over half the cell's box or more (a full view) scans: the
     // index, made on first use, would pick most placements anyway.
-    const Rect b = cell.box();
-    const Rect seen(std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
-                    std::min(b.y1, window.y1));
-    const bool small_window =
-        seen.x0 >= seen.x1 || seen.y0 >= seen.y1 ||
-        2.0L * width(seen) * height(seen) < static_cast<long double>(width(b)) * height(b);
-    const PlacementIndex* index = small_window ? cell.placement_index() : nullptr;
+    auto small_window = [&] {
+        const Rect b = cell.box();
+        const Rect seen(std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
+                        std::min(b.y1, window.y1));
+        return seen.x0 >= seen.x1 || seen.y0 >= seen.y1 ||
+               2.0L * width(seen) * height(seen) < static_cast<long double>(width(b)) * height(b);
+    };
+    const PlacementIndex* index =
+        cell.instances.size() + cell.transformed_instances.size() >= placement_index_placements && small_window()
+            ? cell.placement_index()
+            : nullptr;
     if (index) {
         std::vector<std::uint32_t> picked;
         if (index->pick(window, picked)) {
