@@ -3,11 +3,30 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/placement_index.h"
 #include "model/walk_geometry.h"
 
 namespace TD::Lithoscan {
 
 Cell::Cell(const std::string& n) : name(n) {}
+
+Cell::~Cell() = default;
+
+const PlacementIndex* Cell::placement_index() const
+{
+    if (instances.size() + transformed_instances.size() < placement_index_placements)
+        return nullptr;
+    if (!placement_index_valid.load(std::memory_order_acquire)) {
+        // The boxes first (each under its own mutex alone), as for the box.
+        box();
+        util::Lock<util::SimpleMutex> lock(placement_index_mutex);
+        if (!placement_index_valid.load(std::memory_order_relaxed)) {
+            placement_grid = std::make_unique<const PlacementIndex>(*this);
+            placement_index_valid.store(true, std::memory_order_release);
+        }
+    }
+    return placement_grid.get();
+}
 
 Layer& Cell::layer(unsigned key)
 {
@@ -15,8 +34,13 @@ Layer& Cell::layer(unsigned key)
         return *cached_layer;
     // Map nodes never move and layers are never removed, so the address
     // stays good until the map changes owner in swap, which moves it along.
-    cached_layer = &layer_map[key];
+    const auto [found, fresh] = layer_map.try_emplace(key);
+    cached_layer = &found->second;
     cached_layer_key = key;
+    // A new key changes the flattened layer sets, which walks read to
+    // pass by cells that hold none of their layers.
+    if (fresh)
+        flat_layers_valid.store(false, std::memory_order_relaxed);
     return *cached_layer;
 }
 
@@ -69,6 +93,8 @@ void Cell::note_placements(Cell* placed, std::size_t n)
         placed->placement_count =
             static_cast<int>(static_cast<unsigned>(placed->placement_count) + static_cast<unsigned>(n));
     bbox_valid.store(false, std::memory_order_relaxed);
+    flat_layers_valid.store(false, std::memory_order_relaxed);
+    placement_index_valid.store(false, std::memory_order_relaxed);
 }
 
 void Cell::compute_bounding_box() const
@@ -119,6 +145,12 @@ void Cell::swap(Cell& other)
     std::swap(cached_layer, other.cached_layer);
     std::swap(cached_layer_key, other.cached_layer_key);
     std::swap(placement_count, other.placement_count);
+    // The flattened layer sets stay with their objects like the counts,
+    // but follow the contents: both are taken again when next asked.
+    flat_layers_valid.store(false, std::memory_order_relaxed);
+    other.flat_layers_valid.store(false, std::memory_order_relaxed);
+    placement_index_valid.store(false, std::memory_order_relaxed);
+    other.placement_index_valid.store(false, std::memory_order_relaxed);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
     prefer_speed.store(other.prefer_speed.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.prefer_speed.store(speed, std::memory_order_relaxed);

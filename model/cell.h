@@ -15,7 +15,10 @@
 // - the flattened counts, each computed and read under its own mutex after
 //   the placed cells' counts, so a thread holds at most two at a time;
 // - the flattened layer sets, computed once under their mutex after the
-//   placed cells' sets, and published like the box;
+//   placed cells' sets, and published like the box (a new layer key or
+//   placement of this cell drops them, as it drops the box);
+// - the placement index, made once under its mutex after the box, and
+//   published like it;
 // - `prefer_speed`, which every walk copies into the cells it places.
 // The per-layer counts, `depth`, `layers` and `find_text` take no lock and
 // belong to the GUI thread. Nothing clears a cache when contents are added
@@ -26,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +46,11 @@ namespace TD::Lithoscan {
 
 // Layer keys, ascending.
 using LayerSet = std::set<unsigned>;
+
+class PlacementIndex;
+
+// Placement count from which a cell's walks use a placement index.
+inline constexpr std::size_t placement_index_placements = 64;
 
 // The arguments of a cell work item: (threshold, depth, first placement
 // index, stride, thread budget). The depth is an int carried modulo 2^32.
@@ -88,9 +97,14 @@ public:
     mutable std::vector<unsigned> flat_layer_keys;
     mutable std::atomic<bool> flat_layers_valid{false};
     mutable util::SimpleMutex flat_layers_mutex;
+    // The grid over the placements (placement_index); meaningful once
+    // placement_index_valid reads true.
+    mutable std::unique_ptr<const PlacementIndex> placement_grid;
+    mutable std::atomic<bool> placement_index_valid{false};
+    mutable util::SimpleMutex placement_index_mutex;
 
     explicit Cell(const std::string& name);
-    ~Cell() = default;
+    ~Cell();
 
     // The layer of key, created empty when absent.
     Layer& layer(unsigned key);
@@ -149,6 +163,11 @@ public:
     // leave out.
     const std::vector<unsigned>& placed_layers() const;
     const std::vector<unsigned>& flat_layers() const;
+    // The grid over the placements (model/placement_index.h) for a cell of
+    // placement_index_placements or more, null for fewer. Made once, on
+    // first use, under placement_index_mutex after the cell's box; dropped
+    // with the box when a placement is added or the contents are swapped.
+    const PlacementIndex* placement_index() const;
     // The n-th own text equal to name, layers in key order; none when not
     // found, with n lowered by the matches seen.
     TextRef find_text(const std::string& name, int& n) const;

@@ -169,23 +169,30 @@ std::uint64_t Cell::flat_count(bool rects) const
         if (cache != -1)
             return static_cast<std::uint64_t>(cache);
     }
-    // Placed cells are counted first, each under its own mutex alone, so
-    // that a deep hierarchy never has one mutex per level held at once.
+    // Each distinct placed cell is asked once (under its own mutex alone,
+    // none of this cell's held, so a deep hierarchy never has one mutex
+    // per level held at once); every placement adds its count. Arrays
+    // repeat one cell in a row, so the last answer is kept at hand. The
+    // sum saturates, so its order does not matter.
+    std::uint64_t below = 0;
+    std::unordered_map<const Cell*, std::uint64_t> counted;
+    const Cell* last = nullptr;
+    std::uint64_t last_count = 0;
     for_each_placed(*this, [&](const Cell* placed) {
-        if (placed)
-            placed->flat_count(rects);
+        if (!placed)
+            return;
+        if (placed != last) {
+            auto [it, fresh] = counted.try_emplace(placed, 0);
+            if (fresh)
+                it->second = placed->flat_count(rects);
+            last = placed;
+            last_count = it->second;
+        }
+        below = add_count(below, last_count);
     });
     util::Lock<util::SimpleMutex> lock(mutex);
-    if (cache == -1) {
-        std::uint64_t result = rects ? rect_count() : polygon_count();
-        // The placed cells' counts are cached now: each is locked only
-        // briefly inside this one, parent before child.
-        for_each_placed(*this, [&](const Cell* placed) {
-            if (placed)
-                result = add_count(result, placed->flat_count(rects));
-        });
-        cache = static_cast<std::int64_t>(std::min(result, count_limit));
-    }
+    if (cache == -1)
+        cache = static_cast<std::int64_t>(std::min(add_count(rects ? rect_count() : polygon_count(), below), count_limit));
     return static_cast<std::uint64_t>(cache);
 }
 

@@ -19,6 +19,13 @@
 // placed box, a dense cell's placements by the cell's box, each on the
 // walk's layers that the cells below hold.
 //
+// A placed cell that holds none of the walk's layers at any depth is not
+// entered: it would hand over and mark nothing. It is still tested for
+// its size first, so that it ends a run of left-out placements of another
+// cell as before. The cells it places then miss the copy of prefer_speed,
+// which nobody reads before the next walk into them copies it again (a
+// walk's top cell is given it by whoever starts the walk).
+//
 // With a budget of 2 or more, layers of more than 10000 shapes and the
 // placements of a cell placing 16 or more run as work items on a pool made
 // for the call (eight cell items of stride 8); nested walks get a budget of
@@ -123,9 +130,15 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
     const bool culls_placements = speed && depth != 0 && !(instances.empty() && transformed_instances.empty());
     std::uint64_t m = 0;
     auto walk_layers = [&](util::ThreadPool* pool) {
+        // Both key lists ascend: one merged pass finds the cell's layers
+        // among the walk's, and ends with the cell's last layer.
+        auto found = layer_map.lower_bound(*layers.begin());
         for (unsigned key : layers) {
-            const auto found = layer_map.find(key);
+            while (found != layer_map.end() && found->first < key)
+                ++found;
             if (found == layer_map.end())
+                break;
+            if (found->first != key)
                 continue;
             const Layer& l = found->second;
             if (is_empty_box(l.box()))
@@ -186,6 +199,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
     }
 
     LeftOutPlacements<I> left_out(it, layers, cc);
+    HeldKeys<LayerSet> holds(layers);
     // Whether a placement is passed by: without a box or out of the
     // window, or (marked) too small to enter.
     auto passed_by = [&](const Cell& placed, const Rect& bp) {
@@ -196,22 +210,26 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
         left_out.add(placed, bp);
         return true;
     };
-    for (const auto& p : instances) {
-        if (!p.cell)
-            continue;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)))
-            continue;
-        visit_instance(p, it, window, layers, c, below, budget != 0);
-    }
-    for (const auto& p : transformed_instances) {
-        if (!p.cell)
-            continue;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)))
-            continue;
-        visit_instance(p, it, window, layers, c, below, budget != 0);
-    }
+    // Placements out of the window are passed by without a mark, so those
+    // the placement index leaves out change nothing.
+    for_each_placement_near(
+        *this, window, 0, 1, &speed,
+        [&](const Instance<Cell*>& p) {
+            if (!p.cell)
+                return;
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+            if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
+                return;
+            visit_instance(p, it, window, layers, c, below, budget != 0);
+        },
+        [&](const Instance<Cell*, Transform>& p) {
+            if (!p.cell)
+                return;
+            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+            if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
+                return;
+            visit_instance(p, it, window, layers, c, below, budget != 0);
+        });
     left_out.flush();
 }
 
@@ -224,19 +242,15 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
     // The depth travels as unsigned; converting back is modulo 2^32.
     const int depth = static_cast<int>(depth_bits);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
-    const std::size_t step = stride == 0 ? 1 : stride;
-    for (std::size_t i = start; i < instances.size(); i += step) {
-        const auto& p = instances[i];
-        if (p.cell)
-            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        visit_instance(p, it, window, layers, c, depth, budget != 0);
-    }
-    for (std::size_t i = start; i < transformed_instances.size(); i += step) {
-        const auto& p = transformed_instances[i];
-        if (p.cell)
-            p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        visit_instance(p, it, window, layers, c, depth, budget != 0);
-    }
+    HeldKeys<LayerSet> holds(layers);
+    auto visit = [&](const auto& p) {
+        if (!p.cell)
+            return;
+        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        if (holds(*p.cell))
+            visit_instance(p, it, window, layers, c, depth, budget != 0);
+    };
+    for_each_placement_near(*this, window, start, stride, &speed, visit, visit);
 }
 
 // An unsigned depth past the int range counts as "every level".

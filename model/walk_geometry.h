@@ -159,10 +159,25 @@ inline void move(util::Polygon<int, 4>& b, const util::Point<int>& d)
         v = moved(v, d);
 }
 
+// Whether m maps every axis-parallel box onto an axis-parallel box: the
+// off-diagonal or the diagonal entries are exactly zero.
+inline bool keeps_axes(const util::Matrix2& m)
+{
+    return (m.m[0][1] == 0.0 && m.m[1][0] == 0.0) || (m.m[0][0] == 0.0 && m.m[1][1] == 0.0);
+}
+
 // The smallest box holding the four corners of r, each multiplied by m and
-// rounded: the box of a placed cell's box under a placement matrix.
+// rounded: the box of a placed cell's box under a placement matrix. Under
+// a matrix that keeps axes each coordinate of a corner follows from its x
+// or its y alone (the other term is a zero), so two opposite corners give
+// every value the four would.
 inline util::Rect<int> transformed_bounds(const util::Matrix2& m, const util::Rect<int>& r)
 {
+    if (keeps_axes(m)) {
+        const util::Point<int> a = util::transform_point(m, {r.x0, r.y0});
+        const util::Point<int> b = util::transform_point(m, {r.x1, r.y1});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
     return (m * util::Polygon<int, 4>(r)).bounding_box();
 }
 
@@ -283,13 +298,6 @@ inline bool collapsed_at_range_end(const util::Rect<int>& r)
 {
     return (r.x0 == r.x1 || r.y0 == r.y1) &&
            (r.x0 == INT_MIN || r.y0 == INT_MIN || r.x1 == INT_MAX || r.y1 == INT_MAX);
-}
-
-// Whether m maps every axis-parallel box onto an axis-parallel box: the
-// off-diagonal or the diagonal entries are exactly zero.
-inline bool keeps_axes(const util::Matrix2& m)
-{
-    return (m.m[0][1] == 0.0 && m.m[1][0] == 0.0) || (m.m[0][0] == 0.0 && m.m[1][1] == 0.0);
 }
 
 // A matrix whose inverse exists: a zero (or non-finite) determinant maps

@@ -14,6 +14,8 @@
 // detail it stands for; along a row or a column it may grow to sixteen
 // times the limit, as stored shapes run.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -145,18 +147,53 @@ public:
     void flush()
     {
         if constexpr (wants_marks<I>::value) {
-            if (cell_)
-                mark_on_layers(it_, box_, layers_, cell_->flat_layers());
+            if (cell_) {
+                if (cell_ != keys_of_)
+                    take_keys();
+                if (keys_fit_) {
+                    for (std::size_t k = 0; k < key_count_; ++k)
+                        layer_iterator(it_, keys_[k]).mark(box_);
+                } else {
+                    mark_on_layers(it_, box_, layers_, cell_->flat_layers());
+                }
+            }
             cell_ = nullptr;
         }
     }
 
 private:
+    // The walk's keys that cell_ holds, ascending, kept for the next mark
+    // of the same cell (arrays leave out one cell many times over).
+    void take_keys()
+    {
+        keys_of_ = cell_;
+        key_count_ = 0;
+        keys_fit_ = true;
+        const std::vector<unsigned>& held = cell_->flat_layers();
+        auto h = held.begin();
+        for (unsigned key : layers_) {
+            h = std::lower_bound(h, held.end(), key);
+            if (h == held.end())
+                return;
+            if (*h != key)
+                continue;
+            if (key_count_ == keys_.size()) {
+                keys_fit_ = false;
+                return;
+            }
+            keys_[key_count_++] = key;
+        }
+    }
+
     const I& it_;
     const LayerSet& layers_;
     std::int64_t limit_;
     const Cell* cell_ = nullptr;
     Rect box_;
+    const Cell* keys_of_ = nullptr;
+    std::array<unsigned, 64> keys_;
+    std::size_t key_count_ = 0;
+    bool keys_fit_ = true;
 };
 
 } // namespace TD::Lithoscan

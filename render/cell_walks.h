@@ -16,14 +16,19 @@
 //   At the top, with a budget of 2 or more and 50 or more placements, the
 //   placements are split over eight interleaved pool items.
 //
+// The layer and text walks do not enter a placed cell that holds none of
+// their keys at any depth (holds_any): it would give them nothing.
+//
 // c is the int threshold of 4 pixels; every size test is made in the
 // current cell's own frame, never scaled by a magnification above it.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "model/cell.h"
 #include "model/walk_marks.h"
+#include "model/walk_placement.h"
 #include "render/draw_outputs.h"
 #include "render/layer_walks.h"
 #include "render/placement_steps.h"
@@ -64,8 +69,11 @@ void draw_one_layer(const Cell& cell, I it, const Rect& window, unsigned key, in
             mark_left_out(it, cell.box());
         return;
     }
+    const std::array<unsigned, 1> keys{key};
+    HeldKeys<std::array<unsigned, 1>> holds(keys);
     for_each_placement_in_window(cell, it, window, [&](const auto&, const Cell& child, auto child_it, const Rect& w, const Rect&) {
-        draw_one_layer(child, child_it, w, key, c, depth - 1, mark_small, step);
+        if (holds(child))
+            draw_one_layer(child, child_it, w, key, c, depth - 1, mark_small, step);
     });
 }
 
@@ -95,8 +103,10 @@ void draw_texts(const Cell& cell, I it, const Rect& window, const LayerSet& laye
     }
     if (depth == 0 || !larger_than_threshold(cell, c))
         return;
+    HeldKeys<LayerSet> holds(layers);
     for_each_placement_in_window(cell, it, window, [&](const auto&, const Cell& child, auto child_it, const Rect& w, const Rect&) {
-        draw_texts(child, child_it, w, layers, c, depth - 1);
+        if (holds(child))
+            draw_texts(child, child_it, w, layers, c, depth - 1);
     });
 }
 

@@ -13,38 +13,38 @@
 #include "model/offset_iterator.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_placement.h"
 
 namespace TD::Lithoscan {
 
 // Calls f(placement, placed cell, child output, child window, placed box)
 // for the plain placements start, start + stride, ... in list order, then
 // for the transformed placements of the same indices, each only when its
-// placed box meets `window`.
+// placed box meets `window` (those the cell's placement index leaves out
+// cannot).
 template <class I, class F>
 void for_each_placement_in_window(const Cell& cell, const I& it, const Rect& window, F&& f, std::size_t start = 0,
                                   std::size_t stride = 1)
 {
-    if (stride == 0)
-        stride = 1;
-    for (std::size_t i = start; i < cell.instances.size(); i += stride) {
-        const Instance<Cell*>& p = cell.instances[i];
-        if (!p.cell)
-            continue;
-        const Rect placed = placed_box(p.cell->box(), p.offset);
-        if (!util::meet(placed, window))
-            continue;
-        f(p, *p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset), placed);
-    }
-    for (std::size_t i = start; i < cell.transformed_instances.size(); i += stride) {
-        const Instance<Cell*, Transform>& p = cell.transformed_instances[i];
-        if (!p.cell)
-            continue;
-        const Rect placed = placed_box(p.matrix, p.cell->box(), p.offset);
-        if (!util::meet(placed, window) || !invertible(p.matrix))
-            continue;
-        f(p, *p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix),
-          placed);
-    }
+    for_each_placement_near(
+        cell, window, start, stride, nullptr,
+        [&](const Instance<Cell*>& p) {
+            if (!p.cell)
+                return;
+            const Rect placed = placed_box(p.cell->box(), p.offset);
+            if (!util::meet(placed, window))
+                return;
+            f(p, *p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset), placed);
+        },
+        [&](const Instance<Cell*, Transform>& p) {
+            if (!p.cell)
+                return;
+            const Rect placed = placed_box(p.matrix, p.cell->box(), p.offset);
+            if (!util::meet(placed, window) || !invertible(p.matrix))
+                return;
+            f(p, *p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix),
+              placed);
+        });
 }
 
 } // namespace TD::Lithoscan

@@ -73,6 +73,36 @@ TEST(CellLayers, FlatLayerSetsHoldTheKeysBelowAndWithTheCellsOwn)
     EXPECT_EQ(top.flat_layers(), Keys(all.begin(), all.end()));
 }
 
+// Walks pass by cells whose flattened layers lack their keys, so the sets
+// must follow what is added to a cell after they were first taken.
+TEST(CellLayers, FlatLayerSetsFollowNewKeysAndPlacementsOfTheCell)
+{
+    using Keys = std::vector<unsigned>;
+    Cell top("TOP"), child("C"), other("O");
+    child.add_rect({0, 0, 1, 1}, 5);
+    other.add_rect({0, 0, 1, 1}, 6);
+    top.add_rect({0, 0, 1, 1}, 2);
+    EXPECT_EQ(top.flat_layers(), Keys{2});
+    top.add_rect({0, 0, 2, 2}, 2);
+    EXPECT_EQ(top.flat_layers(), Keys{2}) << "a key already held";
+    add_text(top, {0, 0}, "t", 1);
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2})) << "a layer of texts";
+    top.add_polygon(Poly{{0, 0}, {4, 0}, {0, 4}}, 3);
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3}));
+    top.add_instance(Instance<Cell*>({0, 0}, &child));
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3, 5}));
+    EXPECT_EQ(top.placed_layers(), Keys{5});
+    top.add_instance(Instance<Cell*, Transform>({0, 0}, &other, {0, -1, 1, 0}));
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3, 5, 6}));
+    // Swapped contents take their sets along.
+    Cell spare("S");
+    spare.add_rect({0, 0, 1, 1}, 7);
+    EXPECT_EQ(spare.flat_layers(), Keys{7});
+    top.swap(spare);
+    EXPECT_EQ(top.flat_layers(), Keys{7});
+    EXPECT_EQ(spare.flat_layers(), (Keys{1, 2, 3, 5, 6}));
+}
+
 // A parent with one own rectangle placing a cell of two rectangles three
 // times: twice plain, once transformed.
 struct SmallHierarchy {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,74 @@ TEST(CellWalk, CopiesPreferSpeedIntoEveryPlacedCellItExamines)
         EXPECT_EQ(h.mid.prefer_speed, speed);
         EXPECT_EQ(h.leaf.prefer_speed, speed);
         EXPECT_EQ(outside.prefer_speed, speed) << "copied before the placement is tested";
+    }
+}
+
+// An output that logs where the walk entered a placed cell (the offset of
+// each placement it composed with) and nothing else; copies share the log.
+struct EntryLog {
+    struct Entries {
+        std::mutex mutex;
+        std::vector<Point> offsets;
+    };
+    std::shared_ptr<Entries> log = std::make_shared<Entries>();
+
+    void visit(const Rect&) {}
+    void visit(const Poly&) {}
+    void visit(const util::Polygon<int, 4>&) {}
+    EntryLog entered(const Point& offset) const
+    {
+        std::lock_guard<std::mutex> lock(log->mutex);
+        log->offsets.push_back(offset);
+        return *this;
+    }
+};
+
+EntryLog placed_iterator(const EntryLog& e, const Point& offset) { return e.entered(offset); }
+EntryLog placed_iterator(const EntryLog& e, const Point& offset, const Transform&) { return e.entered(offset); }
+
+TEST(CellWalk, EntersOnlyPlacementsOfCellsHoldingAWalkedLayerBelowThem)
+{
+    // TOP places MID (key 2, above LEAF of keys 1 and 3), a cell of key 5
+    // alone turned, and an empty cell; with budget 8 and 16 placements of
+    // the key-5 cell the placements go through the cell work items too.
+    for (unsigned budget : {1u, 8u}) {
+        Chain h;
+        Cell five("FIVE"), empty("EMPTY");
+        five.add_rect({0, 0, 50, 50}, 5);
+        const int copies = budget == 1 ? 1 : 16;
+        for (int i = 0; i < copies; ++i)
+            h.top.add_instance(Instance<Cell*, Transform>({3000 + 100 * i, 0}, &five, {0, -1, 1, 0}));
+        h.top.add_instance(Instance<Cell*>({5000, 0}, &empty));
+        std::vector<Point> fives;
+        for (int i = 0; i < copies; ++i)
+            fives.push_back({3000 + 100 * i, 0});
+        const Point mid{1000, 0}, leaf{0, 1000};
+        struct Case {
+            const char* name;
+            LayerSet layers;
+            std::vector<Point> entered;
+        };
+        std::vector<Point> all = {mid, leaf};
+        all.insert(all.end(), fives.begin(), fives.end());
+        const Case cases[] = {
+            {"key 1: mid and the leaf below it", {1}, {mid, leaf}},
+            {"key 2: mid alone", {2}, {mid}},
+            {"key 3: mid and the leaf", {3}, {mid, leaf}},
+            {"key 5: the turned cell only", {5}, fives},
+            {"every key", {1, 2, 3, 5}, all},
+            {"a key nobody holds", {9}, {}},
+        };
+        for (const auto& c : cases) {
+            EntryLog log;
+            h.top.for_each_shape(log, everywhere, c.layers, 0, -1, budget);
+            std::vector<Point> entered = log.log->offsets;
+            std::vector<Point> expected = c.entered;
+            const auto before = [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+            std::sort(entered.begin(), entered.end(), before);
+            std::sort(expected.begin(), expected.end(), before);
+            EXPECT_EQ(entered, expected) << c.name << ", budget " << budget;
+        }
     }
 }
 

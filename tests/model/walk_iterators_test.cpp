@@ -161,6 +161,26 @@ TEST(TransformIterator, TwoCornerBoxesAgreeWithFourCarriedCorners)
         }
 }
 
+// A placed cell's box under a matrix that keeps axes is taken from two
+// corners: the same box as all four corners carried and rounded, halves,
+// mirrors, zero-area boxes and coordinates near the int range included.
+TEST(TransformedBounds, TwoCornersUnderAxisKeepingMatricesGiveTheFourCornersBox)
+{
+    const Transform matrices[] = {
+        {1, 0, 0, 1},      {2.5, 0, 0, 2.5}, {1, 0, 0, -1},     {-1, 0, 0, 1},    {-1, 0, 0, -1},
+        {0, -1, 1, 0},     {0, 1, -1, 0},    {0, 1, 1, 0},      {0, -1.5, 1.5, 0}, {0.5, 0, 0, -0.5},
+        {-0.5, 0, 0, 0.5}, {0, 0.5, -0.5, 0}, {1e-3, 0, 0, 1e-3}, {0, 0, 0, 1},     {0, 0, 0, 0},
+        {0.8660254037844387, -0.5, 0.5, 0.8660254037844387}, // 30 degrees: four corners
+    };
+    const Rect rects[] = {{0, 0, 10, 20},     {-7, 3, 5, 9},           {1, 1, 1, 1},     {-3, -5, -1, -1},
+                          {-1, -1, 1, 1},     {0, 0, 0, 7},            {-5, 0, 5, 0},    {INT_MIN / 4, -9, 3, INT_MAX / 4},
+                          {INT_MIN, 0, 0, 1}, {-11, -11, 11, INT_MAX}, {0, 0, 3, 3}};
+    for (const Transform& m : matrices)
+        for (const Rect& r : rects)
+            EXPECT_EQ(transformed_bounds(m, r), (m * util::Polygon<int, 4>(r)).bounding_box())
+                << m.m[0][0] << " " << m.m[0][1] << " " << m.m[1][0] << " " << m.m[1][1] << " " << r;
+}
+
 TEST(OffsetIterator, StoredPolygonsMoveLikeVisitedCopies)
 {
     RecordingOutput out;

@@ -399,3 +399,82 @@ TEST(DrawWalk, AFailureKeptBackUntilTheEndIsReportedByTheFlush)
 
 } // namespace
 } // namespace TD::Lithoscan
+
+namespace TD::Lithoscan {
+namespace {
+
+// A walk for some layers passes by the placed cells that hold none of them
+// at any depth; what it draws on its layers is what a walk of more layers,
+// which enters those cells, draws on them. TOP has no shapes of its own (so
+// its dense-cell test does not depend on the number of layers walked) and
+// places, in a row, ten small cells of key 1 each followed by a small cell
+// of key 2 (a run of left-out placements that the key-2 cell must still
+// break), a large cell of both keys turned, and a two-level subtree of
+// key 2.
+TEST(DrawWalk, CellsWithoutTheWalkedLayersAddNothingWhenPassedBy)
+{
+    Cell one("one"), two("two"), both("both"), upper("upper"), lower("lower"), top("top");
+    one.add_rect(Rect(0, 0, 8, 8), 1);
+    two.add_rect(Rect(0, 0, 8, 8), 2);
+    both.add_rect(Rect(0, 0, 400, 400), 1);
+    both.add_polygon(Poly{{0, 0}, {300, 0}, {0, 300}}, 2);
+    lower.add_rect(Rect(0, 0, 300, 300), 2);
+    for (int i = 0; i < 3; ++i)
+        upper.add_instance(Instance<Cell*>({400 * i, 0}, &lower));
+    for (int i = 0; i < 10; ++i) {
+        top.add_instance(Instance<Cell*>({20 * i, 0}, &one));
+        top.add_instance(Instance<Cell*>({20 * i + 10, 0}, &two));
+    }
+    top.add_instance(Instance<Cell*, Transform>({900, 0}, &both, {0, -1, 1, 0}));
+    top.add_instance(Instance<Cell*>({2000, 0}, &upper));
+    for (bool speed : {true, false})
+        for (unsigned budget : {1u, 8u})
+            for (const Rect& window : {everywhere, Rect(0, 0, 700, 100)}) {
+                top.prefer_speed = speed;
+                Canvases alone({1}), with_two({1, 2});
+                draw(top, alone, {1}, 40, -1, budget, window);
+                draw(top, with_two, {1, 2}, 40, -1, budget, window);
+                EXPECT_GT(alone.count(1), 0u);
+                EXPECT_EQ(alone.lines(1), with_two.lines(1))
+                    << "speed " << speed << ", budget " << budget << ", window " << window;
+            }
+}
+
+} // namespace
+} // namespace TD::Lithoscan
+
+namespace TD::Lithoscan {
+namespace {
+
+// Left-out placements are marked on the walked keys their cell holds, each
+// cell's keys taken once for its run of marks: a cell of 70 walked keys
+// (more than are kept at hand) and one of two alternate.
+TEST(DrawWalk, LeftOutPlacementsOfAlternatingCellsMarkEachCellsOwnKeys)
+{
+    Cell many("many"), few("few"), large("large"), top("top");
+    LayerSet keys;
+    for (unsigned key = 1; key <= 70; ++key) {
+        many.add_rect(Rect(0, 0, 8, 8), key);
+        keys.insert(key);
+    }
+    few.add_rect(Rect(0, 0, 8, 8), 2);
+    few.add_rect(Rect(0, 0, 8, 8), 71);
+    keys.insert(71);
+    large.add_rect(Rect(0, 0, 2000, 2000), 72); // keeps the top cell from being dense
+    top.add_instance(Instance<Cell*>({0, 0}, &many));
+    top.add_instance(Instance<Cell*>({50, 0}, &few));
+    top.add_instance(Instance<Cell*>({100, 0}, &many));
+    top.add_instance(Instance<Cell*>({0, -3000}, &large));
+    Canvases c(keys);
+    draw(top, c, keys, 40, -1, 1);
+    using Lines = std::vector<std::string>;
+    const std::string at0 = "Rectangle 0 -8 9 1", at50 = "Rectangle 50 -8 59 1", at100 = "Rectangle 100 -8 109 1";
+    EXPECT_EQ(c.lines(1), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(2), (Lines{at0, at100, at50}));
+    EXPECT_EQ(c.lines(3), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(70), (Lines{at0, at100}));
+    EXPECT_EQ(c.lines(71), Lines{at50});
+}
+
+} // namespace
+} // namespace TD::Lithoscan
