@@ -33,7 +33,7 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
         else
             cell.add_polygon(Poly(box), key);
     } else if (v.xy.kind == XyShape::kind_polygon) {
-        cell.add_polygon(std::move(v.xy.polygon()), key);
+        cell.add_polygon(std::as_const(v.xy).polygon(), key);
     }
     return r;
 }

@@ -7,7 +7,7 @@ namespace TD::Lithoscan {
 
 void XyShape::release()
 {
-    if (kind == kind_polygon)
+    if (kind == kind_polygon && value != &kept_)
         static_cast<util::Polygon<int>*>(value)->~Polygon();
     kind = kind_empty;
     value = nullptr;
@@ -41,6 +41,15 @@ void XyShape::set_polygon(util::Polygon<int>&& p)
     release();
     value = ::new (static_cast<void*>(storage_)) util::Polygon<int>(std::move(p));
     kind = kind_polygon;
+}
+
+util::Polygon<int>& XyShape::fill_polygon(std::size_t n)
+{
+    release();
+    kept_.resize(n);
+    value = &kept_;
+    kind = kind_polygon;
+    return kept_;
 }
 
 const util::Matrix2& reflection_matrix()

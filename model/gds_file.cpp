@@ -47,6 +47,7 @@ void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
 {
     const auto [found, inserted] = cells.try_emplace(cell_view->cell.name, cell_view.get());
     if (inserted) {
+        by_name_.emplace(found->first, found->second);
         cell_view.release();
         return;
     }
@@ -65,13 +66,16 @@ void GdsFile::set_units(double db_in_user_units_, double db_in_meters_)
 
 CellView* GdsFile::find_cell(const std::string& name)
 {
-    auto found = cells.find(name);
-    return found == cells.end() ? nullptr : found->second;
+    return const_cast<CellView*>(std::as_const(*this).find_cell(name));
 }
 
 const CellView* GdsFile::find_cell(const std::string& name) const
 {
-    auto found = cells.find(name);
+    if (by_name_.size() == cells.size()) {
+        const auto found = by_name_.find(name);
+        return found == by_name_.end() ? nullptr : found->second;
+    }
+    const auto found = cells.find(name);
     return found == cells.end() ? nullptr : found->second;
 }
 
@@ -97,17 +101,13 @@ namespace {
 template <class List>
 void drop_positions(List& list, std::size_t offset, const std::vector<std::size_t>& positions, std::size_t& r)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    list.keep_if([&](std::size_t i) {
         if (r < positions.size() && positions[r] == offset + i) {
             ++r;
-            continue;
+            return false;
         }
-        if (kept != i)
-            list[kept] = std::move(list[i]);
-        ++kept;
-    }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        return true;
+    });
 }
 
 // Drops the placements at the given ascending positions, counted over the

@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/cell.h"
 #include "util/mutex.h"
@@ -130,6 +132,12 @@ public:
     // The bound on the placements all arrays of one file expand to.
     static constexpr std::uint64_t max_array_placements = 100000000;
 
+private:
+    // `cells` hashed by name (views of its keys), kept by add_cell: the
+    // readers look a cell up for every placement they read. Used only while
+    // it holds as many names as `cells`, so an entry made in `cells` some
+    // other way sends find_cell back to the map.
+    std::unordered_map<std::string_view, CellView*> by_name_;
 };
 
 } // namespace TD::Lithoscan

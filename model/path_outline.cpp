@@ -51,7 +51,47 @@ Vec miter(const Vec& q1, const Vec& dp, const Vec& q2, const Vec& dn)
     return q1 + t.x * dp;
 }
 
+// The vertices left and right of the first point a (towards b), moved
+// back by the extension; a positive extension lengthens the path.
+void begin_vertices(const Vec& a, const Vec& b, double h, double extension, Vec& left, Vec& right)
+{
+    Vec s = a + extension * unit(a - b);
+    Vec o = h * left_normal(b - a);
+    left = s + o;
+    right = s - o;
+}
+
+// The same at the last point b (coming from a), moved forward.
+void end_vertices(const Vec& a, const Vec& b, double h, double extension, Vec& left, Vec& right)
+{
+    Vec f = b - extension * unit(a - b);
+    Vec o = h * left_normal(b - a);
+    left = f + o;
+    right = f - o;
+}
+
 } // namespace
+
+std::size_t two_point_outline(const util::Point<int>& a, const util::Point<int>& b, double width,
+                              double begin_extension, double end_extension, util::Point<int> (&outline)[4])
+{
+    const Vec pa(a), pb(b);
+    const double h = width * 0.5;
+    Vec left0, right0, left1, right1;
+    begin_vertices(pa, pb, h, begin_extension, left0, right0);
+    end_vertices(pa, pb, h, end_extension, left1, right1);
+    // Right side forward, then the left side back; a vertex equal to the
+    // one before it on its own side is dropped, as path_outline does.
+    const Vec r0 = rounded(right0), r1 = rounded(right1), l0 = rounded(left0), l1 = rounded(left1);
+    std::size_t n = 0;
+    outline[n++] = util::Point<int>(r0);
+    if (!(r1 == r0))
+        outline[n++] = util::Point<int>(r1);
+    if (!(l1 == l0))
+        outline[n++] = util::Point<int>(l1);
+    outline[n++] = util::Point<int>(l0);
+    return n;
+}
 
 util::Polygon<double> path_outline(const util::Polygon<double>& centre, double width, double begin_extension,
                                    double end_extension)
@@ -74,11 +114,10 @@ void path_outline(const util::Polygon<double>& centre, double width, double begi
     const double h = width * 0.5;
 
     {
-        // Pointing back out of the path: a positive extension lengthens it.
-        Vec s = centre[0] + begin_extension * unit(centre[0] - centre[1]);
-        Vec o = h * left_normal(centre[1] - centre[0]);
-        add_vertex(left, s + o);
-        add_vertex(right, s - o);
+        Vec l, r;
+        begin_vertices(centre[0], centre[1], h, begin_extension, l, r);
+        add_vertex(left, l);
+        add_vertex(right, r);
     }
 
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -98,10 +137,10 @@ void path_outline(const util::Polygon<double>& centre, double width, double begi
     }
 
     {
-        Vec f = centre[n - 1] - end_extension * unit(centre[n - 2] - centre[n - 1]);
-        Vec o = h * left_normal(centre[n - 1] - centre[n - 2]);
-        add_vertex(left, f + o);
-        add_vertex(right, f - o);
+        Vec l, r;
+        end_vertices(centre[n - 2], centre[n - 1], h, end_extension, l, r);
+        add_vertex(left, l);
+        add_vertex(right, r);
     }
 
     right.insert(right.end(), left.rbegin(), left.rend());

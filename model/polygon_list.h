@@ -5,8 +5,13 @@
 // block (with the allocator's rounding) besides its vertices; a layer of a
 // million small polygons paid more for that than for the vertices. Here
 // every vertex of the layer lies in one array and each polygon adds one
-// 32-bit end offset. Both arrays grow in place (see GrowBuffer). Polygons keep their insertion order and their vertices
-// exactly as given.
+// 32-bit end offset. Both arrays grow in place (see GrowBuffer). While
+// every polygon of the layer has the same vertex count (a layer of wires
+// stored as four-vertex outlines, of boxes turned off the axes) no end
+// offsets are kept at all: polygon i starts at vertex i times that count.
+// The first polygon of another count writes the offsets of those before
+// it. Polygons keep their insertion order and their vertices exactly as
+// given.
 //
 // Reading a polygon gives a PolygonRef, a view into the store that stays
 // good until the next polygon is added (loading finishes before anything
@@ -107,13 +112,15 @@ public:
     using value_type = PolygonRef;
     using size_type = std::size_t;
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     // Vertices of all polygons together.
     std::size_t vertex_count() const { return vertices_.size(); }
 
     PolygonRef operator[](std::size_t i) const
     {
+        if (ends_.empty())
+            return {vertices_.data() + i * uniform_, uniform_};
         const std::size_t first = i == 0 ? 0 : ends_[i - 1];
         return {vertices_.data() + first, ends_[i] - first};
     }
@@ -134,14 +141,30 @@ public:
     {
         if (n > max_vertices - vertices_.size())
             throw std::length_error("more polygon vertices on one layer than the store holds");
+        if (count_ == 0)
+            uniform_ = n;
+        if (ends_.empty() && n != uniform_) {
+            // The first polygon of another count: from here on each
+            // polygon's end is kept, those before it included.
+            ends_.reserve(count_ + 1);
+            for (std::size_t i = 1; i <= count_; ++i)
+                ends_.push_back(static_cast<std::uint32_t>(i * uniform_));
+        }
         vertices_.append(first, n);
-        ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+        if (!ends_.empty() || n != uniform_)
+            ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+        ++count_;
     }
     void push_back(const Poly& p) { push_back(p.data(), p.size()); }
 
     friend bool operator==(const PolygonList& a, const PolygonList& b)
     {
-        return a.vertices_ == b.vertices_ && a.ends_ == b.ends_;
+        if (a.size() != b.size() || !(a.vertices_ == b.vertices_))
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].size() != b[i].size())
+                return false;
+        return true;
     }
     friend bool operator==(const PolygonList& a, const std::vector<Poly>& b)
     {
@@ -164,8 +187,11 @@ private:
     static constexpr std::size_t max_vertices = 0xffffffffu;
 
     GrowBuffer<Point> vertices_;
-    // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon.
+    // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon;
+    // empty while every polygon has uniform_ vertices.
     GrowBuffer<std::uint32_t> ends_;
+    std::size_t uniform_ = 0;
+    std::size_t count_ = 0;
 };
 
 } // namespace TD::Lithoscan
