@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,48 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// The readers' short form for two-point wires gives exactly the general
+// outline: random lines in every
+// direction, widths odd, even, zero and negative, extensions of either
+// sign, coordinates near the ends of the int range.
+TEST(TwoPointOutline, GivesExactlyTheGeneralOutline)
+{
+    struct Line {
+        Point<int> a, b;
+        double width, begin, end;
+    };
+    std::vector<Line> lines;
+    std::mt19937 random(56);
+    std::uniform_int_distribution<int> small(-1000, 1000), any(int_min, int_max), pick(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        auto coordinate = [&] { return pick(random) == 0 ? any(random) : small(random); };
+        Point<int> a(coordinate(), coordinate());
+        Point<int> b = a;
+        switch (pick(random)) {
+        case 0: b.x = coordinate(); break;  // along x
+        case 1: b.y = coordinate(); break;  // along y
+        default: b = Point<int>(coordinate(), coordinate());
+        }
+        if (a == b)
+            continue;
+        const double width = pick(random) == 0 ? any(random) : small(random);
+        const double begin = pick(random) == 0 ? width / 2 : small(random);
+        const double end = pick(random) == 0 ? width / 2 : small(random);
+        lines.push_back({a, b, width, begin, end});
+    }
+    lines.push_back({{int_min, 0}, {int_max, 0}, 10, int_max, int_max});
+    lines.push_back({{0, 0}, {100, 0}, 10, 0, -100});  // the end pulled back onto the start
+    lines.push_back({{0, 0}, {100, 0}, 0, 0, -100});
+    for (const Line& l : lines) {
+        const Outline general(path_outline(Centre{Point<double>(l.a), Point<double>(l.b)}, l.width, l.begin, l.end));
+        Point<int> outline[4];
+        const std::size_t n = TD::Lithoscan::two_point_outline(l.a, l.b, l.width, l.begin, l.end, outline);
+        ASSERT_EQ(text(Outline(outline, outline + n)), text(general))
+            << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ") width " << l.width
+            << " extensions " << l.begin << ", " << l.end;
+    }
+}
 
 TEST(PathOutlineOrder, PositiveWidthRunsCounterClockwise)
 {
