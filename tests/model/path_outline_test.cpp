@@ -1,10 +1,12 @@
 #include "model/path_outline.h"
+#include "util/rounding.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -94,8 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The readers' short form for two-point wires gives exactly the general
-// outline: random lines in every
+// The outline of a two-point line as the general rule computes it, with
+// the square root and divisions each end direction takes: the reference
+// the faster forms must meet bit for bit.
+Outline reference_outline(Point<int> a, Point<int> b, double width, double begin, double end)
+{
+    using V = Point<double>;
+    const V pa(a), pb(b);
+    const V ab = pa - pb, ba = pb - pa;
+    const double len = std::sqrt(ab.x * ab.x + ab.y * ab.y);
+    const double nlen = std::sqrt(ba.x * ba.x + ba.y * ba.y);
+    const V u{ab.x / len, ab.y / len};
+    const V n{-ba.y / nlen, ba.x / nlen};
+    const double h = width * 0.5;
+    const V o = h * n;
+    const V s = pa + begin * u, f = pb - end * u;
+    auto round = [](const V& p) {
+        return Point<int>(TD::util::saturate_to_int(std::floor(p.x + 0.5)),
+                          TD::util::saturate_to_int(std::floor(p.y + 0.5)));
+    };
+    const Point<int> r0 = round(s - o), r1 = round(f - o), l0 = round(s + o), l1 = round(f + o);
+    Outline out{r0};
+    if (!(r1 == r0))
+        out.push_back(r1);
+    if (!(l1 == l0))
+        out.push_back(l1);
+    out.push_back(l0);
+    return out;
+}
+
+// The readers' short form for two-point wires and the general outline
+// both give exactly the reference: random lines in every
 // direction, widths odd, even, zero and negative, extensions of either
 // sign, coordinates near the ends of the int range.
 TEST(TwoPointOutline, GivesExactlyTheGeneralOutline)
@@ -111,9 +142,11 @@ TEST(TwoPointOutline, GivesExactlyTheGeneralOutline)
         auto coordinate = [&] { return pick(random) == 0 ? any(random) : small(random); };
         Point<int> a(coordinate(), coordinate());
         Point<int> b = a;
+        const int step = std::abs(small(random));
         switch (pick(random)) {
         case 0: b.x = coordinate(); break;  // along x
         case 1: b.y = coordinate(); break;  // along y
+        case 2: b.y = a.y > 0 ? a.y - step : a.y + step; break;  // short, anywhere
         default: b = Point<int>(coordinate(), coordinate());
         }
         if (a == b)
@@ -127,10 +160,14 @@ TEST(TwoPointOutline, GivesExactlyTheGeneralOutline)
     lines.push_back({{0, 0}, {100, 0}, 10, 0, -100});  // the end pulled back onto the start
     lines.push_back({{0, 0}, {100, 0}, 0, 0, -100});
     for (const Line& l : lines) {
+        const std::string expected = text(reference_outline(l.a, l.b, l.width, l.begin, l.end));
         const Outline general(path_outline(Centre{Point<double>(l.a), Point<double>(l.b)}, l.width, l.begin, l.end));
         Point<int> outline[4];
         const std::size_t n = TD::Lithoscan::two_point_outline(l.a, l.b, l.width, l.begin, l.end, outline);
-        ASSERT_EQ(text(Outline(outline, outline + n)), text(general))
+        ASSERT_EQ(text(general), expected)
+            << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ") width " << l.width
+            << " extensions " << l.begin << ", " << l.end;
+        ASSERT_EQ(text(Outline(outline, outline + n)), expected)
             << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ") width " << l.width
             << " extensions " << l.begin << ", " << l.end;
     }
