@@ -5,12 +5,9 @@
 
 namespace TD::Lithoscan {
 
-void XyShape::release()
+void XyShape::destroy_polygon()
 {
-    if (kind == kind_polygon && value != &kept_)
-        static_cast<util::Polygon<int>*>(value)->~Polygon();
-    kind = kind_empty;
-    value = nullptr;
+    static_cast<util::Polygon<int>*>(value)->~Polygon();
 }
 
 void XyShape::set_point(const util::Point<int>& p)

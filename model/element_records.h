@@ -45,7 +45,13 @@ public:
     // Destroys a polygon in place (the kept one is only emptied); leaves
     // the shape empty so that a later release or the destructor cannot
     // destroy it a second time.
-    void release();
+    void release()
+    {
+        if (kind == kind_polygon && value != &kept_)
+            destroy_polygon();
+        kind = kind_empty;
+        value = nullptr;
+    }
 
     // Typed views of `value`; the kind must match.
     const util::Point<int>& point() const { return *static_cast<const util::Point<int>*>(value); }
@@ -56,6 +62,8 @@ public:
     util::Polygon<int>& polygon() { return *static_cast<util::Polygon<int>*>(value); }
 
 private:
+    void destroy_polygon();
+
     // The polygon fill_polygon hands out; its storage outlives each value.
     util::Polygon<int> kept_;
     alignas(util::Point<int>) alignas(util::Polygon<int, 4>) alignas(util::Polygon<int>) std::byte

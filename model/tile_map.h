@@ -52,10 +52,17 @@ public:
     // The tile of key, created empty (zero box) when absent.
     Tile& operator[](std::uint32_t key)
     {
-        if (const std::size_t i = position(key); i != npos)
+        // A reader stores runs of shapes in one tile: the tile of the last
+        // call is tried first.
+        if (last_ < entries_.size() && entries_[last_].first == key)
+            return entries_[last_].second;
+        if (const std::size_t i = position(key); i != npos) {
+            last_ = i;
             return entries_[i].second;
+        }
         if (!entries_.empty() && key < entries_.back().first)
             sorted_.store(false, std::memory_order_relaxed);
+        last_ = entries_.size();
         entries_.emplace_back(key, Tile{});
         if (entries_.size() > small_table) {
             if (entries_.size() * 4 > slots_.size() * 3)
@@ -179,6 +186,9 @@ private:
     mutable std::vector<std::uint32_t> slots_;
     mutable std::atomic<bool> sorted_{true};
     mutable std::mutex sort_mutex_;
+    // The entry operator[] gave last; checked by key before use, so a sort
+    // that moved the entries cannot mislead it.
+    std::size_t last_ = 0;
 };
 
 } // namespace TD::Lithoscan
