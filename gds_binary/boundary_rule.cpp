@@ -19,6 +19,8 @@ BoundaryRule::BoundaryRule(ReadState* state_)
 
 GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::boundary, first, last))
+        return {false, first};
     ElementValues& v = state->values;
     v.reset();
     GdsMatch r = records.parse(first, last);

@@ -64,6 +64,8 @@ PathRule::PathRule(ReadState* state_)
 
 GdsMatch PathRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::path, first, last))
+        return {false, first};
     state->values.reset();
     GdsMatch r = records.parse(first, last);
     if (r.matched && state->cell_view)
