@@ -120,7 +120,7 @@ public:
     PolygonRef operator[](std::size_t i) const
     {
         if (ends_.empty())
-            return {vertices_.data() + i * uniform_, uniform_};
+            return {vertices_.data() + i * std::size_t{uniform_}, uniform_};
         const std::size_t first = i == 0 ? 0 : ends_[i - 1];
         return {vertices_.data() + first, ends_[i] - first};
     }
@@ -135,20 +135,21 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Throws std::length_error past 2^32 - 1 vertices on one layer (32 GB
-    // of vertices), where the 32-bit end offsets would wrap.
+    // Throws std::length_error past 2^32 - 1 vertices or polygons on one
+    // layer (32 GB of vertices), where the 32-bit end offsets and the count
+    // would wrap.
     void push_back(const Point* first, std::size_t n)
     {
-        if (n > max_vertices - vertices_.size())
+        if (n > max_vertices - vertices_.size() || count_ == max_polygons)
             throw std::length_error("more polygon vertices on one layer than the store holds");
         if (count_ == 0)
-            uniform_ = n;
+            uniform_ = static_cast<std::uint32_t>(n);
         if (ends_.empty() && n != uniform_) {
             // The first polygon of another count: from here on each
             // polygon's end is kept, those before it included.
             ends_.reserve(count_ + 1);
             for (std::size_t i = 1; i <= count_; ++i)
-                ends_.push_back(static_cast<std::uint32_t>(i * uniform_));
+                ends_.push_back(static_cast<std::uint32_t>(i * std::size_t{uniform_}));
         }
         vertices_.append(first, n);
         if (!ends_.empty() || n != uniform_)
@@ -185,13 +186,14 @@ public:
 
 private:
     static constexpr std::size_t max_vertices = 0xffffffffu;
+    static constexpr std::uint32_t max_polygons = 0xffffffffu;
 
     GrowBuffer<Point> vertices_;
     // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon;
     // empty while every polygon has uniform_ vertices.
     GrowBuffer<std::uint32_t> ends_;
-    std::size_t uniform_ = 0;
-    std::size_t count_ = 0;
+    std::uint32_t uniform_ = 0;
+    std::uint32_t count_ = 0;
 };
 
 } // namespace TD::Lithoscan
