@@ -33,7 +33,7 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
         if (util::is_axis_parallel(box))
             cell.add_rect(Rect(box[0], box[2], true), key);
         else
-            cell.add_polygon(Poly(box), key);
+            cell.add_polygon(PolygonRef(box.v.data(), box.size()), key);
     } else if (v.xy.kind == XyShape::kind_polygon) {
         cell.add_polygon(std::as_const(v.xy).polygon(), key);
     }
