@@ -20,12 +20,12 @@
 // polygon costs an allocation there either.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "model/grow_buffer.h"
+#include "model/index_iterator.h"
 #include "model/tile.h"
 
 namespace TD::Lithoscan {
@@ -77,37 +77,7 @@ private:
 
 class PolygonList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = PolygonRef;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = PolygonRef;
-
-        const_iterator() = default;
-        const_iterator(const PolygonList* list, std::size_t i) : list_(list), i_(i) {}
-        PolygonRef operator*() const { return (*list_)[i_]; }
-        PolygonRef operator[](difference_type d) const { return (*list_)[i_ + d]; }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
-        friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.i_ != b.i_; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.i_ < b.i_; }
-
-    private:
-        const PolygonList* list_ = nullptr;
-        std::size_t i_ = 0;
-    };
+    using const_iterator = IndexIterator<PolygonList, PolygonRef>;
     using iterator = const_iterator;
     using value_type = PolygonRef;
     using size_type = std::size_t;

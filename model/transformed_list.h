@@ -18,10 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 
 #include "model/grow_buffer.h"
+#include "model/index_iterator.h"
 #include "model/instance.h"
 
 namespace TD::Lithoscan {
@@ -48,37 +48,7 @@ class TransformedList {
 #pragma pack(pop)
 
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = TransformedRef<C>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TransformedRef<C>;
-
-        const_iterator() = default;
-        const_iterator(const TransformedList* list, std::size_t i) : list_(list), i_(i) {}
-        TransformedRef<C> operator*() const { return (*list_)[i_]; }
-        TransformedRef<C> operator[](difference_type d) const { return (*list_)[i_ + d]; }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
-        friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.i_ != b.i_; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.i_ < b.i_; }
-
-    private:
-        const TransformedList* list_ = nullptr;
-        std::size_t i_ = 0;
-    };
+    using const_iterator = IndexIterator<TransformedList, TransformedRef<C>>;
     using iterator = const_iterator;
     using value_type = TransformedRef<C>;
     using size_type = std::size_t;
