@@ -19,6 +19,8 @@ BoundaryRule::BoundaryRule(ReadState* state_)
 
 GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::boundary, first, last))
+        return {false, first};
     ElementValues& v = state->values;
     v.reset();
     GdsMatch r = records.parse(first, last);
@@ -31,9 +33,9 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
         if (util::is_axis_parallel(box))
             cell.add_rect(Rect(box[0], box[2], true), key);
         else
-            cell.add_polygon(Poly(box), key);
+            cell.add_polygon(PolygonRef(box.v.data(), box.size()), key);
     } else if (v.xy.kind == XyShape::kind_polygon) {
-        cell.add_polygon(std::move(v.xy.polygon()), key);
+        cell.add_polygon(std::as_const(v.xy).polygon(), key);
     }
     return r;
 }

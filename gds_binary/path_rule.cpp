@@ -64,6 +64,8 @@ PathRule::PathRule(ReadState* state_)
 
 GdsMatch PathRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::path, first, last))
+        return {false, first};
     state->values.reset();
     GdsMatch r = records.parse(first, last);
     if (r.matched && state->cell_view)
@@ -92,13 +94,24 @@ void PathRule::store() const
         return;
     }
 
+    CellView& view = *state->cell_view;
+    const unsigned key = layer_key(v.layer, v.datatype);
+    if (v.xy.kind == XyShape::kind_polygon && v.xy.polygon().size() == 2 &&
+        !(v.xy.polygon()[0] == v.xy.polygon()[1])) {
+        // Two distinct points, the common wire: the outline straight from
+        // them, without the working polygons of the general case.
+        util::Point<int> outline[4];
+        const std::size_t n = two_point_outline(v.xy.polygon()[0], v.xy.polygon()[1], static_cast<double>(width),
+                                                static_cast<double>(begin), static_cast<double>(end), outline);
+        view.cell.add_polygon(PolygonRef(outline, n), key);
+        return;
+    }
+
     centre_line(v.xy, v.centre);
     drop_repeats(v.centre);
     if (v.centre.empty())
         return;
 
-    CellView& view = *state->cell_view;
-    const unsigned key = layer_key(v.layer, v.datatype);
     if (v.centre.size() == 1) {
         view.add_warning(zero_length_path_warning);
         if (v.pathtype == 0)

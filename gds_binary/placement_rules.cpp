@@ -56,6 +56,8 @@ SrefRule::SrefRule(ReadState* state_)
 
 GdsMatch SrefRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::sref, first, last))
+        return {false, first};
     ElementValues& v = state->values;
     v.reset();
     GdsMatch r = records.parse(first, last);
@@ -83,6 +85,8 @@ ArefRule::ArefRule(ReadState* state_)
 
 GdsMatch ArefRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::aref, first, last))
+        return {false, first};
     ElementValues& v = state->values;
     v.reset();
     GdsMatch r = records.parse(first, last);

@@ -91,6 +91,19 @@ inline GdsMatch parse_fixed_record(RecordCode code, std::uint32_t size, unsigned
     return {true, first + length};
 }
 
+// True when the record at `first` certainly is no `code` record: fewer than
+// 4 bytes remain, or the window holds its head and that names another
+// record. An element kind asks first and fails as its head would, at
+// `first`, without resetting the values its records fill: every element
+// is offered to the kinds in turn, and all but one fail at the head.
+inline bool certainly_not_record(RecordCode code, GdsIterator first, GdsIterator last)
+{
+    if (last - first < 4)
+        return true;
+    const unsigned char* head = first.imp()->window_span(first.position(), 4);
+    return head && !record_detail::code_matches(code, head);
+}
+
 // A record without data (length 4).
 class EmptyRecordRule {
 public:

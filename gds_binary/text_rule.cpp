@@ -48,6 +48,8 @@ TextRule::TextRule(ReadState* state_)
 
 GdsMatch TextRule::parse(GdsIterator first, GdsIterator last) const
 {
+    if (certainly_not_record(RecordCode::text, first, last))
+        return {false, first};
     ElementValues& v = state->values;
     v.reset();
     bool irregular_order = false;

@@ -32,10 +32,9 @@ GdsMatch XyRule::parse(GdsIterator first, GdsIterator last) const
             box[i] = point_at(bytes + 8 * i);
         target->set_box(box);
     } else {
-        util::Polygon<int> polygon(n / 8);  // one allocation of the full size
+        util::Polygon<int>& polygon = target->fill_polygon(n / 8);
         for (std::uint32_t i = 0; i < n / 8; ++i)
             polygon[i] = point_at(bytes + 8 * i);
-        target->set_polygon(std::move(polygon));
     }
     return r;
 }

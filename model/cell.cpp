@@ -52,17 +52,19 @@ void Cell::add_rect(const Rect& r, unsigned key)
 
 void Cell::add_polygon(const Poly& p, unsigned key)
 {
-    if (p.empty() || is_empty_box(p.bounding_box()))
-        return;
-    layer(key).add_polygon(p);
-    bbox_valid.store(false, std::memory_order_relaxed);
+    add_polygon(PolygonRef(p.data(), p.size()), key);
 }
 
 void Cell::add_polygon(Poly&& p, unsigned key)
 {
+    add_polygon(PolygonRef(p.data(), p.size()), key);
+}
+
+void Cell::add_polygon(const PolygonRef& p, unsigned key)
+{
     if (p.empty() || is_empty_box(p.bounding_box()))
         return;
-    layer(key).add_polygon(std::move(p));
+    layer(key).add_polygon(p);
     bbox_valid.store(false, std::memory_order_relaxed);
 }
 

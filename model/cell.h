@@ -38,6 +38,7 @@
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/text_ref.h"
+#include "model/transformed_list.h"
 #include "util/mutex.h"
 #include "util/no_copy.h"
 #include "util/tuple.h"
@@ -60,10 +61,12 @@ class Cell : util::NoCopy {
 public:
     std::string name;
     std::map<unsigned, Layer> layer_map;
-    // Vectors that grow in place (see GrowBuffer): a reader appends
+    // Lists that grow in place (see GrowBuffer): a reader appends
     // placements one at a time, up to hundreds of thousands in one cell.
+    // The transformed ones keep each distinct matrix once and read back as
+    // TransformedRef (members offset, cell, matrix).
     GrowBuffer<Instance<Cell*>> instances;
-    GrowBuffer<Instance<Cell*, Transform>> transformed_instances;
+    TransformedList<Cell*> transformed_instances;
     // The box of the own shapes and of all placements; meaningful once
     // bbox_valid reads true.
     mutable Rect bbox;
@@ -116,6 +119,8 @@ public:
     // The same for a polygon the caller no longer needs (its vertices are
     // copied into the layer's store all the same).
     void add_polygon(Poly&& p, unsigned key);
+    // The same for vertices the caller keeps (a reader's scratch outline).
+    void add_polygon(const PolygonRef& p, unsigned key);
     // Stores the text, leaving the caller's string empty; leaves the box valid.
     void add_text(const Point& position, std::string& text, unsigned key);
     void add_instance(const Instance<Cell*>& i);

@@ -5,12 +5,9 @@
 
 namespace TD::Lithoscan {
 
-void XyShape::release()
+void XyShape::destroy_polygon()
 {
-    if (kind == kind_polygon)
-        static_cast<util::Polygon<int>*>(value)->~Polygon();
-    kind = kind_empty;
-    value = nullptr;
+    static_cast<util::Polygon<int>*>(value)->~Polygon();
 }
 
 void XyShape::set_point(const util::Point<int>& p)
@@ -41,6 +38,15 @@ void XyShape::set_polygon(util::Polygon<int>&& p)
     release();
     value = ::new (static_cast<void*>(storage_)) util::Polygon<int>(std::move(p));
     kind = kind_polygon;
+}
+
+util::Polygon<int>& XyShape::fill_polygon(std::size_t n)
+{
+    release();
+    kept_.resize(n);
+    value = &kept_;
+    kind = kind_polygon;
+    return kept_;
 }
 
 const util::Matrix2& reflection_matrix()

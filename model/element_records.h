@@ -36,10 +36,22 @@ public:
     // Takes over the vertex storage: the binary XY rule builds its polygon
     // once and hands it over without a second allocation.
     void set_polygon(util::Polygon<int>&& p);
+    // Makes the value a polygon of n vertices, left for the caller to
+    // fill, in storage the shape keeps from one element to the next: a
+    // reader that fills one per element allocates only for a polygon
+    // larger than any before it.
+    util::Polygon<int>& fill_polygon(std::size_t n);
 
-    // Destroys a polygon in place; leaves the shape empty so that a later
-    // release or the destructor cannot destroy it a second time.
-    void release();
+    // Destroys a polygon in place (the kept one is only emptied); leaves
+    // the shape empty so that a later release or the destructor cannot
+    // destroy it a second time.
+    void release()
+    {
+        if (kind == kind_polygon && value != &kept_)
+            destroy_polygon();
+        kind = kind_empty;
+        value = nullptr;
+    }
 
     // Typed views of `value`; the kind must match.
     const util::Point<int>& point() const { return *static_cast<const util::Point<int>*>(value); }
@@ -50,6 +62,10 @@ public:
     util::Polygon<int>& polygon() { return *static_cast<util::Polygon<int>*>(value); }
 
 private:
+    void destroy_polygon();
+
+    // The polygon fill_polygon hands out; its storage outlives each value.
+    util::Polygon<int> kept_;
     alignas(util::Point<int>) alignas(util::Polygon<int, 4>) alignas(util::Polygon<int>) std::byte
         storage_[std::max({sizeof(util::Point<int>), sizeof(util::Polygon<int, 4>), sizeof(util::Polygon<int>)})];
 };

@@ -47,6 +47,7 @@ void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
 {
     const auto [found, inserted] = cells.try_emplace(cell_view->cell.name, cell_view.get());
     if (inserted) {
+        hash_entry(&*found);
         cell_view.release();
         return;
     }
@@ -65,14 +66,52 @@ void GdsFile::set_units(double db_in_user_units_, double db_in_meters_)
 
 CellView* GdsFile::find_cell(const std::string& name)
 {
-    auto found = cells.find(name);
-    return found == cells.end() ? nullptr : found->second;
+    return const_cast<CellView*>(std::as_const(*this).find_cell(name));
 }
 
 const CellView* GdsFile::find_cell(const std::string& name) const
 {
-    auto found = cells.find(name);
+    if (hashed_ == cells.size()) {
+        const CellEntry* entry = hashed_entry(name);
+        return entry ? entry->second : nullptr;
+    }
+    const auto found = cells.find(name);
     return found == cells.end() ? nullptr : found->second;
+}
+
+namespace {
+
+std::size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+} // namespace
+
+const GdsFile::CellEntry* GdsFile::hashed_entry(std::string_view name) const
+{
+    if (by_name_.empty())
+        return nullptr;
+    const std::size_t mask = by_name_.size() - 1;
+    for (std::size_t i = name_hash(name) & mask; by_name_[i]; i = (i + 1) & mask)
+        if (by_name_[i]->first == name)
+            return by_name_[i];
+    return nullptr;
+}
+
+void GdsFile::hash_entry(const CellEntry* entry)
+{
+    if (2 * (hashed_ + 1) > by_name_.size()) {
+        std::vector<const CellEntry*> old(std::max<std::size_t>(16, 2 * by_name_.size()), nullptr);
+        old.swap(by_name_);
+        hashed_ = 0;
+        for (const CellEntry* e : old)
+            if (e)
+                hash_entry(e);
+    }
+    const std::size_t mask = by_name_.size() - 1;
+    std::size_t i = name_hash(entry->first) & mask;
+    while (by_name_[i])
+        i = (i + 1) & mask;
+    by_name_[i] = entry;
+    ++hashed_;
 }
 
 LayerSet GdsFile::layers() const
@@ -97,17 +136,13 @@ namespace {
 template <class List>
 void drop_positions(List& list, std::size_t offset, const std::vector<std::size_t>& positions, std::size_t& r)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    list.keep_if([&](std::size_t i) {
         if (r < positions.size() && positions[r] == offset + i) {
             ++r;
-            continue;
+            return false;
         }
-        if (kept != i)
-            list[kept] = std::move(list[i]);
-        ++kept;
-    }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        return true;
+    });
 }
 
 // Drops the placements at the given ascending positions, counted over the

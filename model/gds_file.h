@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/cell.h"
 #include "util/mutex.h"
@@ -130,6 +132,19 @@ public:
     // The bound on the placements all arrays of one file expand to.
     static constexpr std::uint64_t max_array_placements = 100000000;
 
+private:
+    using CellEntry = std::map<std::string, CellView*>::value_type;
+    // The entry of `cells` for name, or null, through by_name_.
+    const CellEntry* hashed_entry(std::string_view name) const;
+    void hash_entry(const CellEntry* entry);
+
+    // The entries of `cells` by a hash of their names, open addressing, at
+    // most half full, kept by add_cell: the readers look a cell up for
+    // every placement they read. Used only while it holds as many names as
+    // `cells`, so an entry made in `cells` some other way sends find_cell
+    // back to the map.
+    std::vector<const CellEntry*> by_name_;
+    std::size_t hashed_ = 0;
 };
 
 } // namespace TD::Lithoscan

@@ -110,6 +110,17 @@ public:
         size_ -= removed;
         return at;
     }
+    // Keeps the values at the indices for which keep(index) is true, in
+    // their order.
+    template <class F>
+    void keep_if(F&& keep)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i)
+            if (keep(i))
+                data_[kept++] = data_[i];
+        size_ = kept;
+    }
     void clear() { size_ = 0; }
     void swap(GrowBuffer& other) noexcept
     {

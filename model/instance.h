@@ -11,6 +11,12 @@ namespace TD::Lithoscan {
 
 using Transform = util::Matrix2;
 
+// Exactly (1, 0, 0, 1), compared as doubles without tolerance.
+inline bool is_identity_matrix(const Transform& m)
+{
+    return m.m[0][0] == 1.0 && m.m[0][1] == 0.0 && m.m[1][0] == 0.0 && m.m[1][1] == 1.0;
+}
+
 template <class C, class M = void>
 struct Instance;
 
@@ -33,10 +39,7 @@ struct Instance<C, Transform> {
     Instance(const util::Point<int>& o, C c, const Transform& m) : offset(o), cell(c), matrix(m) {}
 
     // Exactly (1, 0, 0, 1), compared as doubles without tolerance.
-    bool is_identity() const
-    {
-        return matrix.m[0][0] == 1.0 && matrix.m[0][1] == 0.0 && matrix.m[1][0] == 0.0 && matrix.m[1][1] == 1.0;
-    }
+    bool is_identity() const { return is_identity_matrix(matrix); }
 };
 
 } // namespace TD::Lithoscan

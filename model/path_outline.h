@@ -28,4 +28,11 @@ util::Polygon<double> path_outline(const util::Polygon<double>& centre, double w
 void path_outline(const util::Polygon<double>& centre, double width, double begin_extension, double end_extension,
                   util::Polygon<double>& outline, util::Polygon<double>& left);
 
+// The outline of the two-point centre line a, b (a != b) written into
+// `outline` as integer vertices, exactly as Polygon<int>(path_outline(...))
+// gives it, without the working polygons; returns the vertex count (2 to
+// 4). The common wire of a layout is such a path.
+std::size_t two_point_outline(const util::Point<int>& a, const util::Point<int>& b, double width,
+                              double begin_extension, double end_extension, util::Point<int> (&outline)[4]);
+
 } // namespace TD::Lithoscan

@@ -5,8 +5,13 @@
 // block (with the allocator's rounding) besides its vertices; a layer of a
 // million small polygons paid more for that than for the vertices. Here
 // every vertex of the layer lies in one array and each polygon adds one
-// 32-bit end offset. Both arrays grow in place (see GrowBuffer). Polygons keep their insertion order and their vertices
-// exactly as given.
+// 32-bit end offset. Both arrays grow in place (see GrowBuffer). While
+// every polygon of the layer has the same vertex count (a layer of wires
+// stored as four-vertex outlines, of boxes turned off the axes) no end
+// offsets are kept at all: polygon i starts at vertex i times that count.
+// The first polygon of another count writes the offsets of those before
+// it. Polygons keep their insertion order and their vertices exactly as
+// given.
 //
 // Reading a polygon gives a PolygonRef, a view into the store that stays
 // good until the next polygon is added (loading finishes before anything
@@ -15,12 +20,12 @@
 // polygon costs an allocation there either.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "model/grow_buffer.h"
+#include "model/index_iterator.h"
 #include "model/tile.h"
 
 namespace TD::Lithoscan {
@@ -72,48 +77,20 @@ private:
 
 class PolygonList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = PolygonRef;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = PolygonRef;
-
-        const_iterator() = default;
-        const_iterator(const PolygonList* list, std::size_t i) : list_(list), i_(i) {}
-        PolygonRef operator*() const { return (*list_)[i_]; }
-        PolygonRef operator[](difference_type d) const { return (*list_)[i_ + d]; }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
-        friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.i_ != b.i_; }
-        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.i_ < b.i_; }
-
-    private:
-        const PolygonList* list_ = nullptr;
-        std::size_t i_ = 0;
-    };
+    using const_iterator = IndexIterator<PolygonList, PolygonRef>;
     using iterator = const_iterator;
     using value_type = PolygonRef;
     using size_type = std::size_t;
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     // Vertices of all polygons together.
     std::size_t vertex_count() const { return vertices_.size(); }
 
     PolygonRef operator[](std::size_t i) const
     {
+        if (ends_.empty())
+            return {vertices_.data() + i * std::size_t{uniform_}, uniform_};
         const std::size_t first = i == 0 ? 0 : ends_[i - 1];
         return {vertices_.data() + first, ends_[i] - first};
     }
@@ -128,20 +105,37 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // Throws std::length_error past 2^32 - 1 vertices on one layer (32 GB
-    // of vertices), where the 32-bit end offsets would wrap.
+    // Throws std::length_error past 2^32 - 1 vertices or polygons on one
+    // layer (32 GB of vertices), where the 32-bit end offsets and the count
+    // would wrap.
     void push_back(const Point* first, std::size_t n)
     {
-        if (n > max_vertices - vertices_.size())
+        if (n > max_vertices - vertices_.size() || count_ == max_polygons)
             throw std::length_error("more polygon vertices on one layer than the store holds");
+        if (count_ == 0)
+            uniform_ = static_cast<std::uint32_t>(n);
+        if (ends_.empty() && n != uniform_) {
+            // The first polygon of another count: from here on each
+            // polygon's end is kept, those before it included.
+            ends_.reserve(count_ + 1);
+            for (std::size_t i = 1; i <= count_; ++i)
+                ends_.push_back(static_cast<std::uint32_t>(i * std::size_t{uniform_}));
+        }
         vertices_.append(first, n);
-        ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+        if (!ends_.empty() || n != uniform_)
+            ends_.push_back(static_cast<std::uint32_t>(vertices_.size()));
+        ++count_;
     }
     void push_back(const Poly& p) { push_back(p.data(), p.size()); }
 
     friend bool operator==(const PolygonList& a, const PolygonList& b)
     {
-        return a.vertices_ == b.vertices_ && a.ends_ == b.ends_;
+        if (a.size() != b.size() || !(a.vertices_ == b.vertices_))
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].size() != b[i].size())
+                return false;
+        return true;
     }
     friend bool operator==(const PolygonList& a, const std::vector<Poly>& b)
     {
@@ -162,10 +156,14 @@ public:
 
 private:
     static constexpr std::size_t max_vertices = 0xffffffffu;
+    static constexpr std::uint32_t max_polygons = 0xffffffffu;
 
     GrowBuffer<Point> vertices_;
-    // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon.
+    // One past the last vertex of each polygon: 32 bits, 4 bytes a polygon;
+    // empty while every polygon has uniform_ vertices.
     GrowBuffer<std::uint32_t> ends_;
+    std::uint32_t uniform_ = 0;
+    std::uint32_t count_ = 0;
 };
 
 } // namespace TD::Lithoscan

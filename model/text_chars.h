@@ -1,5 +1,5 @@
 #pragma once
-// The characters of one stored text, in 16 bytes.
+// The characters of one stored text, in 12 bytes.
 //
 // A layer may hold a hundred thousand texts, nearly all of them short net
 // names ("vdd", "gnd"); a std::string spends 32 bytes on each. Up to 11
@@ -7,6 +7,11 @@
 // one heap block of its own, which this object owns. The characters are
 // kept exactly, embedded NULs included; c_str() stays valid as long as the
 // object lives and is not assigned to.
+//
+// In place, the last byte holds 11 less the length, so that an 11-character
+// text ends in the 0 it needs as terminator. A text on the heap marks that
+// byte with heap_mark and keeps the block's address in the first bytes; the
+// block holds the length (4 bytes), the characters and a NUL.
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -18,16 +23,15 @@ namespace TD::Lithoscan {
 
 class TextChars {
 public:
-    TextChars() { chars_[0] = '\0'; }
+    TextChars() { set_empty(); }
     explicit TextChars(std::string_view s) { assign(s); }
     // Implicit, so that a text record can be written as {{x, y}, "VDD"}.
     TextChars(const char* s) : TextChars(std::string_view(s)) {}
     TextChars(const TextChars& other) : TextChars(other.view()) {}
-    TextChars(TextChars&& other) noexcept : size_(other.size_)
+    TextChars(TextChars&& other) noexcept
     {
-        std::memcpy(chars_, other.chars_, sizeof chars_);
-        other.size_ = 0;
-        other.chars_[0] = '\0';
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.set_empty();
     }
     TextChars& operator=(const TextChars& other)
     {
@@ -49,21 +53,27 @@ public:
             delete[] heap();
     }
 
-    const char* c_str() const { return on_heap() ? heap() : chars_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    std::string_view view() const { return {c_str(), size_}; }
+    const char* c_str() const { return on_heap() ? heap() + sizeof(std::uint32_t) : bytes_; }
+    std::size_t size() const
+    {
+        if (!on_heap())
+            return in_place - static_cast<unsigned char>(bytes_[in_place]);
+        std::uint32_t n;
+        std::memcpy(&n, heap(), sizeof n);
+        return n;
+    }
+    bool empty() const { return size() == 0; }
+    std::string_view view() const { return {c_str(), size()}; }
     // A copy; there is no implicit conversion, so no caller can take c_str()
     // of a temporary by mistake.
     std::string str() const { return std::string(view()); }
 
     void swap(TextChars& other) noexcept
     {
-        std::swap(size_, other.size_);
-        char t[sizeof chars_];
-        std::memcpy(t, chars_, sizeof chars_);
-        std::memcpy(chars_, other.chars_, sizeof chars_);
-        std::memcpy(other.chars_, t, sizeof chars_);
+        char t[sizeof bytes_];
+        std::memcpy(t, bytes_, sizeof bytes_);
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        std::memcpy(other.bytes_, t, sizeof bytes_);
     }
 
     friend bool operator==(const TextChars& a, std::string_view b) { return a.view() == b; }
@@ -71,30 +81,40 @@ public:
 
 private:
     static constexpr std::size_t in_place = 11;
+    static constexpr unsigned char heap_mark = 0xff;
 
-    bool on_heap() const { return size_ > in_place; }
-    // The block's address is kept in the first bytes of chars_, copied in
-    // and out, so that the object needs no pointer alignment.
+    bool on_heap() const { return static_cast<unsigned char>(bytes_[in_place]) == heap_mark; }
+    // The block's address is kept in the first bytes, copied in and out, so
+    // that the object needs no pointer alignment.
     char* heap() const
     {
         char* p;
-        std::memcpy(&p, chars_, sizeof p);
+        std::memcpy(&p, bytes_, sizeof p);
         return p;
+    }
+    void set_empty()
+    {
+        bytes_[0] = '\0';
+        bytes_[in_place] = static_cast<char>(in_place);
     }
     void assign(std::string_view s)
     {
-        size_ = static_cast<std::uint32_t>(s.size());
-        char* to = chars_;
-        if (on_heap()) {
-            to = new char[s.size() + 1];
-            std::memcpy(chars_, &to, sizeof to);
+        if (s.size() <= in_place) {
+            std::memcpy(bytes_, s.data(), s.size());
+            bytes_[s.size()] = '\0';
+            bytes_[in_place] = static_cast<char>(in_place - s.size());
+            return;
         }
-        std::memcpy(to, s.data(), s.size());
-        to[s.size()] = '\0';
+        const auto n = static_cast<std::uint32_t>(s.size());
+        char* block = new char[sizeof n + s.size() + 1];
+        std::memcpy(block, &n, sizeof n);
+        std::memcpy(block + sizeof n, s.data(), s.size());
+        block[sizeof n + s.size()] = '\0';
+        std::memcpy(bytes_, &block, sizeof block);
+        bytes_[in_place] = static_cast<char>(heap_mark);
     }
 
-    std::uint32_t size_ = 0;
-    char chars_[in_place + 1];
+    char bytes_[in_place + 1];
 };
 
 } // namespace TD::Lithoscan

@@ -69,12 +69,13 @@ constexpr Rect box_union(const Rect& a, const Rect& b)
 }
 
 // One TEXT element. TextRec<unsigned short> holds a tile-relative position
-// and takes 20 bytes.
+// and takes 16 bytes.
 template <class T>
 struct TextRec {
     util::Point<T> position;
     TextChars text;
 };
+static_assert(sizeof(TextRec<unsigned short>) == 16, "a stored text takes 16 bytes");
 
 // The contents of one tile of a layer. `bbox` is absolute and starts as the
 // zero box; `rects` and `texts` are tile-relative, in insertion order.

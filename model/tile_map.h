@@ -52,10 +52,17 @@ public:
     // The tile of key, created empty (zero box) when absent.
     Tile& operator[](std::uint32_t key)
     {
-        if (const std::size_t i = position(key); i != npos)
+        // A reader stores runs of shapes in one tile: the tile of the last
+        // call is tried first.
+        if (last_ < entries_.size() && entries_[last_].first == key)
+            return entries_[last_].second;
+        if (const std::size_t i = position(key); i != npos) {
+            last_ = static_cast<std::uint32_t>(i);
             return entries_[i].second;
+        }
         if (!entries_.empty() && key < entries_.back().first)
             sorted_.store(false, std::memory_order_relaxed);
+        last_ = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back(key, Tile{});
         if (entries_.size() > small_table) {
             if (entries_.size() * 4 > slots_.size() * 3)
@@ -178,6 +185,9 @@ private:
     mutable std::vector<value_type> entries_;
     mutable std::vector<std::uint32_t> slots_;
     mutable std::atomic<bool> sorted_{true};
+    // The entry operator[] gave last; checked by key before use, so a sort
+    // that moved the entries cannot mislead it. 32 bits, beside sorted_.
+    std::uint32_t last_ = 0;
     mutable std::mutex sort_mutex_;
 };
 

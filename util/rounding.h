@@ -39,7 +39,15 @@ constexpr int saturate_to_int(I v)
 // outline results.
 inline int round_half_up(double v)
 {
-    return saturate_to_int(std::floor(v + 0.5));
+    const double t = v + 0.5;
+    // Inside the int range the floor is the truncation, one less when that
+    // went up (a negative fraction): no library call on the hot paths that
+    // round every outline vertex and transformed corner.
+    if (t < 2147483648.0 && t >= -2147483648.0) {
+        const int i = static_cast<int>(t);
+        return static_cast<double>(i) > t ? i - 1 : i;
+    }
+    return saturate_to_int(std::floor(t));
 }
 
 } // namespace TD::util

@@ -173,6 +173,38 @@ TEST(XyShape, ReplacingReleasingOrDestroyingAPolygonFreesItsVertices)
     }
 }
 
+TEST(XyShape, FilledPolygonsKeepTheirStorageAndMixWithTheOtherSetters)
+{
+    XyShape xy;
+    Polygon<int>& first = xy.fill_polygon(5);
+    ASSERT_EQ(xy.kind, XyShape::kind_polygon);
+    ASSERT_EQ(first.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        first[i] = {i, 2 * i};
+    const Point<int>* storage = xy.polygon().data();
+    EXPECT_EQ(xy.polygon()[4], (Point<int>{4, 8}));
+
+    xy.release();
+    EXPECT_EQ(xy.kind, XyShape::kind_empty);
+    Polygon<int>& second = xy.fill_polygon(3);
+    EXPECT_EQ(second.size(), 3u);
+    EXPECT_EQ(second.data(), storage) << "a smaller polygon reuses the room of the one before";
+
+    // The other setters replace a filled polygon and are replaced by one.
+    xy.set_point({7, 7});
+    EXPECT_EQ(xy.kind, XyShape::kind_point);
+    EXPECT_EQ(xy.point(), (Point<int>{7, 7}));
+    xy.set_polygon(Polygon<int>{{1, 1}, {2, 2}});
+    ASSERT_EQ(xy.polygon().size(), 2u);
+    Polygon<int>& third = xy.fill_polygon(2);
+    third[0] = {9, 9};
+    third[1] = {8, 8};
+    EXPECT_EQ(xy.polygon()[0], (Point<int>{9, 9}));
+    Point<int> p;
+    ASSERT_TRUE(TD::Lithoscan::first_point(xy, p));
+    EXPECT_EQ(p, (Point<int>{9, 9}));
+}
+
 TEST(StransRec, DefaultsAreNoReflectionUnitMagnificationZeroAngleAbsent)
 {
     StransRec s;

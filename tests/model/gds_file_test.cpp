@@ -267,6 +267,23 @@ TEST_F(GdsFileTest, FindCellIsExactAndCaseSensitive)
     EXPECT_EQ(const_file.find_cell(""), nullptr);
 }
 
+TEST_F(GdsFileTest, FindCellFindsCellsEnteredIntoTheMapDirectlyToo)
+{
+    GdsFile file("f.gds");
+    for (int i = 0; i < 50; ++i)
+        file.add_cell(view(file, "C" + std::to_string(i), 1));
+    // Entered past add_cell, as a caller owning the map may do.
+    auto direct = view(file, "D", 1);
+    file.cells.emplace("D", direct.release());
+    EXPECT_NE(file.find_cell("D"), nullptr);
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        ASSERT_NE(file.find_cell(name), nullptr) << name;
+        EXPECT_EQ(file.find_cell(name)->cell.name, name);
+    }
+    EXPECT_EQ(file.find_cell("C50"), nullptr);
+}
+
 TEST_F(GdsFileTest, LayersAreTheUnionOverAllCells)
 {
     GdsFile file("f.gds");

@@ -1,10 +1,13 @@
 #include "model/path_outline.h"
+#include "util/rounding.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +95,83 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// The outline of a two-point line as the general rule computes it, with
+// the square root and divisions each end direction takes: the reference
+// the faster forms must meet bit for bit.
+Outline reference_outline(Point<int> a, Point<int> b, double width, double begin, double end)
+{
+    using V = Point<double>;
+    const V pa(a), pb(b);
+    const V ab = pa - pb, ba = pb - pa;
+    const double len = std::sqrt(ab.x * ab.x + ab.y * ab.y);
+    const double nlen = std::sqrt(ba.x * ba.x + ba.y * ba.y);
+    const V u{ab.x / len, ab.y / len};
+    const V n{-ba.y / nlen, ba.x / nlen};
+    const double h = width * 0.5;
+    const V o = h * n;
+    const V s = pa + begin * u, f = pb - end * u;
+    auto round = [](const V& p) {
+        return Point<int>(TD::util::saturate_to_int(std::floor(p.x + 0.5)),
+                          TD::util::saturate_to_int(std::floor(p.y + 0.5)));
+    };
+    const Point<int> r0 = round(s - o), r1 = round(f - o), l0 = round(s + o), l1 = round(f + o);
+    Outline out{r0};
+    if (!(r1 == r0))
+        out.push_back(r1);
+    if (!(l1 == l0))
+        out.push_back(l1);
+    out.push_back(l0);
+    return out;
+}
+
+// The readers' short form for two-point wires and the general outline
+// both give exactly the reference: random lines in every
+// direction, widths odd, even, zero and negative, extensions of either
+// sign, coordinates near the ends of the int range.
+TEST(TwoPointOutline, GivesExactlyTheGeneralOutline)
+{
+    struct Line {
+        Point<int> a, b;
+        double width, begin, end;
+    };
+    std::vector<Line> lines;
+    std::mt19937 random(56);
+    std::uniform_int_distribution<int> small(-1000, 1000), any(int_min, int_max), pick(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        auto coordinate = [&] { return pick(random) == 0 ? any(random) : small(random); };
+        Point<int> a(coordinate(), coordinate());
+        Point<int> b = a;
+        const int step = std::abs(small(random));
+        switch (pick(random)) {
+        case 0: b.x = coordinate(); break;  // along x
+        case 1: b.y = coordinate(); break;  // along y
+        case 2: b.y = a.y > 0 ? a.y - step : a.y + step; break;  // short, anywhere
+        default: b = Point<int>(coordinate(), coordinate());
+        }
+        if (a == b)
+            continue;
+        const double width = pick(random) == 0 ? any(random) : small(random);
+        const double begin = pick(random) == 0 ? width / 2 : small(random);
+        const double end = pick(random) == 0 ? width / 2 : small(random);
+        lines.push_back({a, b, width, begin, end});
+    }
+    lines.push_back({{int_min, 0}, {int_max, 0}, 10, int_max, int_max});
+    lines.push_back({{0, 0}, {100, 0}, 10, 0, -100});  // the end pulled back onto the start
+    lines.push_back({{0, 0}, {100, 0}, 0, 0, -100});
+    for (const Line& l : lines) {
+        const std::string expected = text(reference_outline(l.a, l.b, l.width, l.begin, l.end));
+        const Outline general(path_outline(Centre{Point<double>(l.a), Point<double>(l.b)}, l.width, l.begin, l.end));
+        Point<int> outline[4];
+        const std::size_t n = TD::Lithoscan::two_point_outline(l.a, l.b, l.width, l.begin, l.end, outline);
+        ASSERT_EQ(text(general), expected)
+            << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ") width " << l.width
+            << " extensions " << l.begin << ", " << l.end;
+        ASSERT_EQ(text(Outline(outline, outline + n)), expected)
+            << "(" << l.a.x << ", " << l.a.y << ") to (" << l.b.x << ", " << l.b.y << ") width " << l.width
+            << " extensions " << l.begin << ", " << l.end;
+    }
+}
 
 TEST(PathOutlineOrder, PositiveWidthRunsCounterClockwise)
 {

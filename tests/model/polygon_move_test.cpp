@@ -90,5 +90,62 @@ TEST(PolygonMove, XyShapeHandsItsPolygonOn)
     EXPECT_EQ(xy.kind, XyShape::kind_empty);
 }
 
+// A layer whose polygons all have one vertex count keeps no end offsets
+// until a polygon of another count arrives; every polygon reads back the
+// same either way.
+TEST(PolygonList, ReadsBackEveryPolygonWhateverItsVertexCounts)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> counts;
+    };
+    const Case cases[] = {
+        {"all four", {4, 4, 4, 4, 4}},
+        {"four, then five", {4, 4, 4, 5, 4}},
+        {"another count first", {3, 4, 4, 4}},
+        {"an empty polygon first", {0, 4, 4}},
+        {"only empty polygons", {0, 0, 0}},
+        {"one polygon", {7}},
+        {"another count last", {5, 5, 5, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        PolygonList list;
+        std::vector<Poly> reference;
+        int v = 0;
+        for (std::size_t n : c.counts) {
+            Poly p;
+            for (std::size_t i = 0; i < n; ++i, ++v)
+                p.push_back({v, -v});
+            list.push_back(p);
+            reference.push_back(p);
+        }
+        ASSERT_EQ(list.size(), reference.size()) << c.what;
+        EXPECT_EQ(list.vertex_count(), static_cast<std::size_t>(v)) << c.what;
+        EXPECT_TRUE(list == reference) << c.what;
+        std::size_t i = 0;
+        for (const PolygonRef p : list)
+            EXPECT_TRUE(p == reference[i++]) << c.what;
+        const PolygonList copy = list;
+        EXPECT_TRUE(copy == list) << c.what;
+    }
+}
+
+TEST(PolygonList, ListsOfTheSameVerticesSplitDifferentlyDiffer)
+{
+    const Poly all{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 3}};
+    PolygonList even, uneven;
+    even.push_back(all.data(), 4);
+    even.push_back(all.data() + 4, 4);
+    uneven.push_back(all.data(), 3);
+    uneven.push_back(all.data() + 3, 5);
+    EXPECT_EQ(even.vertex_count(), uneven.vertex_count());
+    EXPECT_FALSE(even == uneven);
+    EXPECT_FALSE(uneven == even);
+    PolygonList again;
+    again.push_back(all.data(), 4);
+    again.push_back(all.data() + 4, 4);
+    EXPECT_TRUE(again == even);
+}
+
 } // namespace
 } // namespace TD::Lithoscan

@@ -21,7 +21,8 @@ std::vector<std::string> sample_texts()
             std::string(12, 'y'),  // the shortest on the heap
             "a rather long net name, 40 characters ..",
             std::string("a\0b", 3),
-            std::string("in place\0", 9) + "and on the heap"};
+            std::string("in place\0", 9) + "and on the heap",
+            std::string(70000, 'z')};  // a length past 16 bits
 }
 
 TEST(TextChars, KeepsEveryTextExactly)

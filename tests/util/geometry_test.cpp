@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -104,6 +105,22 @@ TEST(Rounding, OutOfRangeSaturatesAndNanIsZero)
         EXPECT_EQ(saturate_to_int(c.value), c.truncated);
         EXPECT_EQ(round_half_up(c.value), c.half_up);
     }
+}
+
+TEST(Rounding, HalfUpIsTheSaturatedFloorOfHalfMoreEverywhere)
+{
+    std::vector<double> values = {0.5,           -0.5,          -0.0,          2147483646.5, 2147483647.4999,
+                                  2147483647.5,  -2147483648.5, -2147483648.6, -2147483649.0, 4503599627370495.5,
+                                  -4503599627370497.0, 1e-300, -1e-300, kNan, kInf, -kInf};
+    std::mt19937_64 random(56);
+    std::uniform_real_distribution<double> near(-3e9, 3e9), unit(-2, 2);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(near(random));
+        values.push_back(unit(random));
+        values.push_back(std::floor(near(random)) + 0.5);
+    }
+    for (double v : values)
+        ASSERT_EQ(round_half_up(v), saturate_to_int(std::floor(v + 0.5))) << v;
 }
 
 TEST(Rounding, WideIntegersClampToIntRange)
