@@ -117,8 +117,9 @@ TEST(PlacementIndex, PicksWhatAScanOfThePlacementsFindsInTheSameOrder)
         for (const auto& c : cases) {
             bool declined = false;
             EXPECT_EQ(through_index(h.top, c.window, declined), scanned(h.top, c.window)) << c.name << ", far " << far;
-            if (!far)
+            if (!far) {
                 EXPECT_EQ(declined, !c.picks) << c.name;
+            }
         }
         // A sweep of small windows over the whole array, at odd steps so that
         // some edges fall on bin and box edges.
