@@ -26,7 +26,12 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
     GdsMatch r = records.parse(first, last);
     if (!r.matched || !state->cell_view)
         return r;
-    Cell& cell = state->cell_view->cell;
+    store_boundary(state->cell_view->cell, v);
+    return r;
+}
+
+void store_boundary(Cell& cell, const ElementValues& v)
+{
     const unsigned key = layer_key(v.layer, v.datatype);
     if (v.xy.kind == XyShape::kind_box) {
         const util::Polygon<int, 4>& box = v.xy.box();
@@ -35,9 +40,8 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
         else
             cell.add_polygon(PolygonRef(box.v.data(), box.size()), key);
     } else if (v.xy.kind == XyShape::kind_polygon) {
-        cell.add_polygon(std::as_const(v.xy).polygon(), key);
+        cell.add_polygon(v.xy.polygon(), key);
     }
-    return r;
 }
 
 PropRule make_prop_rule(RecordBuffer* data)
