@@ -30,10 +30,10 @@ BoxRule make_box_rule(RecordBuffer* data);
 // properties or ENDEL then fail (the structure fails and is discarded).
 // Built once per read: its rules hold pointers into the ReadState.
 //
-// With `direct` set, the common shapes of BOUNDARY, PATH and SREF are read
-// by the direct readers (quick_elements.h) first, which give the same
-// result in one pass; everything else, and whatever they give up on, goes
-// through the grammar. Tests clear it to compare the two.
+// With `direct` set, the common shapes of BOUNDARY, PATH, SREF and TEXT
+// are read by the direct readers (quick_elements.h) first, which give the
+// same result in one pass; everything else, and whatever they give up on,
+// goes through the grammar. Tests clear it to compare the two.
 class ElementRule {
 public:
     explicit ElementRule(ReadState* state, bool direct = true);

@@ -5,6 +5,7 @@
 #include "gds_binary/boundary_rule.h"
 #include "gds_binary/path_rule.h"
 #include "gds_binary/placement_rules.h"
+#include "gds_binary/text_rule.h"
 #include "gds_binary/xy_rule.h"
 #include "model/cellview.h"
 
@@ -155,6 +156,34 @@ bool read_sref(RecordCursor& c, ElementValues& v)
     return true;
 }
 
+// TEXT [ELFLAGS] [PLEX] LAYER TEXTTYPE [PRESENTATION] [PATHTYPE] [WIDTH]
+// [STRANS [MAG] [ANGLE]] XY STRING ENDEL, the regular order, with at least
+// one point; the dropped records only checked.
+bool read_text(RecordCursor& c, ElementValues& v)
+{
+    skip_flags(c);
+    if (!read_short(c, RecordCode::layer, v.layer) || !read_short(c, RecordCode::texttype, v.dropped))
+        return false;
+    c.fixed(RecordCode::presentation, 2);
+    c.fixed(RecordCode::pathtype, 2);
+    c.fixed(RecordCode::width, 4);
+    if (c.fixed(RecordCode::strans, 2)) {
+        c.fixed(RecordCode::mag, 8);
+        c.fixed(RecordCode::angle, 8);
+    }
+    std::uint32_t xy_size = 0;
+    const unsigned char* xy = c.variable(RecordCode::xy, xy_size);
+    if (!xy || xy_size % 8 != 0 || xy_size < 8)
+        return false;
+    std::uint32_t text_size = 0;
+    const unsigned char* text = c.variable(RecordCode::string, text_size);
+    if (!text || !c.fixed(RecordCode::endel, 0))
+        return false;
+    fill_xy(xy, xy_size, v.text.position);
+    assign_record_text(v.text.text, text, text_size);
+    return true;
+}
+
 } // namespace
 
 GdsMatch read_quick_element(ReadState& state, GdsIterator first, GdsIterator last)
@@ -174,6 +203,10 @@ GdsMatch read_quick_element(ReadState& state, GdsIterator first, GdsIterator las
     } else if (c.fixed(RecordCode::sref, 0)) {
         v.reset();
         if (!read_sref(c, v) || !store_sref(*state.cell_view, v))
+            return {false, first};
+    } else if (c.fixed(RecordCode::text, 0)) {
+        v.reset();
+        if (!read_text(c, v) || !store_text(*state.cell_view, v, false))
             return {false, first};
     } else {
         return {false, first};

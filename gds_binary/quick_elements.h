@@ -1,7 +1,7 @@
 #pragma once
 // Direct readers for the element shapes that make up nearly all of a
-// stream file: BOUNDARY, PATH and SREF with their records in the order the
-// format gives, no properties, and ENDEL.
+// stream file: BOUNDARY, PATH, SREF and TEXT with their records in the
+// order the format gives, no properties, and ENDEL.
 //
 // Each reads its element exactly as the element grammar would when that
 // grammar matches (the same values, stored by the same functions, and the

@@ -192,6 +192,28 @@ std::vector<std::pair<std::string, gds::Writer>> elements()
          W().record(gds::SREF).i16(gds::ELFLAGS, 0).i32(gds::PLEX, 1).text(gds::SNAME, "A").xy({{1, 2}}).endel()},
         {"aref", W().aref("A", 2, 3, {0, 0}, {20, 0}, {0, 30})},
         {"text", W().text_element(9, 0, {1, 1}, "hi")},
+        {"text, negative layer, odd length", W().text_element(-9, 3, {-1, 1}, "odd")},
+        {"text, turned and magnified", W().text_element(9, 0, {1, 1}, "VDD", full)},
+        {"text, mirrored", W().text_element(9, 0, {1, 1}, "VDD", mirror)},
+        {"text with every optional record",
+         W().record(gds::TEXT).i16(gds::ELFLAGS, 0).i32(gds::PLEX, 1).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 1)
+             .i16(gds::PRESENTATION, 5).i16(gds::PATHTYPE, 0).i32(gds::WIDTH, 10).strans(full).xy({{4, 5}})
+             .text(gds::STRING, "net").endel()},
+        {"text, STRANS after XY",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}}).strans(mirror)
+             .text(gds::STRING, "net").i32(gds::WIDTH, 3).endel()},
+        {"text, PRESENTATION before LAYER",
+         W().record(gds::TEXT).i16(gds::PRESENTATION, 5).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}})
+             .text(gds::STRING, "net").endel()},
+        {"text of several points",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}, {6, 7}}).text(gds::STRING, "a").endel()},
+        {"text without points",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({}).text(gds::STRING, "a").endel()},
+        {"text, string with NULs",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}})
+             .record(gds::STRING, std::string("a\0b\0", 4)).endel()},
+        {"text, empty string",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}}).record(gds::STRING).endel()},
     };
 }
 
@@ -271,13 +293,14 @@ TEST_F(QuickElements, CommonElementsAreStoredAndReadOn)
     // A guard against a table that compares two empty readings: the common
     // shapes do store, and reading goes on past them.
     gds::Writer w;
-    w.rectangle(1, 0, 0, 0, 10, 10).path(2, 0, 0, 4, {{0, 0}, {100, 0}}).sref("A", {5, 5});
-    const Reading r = expect_same(w.bytes(), "three elements");
+    w.rectangle(1, 0, 0, 0, 10, 10).path(2, 0, 0, 4, {{0, 0}, {100, 0}}).sref("A", {5, 5}).text_element(3, 0, {7, 8}, "t");
+    const Reading r = expect_same(w.bytes(), "four elements");
     EXPECT_TRUE(r.matched);
     EXPECT_EQ(r.stop, static_cast<std::int64_t>(w.bytes().size()));
     EXPECT_NE(r.model.find("rect 0 0 10 10"), std::string::npos) << r;
     EXPECT_NE(r.model.find("layer 2\n polygon"), std::string::npos) << r;
     EXPECT_NE(r.model.find("place A 5,5"), std::string::npos) << r;
+    EXPECT_NE(r.model.find("layer 3\n text 7,8 t"), std::string::npos) << r;
 }
 
 TEST_F(QuickElements, ElementsAcrossTheWindowBorderReadAsTheGrammarReadsThem)
