@@ -101,13 +101,23 @@ bool read_real(RecordCursor& c, RecordCode code, double& target)
     return data;
 }
 
+// The element's end: PROPATTR PROPVALUE pairs, dropped, then ENDEL.
+bool read_properties_and_end(RecordCursor& c)
+{
+    std::uint32_t size = 0;
+    while (c.fixed(RecordCode::propattr, 2))
+        if (!c.variable(RecordCode::propvalue, size))
+            return false;
+    return c.fixed(RecordCode::endel, 0);
+}
+
 // XY of whole points (the grammar throws on a broken last point), at least
-// `min_points` of them, then ENDEL.
+// `min_points` of them, then the element's end.
 bool read_xy_and_end(RecordCursor& c, XyShape& xy, std::uint32_t min_points)
 {
     std::uint32_t size = 0;
     const unsigned char* data = c.variable(RecordCode::xy, size);
-    if (!data || size % 8 != 0 || size / 8 < min_points || !c.fixed(RecordCode::endel, 0))
+    if (!data || size % 8 != 0 || size / 8 < min_points || !read_properties_and_end(c))
         return false;
     fill_xy(data, size, xy);
     return true;
@@ -157,7 +167,7 @@ bool read_sref(RecordCursor& c, ElementValues& v)
 }
 
 // TEXT [ELFLAGS] [PLEX] LAYER TEXTTYPE [PRESENTATION] [PATHTYPE] [WIDTH]
-// [STRANS [MAG] [ANGLE]] XY STRING ENDEL, the regular order, with at least
+// [STRANS [MAG] [ANGLE]] XY STRING end, the regular order, with at least
 // one point; the dropped records only checked.
 bool read_text(RecordCursor& c, ElementValues& v)
 {
@@ -177,7 +187,7 @@ bool read_text(RecordCursor& c, ElementValues& v)
         return false;
     std::uint32_t text_size = 0;
     const unsigned char* text = c.variable(RecordCode::string, text_size);
-    if (!text || !c.fixed(RecordCode::endel, 0))
+    if (!text || !read_properties_and_end(c))
         return false;
     fill_xy(xy, xy_size, v.text.position);
     assign_record_text(v.text.text, text, text_size);

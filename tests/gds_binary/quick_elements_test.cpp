@@ -190,6 +190,12 @@ std::vector<std::pair<std::string, gds::Writer>> elements()
         {"sref without points", W().record(gds::SREF).text(gds::SNAME, "A").xy({}).endel()},
         {"sref with ELFLAGS and PLEX",
          W().record(gds::SREF).i16(gds::ELFLAGS, 0).i32(gds::PLEX, 1).text(gds::SNAME, "A").xy({{1, 2}}).endel()},
+        {"sref with two properties",
+         W().record(gds::SREF).text(gds::SNAME, "A").strans(mirror).xy({{1, 2}}).property(1, "x").property(2, "")
+             .endel()},
+        {"text with a property",
+         W().record(gds::TEXT).i16(gds::LAYER, 2).i16(gds::TEXTTYPE, 0).xy({{4, 5}}).text(gds::STRING, "a")
+             .property(1, "x").endel()},
         {"aref", W().aref("A", 2, 3, {0, 0}, {20, 0}, {0, 30})},
         {"text", W().text_element(9, 0, {1, 1}, "hi")},
         {"text, negative layer, odd length", W().text_element(-9, 3, {-1, 1}, "odd")},
@@ -218,9 +224,9 @@ std::vector<std::pair<std::string, gds::Writer>> elements()
 }
 
 // Variants of an element: every prefix, and each record dropped, doubled,
-// swapped with the next, given another record type, data type or length, its data bytes set to
-// extremes, a property inserted before it, an XY record given a broken
-// last point.
+// swapped with the next, given another record type, data type or length,
+// its data bytes set to extremes, a property inserted before it, an XY
+// record given a broken last point.
 std::vector<std::pair<std::string, std::string>> variants(const std::string& element)
 {
     std::vector<std::pair<std::string, std::string>> out;
