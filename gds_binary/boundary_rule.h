@@ -29,6 +29,8 @@ private:
 // What a matched BOUNDARY stores, from the layer, datatype and XY values
 // read; shared with the direct element readers.
 void store_boundary(Cell& cell, const ElementValues& v);
+// Its step for a closed box of five points, given by the first four.
+void store_box(Cell& cell, unsigned key, const util::Polygon<int, 4>& box);
 
 // One PROPATTR PROPVALUE pair, both dropped.
 using PropRule = binary_grammar::Sequence<FixedRecordRule<2>, VariableRecordRule>;

@@ -123,12 +123,27 @@ bool read_xy_and_end(RecordCursor& c, XyShape& xy, std::uint32_t min_points)
     return true;
 }
 
-// BOUNDARY [ELFLAGS] [PLEX] LAYER DATATYPE XY ENDEL.
-bool read_boundary(RecordCursor& c, ElementValues& v)
+// BOUNDARY [ELFLAGS] [PLEX] LAYER DATATYPE XY end, stored. The common
+// closed box of five points goes to the cell straight from the record's
+// bytes, as fill_xy and store_boundary would take it; any other XY record
+// through them. Sets every value it uses, so needs no reset.
+bool read_boundary(RecordCursor& c, Cell& cell, ElementValues& v)
 {
     skip_flags(c);
-    return read_short(c, RecordCode::layer, v.layer) && read_short(c, RecordCode::datatype, v.datatype) &&
-           read_xy_and_end(c, v.xy, 0);
+    if (!read_short(c, RecordCode::layer, v.layer) || !read_short(c, RecordCode::datatype, v.datatype))
+        return false;
+    std::uint32_t size = 0;
+    const unsigned char* data = c.variable(RecordCode::xy, size);
+    if (!data || size % 8 != 0 || !read_properties_and_end(c))
+        return false;
+    util::Polygon<int, 4> box;
+    if (closed_box(data, size, box)) {
+        store_box(cell, layer_key(v.layer, v.datatype), box);
+        return true;
+    }
+    fill_xy(data, size, v.xy);
+    store_boundary(cell, v);
+    return true;
 }
 
 // PATH [ELFLAGS] [PLEX] LAYER DATATYPE [PATHTYPE] [WIDTH] [BGNEXTN]
@@ -201,10 +216,8 @@ GdsMatch read_quick_element(ReadState& state, GdsIterator first, GdsIterator las
     RecordCursor c(first, last);
     ElementValues& v = state.values;
     if (c.fixed(RecordCode::boundary, 0)) {
-        v.reset();
-        if (!read_boundary(c, v))
+        if (!read_boundary(c, state.cell_view->cell, v))
             return {false, first};
-        store_boundary(state.cell_view->cell, v);
     } else if (c.fixed(RecordCode::path, 0)) {
         v.reset();
         if (!read_path(c, v))

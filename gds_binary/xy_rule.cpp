@@ -22,17 +22,23 @@ GdsMatch XyRule::parse(GdsIterator first, GdsIterator last) const
     return r;
 }
 
+bool closed_box(const unsigned char* bytes, std::uint32_t n, util::Polygon<int, 4>& box)
+{
+    if (n != 40 || decode_int32(bytes + 32) != decode_int32(bytes) || decode_int32(bytes + 36) != decode_int32(bytes + 4))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        box[i] = point_at(bytes + 8 * i);
+    return true;
+}
+
 void fill_xy(const unsigned char* bytes, std::uint32_t n, XyShape& target)
 {
     if (n % 8 != 0)
         throw util::IndexError();  // the last point is incomplete
+    util::Polygon<int, 4> box;
     if (n == 8) {
         target.set_point(point_at(bytes));
-    } else if (n == 40 && decode_int32(bytes + 32) == decode_int32(bytes) &&
-               decode_int32(bytes + 36) == decode_int32(bytes + 4)) {
-        util::Polygon<int, 4> box;
-        for (int i = 0; i < 4; ++i)
-            box[i] = point_at(bytes + 8 * i);
+    } else if (closed_box(bytes, n, box)) {
         target.set_box(box);
     } else {
         util::Polygon<int>& polygon = target.fill_polygon(n / 8);

@@ -24,6 +24,10 @@ public:
     XyShape* target;
 };
 
+// The n data bytes of an XY record as a box: true, with the first four
+// points in `box`, for 40 bytes whose fifth point repeats the first.
+bool closed_box(const unsigned char* bytes, std::uint32_t n, util::Polygon<int, 4>& box);
+
 // The filling above, from the n data bytes of an XY record; shared with
 // the direct element readers.
 void fill_xy(const unsigned char* bytes, std::uint32_t n, XyShape& target);
