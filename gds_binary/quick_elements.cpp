@@ -42,6 +42,19 @@ public:
         return take(size);
     }
 
+    // The code of the record at the cursor when it is a whole record of no
+    // data (an element's head), the cursor then past it; else 0, unmoved.
+    unsigned empty_record()
+    {
+        if (end - pos < 4)
+            return 0;
+        const unsigned char* record = file.window_span(pos, 4);
+        if (!record || record_detail::length_field(record) != 4)
+            return 0;
+        pos += 4;
+        return (static_cast<unsigned>(record[2]) << 8) | record[3];
+    }
+
     GdsIterator stop() const { return start + (pos - start.position()); }
 
 private:
@@ -105,10 +118,10 @@ bool read_real(RecordCursor& c, RecordCode code, double& target)
 bool read_properties_and_end(RecordCursor& c)
 {
     std::uint32_t size = 0;
-    while (c.fixed(RecordCode::propattr, 2))
-        if (!c.variable(RecordCode::propvalue, size))
+    while (!c.fixed(RecordCode::endel, 0))
+        if (!c.fixed(RecordCode::propattr, 2) || !c.variable(RecordCode::propvalue, size))
             return false;
-    return c.fixed(RecordCode::endel, 0);
+    return true;
 }
 
 // XY of whole points (the grammar throws on a broken last point), at least
@@ -215,23 +228,28 @@ GdsMatch read_quick_element(ReadState& state, GdsIterator first, GdsIterator las
 {
     RecordCursor c(first, last);
     ElementValues& v = state.values;
-    if (c.fixed(RecordCode::boundary, 0)) {
+    switch (static_cast<RecordCode>(c.empty_record())) {
+    case RecordCode::boundary:
         if (!read_boundary(c, state.cell_view->cell, v))
             return {false, first};
-    } else if (c.fixed(RecordCode::path, 0)) {
+        break;
+    case RecordCode::path:
         v.reset();
         if (!read_path(c, v))
             return {false, first};
         store_path(*state.cell_view, v);
-    } else if (c.fixed(RecordCode::sref, 0)) {
+        break;
+    case RecordCode::sref:
         v.reset();
         if (!read_sref(c, v) || !store_sref(*state.cell_view, v))
             return {false, first};
-    } else if (c.fixed(RecordCode::text, 0)) {
+        break;
+    case RecordCode::text:
         v.reset();
         if (!read_text(c, v) || !store_text(*state.cell_view, v, false))
             return {false, first};
-    } else {
+        break;
+    default:
         return {false, first};
     }
     return {true, c.stop()};
