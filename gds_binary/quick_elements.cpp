@@ -42,19 +42,6 @@ public:
         return take(size);
     }
 
-    // The code of the record at the cursor when it is a whole record of no
-    // data (an element's head), the cursor then past it; else 0, unmoved.
-    unsigned empty_record()
-    {
-        if (end - pos < 4)
-            return 0;
-        const unsigned char* record = file.window_span(pos, 4);
-        if (!record || record_detail::length_field(record) != 4)
-            return 0;
-        pos += 4;
-        return (static_cast<unsigned>(record[2]) << 8) | record[3];
-    }
-
     GdsIterator stop() const { return start + (pos - start.position()); }
 
 private:
@@ -228,28 +215,23 @@ GdsMatch read_quick_element(ReadState& state, GdsIterator first, GdsIterator las
 {
     RecordCursor c(first, last);
     ElementValues& v = state.values;
-    switch (static_cast<RecordCode>(c.empty_record())) {
-    case RecordCode::boundary:
+    if (c.fixed(RecordCode::boundary, 0)) {
         if (!read_boundary(c, state.cell_view->cell, v))
             return {false, first};
-        break;
-    case RecordCode::path:
+    } else if (c.fixed(RecordCode::path, 0)) {
         v.reset();
         if (!read_path(c, v))
             return {false, first};
         store_path(*state.cell_view, v);
-        break;
-    case RecordCode::sref:
+    } else if (c.fixed(RecordCode::sref, 0)) {
         v.reset();
         if (!read_sref(c, v) || !store_sref(*state.cell_view, v))
             return {false, first};
-        break;
-    case RecordCode::text:
+    } else if (c.fixed(RecordCode::text, 0)) {
         v.reset();
         if (!read_text(c, v) || !store_text(*state.cell_view, v, false))
             return {false, first};
-        break;
-    default:
+    } else {
         return {false, first};
     }
     return {true, c.stop()};
