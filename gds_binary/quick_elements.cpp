@@ -147,7 +147,7 @@ bool read_boundary(RecordCursor& c, Cell& cell, ElementValues& v)
 }
 
 // PATH [ELFLAGS] [PLEX] LAYER DATATYPE [PATHTYPE] [WIDTH] [BGNEXTN]
-// [ENDEXTN] XY ENDEL.
+// [ENDEXTN] XY end.
 bool read_path(RecordCursor& c, ElementValues& v)
 {
     skip_flags(c);
@@ -160,7 +160,7 @@ bool read_path(RecordCursor& c, ElementValues& v)
     return read_xy_and_end(c, v.xy, 0);
 }
 
-// SREF [ELFLAGS] [PLEX] SNAME [STRANS [MAG] [ANGLE]] XY ENDEL, with at
+// SREF [ELFLAGS] [PLEX] SNAME [STRANS [MAG] [ANGLE]] XY end, with at
 // least one point (the grammar refuses an SREF without).
 bool read_sref(RecordCursor& c, ElementValues& v)
 {

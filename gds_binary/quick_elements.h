@@ -7,11 +7,11 @@
 // grammar matches (the same values, stored by the same functions, and the
 // same stop after ENDEL), but in one pass over records that the file's
 // window holds whole. Wherever the grammar might do anything else (another
-// record, a length it refuses or reads specially, a record
-// that crosses the window or the end, an XY record the grammar would throw
-// on or refuse) the reader gives up before storing anything, and the
-// caller runs the grammar, which stays the one account of errors and of
-// where reading stops.
+// record, a length it refuses or reads specially, a record that crosses
+// the window or the end, an XY record the grammar would throw on or
+// refuse) the reader gives up before storing anything, and the caller runs
+// the grammar, which stays the one account of errors and of where reading
+// stops.
 #include "gds_binary/read_state.h"
 #include "gds_binary/record_rules.h"
 
