@@ -26,18 +26,26 @@ GdsMatch BoundaryRule::parse(GdsIterator first, GdsIterator last) const
     GdsMatch r = records.parse(first, last);
     if (!r.matched || !state->cell_view)
         return r;
-    Cell& cell = state->cell_view->cell;
+    store_boundary(state->cell_view->cell, v);
+    return r;
+}
+
+void store_box(Cell& cell, unsigned key, const util::Polygon<int, 4>& box)
+{
+    if (util::is_axis_parallel(box))
+        cell.add_rect(Rect(box[0], box[2], true), key);
+    else
+        cell.add_polygon(PolygonRef(box.v.data(), box.size()), key);
+}
+
+void store_boundary(Cell& cell, const ElementValues& v)
+{
     const unsigned key = layer_key(v.layer, v.datatype);
     if (v.xy.kind == XyShape::kind_box) {
-        const util::Polygon<int, 4>& box = v.xy.box();
-        if (util::is_axis_parallel(box))
-            cell.add_rect(Rect(box[0], box[2], true), key);
-        else
-            cell.add_polygon(PolygonRef(box.v.data(), box.size()), key);
+        store_box(cell, key, v.xy.box());
     } else if (v.xy.kind == XyShape::kind_polygon) {
-        cell.add_polygon(std::as_const(v.xy).polygon(), key);
+        cell.add_polygon(v.xy.polygon(), key);
     }
-    return r;
 }
 
 PropRule make_prop_rule(RecordBuffer* data)

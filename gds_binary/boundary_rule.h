@@ -8,6 +8,8 @@
 
 namespace TD::Lithoscan {
 
+class Cell;
+
 // BOUNDARY [ELFLAGS] [PLEX] LAYER DATATYPE XY, in this order only. Stores
 // into the state's cell view under (datatype << 16) | layer: an
 // axis-parallel closed box as a normalised rectangle of its first and
@@ -23,6 +25,12 @@ private:
     ReadState* state;
     Records records;
 };
+
+// What a matched BOUNDARY stores, from the layer, datatype and XY values
+// read; shared with the direct element readers.
+void store_boundary(Cell& cell, const ElementValues& v);
+// Its step for a closed box of five points, given by the first four.
+void store_box(Cell& cell, unsigned key, const util::Polygon<int, 4>& box);
 
 // One PROPATTR PROPVALUE pair, both dropped.
 using PropRule = binary_grammar::Sequence<FixedRecordRule<2>, VariableRecordRule>;

@@ -24,16 +24,18 @@ BoxRule make_box_rule(RecordBuffer* data)
     return make_dropped_element(RecordCode::box, RecordCode::boxtype, data);
 }
 
-ElementRule::ElementRule(ReadState* state)
-    : element(sequence(
+ElementRule::ElementRule(ReadState* state_, bool direct_)
+    : state(state_),
+      direct(direct_),
+      element(sequence(
           alternative(
               alternative(
-                  alternative(alternative(alternative(alternative(BoundaryRule(state), SrefRule(state)), PathRule(state)),
-                                          ArefRule(state)),
-                              TextRule(state)),
-                  make_node_rule(&state->buffer)),
-              make_box_rule(&state->buffer)),
-          make_property_list(&state->buffer), EmptyRecordRule(RecordCode::endel)))
+                  alternative(alternative(alternative(alternative(BoundaryRule(state_), SrefRule(state_)), PathRule(state_)),
+                                          ArefRule(state_)),
+                              TextRule(state_)),
+                  make_node_rule(&state_->buffer)),
+              make_box_rule(&state_->buffer)),
+          make_property_list(&state_->buffer), EmptyRecordRule(RecordCode::endel)))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "gds_binary/boundary_rule.h"
 #include "gds_binary/path_rule.h"
 #include "gds_binary/placement_rules.h"
+#include "gds_binary/quick_elements.h"
 #include "gds_binary/read_state.h"
 #include "gds_binary/record_rules.h"
 #include "gds_binary/rule_builders.h"
@@ -28,10 +29,23 @@ BoxRule make_box_rule(RecordBuffer* data);
 // then ENDEL. What a kind stored stays in the cell view even when its
 // properties or ENDEL then fail (the structure fails and is discarded).
 // Built once per read: its rules hold pointers into the ReadState.
+//
+// With `direct` set, the common shapes of BOUNDARY, PATH, SREF and TEXT
+// are read by the direct readers (quick_elements.h) first, which give the
+// same result in one pass; everything else, and whatever they give up on,
+// goes through the grammar. Tests clear it to compare the two.
 class ElementRule {
 public:
-    explicit ElementRule(ReadState* state);
-    GdsMatch parse(GdsIterator first, GdsIterator last) const { return element.parse(first, last); }
+    explicit ElementRule(ReadState* state, bool direct = true);
+    GdsMatch parse(GdsIterator first, GdsIterator last) const
+    {
+        if (direct && state->cell_view) {
+            const GdsMatch quick = read_quick_element(*state, first, last);
+            if (quick.matched)
+                return quick;
+        }
+        return element.parse(first, last);
+    }
 
 private:
     using Kinds = binary_grammar::Alternative<
@@ -45,6 +59,8 @@ private:
         BoxRule>;
     using Element = binary_grammar::Sequence<Kinds, PropertyList, EmptyRecordRule>;
 
+    ReadState* state;
+    bool direct;
     Element element;
 };
 

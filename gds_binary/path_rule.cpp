@@ -69,13 +69,12 @@ GdsMatch PathRule::parse(GdsIterator first, GdsIterator last) const
     state->values.reset();
     GdsMatch r = records.parse(first, last);
     if (r.matched && state->cell_view)
-        store();
+        store_path(*state->cell_view, state->values);
     return r;
 }
 
-void PathRule::store() const
+void store_path(CellView& view, ElementValues& v)
 {
-    ElementValues& v = state->values;
     const std::int64_t width = v.width < 0 ? -static_cast<std::int64_t>(v.width) : v.width;
     const std::int64_t half = width / 2;
     std::int64_t begin = 0, end = 0;
@@ -94,7 +93,6 @@ void PathRule::store() const
         return;
     }
 
-    CellView& view = *state->cell_view;
     const unsigned key = layer_key(v.layer, v.datatype);
     if (v.xy.kind == XyShape::kind_polygon && v.xy.polygon().size() == 2 &&
         !(v.xy.polygon()[0] == v.xy.polygon()[1])) {

@@ -9,6 +9,8 @@
 
 namespace TD::Lithoscan {
 
+class CellView;
+
 // PATH [ELFLAGS] [PLEX] LAYER DATATYPE [PATHTYPE] [WIDTH] [BGNEXTN]
 // [ENDEXTN] XY, in this order only; absent values are 0, a negative width
 // counts by its magnitude. Path types: 0 flush ends; 1 and 2 ends extended
@@ -25,10 +27,13 @@ private:
         binary_grammar::Optional<IntRecordRule>, binary_grammar::Optional<IntRecordRule>,
         binary_grammar::Optional<IntRecordRule>, XyRule>;
 
-    void store() const;
-
     ReadState* state;
     Records records;
 };
+
+// What a matched PATH stores from the values read (the outline, or the
+// rectangle and warning of a zero-length path); shared with the direct
+// element readers. Uses the values' scratch polygons.
+void store_path(CellView& view, ElementValues& v);
 
 } // namespace TD::Lithoscan

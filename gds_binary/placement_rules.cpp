@@ -23,6 +23,20 @@ bool three_points(const XyShape& xy, util::Point<int>& p0, util::Point<int>& p1,
 
 } // namespace
 
+bool store_sref(CellView& view, const ElementValues& v)
+{
+    // The format allows one point; more are taken as a closed outline would
+    // be, by the first. None leaves nothing to place.
+    util::Point<int> at;
+    if (!first_point(v.xy, at))
+        return false;
+    if (v.strans.present)
+        view.add_instance(at, v.name, placement_matrix(v.strans));
+    else
+        view.add_instance(at, v.name);
+    return true;
+}
+
 GdsMatch StransRule::FlagsRule::parse(GdsIterator first, GdsIterator last) const
 {
     GdsMatch r = record.parse(first, last);
@@ -63,15 +77,8 @@ GdsMatch SrefRule::parse(GdsIterator first, GdsIterator last) const
     GdsMatch r = records.parse(first, last);
     if (!r.matched || !state->cell_view)
         return r;
-    // The format allows one point; more are taken as a closed outline would
-    // be, by the first. None leaves nothing to place.
-    util::Point<int> at;
-    if (!first_point(v.xy, at))
+    if (!store_sref(*state->cell_view, v))
         return {false, first};
-    if (v.strans.present)
-        state->cell_view->add_instance(at, v.name, placement_matrix(v.strans));
-    else
-        state->cell_view->add_instance(at, v.name);
     return r;
 }
 

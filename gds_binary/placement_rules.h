@@ -9,6 +9,8 @@
 
 namespace TD::Lithoscan {
 
+class CellView;
+
 // STRANS [MAG] [ANGLE] into a StransRec: only the reflection bit (bit 15)
 // of the flag word is read; `present` is set when the group matched.
 class StransRule {
@@ -47,6 +49,12 @@ private:
     ReadState* state;
     Records records;
 };
+
+// What a matched SREF stores: the placement of the name at the first
+// point, with the STRANS group's matrix when there was one; false, storing
+// nothing, when the XY record held no point. Shared with the direct
+// element readers.
+bool store_sref(CellView& view, const ElementValues& v);
 
 // AREF [ELFLAGS] [PLEX] SNAME [STRANS group] COLROW XY of three points:
 // the reference point, the point `columns` column steps away and the point

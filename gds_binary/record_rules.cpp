@@ -9,10 +9,15 @@ namespace TD::Lithoscan {
 using record_detail::code_matches;
 using record_detail::length_field;
 
+void assign_record_text(std::string& target, const unsigned char* data, std::uint32_t n)
+{
+    const unsigned char* end = std::find(data, data + n, static_cast<unsigned char>(0));
+    target.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(end - data));
+}
+
 void assign_record_text(std::string& target, const RecordBuffer& data)
 {
-    const unsigned char* end = std::find(data.begin(), data.end(), static_cast<unsigned char>(0));
-    target.assign(reinterpret_cast<const char*>(data.begin()), static_cast<std::size_t>(end - data.begin()));
+    assign_record_text(target, data.data(), data.size());
 }
 
 GdsMatch record_detail::parse_fixed_record_across(RecordCode code, std::uint32_t size, unsigned char* out,

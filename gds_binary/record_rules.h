@@ -51,6 +51,8 @@ inline std::int32_t decode_int32(const unsigned char* p)
 // assigned to `target` in place: a target reused for every element keeps
 // its room instead of taking a new string each time.
 void assign_record_text(std::string& target, const RecordBuffer& data);
+// The same from n data bytes read in place.
+void assign_record_text(std::string& target, const unsigned char* data, std::uint32_t n);
 
 namespace record_detail {
 

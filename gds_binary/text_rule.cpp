@@ -60,16 +60,22 @@ GdsMatch TextRule::parse(GdsIterator first, GdsIterator last) const
     }
     if (!r.matched || !state->cell_view)
         return r;
+    if (!store_text(*state->cell_view, v, irregular_order || v.text.irregular))
+        return {false, first};
+    return r;
+}
+
+bool store_text(CellView& view, ElementValues& v, bool irregular)
+{
     // The format allows one point; more are taken by the first, none is
     // refused.
     util::Point<int> at;
     if (!first_point(v.text.position, at))
-        return {false, first};
-    CellView& view = *state->cell_view;
-    if (irregular_order || v.text.irregular)
+        return false;
+    if (irregular)
         view.add_warning(invalid_text_warning);
     view.cell.add_text(at, v.text.text, static_cast<unsigned>(v.layer));
-    return r;
+    return true;
 }
 
 } // namespace TD::Lithoscan

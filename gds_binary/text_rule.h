@@ -10,6 +10,8 @@
 
 namespace TD::Lithoscan {
 
+class CellView;
+
 // The body after LAYER, tried in this order:
 // - regular: TEXTTYPE [PRESENTATION] [PATHTYPE] [WIDTH] [STRANS group] XY STRING;
 // - irregular: TEXTTYPE [PRESENTATION] [PATHTYPE] [WIDTH] XY [STRANS group]
@@ -53,5 +55,11 @@ private:
     OrderA order_a;
     OrderB order_b;
 };
+
+// What a matched TEXT stores: the string at the first point of its XY
+// record under its layer, with warning 2 when it was read in an irregular
+// order; false, storing nothing, when the record held no point. Takes the
+// string out of the values. Shared with the direct element readers.
+bool store_text(CellView& view, ElementValues& v, bool irregular);
 
 } // namespace TD::Lithoscan

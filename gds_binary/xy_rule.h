@@ -24,6 +24,14 @@ public:
     XyShape* target;
 };
 
+// The n data bytes of an XY record as a box: true, with the first four
+// points in `box`, for 40 bytes whose fifth point repeats the first.
+bool closed_box(const unsigned char* bytes, std::uint32_t n, util::Polygon<int, 4>& box);
+
+// The filling above, from the n data bytes of an XY record; shared with
+// the direct element readers.
+void fill_xy(const unsigned char* bytes, std::uint32_t n, XyShape& target);
+
 // How many points an XY record held: 1 for a point, 5 for a box (the
 // closing repeat counted), the vertex count of a polygon, 0 when empty.
 std::size_t point_count(const XyShape& xy);

@@ -243,12 +243,14 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
     const int depth = static_cast<int>(depth_bits);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
     HeldKeys<LayerSet> holds(layers);
-    auto visit = [&](const auto& p) {
+    // The bindings go in by copy: a lambda may not capture a structured
+    // binding in every compiler the project builds with.
+    auto visit = [&, c = c, has_budget = budget != 0](const auto& p) {
         if (!p.cell)
             return;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
         if (holds(*p.cell))
-            visit_instance(p, it, window, layers, c, depth, budget != 0);
+            visit_instance(p, it, window, layers, c, depth, has_budget);
     };
     for_each_placement_near(*this, window, start, stride, &speed, visit, visit);
 }
