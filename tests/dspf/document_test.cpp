@@ -148,7 +148,7 @@ TEST_F(DspfDocument, RecordsKeepTheirNamesAfterTheSourceTextIsGone)
 TEST_F(DspfDocument, LargeFileGivenBackWhileReadLoadsAsTheTextInMemory)
 {
     const auto body = [](std::string& text, int nets) {
-        char line[128];
+        char line[256];
         for (int n = 0; n < nets; ++n) {
             std::snprintf(line, sizeof line, "*|NET n%d 0.%dPF\n*|P (n%d I 0 %d.5 -%d)\n", n, n % 97, n, n % 50,
                           n % 70);
