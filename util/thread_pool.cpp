@@ -1,19 +1,8 @@
 #include "util/thread_pool.h"
 
-#include <chrono>
 #include <climits>
-#include <thread>
 
 namespace TD::util {
-
-namespace {
-
-void sleep_1ms()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-} // namespace
 
 ThreadPool::ThreadPool(unsigned limit_)
     // A limit below 1 would keep run() waiting for ever after the first
@@ -38,12 +27,16 @@ void ThreadPool::run()
     for (platform::TThread* item : threads) {
         item->Resume();
         ++resumed;
-        sleep_1ms();
         // Waiting for the item to register keeps `running` an exact count
         // of the tasks begun, so the limit holds and tasks start in order.
-        while (registered.load(std::memory_order_acquire) < resumed ||
-               running.load(std::memory_order_acquire) >= limit)
-            sleep_1ms();
+        // The items wake this thread as the counts change: a fixed sleep
+        // per resume made every pool cost 8 ms or more before any work.
+        for (int seen = registered.load(std::memory_order_acquire); seen < resumed;
+             seen = registered.load(std::memory_order_acquire))
+            registered.wait(seen, std::memory_order_acquire);
+        for (int now = running.load(std::memory_order_acquire); now >= limit;
+             now = running.load(std::memory_order_acquire))
+            running.wait(now, std::memory_order_acquire);
     }
 }
 
@@ -52,12 +45,14 @@ void ThreadPool::thread_started()
     Lock<SimpleMutex> lock(mutex);
     running.fetch_add(1, std::memory_order_acq_rel);
     registered.fetch_add(1, std::memory_order_acq_rel);
+    registered.notify_all();
 }
 
 void ThreadPool::thread_finished()
 {
     Lock<SimpleMutex> lock(mutex);
     running.fetch_sub(1, std::memory_order_acq_rel);
+    running.notify_all();
 }
 
 void ThreadPool::thread_failed(std::exception_ptr error)

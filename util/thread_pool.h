@@ -4,13 +4,13 @@
 //
 // add() makes one PooledThread per item, created suspended; nothing runs
 // until run(). run() resumes the items in insertion order; after each
-// resume it sleeps 1 ms, then 1 ms at a time until that item has entered
-// its task and fewer than `limit` tasks are inside theirs, so at most
-// `limit` tasks ever run at once and tasks begin in insertion order. run()
-// never waits for a task to end: the destructor does, deleting the items in
-// insertion order, each deletion waiting for that item's thread. Items never
-// resumed are ended without running, so a pool destroyed without run()
-// returns at once.
+// resume it waits, woken by the items rather than by a fixed sleep, until
+// that item has entered its task and fewer than `limit` tasks are inside
+// theirs, so at most `limit` tasks ever run at once and tasks begin in
+// insertion order. run() never waits for a task to end: the destructor
+// does, deleting the items in insertion order, each deletion waiting for
+// that item's thread. Items never resumed are ended without running, so a
+// pool destroyed without run() returns at once.
 //
 // An exception escaping a task is caught on its thread; the running count
 // still falls and the other tasks go on. The destructor rethrows the first
