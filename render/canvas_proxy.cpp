@@ -13,6 +13,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/device_canvas.h"
+#include "platform/gui/pixel_plane.h"
 #include "platform/message_box.h"
 #include "platform/word_blocks.h"
 #include "util/gui/pattern_bitmap.h"
@@ -269,14 +270,17 @@ PixelMarks* CanvasProxy::make_grid()
 
 namespace {
 
-// The RGB32 picture a canvas draws on, or null.
+// The RGB32 picture or the plane a canvas draws on, or null.
 QImage* picture_of(platform::TCanvas& canvas)
 {
     QPaintDevice* device = canvas.Device();
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
     auto* image = static_cast<QImage*>(device);
-    return image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ? image : nullptr;
+    return image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                   platform::is_plane(*image)
+               ? image
+               : nullptr;
 }
 
 // Whether a marked rectangle comes out as every pixel ANDed with one word,
@@ -299,6 +303,22 @@ void CanvasProxy::draw_marks(PixelMarks& grid)
         // Solid fill: each run ANDed straight into the picture's rows, as
         // the rectangles of the runs would draw it, without them.
         const std::uint32_t ink = platform::to_pixel(canvas->Pen.Color);
+        if (platform::is_plane(*picture)) {
+            const platform::PlaneOp and_ink{platform::pmMask, ink};
+            std::vector<platform::PlaneMap> maps;
+            if (platform::plan_plane_ops(*picture, std::span(&and_ink, 1), maps)) {
+                const platform::PlaneMap& map = maps.front();
+                uchar* const indices = picture->bits();
+                const qsizetype stride = picture->bytesPerLine();
+                grid.for_each_run([&](int y, int x0, int x1) {
+                    touched(x0, y, x1 - 1, y);
+                    for (uchar *p = indices + y * stride + x0, *end = p + (x1 - x0); p != end; ++p)
+                        *p = map[*p];
+                });
+                return;
+            }
+            platform::promote_plane(*picture);
+        }
         uchar* const bits = picture->bits();
         const qsizetype stride = picture->bytesPerLine();
         grid.for_each_run([&](int y, int x0, int x1) {

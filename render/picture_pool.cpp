@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/gui/large_image.h"
+#include "platform/gui/pixel_plane.h"
 
 namespace TD::Lithoscan {
 
 namespace {
 
-void whiten(QImage& picture, const QRect& box)
+// Index 0 in the drawn box, and a table of white alone.
+void whiten(QImage& plane, const QRect& box)
 {
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-        std::fill(row + box.left(), row + box.right() + 1, 0xFFFFFFFFu);
+        uchar* row = plane.scanLine(y);
+        std::fill(row + box.left(), row + box.right() + 1, uchar{0});
     }
+    plane.setColorTable(QList<QRgb>{0xFFFFFFFFu});
+}
+
+bool usable(const QImage& picture, int width, int height)
+{
+    return picture.width() == width && picture.height() == height && platform::is_plane(picture);
 }
 
 } // namespace
@@ -25,18 +32,14 @@ QImage PicturePool::take(int width, int height)
     {
         util::Lock<util::SimpleMutex> lock(mutex_);
         for (auto it = kept_.begin(); it != kept_.end(); ++it)
-            if (it->picture.width() == width && it->picture.height() == height && it->free()) {
+            if (usable(it->picture, width, height) && it->free()) {
                 found = std::move(*it);
                 kept_.erase(it);
                 break;
             }
     }
-    if (found.picture.isNull()) {
-        QImage fresh = platform::large_rgb32_image(width, height);
-        if (!fresh.isNull())
-            fresh.fill(Qt::white);
-        return fresh;
-    }
+    if (found.picture.isNull())
+        return platform::large_plane_image(width, height);
     // The pool's was the last reference: whitening writes in place.
     whiten(found.picture, found.drawn);
     return std::move(found.picture);
@@ -46,17 +49,16 @@ void PicturePool::reserve(std::size_t count, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     util::Lock<util::SimpleMutex> lock(mutex_);
     std::size_t free_ones = 0;
     for (const Kept& k : kept_)
-        if (k.picture.width() == width && k.picture.height() == height && k.free())
+        if (usable(k.picture, width, height) && k.free())
             ++free_ones;
     while (free_ones < count && kept_.size() < max_pictures_ && free_bytes() + bytes <= max_bytes_) {
-        QImage fresh = platform::large_rgb32_image(width, height);
+        QImage fresh = platform::large_plane_image(width, height);
         if (fresh.isNull())
             return; // drawing makes what it needs, or reports the lack
-        fresh.fill(Qt::white);
         kept_.push_back({std::move(fresh), QRect()});
         ++free_ones;
     }

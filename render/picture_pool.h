@@ -1,13 +1,16 @@
 #pragma once
 // Layer pictures kept for the next drawing instead of being freed: a
-// window-size 32-bit picture made anew for every layer of every pass costs
-// its allocation, a page fault per page on first touch and a whitening of
-// every pixel, which in a zoomed-in view is more than the drawing on it.
+// window-size picture made anew for every layer of every pass costs its
+// allocation and a page fault per page on first touch, which in a zoomed-in
+// view is more than the drawing on it.
 //
-// The pool hands out white RGB32 pictures (take) and, once a drawing is
-// done, is given them back with the box their drawing touched (keep); it
-// then holds a shallow copy. A picture whose every other holder has gone is
-// free again: the next take of its size whitens only that box. Because the
+// The pool hands out white planes (platform/gui/pixel_plane.h: one byte a
+// pixel, index 0 white, so a fresh one is white without a write) and, once
+// a drawing is done, is given them back with the box their drawing touched
+// (keep); it then holds a shallow copy. A plane whose every other holder
+// has gone is free again: the next take of its size whitens only that box
+// and forgets the colours its drawing added. A picture kept in another
+// format (a plane a drawing turned into words) is never handed out again. Because the
 // pool shares the pixels, a holder that writes on a kept picture gets a
 // copy of its own (Qt detaches it), so the pixels outside the box stay
 // white. The box also tells the composition which part of a picture can
@@ -32,10 +35,10 @@ public:
     {
     }
 
-    // A white RGB32 picture of width x height (both > 0); a null image
-    // when it cannot be allocated.
+    // A white plane of width x height (both > 0); a null image when it
+    // cannot be allocated.
     QImage take(int width, int height);
-    // Makes sure that `count` free white pictures of width x height are
+    // Makes sure that `count` free white planes of width x height are
     // kept, as far as the limits allow, making the missing ones here: a
     // picture first made by a pool thread at its first drawing faults its
     // pages in while the other threads do the same, which on a busy machine

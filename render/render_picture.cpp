@@ -1,13 +1,16 @@
 #include "render/render_picture.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "model/walk_geometry.h"
 #include "platform/gui/large_image.h"
+#include "platform/gui/pixel_plane.h"
 #include "platform/word_blocks.h"
 #include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
@@ -34,10 +37,77 @@ CellView* largest_top_cell(const GdsFile& file)
 
 using platform::and_words;
 
+namespace {
+
+using PlaneWords = std::array<std::uint32_t, platform::plane_colours>;
+
+// Whether `layer` can be ANDed into `into`: a picture of its size, in its
+// format or a plane.
+bool combines_with(const QImage& into, const QImage& layer)
+{
+    return layer.size() == into.size() && !into.isNull() &&
+           (into.format() == layer.format() || platform::is_plane(layer));
+}
+
+// rows(from, to) over [first, last) cut into `parts` runs of rows, each
+// on a thread of its own but the first, which runs here.
+template <class Rows>
+void in_row_parts(int first, int last, int parts, Rows rows)
+{
+    const int h = last - first;
+    parts = std::clamp(parts, 1, std::max(h, 1));
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < parts; ++k)
+        helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
+    rows(first, first + h / parts);
+    for (auto& t : helpers)
+        t.join();
+}
+
+// The plane as an RGB32 picture, written by several threads: each large
+// page of a fresh picture costs its first touch, which threads pay side by
+// side (a virtual machine's first touches take far longer than the writes).
+QImage words_of_plane(const QImage& plane)
+{
+    QImage picture = platform::large_rgb32_image(plane.width(), plane.height());
+    if (picture.isNull())
+        return picture;
+    const PlaneWords words = platform::plane_words(plane);
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const std::int64_t bytes = std::int64_t{stride} * picture.height();
+    const int parts = static_cast<int>(std::min<std::int64_t>(util::processor_count(), bytes / (std::int64_t{2} << 20) + 1));
+    in_row_parts(0, picture.height(), parts, [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uchar* s = plane.constScanLine(y);
+            auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+            for (int x = 0; x < plane.width(); ++x)
+                d[x] = words[s[x]];
+        }
+    });
+    return picture;
+}
+
+// d[i] &= words[s[i]] for i < n: a row of a plane ANDed in.
+void and_indices(std::uint32_t* __restrict d, const uchar* __restrict s, const PlaneWords& words, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] &= words[s[i]];
+}
+
+} // namespace
+
 void and_into(QImage& into, const QImage& layer)
 {
-    if (layer.size() != into.size() || into.isNull() || into.format() != layer.format())
+    if (!combines_with(into, layer))
         return;
+    if (platform::is_plane(layer)) {
+        const PlaneWords words = platform::plane_words(layer);
+        for (int y = 0; y < into.height(); ++y)
+            and_indices(reinterpret_cast<std::uint32_t*>(into.scanLine(y)), layer.constScanLine(y), words,
+                        static_cast<std::size_t>(into.width()));
+        return;
+    }
     const int w = into.width(), h = into.height();
     // Rows of 32-bit pixels are contiguous: one flat loop the compiler can
     // vectorise.
@@ -58,13 +128,17 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
     struct Part {
         const QImage* layer;
         QRect box;
+        std::unique_ptr<PlaneWords> words; // a plane's colours
     };
     std::vector<Part> usable;
     for (const QImage* l : layers)
-        if (l && l->size() == into.size() && l->format() == into.format()) {
+        if (l && combines_with(into, *l)) {
             const QRect box = layer_picture_pool().drawn_box(*l) & into.rect();
-            if (!box.isEmpty())
-                usable.push_back({l, box});
+            if (box.isEmpty())
+                continue;
+            usable.push_back({l, box, nullptr});
+            if (platform::is_plane(*l))
+                usable.back().words = std::make_unique<PlaneWords>(platform::plane_words(*l));
         }
     if (into.isNull() || usable.empty())
         return;
@@ -79,29 +153,29 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
     for (const Part& p : usable) {
         first = std::min(first, p.box.top());
         last = std::max(last, p.box.bottom() + 1);
-        bytes += std::int64_t{4} * p.box.width() * p.box.height();
+        bytes += std::int64_t{p.words ? 1 : 4} * p.box.width() * p.box.height();
     }
     uchar* const bits = into.bits(); // detaches once, before any thread starts
     const qsizetype stride = into.bytesPerLine();
     auto rows = [&](int from, int to) {
         for (int y = from; y < to; ++y) {
             auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-            for (const Part& p : usable)
-                if (y >= p.box.top() && y <= p.box.bottom())
+            for (const Part& p : usable) {
+                if (y < p.box.top() || y > p.box.bottom())
+                    continue;
+                if (p.words)
+                    and_indices(d + p.box.left(), p.layer->constScanLine(y) + p.box.left(), *p.words,
+                                static_cast<std::size_t>(p.box.width()));
+                else
                     and_words(d + p.box.left(),
                               reinterpret_cast<const std::uint32_t*>(p.layer->constScanLine(y)) + p.box.left(),
                               static_cast<std::size_t>(p.box.width()));
+            }
         }
     };
     const int h = last - first;
     const std::int64_t wanted = std::min<std::int64_t>(bytes / (std::int64_t{32} << 20) + 1, h / 64 + 1);
-    const int parts = static_cast<int>(std::min<std::int64_t>(util::processor_count(), wanted));
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < parts; ++k)
-        helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
-    rows(first, first + h / parts);
-    for (auto& t : helpers)
-        t.join();
+    in_row_parts(first, last, static_cast<int>(std::min<std::int64_t>(util::processor_count(), wanted)), rows);
 }
 
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
@@ -121,10 +195,9 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
     // The first batch's layer picture with the largest drawn box becomes
-    // the picture, and the other layers are ANDed onto it: a fresh white
-    // picture would cost the first touch of all its pages and a whitening,
-    // as much as a layer's picture, and the largest box is the most the
-    // composition then need not read.
+    // the picture (a plane turned into words: every pixel is written
+    // once, as a whitening would), and the other layers are ANDed onto it:
+    // the largest box is the most the composition then need not read.
     QImage picture;
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
@@ -139,13 +212,18 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
                 QImage& drawn = bitmap->Image();
                 const QRect box = layer_picture_pool().drawn_box(drawn);
                 const std::int64_t area = std::int64_t{box.width()} * box.height();
-                if (drawn.size() == QSize(options.width, options.height) && drawn.format() == QImage::Format_RGB32 &&
-                    !box.isEmpty() && area > base_area) {
+                const bool usable_format = drawn.format() == QImage::Format_RGB32 || platform::is_plane(drawn);
+                if (drawn.size() == QSize(options.width, options.height) && usable_format && !box.isEmpty() &&
+                    area > base_area) {
                     base = &drawn;
                     base_area = area;
                 }
             }
-            if (base) {
+            if (base && platform::is_plane(*base)) {
+                picture = words_of_plane(*base);
+                if (!picture.isNull())
+                    *base = QImage(); // in the picture now; the plane goes back to the pool
+            } else if (base) {
                 picture = *base;
                 layer_picture_pool().release(picture);
                 *base = QImage(); // now the picture's only holder

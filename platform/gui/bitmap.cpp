@@ -5,6 +5,7 @@
 
 #include "platform/gui/bitmap_resource.h"
 #include "platform/gui/large_image.h"
+#include "platform/gui/pixel_plane.h"
 #include "platform/exception.h"
 
 namespace TD::platform {
@@ -31,6 +32,7 @@ void TBitmap::SetSize(int width, int height)
         if (resized.isNull())
             throw Exception("Out of system resources");
         resized.fill(Qt::white);
+        promote_plane(image_); // its pixels are copied as words
         const int keep_width = std::min(width, image_.width());
         const int keep_height = std::min(height, image_.height());
         for (int y = 0; y < keep_height; ++y)

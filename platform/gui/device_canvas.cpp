@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/pixel_plane.h"
 #include "platform/gui/pixel_raster.h"
 
 namespace TD::platform {
@@ -84,15 +85,42 @@ QFont qfont(const TFont& font)
 
 PixelRaster TDeviceCanvas::raster_for(QImage& image)
 {
-    const PixelSurface surface = surface_of(image);
+    const bool plane = is_plane(image);
+    // Writable bits on every call, as for words: a picture shared since
+    // the last call is copied before it is drawn on.
+    auto* bits = reinterpret_cast<PixelWord*>(image.bits());
+    const int stride = static_cast<int>(plane ? image.bytesPerLine() : image.bytesPerLine() / 4);
     const TBitmap* pattern = Brush.Bitmap;
-    const RasterSource source{surface.bits, surface.stride, surface.width, surface.height, Pen.Mode, Pen.Color,
-                              Brush.Color, Pen.Style, Pen.Width, Brush.Style, pattern,
-                              pattern ? pattern->Image().cacheKey() : 0};
-    if (!raster_ || !(source == raster_source_)) {
-        raster_ = tools_raster(*this, surface);
-        raster_source_ = source;
+    RasterSource source{bits, stride, image.width(), image.height(), Pen.Mode, Pen.Color,
+                        Brush.Color, Pen.Style, Pen.Width, Brush.Style, pattern,
+                        pattern ? pattern->Image().cacheKey() : 0, plane ? image.colorTable() : QList<QRgb>{}};
+    if (raster_ && source == raster_source_)
+        return *raster_;
+    if (plane) {
+        PixelRaster tools = tools_raster(*this, PixelSurface{});
+        if (!plane_maps_)
+            plane_maps_ = std::make_unique<PlaneMaps>();
+        if (plan_raster(image, tools, *plane_maps_)) {
+            // Planned: the table may have grown; the pixels are written
+            // from here on, so the image is made the bits' only holder.
+            PixelSurface surface{nullptr, static_cast<int>(image.bytesPerLine()), image.width(), image.height(),
+                                 image.bits(), plane_maps_.get()};
+            tools = tools_raster(*this, surface);
+            source.bits = reinterpret_cast<PixelWord*>(surface.indices);
+            source.plane_table = image.colorTable();
+            raster_ = tools;
+            raster_source_ = source;
+            return *raster_;
+        }
+        // More words than a plane holds: go on in words.
+        promote_plane(image);
     }
+    const PixelSurface surface = surface_of(image);
+    source.bits = surface.bits;
+    source.stride = surface.stride;
+    source.plane_table = {};
+    raster_ = tools_raster(*this, surface);
+    raster_source_ = source;
     return *raster_;
 }
 
@@ -101,7 +129,15 @@ QImage* TDeviceCanvas::image() const
     if (!device_ || device_->devType() != QInternal::Image)
         return nullptr;
     QImage* image = static_cast<QImage*>(device_);
-    return is_rgb32(*image) ? image : nullptr;
+    return is_rgb32(*image) || is_plane(*image) ? image : nullptr;
+}
+
+QImage* TDeviceCanvas::word_image()
+{
+    QImage* target = image();
+    if (target)
+        promote_plane(*target);
+    return target;
 }
 
 TRect TDeviceCanvas::ClipRect() const
@@ -115,6 +151,9 @@ bool TDeviceCanvas::BeginPaint()
 {
     if (painter_)
         return true;
+    // Qt paints no plane: it becomes an RGB32 image of the same pixels.
+    if (QImage* target = image())
+        promote_plane(*target);
     // A device without an engine (a null image) cannot be painted; asking
     // QPainter::begin would only print a warning.
     if (!device_ || !device_->paintEngine())
@@ -275,6 +314,8 @@ TColor TDeviceCanvas::Pixel(int x, int y) const
     const QImage* target = image();
     if (!target || x < 0 || y < 0 || x >= target->width() || y >= target->height())
         return clBlack;
+    if (is_plane(*target))
+        return from_pixel(target->color(target->constScanLine(y)[x]));
     return from_pixel(reinterpret_cast<const PixelWord*>(target->constScanLine(y))[x]);
 }
 
@@ -283,6 +324,7 @@ void TDeviceCanvas::SetPixel(int x, int y, TColor color)
     QImage* target = image();
     if (!target || x < 0 || y < 0 || x >= target->width() || y >= target->height())
         return;
+    promote_plane(*target);
     reinterpret_cast<PixelWord*>(target->scanLine(y))[x] = to_pixel(color);
 }
 
@@ -348,7 +390,7 @@ void TDeviceCanvas::TextRect(const TRect& clip, int x, int y, const std::string&
 
 void TDeviceCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
-    const QImage& picture = bitmap.Image();
+    const QImage picture = is_plane(bitmap.Image()) ? plane_to_rgb32(bitmap.Image()) : bitmap.Image();
     if (picture.isNull())
         return;
     if (!bitmap.Transparent) {
@@ -360,7 +402,7 @@ void TDeviceCanvas::Draw(int x, int y, const TBitmap& bitmap)
     const PixelWord key = bitmap.TransparentMode == TTransparentMode::tmAuto
                               ? reinterpret_cast<const PixelWord*>(picture.constScanLine(picture.height() - 1))[0] | 0xFF000000
                               : to_pixel(bitmap.TransparentColor);
-    if (QImage* target = image()) {
+    if (QImage* target = word_image()) {
         const long long x0 = std::max<long long>(x, 0), x1 = std::min<long long>(static_cast<long long>(x) + picture.width(), target->width());
         const long long y0 = std::max<long long>(y, 0), y1 = std::min<long long>(static_cast<long long>(y) + picture.height(), target->height());
         for (long long row = y0; row < y1; ++row) {
@@ -388,10 +430,14 @@ void TDeviceCanvas::BitBlt(int x, int y, int width, int height, const TBitmap& s
                            TCopyMode rop)
 {
     QImage picture = source.Image();
-    if (picture.format() != QImage::Format_RGB32 && !picture.isNull())
+    // A plane's rows are turned into words one at a time below.
+    const bool plane = is_plane(picture);
+    if (picture.format() != QImage::Format_RGB32 && !picture.isNull() && !plane)
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    QImage* target = image();
+    QImage* target = word_image();
     if (!target) {
+        if (plane)
+            picture = plane_to_rgb32(picture);
         if (BeginPaint() && !picture.isNull())
             painter_->drawImage(QPoint(x, y), picture, QRect(sx, sy, width, height));
         return;
@@ -418,10 +464,16 @@ void TDeviceCanvas::BitBlt(int x, int y, int width, int height, const TBitmap& s
         picture = picture.copy();
     const PixelWord pattern = to_pixel(Brush.Color);
     std::vector<PixelWord> none;
-    if (!uses_source)
+    if (!uses_source || plane)
         none.assign(static_cast<std::size_t>(w), 0);
+    const auto plane_table = plane ? plane_words(picture) : std::array<PixelWord, plane_colours>{};
     for (long long row = 0; row < h; ++row) {
-        const PixelWord* from = uses_source
+        if (uses_source && plane) {
+            const uchar* indices = picture.constScanLine(static_cast<int>(sy0 + row)) + sx0;
+            for (long long i = 0; i < w; ++i)
+                none[static_cast<std::size_t>(i)] = plane_table[indices[i]];
+        }
+        const PixelWord* from = uses_source && !plane
             ? reinterpret_cast<const PixelWord*>(picture.constScanLine(static_cast<int>(sy0 + row))) + sx0
             : none.data();
         PixelWord* to = reinterpret_cast<PixelWord*>(target->scanLine(static_cast<int>(dy0 + row))) + dx0;
@@ -434,9 +486,13 @@ void TDeviceCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap)
     QImage picture = bitmap.Image();
     if (picture.isNull() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
-    if (picture.format() != QImage::Format_RGB32)
+    if (is_plane(picture))
+        picture = plane_to_rgb32(picture);
+    else if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    QImage* target = image();
+    if (picture.isNull())
+        return;
+    QImage* target = word_image();
     if (!target) {
         if (BeginPaint())
             painter_->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), picture);
@@ -464,11 +520,11 @@ void TDeviceCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap)
 
 void TDeviceCanvas::DrawAlpha(int x, int y, const TBitmap& bitmap, int alpha)
 {
-    const QImage& picture = bitmap.Image();
+    const QImage picture = is_plane(bitmap.Image()) ? plane_to_rgb32(bitmap.Image()) : bitmap.Image();
     if (picture.isNull())
         return;
     alpha = std::clamp(alpha, 0, 255);
-    QImage* target = image();
+    QImage* target = word_image();
     if (!target) {
         if (BeginPaint()) {
             painter_->save();

@@ -62,7 +62,12 @@ public:
     void SetDevice(QPaintDevice* device);
 
 private:
+    // The image the raster draws on: RGB32, or a plane (pixel_plane.h);
+    // null for other devices.
     QImage* image() const;
+    // The RGB32 image for calls that work on words alone: a plane is
+    // turned into one first.
+    QImage* word_image();
     // The raster of the canvas tools on `image`. A run of drawing calls
     // with the same tools on the same pixels (a layer's shapes) reuses the
     // last one instead of converting the colours and reading the pattern
@@ -83,10 +88,12 @@ private:
         TBrushStyle brush_style = bsSolid;
         const TBitmap* pattern = nullptr;
         qint64 pattern_key = 0; // changes with the pattern's pixels
+        QList<QRgb> plane_table; // a plane's colour table, which the maps cover
         bool operator==(const RasterSource&) const = default;
     };
     RasterSource raster_source_;
     std::optional<PixelRaster> raster_;
+    std::unique_ptr<PlaneMaps> plane_maps_; // of the raster on a plane
 
     QPaintDevice* device_;
     std::unique_ptr<QPainter> painter_;

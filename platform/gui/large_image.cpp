@@ -27,17 +27,27 @@ void unmap(void* info)
     delete m;
 }
 
-} // namespace
-
-QImage large_rgb32_image(int width, int height)
+// A plain image of `format`; an Indexed8 one is zeroed (index 0 is its
+// blank), an RGB32 one is left to the caller to fill.
+QImage plain_image(int width, int height, QImage::Format format)
 {
-    if (width <= 0 || height <= 0)
-        return {};
-    const std::size_t stride = std::size_t{4} * static_cast<std::size_t>(width);
+    QImage image(width, height, format);
+    if (!image.isNull() && format == QImage::Format_Indexed8)
+        image.fill(0);
+    return image;
+}
+
+// A width x height image of `format` and `stride` bytes a row on its own
+// mapping, zero until written.
+QImage mapped_image(int width, int height, QImage::Format format, std::size_t stride)
+{
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
-    // Worth it only above a large page; one page more to align the start.
-    if (bytes < large_page || stride > static_cast<std::size_t>(INT32_MAX))
-        return QImage(width, height, QImage::Format_RGB32);
+    // Worth it only above a large page, or above a few small ones for an
+    // Indexed8 image, which a mapping gives zeroed without a write; one
+    // page more to align the start.
+    const std::size_t least = format == QImage::Format_Indexed8 ? std::size_t{64} << 10 : large_page;
+    if (bytes < least || stride > static_cast<std::size_t>(INT32_MAX))
+        return plain_image(width, height, format);
     // Whole large pages: a last page shared with memory outside the advice
     // would be made of small pages, each of whose first touches costs, in
     // a virtual machine, about as much as a whole large page.
@@ -45,21 +55,38 @@ QImage large_rgb32_image(int width, int height)
     const std::size_t length = advised + large_page;
     void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
-        return QImage(width, height, QImage::Format_RGB32);
+        return plain_image(width, height, format);
     const auto address = reinterpret_cast<std::uintptr_t>(start);
     auto* pixels = reinterpret_cast<uchar*>((address + large_page - 1) & ~(large_page - 1));
     madvise(pixels, advised, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
     Mapping* mapping = nullptr;
     try {
         mapping = new Mapping{start, length};
-        QImage image(pixels, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32, unmap, mapping);
+        QImage image(pixels, width, height, static_cast<qsizetype>(stride), format, unmap, mapping);
         if (!image.isNull())
             return image;
     } catch (...) {
     }
     delete mapping;
     munmap(start, length);
-    return QImage(width, height, QImage::Format_RGB32);
+    return plain_image(width, height, format);
+}
+
+} // namespace
+
+QImage large_rgb32_image(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return mapped_image(width, height, QImage::Format_RGB32, std::size_t{4} * static_cast<std::size_t>(width));
+}
+
+QImage large_indexed8_image(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    // Rows of whole 32-bit words, as Qt's images have them.
+    return mapped_image(width, height, QImage::Format_Indexed8, (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
 }
 
 #else
@@ -69,6 +96,16 @@ QImage large_rgb32_image(int width, int height)
     if (width <= 0 || height <= 0)
         return {};
     return QImage(width, height, QImage::Format_RGB32);
+}
+
+QImage large_indexed8_image(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage image(width, height, QImage::Format_Indexed8);
+    if (!image.isNull())
+        image.fill(0);
+    return image;
 }
 
 #endif

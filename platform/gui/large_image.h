@@ -12,5 +12,8 @@ namespace TD::platform {
 // system has none or refuses. Null when the pixels cannot be had. The
 // mapping goes with the last copy of the image.
 QImage large_rgb32_image(int width, int height);
+// The same for an Indexed8 image, every index 0 (the mapping is zero until
+// written; a plain image is zeroed), no colour table yet.
+QImage large_indexed8_image(int width, int height);
 
 } // namespace TD::platform

@@ -141,6 +141,30 @@ void combine_tiled(TPenMode mode, PixelWord* row, long long x0, long long x1, co
     combine_tiled<pmCopy>(row, x0, x1, tile, width);
 }
 
+// Map `m` (of the plane's maps) over the indices [row, end).
+void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t* end)
+{
+    if (const int same = plane.same[static_cast<std::size_t>(m)]; same >= 0) {
+        std::fill(row, end, static_cast<std::uint8_t>(same));
+        return;
+    }
+    const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
+    for (; row != end; ++row)
+        *row = map[*row];
+}
+
+// Indices [x0, x1) of a row under the maps of a tile row of `width`
+// pattern pixels that repeats from column 0.
+void map_tiled(const PlaneMaps& plane, const int* tile, std::uint8_t* row, long long x0, long long x1, long long width)
+{
+    long long px = x0 % width;
+    for (long long x = x0; x < x1; ++x) {
+        row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
+        if (++px == width)
+            px = 0;
+    }
+}
+
 } // namespace
 
 void PixelRaster::pen_span(long long y, long long x0, long long x1)
@@ -151,6 +175,11 @@ void PixelRaster::pen_span(long long y, long long x0, long long x1)
     x1 = std::min<long long>(x1, s_.width);
     if (x0 >= x1)
         return;
+    if (s_.plane) {
+        std::uint8_t* row = s_.index_row(static_cast<int>(y));
+        map_indices(*s_.plane, s_.plane->pen, row + x0, row + x1);
+        return;
+    }
     PixelWord* row = s_.row(static_cast<int>(y));
     combine_words(mode, row + x0, row + x1, pen.color);
 }
@@ -163,6 +192,19 @@ void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode s
     x1 = std::min<long long>(x1, s_.width);
     if (x0 >= x1)
         return;
+    if (s_.plane) {
+        const PlaneMaps& plane = *s_.plane;
+        const int which = span_mode == mode ? 0 : 1;
+        std::uint8_t* row = s_.index_row(static_cast<int>(y));
+        if (!plane.pattern[which].empty()) {
+            const int* tile = plane.pattern[which].data() +
+                              static_cast<std::ptrdiff_t>(y % brush.pattern_height) * brush.pattern_width;
+            map_tiled(plane, tile, row, x0, x1, brush.pattern_width);
+            return;
+        }
+        map_indices(plane, plane.brush[which], row + x0, row + x1);
+        return;
+    }
     PixelWord* row = s_.row(static_cast<int>(y));
     if (brush.pattern && brush.pattern_width > 0 && brush.pattern_height > 0) {
         const PixelWord* tile = brush.pattern + static_cast<std::ptrdiff_t>(y % brush.pattern_height) * brush.pattern_stride;
@@ -176,6 +218,11 @@ void PixelRaster::plot(long long x, long long y)
 {
     if (x < 0 || y < 0 || x >= s_.width || y >= s_.height)
         return;
+    if (s_.plane) {
+        std::uint8_t& index = s_.index_row(static_cast<int>(y))[x];
+        index = s_.plane->maps[static_cast<std::size_t>(s_.plane->pen)][index];
+        return;
+    }
     PixelWord& word = s_.row(static_cast<int>(y))[x];
     word = apply_pen_mode(mode, pen.color, word) | opaque;
 }

@@ -3,7 +3,10 @@
 // (canvas.h) worked out span by span, with the pen mode applied to every
 // word. Coordinates are clipped to the surface before any loop runs, so a
 // shape reaching millions of pixels outside costs what its visible part
-// costs. No Qt here: the surface is plain memory.
+// costs. No Qt here: the surface is plain memory, of words or of the
+// indices of a plane (pixel_plane.h), where each word operation is its map
+// from index to index.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -13,12 +16,34 @@
 
 namespace TD::platform {
 
+// The most words a plane's colour table holds, and the map of one
+// operation on a plane: map[i] is the index of what it makes of index i.
+inline constexpr int plane_colours = 256;
+using PlaneMap = std::array<std::uint8_t, plane_colours>;
+
+// The maps of a raster's operations on a plane (plan them with
+// plan_plane_ops): the pen in the raster's mode, and the brush (its solid
+// word, or each pixel of its pattern, row by row) in the raster's mode
+// ([0]) and copied ([1]), the only span modes the raster uses. A map that
+// gives one index whatever the pixel holds is that index in `same`.
+struct PlaneMaps {
+    std::vector<PlaneMap> maps;
+    std::vector<int> same; // per map: the one index it gives, or -1
+    int pen = -1;
+    int brush[2] = {-1, -1};
+    std::vector<int> pattern[2];
+};
+
 struct PixelSurface {
     PixelWord* bits = nullptr;
-    int stride = 0; // words per row
+    int stride = 0; // words per row (bytes per row for a plane)
     int width = 0;
     int height = 0;
+    // Set for a plane: its indices, and the maps of the raster's tools.
+    std::uint8_t* indices = nullptr;
+    const PlaneMaps* plane = nullptr;
     PixelWord* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
+    std::uint8_t* index_row(int y) const { return indices + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
 // A brush as words: a solid word, a tiled picture, or nothing.
@@ -45,7 +70,8 @@ public:
     PixelBrush brush;
     TPenMode mode = pmCopy;
 
-    // Pixels [x0, x1) of row y in the pen word, or the brush, by `mode`.
+    // Pixels [x0, x1) of row y in the pen word, or the brush, by `mode`
+    // (on a plane, the brush's span mode is `mode` or pmCopy).
     void pen_span(long long y, long long x0, long long x1);
     void brush_span(long long y, long long x0, long long x1, TPenMode span_mode);
 

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/gui/pixel_plane.h"
+
 namespace TD::Lithoscan {
 namespace {
 
@@ -19,11 +21,18 @@ bool all_white(const QImage& image)
     return true;
 }
 
+// Paints `box` in `colour`, added to a plane's table.
 void paint(QImage& image, const QRect& box, QRgb colour)
 {
+    uint value = colour;
+    if (platform::is_plane(image)) {
+        value = static_cast<uint>(image.colorCount());
+        image.setColorCount(image.colorCount() + 1);
+        image.setColor(static_cast<int>(value), colour);
+    }
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            image.setPixel(x, y, colour);
+            image.setPixel(x, y, value);
 }
 
 TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
@@ -35,7 +44,8 @@ TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
         const QRect box(size.width() - 12, size.height() - 5, 10, 4);
         QImage first = pool.take(size.width(), size.height());
         ASSERT_EQ(first.size(), size);
-        EXPECT_EQ(first.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(platform::is_plane(first));
+        EXPECT_EQ(first.colorTable(), QList<QRgb>{0xffffffffu});
         EXPECT_TRUE(all_white(first));
         const uchar* buffer = first.constBits();
         paint(first, box, 0xff123456);
@@ -52,6 +62,7 @@ TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
         QImage again = pool.take(size.width(), size.height());
         EXPECT_EQ(again.constBits(), buffer);
         EXPECT_TRUE(all_white(again));
+        EXPECT_EQ(again.colorTable(), QList<QRgb>{0xffffffffu}) << "the drawing's colours are forgotten";
         // Taken out: the pool no longer vouches for its box.
         EXPECT_EQ(pool.drawn_box(again), again.rect());
     }
@@ -86,6 +97,20 @@ TEST(PicturePool, AHoldersWritesOutsideTheBoxStayItsOwn)
     EXPECT_EQ(pool.drawn_box(picture), picture.rect());
     picture = QImage();
     EXPECT_TRUE(all_white(pool.take(20, 20)));
+}
+
+TEST(PicturePool, APictureTurnedIntoWordsIsNeverHandedOutAgain)
+{
+    PicturePool pool(4, 1 << 20);
+    QImage picture = pool.take(20, 20);
+    platform::promote_plane(picture);
+    ASSERT_EQ(picture.format(), QImage::Format_RGB32);
+    pool.keep(picture, QRect(0, 0, 2, 2));
+    const uchar* words = picture.constBits();
+    picture = QImage();
+    const QImage next = pool.take(20, 20);
+    EXPECT_TRUE(platform::is_plane(next));
+    EXPECT_NE(next.constBits(), words);
 }
 
 TEST(PicturePool, BoxesAreClippedAndOtherPicturesCountWhole)

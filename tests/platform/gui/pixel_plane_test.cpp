@@ -1,0 +1,237 @@
+// Planes (one byte a pixel, a table of words): every drawing on a plane must
+// give exactly the words the same drawing gives on an RGB32 picture, also
+// when the plane's table fills up, when a call needs words (texts, pixels,
+// pictures drawn onto it) and when a plane is read as the source of a blit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/bitmap.h"
+#include "platform/gui/pixel_plane.h"
+
+using namespace TD::platform;
+
+namespace {
+
+constexpr int width = 40, height = 30;
+
+// The words of `image`, a plane read through its table.
+std::vector<QRgb> words(const QImage& image)
+{
+    const QImage w = is_plane(image) ? plane_to_rgb32(image) : image;
+    std::vector<QRgb> result;
+    for (int y = 0; y < w.height(); ++y)
+        for (int x = 0; x < w.width(); ++x)
+            result.push_back(reinterpret_cast<const QRgb*>(w.constScanLine(y))[x] | 0xFF000000u);
+    return result;
+}
+
+// A white RGB32 bitmap and a white plane bitmap of the same size.
+struct Pair {
+    TBitmap on_words, on_plane;
+    Pair(int w = width, int h = height)
+    {
+        on_words.SetSize(w, h);
+        on_words.Image().fill(0xFFFFFFFFu);
+        on_plane.Image() = large_plane_image(w, h);
+    }
+    template <class Draw>
+    void draw(Draw d)
+    {
+        d(*on_words.Canvas());
+        d(*on_plane.Canvas());
+    }
+};
+
+// An 8 x 8 pattern of three words.
+void make_pattern(TBitmap& pattern)
+{
+    pattern.SetSize(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.Image().setPixel(x, y, (x + y) % 3 == 0 ? 0xFF000000u : (x * y) % 4 == 1 ? 0xFF3366CCu : 0xFFFFFFFFu);
+}
+
+// Every kind of drawing call the raster knows, in overlapping places.
+void every_call(TCanvas& c)
+{
+    c.Rectangle(2, 2, 20, 14);
+    const TRect rects[] = {{5, 5, 9, 25}, {30, 1, 39, 8}, {-5, 20, 6, 40}};
+    c.Rectangles(rects);
+    const TPoint concave[] = {{10, 10}, {35, 12}, {22, 18}, {36, 28}, {8, 26}, {10, 10}};
+    c.Polygon(concave);
+    const TPoint zigzag[] = {{0, 29}, {12, 3}, {25, 27}, {39, 0}};
+    c.Polyline(zigzag);
+    c.MoveTo(1, 1);
+    c.LineTo(38, 22);
+    c.RoundRect(14, 3, 34, 16, 8, 6);
+    c.Ellipse(20, 15, 39, 29);
+    c.FillRect({25, 20, 32, 26});
+    c.FrameRect({3, 18, 15, 28});
+}
+
+TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
+{
+    const TPenMode modes[] = {pmCopy, pmXor, pmNotXor, pmNot, pmMerge, pmMask};
+    const TPenStyle styles[] = {psSolid, psDot, psDash, psClear};
+    enum Brush { clear, solid, pattern };
+    TBitmap pattern_bitmap;
+    make_pattern(pattern_bitmap);
+    for (TPenMode mode : modes)
+        for (TPenStyle style : styles)
+            for (int pen_width : {1, 3})
+                for (Brush brush : {clear, solid, pattern}) {
+                    SCOPED_TRACE("mode " + std::to_string(mode) + " style " + std::to_string(style) + " width " +
+                                 std::to_string(pen_width) + " brush " + std::to_string(brush));
+                    Pair p;
+                    p.draw([&](TCanvas& c) {
+                        c.Pen.Mode = mode;
+                        c.Pen.Style = style;
+                        c.Pen.Width = pen_width;
+                        c.Pen.Color = 0x00336699;
+                        c.Brush.Style = brush == clear ? bsClear : bsSolid;
+                        c.Brush.Color = brush == pattern ? clWhite : 0x00CC8844;
+                        c.Brush.Bitmap = brush == pattern ? &pattern_bitmap : nullptr;
+                        every_call(c);
+                        // Other tools on the same picture: the table grows.
+                        c.Pen.Color = 0x000000FF;
+                        c.Brush.Color = 0x0000FF00;
+                        c.Rectangle(0, 0, 24, 24);
+                        c.Brush.Bitmap = nullptr;
+                    });
+                    EXPECT_TRUE(is_plane(p.on_plane.Image()));
+                    EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+                }
+}
+
+TEST(PixelPlane, MoreWordsThanATableHoldsGoOnInWordsWithTheSamePixels)
+{
+    Pair p;
+    p.draw([](TCanvas& c) {
+        c.Pen.Mode = pmXor;
+        c.Brush.Style = bsSolid;
+        // Overlapping XORs of ever new colours: far more than 256 words.
+        for (int i = 0; i < 40; ++i) {
+            c.Pen.Color = static_cast<TColor>(0x00010203 * (i + 1));
+            c.Brush.Color = static_cast<TColor>(0x00030201 * (i + 7));
+            c.Rectangle(i % 20, i % 13, 20 + i % 20, 15 + i % 15);
+        }
+    });
+    EXPECT_EQ(p.on_plane.Image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+}
+
+TEST(PixelPlane, CallsThatNeedWordsTurnThePlaneIntoWordsFirst)
+{
+    TBitmap picture;
+    picture.SetSize(6, 5);
+    picture.Image().fill(0xFF123456u);
+    const struct {
+        const char* name;
+        void (*call)(TCanvas&, const TBitmap&);
+    } cases[] = {
+        {"text", [](TCanvas& c, const TBitmap&) { c.TextOut(3, 2, "Ag"); }},
+        {"pixel", [](TCanvas& c, const TBitmap&) { c.SetPixel(4, 4, 0x00102030); }},
+        {"blit onto it", [](TCanvas& c, const TBitmap& b) { c.BitBlt(10, 10, 6, 5, b, 0, 0, SRCAND); }},
+        {"draw onto it", [](TCanvas& c, const TBitmap& b) { c.Draw(30, 20, b); }},
+        {"stretch onto it", [](TCanvas& c, const TBitmap& b) { c.StretchDraw({0, 20, 20, 30}, b); }},
+        {"blend onto it", [](TCanvas& c, const TBitmap& b) { c.DrawAlpha(12, 3, b, 100); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Pair p;
+        p.draw([&](TCanvas& c) {
+            c.Pen.Color = 0x00336699;
+            c.Brush.Color = 0x00336699;
+            c.Rectangle(1, 1, 25, 25);
+            k.call(c, picture);
+            c.Rectangle(20, 5, 38, 12); // and on, in words
+        });
+        EXPECT_EQ(p.on_plane.Image().format(), QImage::Format_RGB32);
+        EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+    }
+    // Reading a pixel reads the table and leaves the plane as it is.
+    Pair p;
+    p.draw([](TCanvas& c) {
+        c.Brush.Color = 0x00336699;
+        c.FillRect({0, 0, 4, 4});
+    });
+    EXPECT_EQ(p.on_plane.Canvas()->Pixel(2, 2), TColor{0x00336699});
+    EXPECT_EQ(p.on_plane.Canvas()->Pixel(9, 9), clWhite);
+    EXPECT_TRUE(is_plane(p.on_plane.Image()));
+}
+
+TEST(PixelPlane, PicturesDrawnFromAPlaneReadItsWords)
+{
+    Pair source;
+    TBitmap pattern_bitmap;
+    make_pattern(pattern_bitmap);
+    source.draw([&](TCanvas& c) {
+        c.Pen.Color = 0x00336699;
+        c.Brush.Bitmap = &pattern_bitmap;
+        c.Pen.Mode = pmMask;
+        every_call(c);
+        c.Brush.Bitmap = nullptr;
+    });
+    ASSERT_TRUE(is_plane(source.on_plane.Image()));
+    const struct {
+        const char* name;
+        void (*call)(TCanvas&, const TBitmap&);
+    } cases[] = {
+        {"and", [](TCanvas& c, const TBitmap& b) { c.BitBlt(3, -2, 30, 28, b, 5, 0, SRCAND); }},
+        {"copy", [](TCanvas& c, const TBitmap& b) { c.BitBlt(-4, 6, 50, 20, b, 0, 3, SRCCOPY); }},
+        {"merge paint", [](TCanvas& c, const TBitmap& b) { c.BitBlt(0, 0, 40, 30, b, 0, 0, MERGEPAINT); }},
+        {"xor not", [](TCanvas& c, const TBitmap& b) { c.BitBlt(7, 7, 20, 20, b, 2, 2, SRCXORNOT); }},
+        {"draw", [](TCanvas& c, const TBitmap& b) { c.Draw(2, 3, b); }},
+        {"draw transparent",
+         [](TCanvas& c, const TBitmap& b) {
+             const_cast<TBitmap&>(b).Transparent = true;
+             c.Draw(-3, 1, b);
+             const_cast<TBitmap&>(b).Transparent = false;
+         }},
+        {"stretch", [](TCanvas& c, const TBitmap& b) { c.StretchDraw({1, 2, 33, 21}, b); }},
+        {"blend", [](TCanvas& c, const TBitmap& b) { c.DrawAlpha(4, -1, b, 77); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap from_plane, from_words;
+        for (TBitmap* t : {&from_plane, &from_words}) {
+            t->SetSize(width, height);
+            t->Image().fill(0xFF80C0E0u);
+        }
+        k.call(*from_plane.Canvas(), source.on_plane);
+        k.call(*from_words.Canvas(), source.on_words);
+        EXPECT_EQ(words(from_plane.Image()), words(from_words.Image()));
+        EXPECT_TRUE(is_plane(source.on_plane.Image())) << "the source stays a plane";
+    }
+}
+
+TEST(PixelPlane, PlansCloseTheTableAndAFullTableLeavesThePlaneAsItWas)
+{
+    QImage plane = large_plane_image(4, 4);
+    ASSERT_TRUE(is_plane(plane));
+    EXPECT_EQ(plane.colorTable(), QList<QRgb>{0xFFFFFFFFu});
+    // XOR with a word and a copy: white XOR word, the copied word, and the
+    // copied word XOR word join the table; XOR twice is white again.
+    const PlaneOp ops[] = {{pmXor, 0xFF00FF00u}, {pmCopy, 0xFF0000FFu}};
+    std::vector<PlaneMap> maps;
+    ASSERT_TRUE(plan_plane_ops(plane, ops, maps));
+    const QList<QRgb> table = plane.colorTable();
+    EXPECT_EQ(table, (QList<QRgb>{0xFFFFFFFFu, 0xFFFF00FFu, 0xFF0000FFu, 0xFF00FFFFu}));
+    const int xored[] = {1, 0, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(maps[0][static_cast<std::size_t>(i)], xored[i]);
+        EXPECT_EQ(maps[1][static_cast<std::size_t>(i)], 2);
+    }
+
+    QList<QRgb> full;
+    for (QRgb i = 0; i < 256; ++i)
+        full.push_back(0xFF000000u | i);
+    plane.setColorTable(full);
+    const PlaneOp one_more[] = {{pmCopy, 0xFFABCDEFu}};
+    EXPECT_FALSE(plan_plane_ops(plane, one_more, maps));
+    EXPECT_EQ(plane.colorTable(), full);
+}
+
+} // namespace
