@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "platform/gui/large_image.h"
 #include "platform/gui/pixel_plane.h"
 
 namespace TD::Lithoscan {
@@ -55,13 +58,26 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     for (const Kept& k : kept_)
         if (usable(k.picture, width, height) && k.free())
             ++free_ones;
+    std::vector<std::pair<const uchar*, std::size_t>> fresh_pixels;
     while (free_ones < count && kept_.size() < max_pictures_ && free_bytes() + bytes <= max_bytes_) {
         QImage fresh = platform::large_plane_image(width, height);
         if (fresh.isNull())
-            return; // drawing makes what it needs, or reports the lack
+            break; // drawing makes what it needs, or reports the lack
+        fresh_pixels.emplace_back(fresh.constBits(), static_cast<std::size_t>(fresh.sizeInBytes()));
         kept_.push_back({std::move(fresh), QRect()});
         ++free_ones;
     }
+    // Their pages are backed on a thread of its own while the walk begins:
+    // a first touch costs far more on a virtual machine than the drawing
+    // that would make it, and the pool threads would pay it in turn under
+    // each layer's lock.
+    if (populating_.joinable())
+        populating_.join();
+    if (!fresh_pixels.empty())
+        populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)] {
+            for (const auto& [bits, n] : fresh_pixels)
+                platform::populate_pixels(bits, n);
+        });
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)
@@ -87,17 +103,6 @@ QRect PicturePool::drawn_box(const QImage& picture) const
         if (k.picture.constBits() == picture.constBits())
             return k.drawn;
     return picture.rect();
-}
-
-void PicturePool::release(const QImage& picture)
-{
-    if (picture.isNull())
-        return;
-    util::Lock<util::SimpleMutex> lock(mutex_);
-    const auto found = std::find_if(kept_.begin(), kept_.end(),
-                                    [&](const Kept& k) { return k.picture.constBits() == picture.constBits(); });
-    if (found != kept_.end())
-        kept_.erase(found);
 }
 
 std::size_t PicturePool::free_bytes() const

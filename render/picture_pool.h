@@ -21,6 +21,7 @@
 #include <QRect>
 #include <cstddef>
 #include <deque>
+#include <thread>
 
 #include "util/mutex.h"
 #include "util/no_copy.h"
@@ -39,10 +40,10 @@ public:
     // cannot be allocated.
     QImage take(int width, int height);
     // Makes sure that `count` free white planes of width x height are
-    // kept, as far as the limits allow, making the missing ones here: a
-    // picture first made by a pool thread at its first drawing faults its
-    // pages in while the other threads do the same, which on a busy machine
-    // costs many times what it costs one thread before the drawing.
+    // kept, as far as the limits allow, making the missing ones here; their
+    // pages are backed by a thread of the pool's own meanwhile. A plane
+    // first made, and touched, by a pool thread at its first drawing would
+    // cost that thread the first touch of its pages under the layer's lock.
     void reserve(std::size_t count, int width, int height);
     // `picture`, taken from this pool and drawn on, with nothing but white
     // outside `drawn` (clipped to the picture here).
@@ -50,9 +51,6 @@ public:
     // The part of `picture` that may hold anything but white: the kept box
     // for a picture of this pool, else the whole picture.
     QRect drawn_box(const QImage& picture) const;
-    // Forgets `picture`, kept here: it is the caller's from now on (once
-    // its other holders let go, writing on it no longer copies it).
-    void release(const QImage& picture);
 
 private:
     struct Kept {
@@ -66,6 +64,7 @@ private:
     const std::size_t max_bytes_;
     mutable util::SimpleMutex mutex_;
     std::deque<Kept> kept_; // oldest first
+    std::jthread populating_; // backs the pages of the planes reserve made
 };
 
 // The pool of the layer pictures of the draw entries.

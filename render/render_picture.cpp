@@ -64,30 +64,6 @@ void in_row_parts(int first, int last, int parts, Rows rows)
         t.join();
 }
 
-// The plane as an RGB32 picture, written by several threads: each large
-// page of a fresh picture costs its first touch, which threads pay side by
-// side (a virtual machine's first touches take far longer than the writes).
-QImage words_of_plane(const QImage& plane)
-{
-    QImage picture = platform::large_rgb32_image(plane.width(), plane.height());
-    if (picture.isNull())
-        return picture;
-    const PlaneWords words = platform::plane_words(plane);
-    uchar* const bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    const std::int64_t bytes = std::int64_t{stride} * picture.height();
-    const int parts = static_cast<int>(std::min<std::int64_t>(util::processor_count(), bytes / (std::int64_t{2} << 20) + 1));
-    in_row_parts(0, picture.height(), parts, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const uchar* s = plane.constScanLine(y);
-            auto* d = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-            for (int x = 0; x < plane.width(); ++x)
-                d[x] = words[s[x]];
-        }
-    });
-    return picture;
-}
-
 // d[i] &= words[s[i]] for i < n: a row of a plane ANDed in.
 void and_indices(std::uint32_t* __restrict d, const uchar* __restrict s, const PlaneWords& words, std::size_t n)
 {
@@ -194,41 +170,24 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
     cell.cell.prefer_speed = speed;
-    // The first batch's layer picture with the largest drawn box becomes
-    // the picture (a plane turned into words: every pixel is written
-    // once, as a whitening would), and the other layers are ANDed onto it:
-    // the largest box is the most the composition then need not read.
-    QImage picture;
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
     const LayerSet all = cell.cell.layers(options.depth);
+    // The picture is made white on a thread of its own while the first
+    // batch is drawn: nothing needs it before the composition, and the
+    // first touch of its pages costs about as much as the drawing of a
+    // small view (a virtual machine's is many times the writing itself).
+    QImage picture;
+    std::jthread whitening([&picture, &options] {
+        picture = platform::large_rgb32_image(options.width, options.height);
+        if (!picture.isNull())
+            picture.fill(Qt::white);
+    });
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
-        if (picture.isNull()) {
-            QImage* base = nullptr;
-            std::int64_t base_area = 0;
-            for (const auto& [key, bitmap] : bitmaps) {
-                QImage& drawn = bitmap->Image();
-                const QRect box = layer_picture_pool().drawn_box(drawn);
-                const std::int64_t area = std::int64_t{box.width()} * box.height();
-                const bool usable_format = drawn.format() == QImage::Format_RGB32 || platform::is_plane(drawn);
-                if (drawn.size() == QSize(options.width, options.height) && usable_format && !box.isEmpty() &&
-                    area > base_area) {
-                    base = &drawn;
-                    base_area = area;
-                }
-            }
-            if (base && platform::is_plane(*base)) {
-                picture = words_of_plane(*base);
-                if (!picture.isNull())
-                    *base = QImage(); // in the picture now; the plane goes back to the pool
-            } else if (base) {
-                picture = *base;
-                layer_picture_pool().release(picture);
-                *base = QImage(); // now the picture's only holder
-            }
-        }
+        if (whitening.joinable())
+            whitening.join();
         std::vector<const QImage*> layers;
         for (const auto& [key, bitmap] : bitmaps)
             if (!bitmap->Image().isNull())
@@ -243,6 +202,8 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     }
     if (!batch.empty())
         draw_batch();
+    if (whitening.joinable())
+        whitening.join();
     if (picture.isNull()) {
         picture = platform::large_rgb32_image(options.width, options.height);
         picture.fill(Qt::white);

@@ -44,8 +44,9 @@ CellView* largest_top_cell(const GdsFile& file);
 // the picture (the fit constructor).
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options);
 
-// Every pixel word of `layer` ANDed into `into` (both RGB32): how layer
-// pictures combine on white. Pictures of another size change nothing.
+// Every pixel word of `layer` (RGB32, or a plane read through its table)
+// ANDed into `into` (RGB32): how layer pictures combine on white. Pictures
+// of another size change nothing.
 void and_into(QImage& into, const QImage& layer);
 // The same for several layers at once, in one pass over the picture.
 void and_into(QImage& into, const std::vector<const QImage*>& layers);

@@ -89,7 +89,25 @@ QImage large_indexed8_image(int width, int height)
     return mapped_image(width, height, QImage::Format_Indexed8, (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
 }
 
+void populate_pixels(const uchar* bits, std::size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE)
+    if (!bits || bytes == 0)
+        return;
+    // Whole pages: the neighbours' bytes on the first and last are backed
+    // too, not changed.
+    const auto start = reinterpret_cast<std::uintptr_t>(bits) & ~std::uintptr_t{4095};
+    const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // a refusal changes nothing
 #else
+    (void)bits;
+    (void)bytes;
+#endif
+}
+
+#else
+
+void populate_pixels(const uchar*, std::size_t) {}
 
 QImage large_rgb32_image(int width, int height)
 {

@@ -4,6 +4,7 @@
 // a virtual machine that costs tens of milliseconds per window-size
 // picture, with large pages (2 MB) a few hundred microseconds.
 #include <QImage>
+#include <cstddef>
 
 namespace TD::platform {
 
@@ -15,5 +16,11 @@ QImage large_rgb32_image(int width, int height);
 // The same for an Indexed8 image, every index 0 (the mapping is zero until
 // written; a plain image is zeroed), no colour table yet.
 QImage large_indexed8_image(int width, int height);
+
+// Has the system back every page of `bytes` bytes from `bits` now, as
+// writing them would, without writing them: safe while other threads draw
+// there, and harmless on memory freed meanwhile. Nothing happens where the
+// system cannot.
+void populate_pixels(const uchar* bits, std::size_t bytes);
 
 } // namespace TD::platform

@@ -68,25 +68,6 @@ TEST(PicturePool, ReusedPicturesComeBackWhiteAndKeepTheirBuffer)
     }
 }
 
-TEST(PicturePool, AReleasedPictureIsItsHoldersAndWrittenInPlace)
-{
-    PicturePool pool(4, 64 << 20);
-    QImage picture = pool.take(1200, 1000);
-    const uchar* buffer = picture.constBits();
-    const QRect box(10, 20, 30, 40);
-    paint(picture, box, 0xff123456);
-    pool.keep(picture, box);
-    pool.release(picture);
-    // The pool no longer shares it: no copy on writing, its box is no
-    // longer vouched for, and it is never handed out again.
-    paint(picture, QRect(500, 500, 8, 8), 0xff654321);
-    EXPECT_EQ(picture.constBits(), buffer);
-    EXPECT_EQ(pool.drawn_box(picture), picture.rect());
-    const QImage other = pool.take(1200, 1000);
-    EXPECT_NE(other.constBits(), buffer);
-    EXPECT_EQ(picture.pixel(15, 25), 0xff123456u);
-}
-
 TEST(PicturePool, AHoldersWritesOutsideTheBoxStayItsOwn)
 {
     PicturePool pool(4, 1 << 20);
