@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <thread>
@@ -64,10 +65,20 @@ void in_row_parts(int first, int last, int parts, Rows rows)
         t.join();
 }
 
-// d[i] &= words[s[i]] for i < n: a row of a plane ANDed in.
+// d[i] &= words[s[i]] for i < n: a row of a plane ANDed in. Index 0 is
+// white, which ANDs to nothing: runs of sixteen of them are passed by.
 void and_indices(std::uint32_t* __restrict d, const uchar* __restrict s, const PlaneWords& words, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::uint64_t half[2];
+        std::memcpy(half, s + i, 16);
+        if ((half[0] | half[1]) == 0)
+            continue;
+        for (std::size_t k = i; k < i + 16; ++k)
+            d[k] &= words[s[k]];
+    }
+    for (; i < n; ++i)
         d[i] &= words[s[i]];
 }
 

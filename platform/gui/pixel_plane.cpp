@@ -88,10 +88,22 @@ bool plan_raster(QImage& plane, const PixelRaster& raster, PlaneMaps& out)
     if (!plan_plane_ops(plane, ops, out.maps))
         return false;
     const int count = plane.colorCount();
+    out.colours = count;
     for (const PlaneMap& map : out.maps) {
         const bool one = std::all_of(map.begin() + 1, map.begin() + count, [&](std::uint8_t i) { return i == map[0]; });
         out.same.push_back(one ? map[0] : -1);
     }
+    if (!out.pattern[0].empty() && 16 % brush.pattern_width == 0 && count <= small_plane_table)
+        for (int which = 0; which < 2; ++which)
+            for (int y = 0; y < brush.pattern_height; ++y)
+                for (int i = 0; i < count; ++i) {
+                    std::array<std::uint8_t, 16> lanes;
+                    for (int x = 0; x < 16; ++x) {
+                        const int m = out.pattern[which][static_cast<std::size_t>(y * brush.pattern_width + x % brush.pattern_width)];
+                        lanes[static_cast<std::size_t>(x)] = out.maps[static_cast<std::size_t>(m)][static_cast<std::size_t>(i)];
+                    }
+                    out.pattern_lanes[which].push_back(lanes);
+                }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace TD::platform {
@@ -141,6 +142,8 @@ void combine_tiled(TPenMode mode, PixelWord* row, long long x0, long long x1, co
     combine_tiled<pmCopy>(row, x0, x1, tile, width);
 }
 
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+
 // Map `m` (of the plane's maps) over the indices [row, end).
 void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t* end)
 {
@@ -149,16 +152,48 @@ void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t*
         return;
     }
     const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
+    // A table of a few words: sixteen indices at a time, each index's
+    // lanes picked by comparison and given the index it maps to.
+    if (plane.colours <= small_plane_table) {
+        for (; end - row >= 16; row += 16) {
+            Bytes v, mapped = {};
+            std::memcpy(&v, row, 16);
+            for (int i = 0; i < plane.colours; ++i)
+                mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & map[static_cast<std::size_t>(i)];
+            std::memcpy(row, &mapped, 16);
+        }
+    }
     for (; row != end; ++row)
         *row = map[*row];
 }
 
 // Indices [x0, x1) of a row under the maps of a tile row of `width`
-// pattern pixels that repeats from column 0.
-void map_tiled(const PlaneMaps& plane, const int* tile, std::uint8_t* row, long long x0, long long x1, long long width)
+// pattern pixels that repeats from column 0; with the lanes of the row
+// (PlaneMaps::pattern_lanes), sixteen indices at a time from the first
+// column where the pattern starts.
+void map_tiled(const PlaneMaps& plane, const int* tile, const std::array<std::uint8_t, 16>* lanes,
+               std::uint8_t* row, long long x0, long long x1, long long width)
 {
+    long long x = x0;
     long long px = x0 % width;
-    for (long long x = x0; x < x1; ++x) {
+    if (lanes) {
+        for (; x < x1 && px != 0; ++x) {
+            row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
+            if (++px == width)
+                px = 0;
+        }
+        for (; x1 - x >= 16; x += 16) {
+            Bytes v, mapped = {};
+            std::memcpy(&v, row + x, 16);
+            for (int i = 0; i < plane.colours; ++i) {
+                Bytes to;
+                std::memcpy(&to, lanes[i].data(), 16);
+                mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & to;
+            }
+            std::memcpy(row + x, &mapped, 16);
+        }
+    }
+    for (; x < x1; ++x) {
         row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
         if (++px == width)
             px = 0;
@@ -197,9 +232,11 @@ void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode s
         const int which = span_mode == mode ? 0 : 1;
         std::uint8_t* row = s_.index_row(static_cast<int>(y));
         if (!plane.pattern[which].empty()) {
-            const int* tile = plane.pattern[which].data() +
-                              static_cast<std::ptrdiff_t>(y % brush.pattern_height) * brush.pattern_width;
-            map_tiled(plane, tile, row, x0, x1, brush.pattern_width);
+            const long long tile_row = y % brush.pattern_height;
+            const int* tile = plane.pattern[which].data() + static_cast<std::ptrdiff_t>(tile_row) * brush.pattern_width;
+            const auto& lanes = plane.pattern_lanes[which];
+            const auto* m = lanes.empty() ? nullptr : lanes.data() + tile_row * plane.colours;
+            map_tiled(plane, tile, m, row, x0, x1, brush.pattern_width);
             return;
         }
         map_indices(plane, plane.brush[which], row + x0, row + x1);

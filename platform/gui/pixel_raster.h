@@ -21,6 +21,10 @@ namespace TD::platform {
 inline constexpr int plane_colours = 256;
 using PlaneMap = std::array<std::uint8_t, plane_colours>;
 
+// The most words of a plane's table that spans map by comparing indices
+// rather than looking each up.
+inline constexpr int small_plane_table = 6;
+
 // The maps of a raster's operations on a plane (plan them with
 // plan_plane_ops): the pen in the raster's mode, and the brush (its solid
 // word, or each pixel of its pattern, row by row) in the raster's mode
@@ -29,9 +33,15 @@ using PlaneMap = std::array<std::uint8_t, plane_colours>;
 struct PlaneMaps {
     std::vector<PlaneMap> maps;
     std::vector<int> same; // per map: the one index it gives, or -1
+    int colours = 0; // the words of the plane's table the maps cover
     int pen = -1;
     int brush[2] = {-1, -1};
     std::vector<int> pattern[2];
+    // For a table of at most small_plane_table words and a pattern width
+    // that divides 16: per pattern row r and index i, the sixteen indices
+    // index i becomes in the sixteen columns from one where the pattern
+    // starts, at [r * colours + i]; empty otherwise.
+    std::vector<std::array<std::uint8_t, 16>> pattern_lanes[2];
 };
 
 struct PixelSurface {
