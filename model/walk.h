@@ -100,12 +100,12 @@ void visit_instance(const Instance<Cell*>& p, I it, const Rect& window, const La
     enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
 }
 
-// One transformed placement: the placed cell's box through the matrix,
-// moved by the offset, must meet the window; the window goes into the
-// placed cell's frame through the inverse matrix; a singular matrix is
-// skipped.
+// One transformed placement, as the list stores it: the placed cell's box
+// through the matrix, moved by the offset, must meet the window; the window
+// goes into the placed cell's frame through the inverse matrix; a singular
+// matrix is skipped.
 template <class I>
-void visit_instance(const Instance<Cell*, Transform>& p, I it, const Rect& window, const LayerSet& layers,
+void visit_instance(const TransformedRef<Cell*>& p, I it, const Rect& window, const LayerSet& layers,
                     unsigned c, int depth, bool budget)
 {
     enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
@@ -222,7 +222,7 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
                 return;
             visit_instance(p, it, window, layers, c, below, budget != 0);
         },
-        [&](const Instance<Cell*, Transform>& p) {
+        [&](const TransformedRef<Cell*>& p) {
             if (!p.cell)
                 return;
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);

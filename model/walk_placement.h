@@ -11,8 +11,10 @@
 // a point and has no inverse, so such a placement is skipped.
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "model/cell.h"
@@ -65,9 +67,42 @@ private:
     bool held_ = false;
 };
 
+// The list a pick of the placement index fills, one per nesting level of
+// the walks on this thread: a walk reading its pick enters placed cells
+// whose walks pick again. Lists are kept for the thread's next walks, so a
+// visit of an indexed cell allocates nothing once the thread has picked
+// at that level before. A deque: adding a level moves no list in use.
+class PickedList {
+public:
+    PickedList() : level_(depth()++)
+    {
+        if (lists().size() <= level_)
+            lists().emplace_back();
+    }
+    ~PickedList() { --depth(); }
+    PickedList(const PickedList&) = delete;
+    PickedList& operator=(const PickedList&) = delete;
+
+    std::vector<std::uint32_t>& get() const { return lists()[level_]; }
+
+private:
+    static std::deque<std::vector<std::uint32_t>>& lists()
+    {
+        thread_local std::deque<std::vector<std::uint32_t>> kept;
+        return kept;
+    }
+    static std::size_t& depth()
+    {
+        thread_local std::size_t level = 0;
+        return level;
+    }
+    std::size_t level_;
+};
+
 // Calls plain(p) for the plain placements start, start + stride, ... in
 // list order, then turned(p) for the transformed placements of the same
-// indices. For a window over less than half of the cell's box, a cell with
+// indices (as TransformedRef, read from the list without a copy of the
+// matrix). For a window over less than half of the cell's box, a cell with
 // a placement index (Cell::placement_index) leaves out those whose placed
 // box cannot meet the window; the callers test every one they get, so
 // what they do is what a scan of the lists does. A non-null speed is then
@@ -93,7 +128,8 @@ void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t s
             ? cell.placement_index()
             : nullptr;
     if (index) {
-        std::vector<std::uint32_t> picked;
+        const PickedList list;
+        std::vector<std::uint32_t>& picked = list.get();
         if (index->pick(window, picked)) {
             if (speed)
                 for (Cell* placed : index->placed_cells())
@@ -129,9 +165,11 @@ void enter_placement(const Instance<Cell*>& p, const I& it, const Rect& window, 
 }
 
 // The same through a matrix: the placed cell's box goes through it before
-// the offset is added.
-template <class I, class F>
-void enter_placement(const Instance<Cell*, Transform>& p, const I& it, const Rect& window, F&& walk)
+// the offset is added. P is a transformed placement as stored
+// (TransformedRef) or as a whole Instance.
+template <class P, class I, class F>
+    requires std::same_as<P, TransformedRef<Cell*>> || std::same_as<P, Instance<Cell*, Transform>>
+void enter_placement(const P& p, const I& it, const Rect& window, F&& walk)
 {
     if (!p.cell || !util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window))
         return;
