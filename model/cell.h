@@ -147,7 +147,10 @@ public:
     void swap(Cell& other);
 
     // Hierarchy queries. A depth is the number of placement levels to
-    // descend: 0 the own contents only, unsigned(-1) all levels.
+    // descend: 0 the own contents only, unsigned(-1) all levels. Over
+    // every level (a depth past the int range) layers gives the flattened
+    // set (flat_layers), which follows what is added to this cell, not to
+    // the cells below it once taken.
     LayerSet layers(unsigned depth) const;
     std::uint64_t rect_count() const;
     std::uint64_t polygon_count() const;
@@ -233,7 +236,12 @@ public:
     void for_each_polygon(H h, const Rect& window, unsigned key, int threshold, unsigned depth) const;
 
 private:
+    struct FlatCounts {
+        std::uint64_t rects, polygons;
+    };
     std::uint64_t flat_count(bool rects) const;
+    // Both flattened totals, each computed once and kept in its cache.
+    FlatCounts flat_counts() const;
 };
 
 } // namespace TD::Lithoscan

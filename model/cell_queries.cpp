@@ -90,6 +90,13 @@ std::uint64_t layer_count_of(const Cell& c, unsigned key, unsigned depth, Kind k
 
 LayerSet Cell::layers(unsigned depth) const
 {
+    // Past the int range a depth reaches every level (no hierarchy is that
+    // deep), which is the flattened set the walks keep: taken once instead
+    // of a pass below every placement of every cell on each call.
+    if (depth > static_cast<unsigned>(std::numeric_limits<int>::max())) {
+        const std::vector<unsigned>& keys = flat_layers();
+        return LayerSet(keys.begin(), keys.end());
+    }
     LayerSet keys;
     for (const auto& [key, l] : layer_map)
         keys.insert(keys.end(), key);
@@ -163,37 +170,58 @@ std::uint64_t Cell::polygon_count() const
 std::uint64_t Cell::flat_count(bool rects) const
 {
     util::SimpleMutex& mutex = rects ? flat_rect_mutex : flat_polygon_mutex;
-    std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
+    const std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
     {
         util::Lock<util::SimpleMutex> lock(mutex);
         if (cache != -1)
             return static_cast<std::uint64_t>(cache);
     }
-    // Each distinct placed cell is asked once (under its own mutex alone,
+    // Both totals are taken in one pass over the placements (a drawing
+    // asks for both).
+    const FlatCounts both = flat_counts();
+    return rects ? both.rects : both.polygons;
+}
+
+Cell::FlatCounts Cell::flat_counts() const
+{
+    auto cached = [](util::SimpleMutex& mutex, const std::int64_t& cache) {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        return cache;
+    };
+    const std::int64_t known_rects = cached(flat_rect_mutex, flat_rect_count_cache);
+    const std::int64_t known_polygons = cached(flat_polygon_mutex, flat_polygon_count_cache);
+    if (known_rects != -1 && known_polygons != -1)
+        return {static_cast<std::uint64_t>(known_rects), static_cast<std::uint64_t>(known_polygons)};
+    // Each distinct placed cell is asked once (under its own mutexes alone,
     // none of this cell's held, so a deep hierarchy never has one mutex
-    // per level held at once); every placement adds its count. Arrays
+    // per level held at once); every placement adds its counts. Arrays
     // repeat one cell in a row, so the last answer is kept at hand. The
-    // sum saturates, so its order does not matter.
-    std::uint64_t below = 0;
-    std::unordered_map<const Cell*, std::uint64_t> counted;
+    // sums saturate, so their order does not matter.
+    FlatCounts below{0, 0};
+    std::unordered_map<const Cell*, FlatCounts> counted;
     const Cell* last = nullptr;
-    std::uint64_t last_count = 0;
+    FlatCounts last_counts{0, 0};
     for_each_placed(*this, [&](const Cell* placed) {
         if (!placed)
             return;
         if (placed != last) {
-            auto [it, fresh] = counted.try_emplace(placed, 0);
+            auto [it, fresh] = counted.try_emplace(placed, FlatCounts{0, 0});
             if (fresh)
-                it->second = placed->flat_count(rects);
+                it->second = placed->flat_counts();
             last = placed;
-            last_count = it->second;
+            last_counts = it->second;
         }
-        below = add_count(below, last_count);
+        below.rects = add_count(below.rects, last_counts.rects);
+        below.polygons = add_count(below.polygons, last_counts.polygons);
     });
-    util::Lock<util::SimpleMutex> lock(mutex);
-    if (cache == -1)
-        cache = static_cast<std::int64_t>(std::min(add_count(rects ? rect_count() : polygon_count(), below), count_limit));
-    return static_cast<std::uint64_t>(cache);
+    auto keep = [](util::SimpleMutex& mutex, std::int64_t& cache, std::uint64_t own, std::uint64_t under) {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        if (cache == -1)
+            cache = static_cast<std::int64_t>(std::min(add_count(own, under), count_limit));
+        return static_cast<std::uint64_t>(cache);
+    };
+    return {keep(flat_rect_mutex, flat_rect_count_cache, rect_count(), below.rects),
+            keep(flat_polygon_mutex, flat_polygon_count_cache, polygon_count(), below.polygons)};
 }
 
 std::uint64_t Cell::flat_rect_count() const { return flat_count(true); }
