@@ -71,7 +71,19 @@ struct TransformIterator {
         return b;
     }
 
-    void visit(const util::Rect<int>& r) { deliver(inner, carried_box(r)); }
+    void visit(const util::Rect<int>& r)
+    {
+        if constexpr (rects_for_boxes<I>::value) {
+            if (axes) {
+                // The box carried_box gives, as the rectangle of its first
+                // and third corners.
+                deliver(inner, util::Rect<int>(carry(util::Point<int>(r.x0, r.y0)),
+                                               carry(util::Point<int>(r.x1, r.y1)), true));
+                return;
+            }
+        }
+        deliver(inner, carried_box(r));
+    }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
@@ -101,6 +113,8 @@ struct TransformIterator {
 
 template <class I, class M>
 struct wants_marks<TransformIterator<I, M>> : wants_marks<I> {};
+template <class I, class M>
+struct rects_for_boxes<TransformIterator<I, M>> : rects_for_boxes<I> {};
 
 // A stored polygon carried straight from the layer's store into the walk's
 // scratch polygon (model/walk_polygons.h), one copy.
