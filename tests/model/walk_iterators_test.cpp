@@ -209,6 +209,32 @@ TEST(TransformIterator, OutputsTakingRectanglesGetTheRectangleOfTheBoxOthersGet)
             }
 }
 
+// Matrices of entries -1, 0 and 1 (the eight turns and mirrors, shears, a
+// singular one) carry points in integers: exactly what the rounded double
+// products give, offsets and coordinates at the ends of their ranges
+// included; a matrix with any other entry is not taken for one.
+TEST(UnitMatrix, CarriesTurnsAndMirrorsAsTheRoundedProductsDo)
+{
+    const Transform units[] = {{1, 0, 0, 1},  {1, 0, 0, -1}, {-1, 0, 0, 1}, {-1, 0, 0, -1},
+                               {0, -1, 1, 0}, {0, 1, -1, 0}, {0, 1, 1, 0},  {0, -1, -1, 0},
+                               {-0.0, 1, 1, -0.0}, {1, 1, 0, 1}, {1, -1, 1, 1}, {0, 0, 0, 0}};
+    const Transform others[] = {{2, 0, 0, 2}, {1, 0, 0, 0.5}, {0, -1.5, 1.5, 0}, {1, 0.5, 0, 1},
+                                {1, 0, 0, 1.0000000000000002}, {-0.9999999999999999, 0, 0, 1},
+                                {0.8660254037844387, -0.5, 0.5, 0.8660254037844387}};
+    const Point points[] = {{0, 0}, {7, -3}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {-1, 1}, {123456789, -987654}};
+    const PathOffset offsets[] = {{0, 0}, {5, -9}, {path_offset_limit, -path_offset_limit},
+                                  {-std::int64_t{INT_MAX}, std::int64_t{INT_MAX} + 10}};
+    for (const Transform& m : units) {
+        const UnitMatrix unit(m);
+        ASSERT_TRUE(unit.valid) << m.m[0][0] << " " << m.m[0][1] << " " << m.m[1][0] << " " << m.m[1][1];
+        for (const Point& p : points)
+            for (const PathOffset& o : offsets)
+                EXPECT_EQ(unit.carry(p, o), carried(m, p, o)) << m.m[0][0] << " " << m.m[0][1] << " " << p.x << "," << p.y;
+    }
+    for (const Transform& m : others)
+        EXPECT_FALSE(UnitMatrix(m).valid) << m.m[0][0] << " " << m.m[0][1] << " " << m.m[1][0] << " " << m.m[1][1];
+}
+
 // A placed cell's box under a matrix that keeps axes is taken from two
 // corners: the same box as all four corners carried and rounded, halves,
 // mirrors, zero-area boxes and coordinates near the int range included.
