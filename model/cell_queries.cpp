@@ -21,6 +21,12 @@ std::uint64_t add_count(std::uint64_t a, std::uint64_t b)
     return a >= count_limit || b > count_limit - a ? count_limit : a + b;
 }
 
+// n times c, stopping at count_limit like a sum of n counts c.
+std::uint64_t times_count(std::uint64_t n, std::uint64_t c)
+{
+    return n != 0 && c > count_limit / n ? count_limit : n * c;
+}
+
 std::uint64_t cache_key(unsigned key, unsigned depth) { return (std::uint64_t{key} << 32) | depth; }
 
 // Calls f(cell) for every placement, plain first, in stored order.
@@ -194,26 +200,32 @@ Cell::FlatCounts Cell::flat_counts() const
         return {static_cast<std::uint64_t>(known_rects), static_cast<std::uint64_t>(known_polygons)};
     // Each distinct placed cell is asked once (under its own mutexes alone,
     // none of this cell's held, so a deep hierarchy never has one mutex
-    // per level held at once); every placement adds its counts. Arrays
-    // repeat one cell in a row, so the last answer is kept at hand. The
-    // sums saturate, so their order does not matter.
+    // per level held at once); each run of placements of one cell (arrays
+    // repeat one cell in a row) adds its counts times the run's length.
+    // The sums saturate, so their order does not matter.
     FlatCounts below{0, 0};
     std::unordered_map<const Cell*, FlatCounts> counted;
     const Cell* last = nullptr;
-    FlatCounts last_counts{0, 0};
-    for_each_placed(*this, [&](const Cell* placed) {
-        if (!placed)
+    std::uint64_t run = 0;
+    auto add_run = [&] {
+        if (!last)
             return;
-        if (placed != last) {
-            auto [it, fresh] = counted.try_emplace(placed, FlatCounts{0, 0});
-            if (fresh)
-                it->second = placed->flat_counts();
-            last = placed;
-            last_counts = it->second;
+        auto [it, fresh] = counted.try_emplace(last, FlatCounts{0, 0});
+        if (fresh)
+            it->second = last->flat_counts();
+        below.rects = add_count(below.rects, times_count(run, it->second.rects));
+        below.polygons = add_count(below.polygons, times_count(run, it->second.polygons));
+    };
+    for_each_placed(*this, [&](const Cell* placed) {
+        if (placed == last) {
+            ++run;
+            return;
         }
-        below.rects = add_count(below.rects, last_counts.rects);
-        below.polygons = add_count(below.polygons, last_counts.polygons);
+        add_run();
+        last = placed;
+        run = 1;
     });
+    add_run();
     auto keep = [](util::SimpleMutex& mutex, std::int64_t& cache, std::uint64_t own, std::uint64_t under) {
         util::Lock<util::SimpleMutex> lock(mutex);
         if (cache == -1)
