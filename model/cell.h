@@ -49,6 +49,7 @@ namespace TD::Lithoscan {
 using LayerSet = std::set<unsigned>;
 
 class PlacementIndex;
+class WalkKeys;
 
 // Placement count from which a cell's walks use a placement index.
 inline constexpr std::size_t placement_index_placements = 64;
@@ -202,6 +203,13 @@ public:
     // only against the window.
     template <class I>
     void visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
+    // The same two over the walk's keys as a flat list (model/walk_keys.h),
+    // the form a walk hands down to the cells it reaches.
+    template <class I>
+    void for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+                        unsigned budget) const;
+    template <class I>
+    void visit_instances(I it, const Rect& window, const WalkKeys& layers, InstanceArgs args) const;
 
     // The same walk under the names the exporter calls it by, with the
     // depth as an unsigned count: unsigned(-1), like any count past the
