@@ -51,6 +51,11 @@ using LayerSet = std::set<unsigned>;
 class PlacementIndex;
 class WalkKeys;
 
+// A layer key's bit in a 64-bit summary of a key set (layer number and
+// datatype mixed): a set whose summary shares no bit with another's shares
+// no key with it.
+inline std::uint64_t layer_key_bit(unsigned key) { return std::uint64_t{1} << ((key ^ (key >> 16)) & 63u); }
+
 // Placement count from which a cell's walks use a placement index.
 inline constexpr std::size_t placement_index_placements = 64;
 
@@ -99,6 +104,7 @@ public:
     // flat_layers_valid reads true.
     mutable std::vector<unsigned> placed_layer_keys;
     mutable std::vector<unsigned> flat_layer_keys;
+    mutable std::uint64_t flat_layer_bits = 0; // layer_key_bit of each flat key
     mutable std::atomic<bool> flat_layers_valid{false};
     mutable util::SimpleMutex flat_layers_mutex;
     // The grid over the placements (placement_index); meaningful once
@@ -172,6 +178,8 @@ public:
     // leave out.
     const std::vector<unsigned>& placed_layers() const;
     const std::vector<unsigned>& flat_layers() const;
+    // The layer_key_bit summary of flat_layers, taken with it.
+    std::uint64_t flat_layer_summary() const;
     // The grid over the placements (model/placement_index.h) for a cell of
     // placement_index_placements or more, null for fewer. Made once, on
     // first use, under placement_index_mutex after the cell's box; dropped

@@ -145,6 +145,9 @@ const std::vector<unsigned>& Cell::placed_layers() const
             for (const auto& [key, l] : layer_map)
                 below.insert(key);
             flat_layer_keys.assign(below.begin(), below.end());
+            flat_layer_bits = 0;
+            for (unsigned key : flat_layer_keys)
+                flat_layer_bits |= layer_key_bit(key);
             flat_layers_valid.store(true, std::memory_order_release);
         }
     }
@@ -155,6 +158,12 @@ const std::vector<unsigned>& Cell::flat_layers() const
 {
     placed_layers();
     return flat_layer_keys;
+}
+
+std::uint64_t Cell::flat_layer_summary() const
+{
+    placed_layers();
+    return flat_layer_bits;
 }
 
 std::uint64_t Cell::rect_count() const

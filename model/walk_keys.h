@@ -5,6 +5,7 @@
 // own layers, the keys its placed cells hold, the marks), and a set costs
 // a pointer chase per step where the list costs an increment.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/cell.h"
@@ -13,15 +14,22 @@ namespace TD::Lithoscan {
 
 class WalkKeys {
 public:
-    explicit WalkKeys(const LayerSet& keys) : keys_(keys.begin(), keys.end()) {}
+    explicit WalkKeys(const LayerSet& keys) : keys_(keys.begin(), keys.end())
+    {
+        for (unsigned key : keys_)
+            bits_ |= layer_key_bit(key);
+    }
 
     const unsigned* begin() const { return keys_.data(); }
     const unsigned* end() const { return keys_.data() + keys_.size(); }
     std::size_t size() const { return keys_.size(); }
     bool empty() const { return keys_.empty(); }
+    // The layer_key_bit summary of the keys.
+    std::uint64_t summary() const { return bits_; }
 
 private:
     std::vector<unsigned> keys_;
+    std::uint64_t bits_ = 0;
 };
 
 } // namespace TD::Lithoscan

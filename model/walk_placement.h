@@ -22,6 +22,7 @@
 #include "model/placement_index.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_keys.h"
 
 namespace TD::Lithoscan {
 
@@ -40,6 +41,27 @@ bool holds_any(const Cell& cell, const Keys& keys)
         if (h == held.end())
             return false;
         if (*h == key)
+            return true;
+    }
+    return false;
+}
+
+// The same for a walk's key list: a cell whose summary shares no bit with
+// the keys' holds none of them; otherwise both ascending lists are merged.
+inline bool holds_any(const Cell& cell, const WalkKeys& keys)
+{
+    if ((cell.flat_layer_summary() & keys.summary()) == 0)
+        return false;
+    const std::vector<unsigned>& held = cell.flat_layers();
+    const unsigned* h = held.data();
+    const unsigned* const h_end = h + held.size();
+    const unsigned* k = keys.begin();
+    while (h != h_end && k != keys.end()) {
+        if (*h < *k)
+            ++h;
+        else if (*k < *h)
+            ++k;
+        else
             return true;
     }
     return false;
