@@ -224,13 +224,14 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
     // the placement index leaves out change nothing.
     for_each_placement_near(
         *this, window, 0, 1, &speed,
+        // What passed_by tested is what visit_instance would test again.
         [&](const Instance<Cell*>& p) {
             if (!p.cell)
                 return;
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            visit_instance(p, it, window, layers, c, below, budget != 0);
+            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         },
         [&](const TransformedRef<Cell*>& p) {
             if (!p.cell)
@@ -238,7 +239,7 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            visit_instance(p, it, window, layers, c, below, budget != 0);
+            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         });
     left_out.flush();
 }

@@ -175,6 +175,28 @@ void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t s
         turned(cell.transformed_instances[i]);
 }
 
+// Calls walk(placed cell, output for it, window in its frame) for a
+// placement with a cell whose placed box the caller found meeting the
+// window: the window goes into the placed cell's frame, and the output is
+// composed with the placement.
+template <class I, class F>
+void enter_placed(const Instance<Cell*>& p, const I& it, const Rect& window, F&& walk)
+{
+    walk(*p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset));
+}
+
+// The same through a matrix, which must have an inverse: a singular one is
+// skipped. P is a transformed placement as stored (TransformedRef) or as a
+// whole Instance.
+template <class P, class I, class F>
+    requires std::same_as<P, TransformedRef<Cell*>> || std::same_as<P, Instance<Cell*, Transform>>
+void enter_placed(const P& p, const I& it, const Rect& window, F&& walk)
+{
+    if (!invertible(p.matrix))
+        return;
+    walk(*p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix));
+}
+
 // Calls walk(placed cell, output for it, window in its frame) when the
 // placed cell's box, moved by the offset, meets window. A placement
 // without a cell is skipped.
@@ -183,21 +205,18 @@ void enter_placement(const Instance<Cell*>& p, const I& it, const Rect& window, 
 {
     if (!p.cell || !util::meet(placed_box(p.cell->box(), p.offset), window))
         return;
-    walk(*p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset));
+    enter_placed(p, it, window, walk);
 }
 
 // The same through a matrix: the placed cell's box goes through it before
-// the offset is added. P is a transformed placement as stored
-// (TransformedRef) or as a whole Instance.
+// the offset is added.
 template <class P, class I, class F>
     requires std::same_as<P, TransformedRef<Cell*>> || std::same_as<P, Instance<Cell*, Transform>>
 void enter_placement(const P& p, const I& it, const Rect& window, F&& walk)
 {
     if (!p.cell || !util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window))
         return;
-    if (!invertible(p.matrix))
-        return;
-    walk(*p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix));
+    enter_placed(p, it, window, walk);
 }
 
 } // namespace TD::Lithoscan
