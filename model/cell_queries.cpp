@@ -1,6 +1,8 @@
 // The read-only hierarchy questions of a cell: layer keys, counts, depth
 // and the text search.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <unordered_map>
@@ -24,6 +26,8 @@ std::uint64_t add_count(std::uint64_t a, std::uint64_t b)
 // n times c, stopping at count_limit like a sum of n counts c.
 std::uint64_t times_count(std::uint64_t n, std::uint64_t c)
 {
+    if (n == 1)
+        return c;
     return n != 0 && c > count_limit / n ? count_limit : n * c;
 }
 
@@ -212,18 +216,30 @@ Cell::FlatCounts Cell::flat_counts() const
     // per level held at once); each run of placements of one cell (arrays
     // repeat one cell in a row) adds its counts times the run's length.
     // The sums saturate, so their order does not matter.
+    // Placed cells alternate in many layouts (rows of different cells), so
+    // a small table by address keeps the counts of those seen lately in
+    // front of the map of every one asked.
     FlatCounts below{0, 0};
     std::unordered_map<const Cell*, FlatCounts> counted;
+    struct Recent {
+        const Cell* cell = nullptr;
+        FlatCounts counts{0, 0};
+    };
+    std::array<Recent, 64> recent{};
     const Cell* last = nullptr;
     std::uint64_t run = 0;
     auto add_run = [&] {
         if (!last)
             return;
-        auto [it, fresh] = counted.try_emplace(last, FlatCounts{0, 0});
-        if (fresh)
-            it->second = last->flat_counts();
-        below.rects = add_count(below.rects, times_count(run, it->second.rects));
-        below.polygons = add_count(below.polygons, times_count(run, it->second.polygons));
+        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(last) / alignof(Cell)) % recent.size()];
+        if (slot.cell != last) {
+            auto [it, fresh] = counted.try_emplace(last, FlatCounts{0, 0});
+            if (fresh)
+                it->second = last->flat_counts();
+            slot = {last, it->second};
+        }
+        below.rects = add_count(below.rects, times_count(run, slot.counts.rects));
+        below.polygons = add_count(below.polygons, times_count(run, slot.counts.polygons));
     };
     for_each_placed(*this, [&](const Cell* placed) {
         if (placed == last) {
