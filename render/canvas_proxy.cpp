@@ -155,6 +155,19 @@ CanvasProxy& CanvasProxy::drawRect(const Rect& r)
 
 void CanvasProxy::draw_pixel_rect(const PixelRect& q)
 {
+    // A pool thread that has its batch for this proxy at hand keeps the
+    // rectangle back at once, as keep_back would (the thread that made the
+    // proxy never takes a batch).
+    const SlotCache& cached = slot_cache[serial_ % slot_cache_size];
+    if (cached.serial == serial_) {
+        Batch& b = *static_cast<Batch*>(cached.batch);
+        b.items.push_back({q, 0, 0});
+        if (b.items.size() >= batch_items) {
+            util::Lock<util::SimpleMutex> lock(mutex_);
+            draw_batch(b);
+        }
+        return;
+    }
     if (std::this_thread::get_id() != owner_) {
         keep_back(&q, nullptr);
         return;
