@@ -49,6 +49,12 @@ namespace TD::Lithoscan {
 using LayerSet = std::set<unsigned>;
 
 class PlacementIndex;
+class WalkKeys;
+
+// A layer key's bit in a 64-bit summary of a key set (layer number and
+// datatype mixed): a set whose summary shares no bit with another's shares
+// no key with it.
+inline std::uint64_t layer_key_bit(unsigned key) { return std::uint64_t{1} << ((key ^ (key >> 16)) & 63u); }
 
 // Placement count from which a cell's walks use a placement index.
 inline constexpr std::size_t placement_index_placements = 64;
@@ -98,6 +104,7 @@ public:
     // flat_layers_valid reads true.
     mutable std::vector<unsigned> placed_layer_keys;
     mutable std::vector<unsigned> flat_layer_keys;
+    mutable std::uint64_t flat_layer_bits = 0; // layer_key_bit of each flat key
     mutable std::atomic<bool> flat_layers_valid{false};
     mutable util::SimpleMutex flat_layers_mutex;
     // The grid over the placements (placement_index); meaningful once
@@ -147,7 +154,10 @@ public:
     void swap(Cell& other);
 
     // Hierarchy queries. A depth is the number of placement levels to
-    // descend: 0 the own contents only, unsigned(-1) all levels.
+    // descend: 0 the own contents only, unsigned(-1) all levels. Over
+    // every level (a depth past the int range) layers gives the flattened
+    // set (flat_layers), which follows what is added to this cell, not to
+    // the cells below it once taken.
     LayerSet layers(unsigned depth) const;
     std::uint64_t rect_count() const;
     std::uint64_t polygon_count() const;
@@ -168,6 +178,8 @@ public:
     // leave out.
     const std::vector<unsigned>& placed_layers() const;
     const std::vector<unsigned>& flat_layers() const;
+    // The layer_key_bit summary of flat_layers, taken with it.
+    std::uint64_t flat_layer_summary() const;
     // The grid over the placements (model/placement_index.h) for a cell of
     // placement_index_placements or more, null for fewer. Made once, on
     // first use, under placement_index_mutex after the cell's box; dropped
@@ -199,6 +211,13 @@ public:
     // only against the window.
     template <class I>
     void visit_instances(I it, const Rect& window, const LayerSet& layers, InstanceArgs args) const;
+    // The same two over the walk's keys as a flat list (model/walk_keys.h),
+    // the form a walk hands down to the cells it reaches.
+    template <class I>
+    void for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+                        unsigned budget) const;
+    template <class I>
+    void visit_instances(I it, const Rect& window, const WalkKeys& layers, InstanceArgs args) const;
 
     // The same walk under the names the exporter calls it by, with the
     // depth as an unsigned count: unsigned(-1), like any count past the
@@ -233,7 +252,12 @@ public:
     void for_each_polygon(H h, const Rect& window, unsigned key, int threshold, unsigned depth) const;
 
 private:
+    struct FlatCounts {
+        std::uint64_t rects, polygons;
+    };
     std::uint64_t flat_count(bool rects) const;
+    // Both flattened totals, each computed once and kept in its cache.
+    FlatCounts flat_counts() const;
 };
 
 } // namespace TD::Lithoscan

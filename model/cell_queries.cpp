@@ -1,6 +1,8 @@
 // The read-only hierarchy questions of a cell: layer keys, counts, depth
 // and the text search.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <unordered_map>
@@ -19,6 +21,14 @@ constexpr std::uint64_t count_limit = static_cast<std::uint64_t>(std::numeric_li
 std::uint64_t add_count(std::uint64_t a, std::uint64_t b)
 {
     return a >= count_limit || b > count_limit - a ? count_limit : a + b;
+}
+
+// n times c, stopping at count_limit like a sum of n counts c.
+std::uint64_t times_count(std::uint64_t n, std::uint64_t c)
+{
+    if (n == 1)
+        return c;
+    return n != 0 && c > count_limit / n ? count_limit : n * c;
 }
 
 std::uint64_t cache_key(unsigned key, unsigned depth) { return (std::uint64_t{key} << 32) | depth; }
@@ -90,6 +100,13 @@ std::uint64_t layer_count_of(const Cell& c, unsigned key, unsigned depth, Kind k
 
 LayerSet Cell::layers(unsigned depth) const
 {
+    // Past the int range a depth reaches every level (no hierarchy is that
+    // deep), which is the flattened set the walks keep: taken once instead
+    // of a pass below every placement of every cell on each call.
+    if (depth > static_cast<unsigned>(std::numeric_limits<int>::max())) {
+        const std::vector<unsigned>& keys = flat_layers();
+        return LayerSet(keys.begin(), keys.end());
+    }
     LayerSet keys;
     for (const auto& [key, l] : layer_map)
         keys.insert(keys.end(), key);
@@ -132,6 +149,9 @@ const std::vector<unsigned>& Cell::placed_layers() const
             for (const auto& [key, l] : layer_map)
                 below.insert(key);
             flat_layer_keys.assign(below.begin(), below.end());
+            flat_layer_bits = 0;
+            for (unsigned key : flat_layer_keys)
+                flat_layer_bits |= layer_key_bit(key);
             flat_layers_valid.store(true, std::memory_order_release);
         }
     }
@@ -142,6 +162,12 @@ const std::vector<unsigned>& Cell::flat_layers() const
 {
     placed_layers();
     return flat_layer_keys;
+}
+
+std::uint64_t Cell::flat_layer_summary() const
+{
+    placed_layers();
+    return flat_layer_bits;
 }
 
 std::uint64_t Cell::rect_count() const
@@ -163,37 +189,76 @@ std::uint64_t Cell::polygon_count() const
 std::uint64_t Cell::flat_count(bool rects) const
 {
     util::SimpleMutex& mutex = rects ? flat_rect_mutex : flat_polygon_mutex;
-    std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
+    const std::int64_t& cache = rects ? flat_rect_count_cache : flat_polygon_count_cache;
     {
         util::Lock<util::SimpleMutex> lock(mutex);
         if (cache != -1)
             return static_cast<std::uint64_t>(cache);
     }
-    // Each distinct placed cell is asked once (under its own mutex alone,
+    // Both totals are taken in one pass over the placements (a drawing
+    // asks for both).
+    const FlatCounts both = flat_counts();
+    return rects ? both.rects : both.polygons;
+}
+
+Cell::FlatCounts Cell::flat_counts() const
+{
+    auto cached = [](util::SimpleMutex& mutex, const std::int64_t& cache) {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        return cache;
+    };
+    const std::int64_t known_rects = cached(flat_rect_mutex, flat_rect_count_cache);
+    const std::int64_t known_polygons = cached(flat_polygon_mutex, flat_polygon_count_cache);
+    if (known_rects != -1 && known_polygons != -1)
+        return {static_cast<std::uint64_t>(known_rects), static_cast<std::uint64_t>(known_polygons)};
+    // Each distinct placed cell is asked once (under its own mutexes alone,
     // none of this cell's held, so a deep hierarchy never has one mutex
-    // per level held at once); every placement adds its count. Arrays
-    // repeat one cell in a row, so the last answer is kept at hand. The
-    // sum saturates, so its order does not matter.
-    std::uint64_t below = 0;
-    std::unordered_map<const Cell*, std::uint64_t> counted;
+    // per level held at once); each run of placements of one cell (arrays
+    // repeat one cell in a row) adds its counts times the run's length.
+    // The sums saturate, so their order does not matter.
+    // Placed cells alternate in many layouts (rows of different cells), so
+    // a small table by address keeps the counts of those seen lately in
+    // front of the map of every one asked.
+    FlatCounts below{0, 0};
+    std::unordered_map<const Cell*, FlatCounts> counted;
+    struct Recent {
+        const Cell* cell = nullptr;
+        FlatCounts counts{0, 0};
+    };
+    std::array<Recent, 64> recent{};
     const Cell* last = nullptr;
-    std::uint64_t last_count = 0;
-    for_each_placed(*this, [&](const Cell* placed) {
-        if (!placed)
+    std::uint64_t run = 0;
+    auto add_run = [&] {
+        if (!last)
             return;
-        if (placed != last) {
-            auto [it, fresh] = counted.try_emplace(placed, 0);
+        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(last) / alignof(Cell)) % recent.size()];
+        if (slot.cell != last) {
+            auto [it, fresh] = counted.try_emplace(last, FlatCounts{0, 0});
             if (fresh)
-                it->second = placed->flat_count(rects);
-            last = placed;
-            last_count = it->second;
+                it->second = last->flat_counts();
+            slot = {last, it->second};
         }
-        below = add_count(below, last_count);
+        below.rects = add_count(below.rects, times_count(run, slot.counts.rects));
+        below.polygons = add_count(below.polygons, times_count(run, slot.counts.polygons));
+    };
+    for_each_placed(*this, [&](const Cell* placed) {
+        if (placed == last) {
+            ++run;
+            return;
+        }
+        add_run();
+        last = placed;
+        run = 1;
     });
-    util::Lock<util::SimpleMutex> lock(mutex);
-    if (cache == -1)
-        cache = static_cast<std::int64_t>(std::min(add_count(rects ? rect_count() : polygon_count(), below), count_limit));
-    return static_cast<std::uint64_t>(cache);
+    add_run();
+    auto keep = [](util::SimpleMutex& mutex, std::int64_t& cache, std::uint64_t own, std::uint64_t under) {
+        util::Lock<util::SimpleMutex> lock(mutex);
+        if (cache == -1)
+            cache = static_cast<std::int64_t>(std::min(add_count(own, under), count_limit));
+        return static_cast<std::uint64_t>(cache);
+    };
+    return {keep(flat_rect_mutex, flat_rect_count_cache, rect_count(), below.rects),
+            keep(flat_polygon_mutex, flat_polygon_count_cache, polygon_count(), below.polygons)};
 }
 
 std::uint64_t Cell::flat_rect_count() const { return flat_count(true); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "model/cell.h"
 #include "model/walk_geometry.h"
@@ -32,11 +31,16 @@ PlacementIndex::PlacementIndex(const Cell& cell)
 {
     const std::size_t plain = cell.instances.size();
     const std::size_t n = plain + cell.transformed_instances.size();
+    // Each placed box is taken once; its bins once the grid is known.
     std::vector<Rect> boxes(n);
-    std::unordered_set<const Cell*> seen;
+    // Arrays place one cell in long runs: a pointer equal to the last one
+    // needs no search. The distinct cells are few, sorted out at the end.
+    const Cell* last = nullptr;
     auto note_cell = [&](Cell* c) {
-        if (c && seen.insert(c).second)
+        if (c && c != last) {
+            last = c;
             cells_.push_back(c);
+        }
     };
     for (std::size_t i = 0; i < plain; ++i) {
         const auto& p = cell.instances[i];
@@ -45,11 +49,13 @@ PlacementIndex::PlacementIndex(const Cell& cell)
             boxes[i] = placed_box(p.cell->box(), p.offset);
     }
     for (std::size_t i = 0; i < cell.transformed_instances.size(); ++i) {
-        const auto& p = cell.transformed_instances[i];
+        const auto p = cell.transformed_instances[i];
         note_cell(p.cell);
         if (p.cell)
             boxes[plain + i] = placed_box(p.matrix, p.cell->box(), p.offset);
     }
+    std::sort(cells_.begin(), cells_.end());
+    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
     bool any = false;
     for (const Rect& b : boxes)
         if (!is_empty_box(b)) {
@@ -63,28 +69,27 @@ PlacementIndex::PlacementIndex(const Cell& cell)
     columns_ = static_cast<int>(std::clamp(std::round(std::sqrt(bins * w / h)), 1.0, double{most_bins_a_side}));
     rows_ = static_cast<int>(std::clamp(std::round(bins / columns_), 1.0, double{most_bins_a_side}));
 
-    // Counted first, then placed: two passes over the boxes, one list.
+    // Each box's bin range, in place of the box: (c0, r0, c1, r1); a box
+    // without area or spread over many bins gets c0 = -1 and is not
+    // binned. Counted first, then placed: two passes, one list.
     starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-    auto each_bin = [&](const Rect& b, auto&& f) {
+    for (std::size_t k = 0; k < n; ++k) {
+        Rect& b = boxes[k];
+        if (is_empty_box(b)) {
+            b.x0 = -1;
+            continue;
+        }
         const auto [c0, c1] = columns_of(b.x0, b.x1);
         const auto [r0, r1] = rows_of(b.y0, b.y1);
+        if (std::int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > most_bins_a_placement) {
+            spread_.push_back(static_cast<std::uint32_t>(k));
+            b.x0 = -1;
+            continue;
+        }
+        b = Rect(c0, r0, c1, r1);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                f(static_cast<std::size_t>(r) * columns_ + c);
-    };
-    auto spread = [&](const Rect& b) {
-        const auto [c0, c1] = columns_of(b.x0, b.x1);
-        const auto [r0, r1] = rows_of(b.y0, b.y1);
-        return std::int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > most_bins_a_placement;
-    };
-    for (std::size_t k = 0; k < n; ++k) {
-        const Rect& b = boxes[k];
-        if (is_empty_box(b))
-            continue;
-        if (spread(b))
-            spread_.push_back(static_cast<std::uint32_t>(k));
-        else
-            each_bin(b, [&](std::size_t bin) { ++starts_[bin + 1]; });
+                ++starts_[static_cast<std::size_t>(r) * columns_ + c + 1];
     }
     for (std::size_t bin = 1; bin < starts_.size(); ++bin)
         starts_[bin] += starts_[bin - 1];
@@ -92,9 +97,11 @@ PlacementIndex::PlacementIndex(const Cell& cell)
     std::vector<std::uint32_t> filled(starts_.begin(), starts_.end() - 1);
     for (std::size_t k = 0; k < n; ++k) {
         const Rect& b = boxes[k];
-        if (is_empty_box(b) || spread(b))
+        if (b.x0 < 0)
             continue;
-        each_bin(b, [&](std::size_t bin) { numbers_[filled[bin]++] = static_cast<std::uint32_t>(k); });
+        for (int r = b.y0; r <= b.y1; ++r)
+            for (int c = b.x0; c <= b.x1; ++c)
+                numbers_[filled[static_cast<std::size_t>(r) * columns_ + c]++] = static_cast<std::uint32_t>(k);
     }
 }
 

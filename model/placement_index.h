@@ -36,7 +36,7 @@ public:
     // no more.
     bool pick(const Rect& window, std::vector<std::uint32_t>& picked) const;
 
-    // Each placed cell once, in the order of first placement.
+    // Each placed cell once, in no particular order.
     const std::vector<Cell*>& placed_cells() const { return cells_; }
 
 private:

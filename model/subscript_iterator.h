@@ -32,6 +32,14 @@ void deliver(I* out, const S& shape)
 template <class I>
 struct wants_marks : std::false_type {};
 
+// Whether a walk output takes a rectangle carried out through a matrix that
+// keeps axes as the rectangle of its two carried corners, the same thing to
+// it as the four-vertex box of those corners (a drawing: its box and its
+// rectangle cover the same pixels). Other outputs see the box, whose
+// vertex order they keep. The wrappers follow their inner output.
+template <class I>
+struct rects_for_boxes : std::false_type {};
+
 template <class I>
 struct SubscriptIterator {
     I inner;
@@ -53,6 +61,8 @@ struct SubscriptIterator {
 
 template <class I>
 struct wants_marks<SubscriptIterator<I>> : wants_marks<I> {};
+template <class I>
+struct rects_for_boxes<SubscriptIterator<I>> : rects_for_boxes<I> {};
 
 // The iterator a cell walk hands to the walk of its layer of key: at the
 // cell where the walk began, a copy of the walk's own output. The

@@ -28,26 +28,32 @@ struct TransformIterator {
     M matrix;
     // Decided once per placement: the matrix keeps axes on axes (no turn or
     // quarter turns, mirrors, magnification), so a carried box is a box
-    // again and two opposite corners give all four.
+    // again and two opposite corners give all four; and whether its
+    // entries are all -1, 0 or 1 (the eight turns and mirrors), so that
+    // points are carried in integers.
     bool axes;
+    UnitMatrix unit;
 
     TransformIterator(const I& i, const util::Point<int>& o, const M& m)
-        : inner(i), offset(path_offset(o)), matrix(m), axes(keeps_axes(m))
+        : inner(i), offset(path_offset(o)), matrix(m), axes(keeps_axes(m)), unit(m)
     {
     }
     TransformIterator(const I& i, const PathOffset& o, const M& m)
-        : inner(i), offset(o), matrix(m), axes(keeps_axes(m))
+        : inner(i), offset(o), matrix(m), axes(keeps_axes(m)), unit(m)
     {
     }
     // The same placement seen through another output (a layer's): what was
     // decided for the matrix carries over.
     template <class J>
     TransformIterator(const I& i, const TransformIterator<J, M>& same)
-        : inner(i), offset(same.offset), matrix(same.matrix), axes(same.axes)
+        : inner(i), offset(same.offset), matrix(same.matrix), axes(same.axes), unit(same.unit)
     {
     }
 
-    util::Point<int> carry(const util::Point<int>& v) const { return carried(matrix, v, offset); }
+    util::Point<int> carry(const util::Point<int>& v) const
+    {
+        return unit.valid ? unit.carry(v, offset) : carried(matrix, v, offset);
+    }
 
     // The four corners of r carried out, in the order (x0, y0), (x1, y0),
     // (x1, y1), (x0, y1) of the stored box.
@@ -71,7 +77,19 @@ struct TransformIterator {
         return b;
     }
 
-    void visit(const util::Rect<int>& r) { deliver(inner, carried_box(r)); }
+    void visit(const util::Rect<int>& r)
+    {
+        if constexpr (rects_for_boxes<I>::value) {
+            if (axes) {
+                // The box carried_box gives, as the rectangle of its first
+                // and third corners.
+                deliver(inner, util::Rect<int>(carry(util::Point<int>(r.x0, r.y0)),
+                                               carry(util::Point<int>(r.x1, r.y1)), true));
+                return;
+            }
+        }
+        deliver(inner, carried_box(r));
+    }
     void visit(const util::Polygon<int>& p)
     {
         util::Polygon<int> q(p);
@@ -101,6 +119,8 @@ struct TransformIterator {
 
 template <class I, class M>
 struct wants_marks<TransformIterator<I, M>> : wants_marks<I> {};
+template <class I, class M>
+struct rects_for_boxes<TransformIterator<I, M>> : rects_for_boxes<I> {};
 
 // A stored polygon carried straight from the layer's store into the walk's
 // scratch polygon (model/walk_polygons.h), one copy.

@@ -41,6 +41,7 @@
 #include "model/subscript_iterator.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_keys.h"
 #include "model/walk_placement.h"
 #include "model/walk_layer.h"
 #include "model/walk_marks.h"
@@ -82,7 +83,7 @@ util::MemberFunction<const Layer, void, J, const Rect&, unsigned> make_member_fu
 
 // What visit_instance runs on a placed cell: its walk with the window in
 // its own frame, below a placement (thread budget 1 or 0).
-inline auto placed_cell_walk(const LayerSet& layers, unsigned c, int depth, bool budget)
+inline auto placed_cell_walk(const WalkKeys& layers, unsigned c, int depth, bool budget)
 {
     return [&layers, c, depth, budget](const Cell& placed, auto inner, const Rect& inner_window) {
         placed.for_each_shape(inner, inner_window, layers, c, depth, budget ? 1u : 0u);
@@ -94,18 +95,18 @@ inline auto placed_cell_walk(const LayerSet& layers, unsigned c, int depth, bool
 // its frame (enter_placement). depth is already lowered; budget true gives
 // the nested walk a thread budget of 1, false of 0.
 template <class I>
-void visit_instance(const Instance<Cell*>& p, I it, const Rect& window, const LayerSet& layers, unsigned c,
+void visit_instance(const Instance<Cell*>& p, I it, const Rect& window, const WalkKeys& layers, unsigned c,
                     int depth, bool budget)
 {
     enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
 }
 
-// One transformed placement: the placed cell's box through the matrix,
-// moved by the offset, must meet the window; the window goes into the
-// placed cell's frame through the inverse matrix; a singular matrix is
-// skipped.
+// One transformed placement, as the list stores it: the placed cell's box
+// through the matrix, moved by the offset, must meet the window; the window
+// goes into the placed cell's frame through the inverse matrix; a singular
+// matrix is skipped.
 template <class I>
-void visit_instance(const Instance<Cell*, Transform>& p, I it, const Rect& window, const LayerSet& layers,
+void visit_instance(const TransformedRef<Cell*>& p, I it, const Rect& window, const WalkKeys& layers,
                     unsigned c, int depth, bool budget)
 {
     enter_placement(p, it, window, placed_cell_walk(layers, c, depth, budget));
@@ -113,6 +114,15 @@ void visit_instance(const Instance<Cell*, Transform>& p, I it, const Rect& windo
 
 template <class I>
 void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsigned c, int depth,
+                          unsigned budget) const
+{
+    if (layers.empty())
+        return;
+    for_each_shape(it, window, WalkKeys(layers), c, depth, budget);
+}
+
+template <class I>
+void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
                           unsigned budget) const
 {
     if (layers.empty())
@@ -191,15 +201,15 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
     if (budget >= 2 && n >= walk_cell_item_placements) {
         util::ThreadPool pool(budget);
         for (unsigned k = 0; k < walk_cell_items; ++k)
-            pool.add(util::MemberFunction<const Cell, void, I, const Rect&, const LayerSet&, InstanceArgs>(
+            pool.add(util::MemberFunction<const Cell, void, I, const Rect&, const WalkKeys&, InstanceArgs>(
                 this, &Cell::visit_instances<I>, it, window, layers,
                 InstanceArgs(c, static_cast<unsigned>(below), k, walk_cell_items, 1u)));
         pool.run();
         return;
     }
 
-    LeftOutPlacements<I> left_out(it, layers, cc);
-    HeldKeys<LayerSet> holds(layers);
+    LeftOutPlacements<I, WalkKeys> left_out(it, layers, cc);
+    HeldKeys<WalkKeys> holds(layers);
     // Whether a placement is passed by: without a box or out of the
     // window, or (marked) too small to enter.
     auto passed_by = [&](const Cell& placed, const Rect& bp) {
@@ -214,21 +224,22 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
     // the placement index leaves out change nothing.
     for_each_placement_near(
         *this, window, 0, 1, &speed,
+        // What passed_by tested is what visit_instance would test again.
         [&](const Instance<Cell*>& p) {
             if (!p.cell)
                 return;
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            visit_instance(p, it, window, layers, c, below, budget != 0);
+            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         },
-        [&](const Instance<Cell*, Transform>& p) {
+        [&](const TransformedRef<Cell*>& p) {
             if (!p.cell)
                 return;
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            visit_instance(p, it, window, layers, c, below, budget != 0);
+            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         });
     left_out.flush();
 }
@@ -238,11 +249,19 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
 {
     if (layers.empty())
         return;
+    visit_instances(it, window, WalkKeys(layers), args);
+}
+
+template <class I>
+void Cell::visit_instances(I it, const Rect& window, const WalkKeys& layers, InstanceArgs args) const
+{
+    if (layers.empty())
+        return;
     const auto [c, depth_bits, start, stride, budget] = args;
     // The depth travels as unsigned; converting back is modulo 2^32.
     const int depth = static_cast<int>(depth_bits);
     const bool speed = prefer_speed.load(std::memory_order_relaxed);
-    HeldKeys<LayerSet> holds(layers);
+    HeldKeys<WalkKeys> holds(layers);
     // The bindings go in by copy: a lambda may not capture a structured
     // binding in every compiler the project builds with.
     auto visit = [&, c = c, has_budget = budget != 0](const auto& p) {

@@ -105,6 +105,35 @@ inline void move(util::Polygon<int>& p, const PathOffset& d)
         v = moved(v, d);
 }
 
+// A matrix whose every entry is exactly -1, 0 or 1 (the quarter turns and
+// mirrors without magnification, and a few shears): its products with int
+// coordinates are integers below 2^33, exact in double, so rounding them
+// changes nothing; they are formed in integers instead (UnitMatrix::carry).
+struct UnitMatrix {
+    int a = 0, b = 0, c = 0, d = 0; // m[0][0], m[0][1], m[1][0], m[1][1]
+    bool valid = false;
+
+    UnitMatrix() = default;
+    explicit UnitMatrix(const util::Matrix2& m)
+    {
+        auto unit = [](double v, int& out) {
+            if (v == 0.0 || v == 1.0 || v == -1.0) {
+                out = static_cast<int>(v);
+                return true;
+            }
+            return false;
+        };
+        valid = unit(m.m[0][0], a) && unit(m.m[0][1], b) && unit(m.m[1][0], c) && unit(m.m[1][1], d);
+    }
+
+    // What carried(m, v, o) gives for the matrix this was made from.
+    util::Point<int> carry(const util::Point<int>& v, const util::Point<std::int64_t>& o) const
+    {
+        const std::int64_t x = v.x, y = v.y;
+        return {util::saturate_to_int(a * x + b * y + o.x), util::saturate_to_int(c * x + d * y + o.y)};
+    }
+};
+
 // v through m (rounded, not saturated), then moved by d and saturated.
 inline util::Point<int> carried(const util::Matrix2& m, const util::Point<int>& v, const PathOffset& d)
 {

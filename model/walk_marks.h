@@ -97,10 +97,10 @@ private:
     bool open_ = false;
 };
 
-// box marked through the layer output of every key of `layers` that `held`
-// (ascending) holds.
-template <class I>
-void mark_on_layers(const I& it, const Rect& box, const LayerSet& layers, const std::vector<unsigned>& held)
+// box marked through the layer output of every key of `layers` (ascending)
+// that `held` (ascending) holds.
+template <class I, class Keys>
+void mark_on_layers(const I& it, const Rect& box, const Keys& layers, const std::vector<unsigned>& held)
 {
     if constexpr (wants_marks<I>::value) {
         auto h = held.begin();
@@ -119,10 +119,10 @@ void mark_on_layers(const I& it, const Rect& box, const LayerSet& layers, const 
 // Placements too small to enter, each marked by its placed box on the
 // layers its cell holds at any depth; consecutive placements of one cell
 // share a mark while its box stays within the limit.
-template <class I>
+template <class I, class Keys = LayerSet>
 class LeftOutPlacements {
 public:
-    LeftOutPlacements(const I& it, const LayerSet& layers, std::int64_t limit)
+    LeftOutPlacements(const I& it, const Keys& layers, std::int64_t limit)
         : it_(it), layers_(layers), limit_(limit)
     {
     }
@@ -186,7 +186,7 @@ private:
     }
 
     const I& it_;
-    const LayerSet& layers_;
+    const Keys& layers_;
     std::int64_t limit_;
     const Cell* cell_ = nullptr;
     Rect box_;

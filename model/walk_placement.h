@@ -11,8 +11,10 @@
 // a point and has no inverse, so such a placement is skipped.
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "model/cell.h"
@@ -20,6 +22,7 @@
 #include "model/placement_index.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_keys.h"
 
 namespace TD::Lithoscan {
 
@@ -38,6 +41,27 @@ bool holds_any(const Cell& cell, const Keys& keys)
         if (h == held.end())
             return false;
         if (*h == key)
+            return true;
+    }
+    return false;
+}
+
+// The same for a walk's key list: a cell whose summary shares no bit with
+// the keys' holds none of them; otherwise both ascending lists are merged.
+inline bool holds_any(const Cell& cell, const WalkKeys& keys)
+{
+    if ((cell.flat_layer_summary() & keys.summary()) == 0)
+        return false;
+    const std::vector<unsigned>& held = cell.flat_layers();
+    const unsigned* h = held.data();
+    const unsigned* const h_end = h + held.size();
+    const unsigned* k = keys.begin();
+    while (h != h_end && k != keys.end()) {
+        if (*h < *k)
+            ++h;
+        else if (*k < *h)
+            ++k;
+        else
             return true;
     }
     return false;
@@ -65,9 +89,42 @@ private:
     bool held_ = false;
 };
 
+// The list a pick of the placement index fills, one per nesting level of
+// the walks on this thread: a walk reading its pick enters placed cells
+// whose walks pick again. Lists are kept for the thread's next walks, so a
+// visit of an indexed cell allocates nothing once the thread has picked
+// at that level before. A deque: adding a level moves no list in use.
+class PickedList {
+public:
+    PickedList() : level_(depth()++)
+    {
+        if (lists().size() <= level_)
+            lists().emplace_back();
+    }
+    ~PickedList() { --depth(); }
+    PickedList(const PickedList&) = delete;
+    PickedList& operator=(const PickedList&) = delete;
+
+    std::vector<std::uint32_t>& get() const { return lists()[level_]; }
+
+private:
+    static std::deque<std::vector<std::uint32_t>>& lists()
+    {
+        thread_local std::deque<std::vector<std::uint32_t>> kept;
+        return kept;
+    }
+    static std::size_t& depth()
+    {
+        thread_local std::size_t level = 0;
+        return level;
+    }
+    std::size_t level_;
+};
+
 // Calls plain(p) for the plain placements start, start + stride, ... in
 // list order, then turned(p) for the transformed placements of the same
-// indices. For a window over less than half of the cell's box, a cell with
+// indices (as TransformedRef, read from the list without a copy of the
+// matrix). For a window over less than half of the cell's box, a cell with
 // a placement index (Cell::placement_index) leaves out those whose placed
 // box cannot meet the window; the callers test every one they get, so
 // what they do is what a scan of the lists does. A non-null speed is then
@@ -93,7 +150,8 @@ void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t s
             ? cell.placement_index()
             : nullptr;
     if (index) {
-        std::vector<std::uint32_t> picked;
+        const PickedList list;
+        std::vector<std::uint32_t>& picked = list.get();
         if (index->pick(window, picked)) {
             if (speed)
                 for (Cell* placed : index->placed_cells())
@@ -117,6 +175,28 @@ void for_each_placement_near(const Cell& cell, const Rect& window, std::size_t s
         turned(cell.transformed_instances[i]);
 }
 
+// Calls walk(placed cell, output for it, window in its frame) for a
+// placement with a cell whose placed box the caller found meeting the
+// window: the window goes into the placed cell's frame, and the output is
+// composed with the placement.
+template <class I, class F>
+void enter_placed(const Instance<Cell*>& p, const I& it, const Rect& window, F&& walk)
+{
+    walk(*p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset));
+}
+
+// The same through a matrix, which must have an inverse: a singular one is
+// skipped. P is a transformed placement as stored (TransformedRef) or as a
+// whole Instance.
+template <class P, class I, class F>
+    requires std::same_as<P, TransformedRef<Cell*>> || std::same_as<P, Instance<Cell*, Transform>>
+void enter_placed(const P& p, const I& it, const Rect& window, F&& walk)
+{
+    if (!invertible(p.matrix))
+        return;
+    walk(*p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix));
+}
+
 // Calls walk(placed cell, output for it, window in its frame) when the
 // placed cell's box, moved by the offset, meets window. A placement
 // without a cell is skipped.
@@ -125,19 +205,18 @@ void enter_placement(const Instance<Cell*>& p, const I& it, const Rect& window, 
 {
     if (!p.cell || !util::meet(placed_box(p.cell->box(), p.offset), window))
         return;
-    walk(*p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset));
+    enter_placed(p, it, window, walk);
 }
 
 // The same through a matrix: the placed cell's box goes through it before
 // the offset is added.
-template <class I, class F>
-void enter_placement(const Instance<Cell*, Transform>& p, const I& it, const Rect& window, F&& walk)
+template <class P, class I, class F>
+    requires std::same_as<P, TransformedRef<Cell*>> || std::same_as<P, Instance<Cell*, Transform>>
+void enter_placement(const P& p, const I& it, const Rect& window, F&& walk)
 {
     if (!p.cell || !util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window))
         return;
-    if (!invertible(p.matrix))
-        return;
-    walk(*p.cell, placed_iterator(it, p.offset, p.matrix), window_through_inverse(window, p.offset, p.matrix));
+    enter_placed(p, it, window, walk);
 }
 
 } // namespace TD::Lithoscan

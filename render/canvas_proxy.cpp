@@ -32,6 +32,14 @@ void show_internal_error(int code)
 
 TPoint pixel(const util::Point<int>& p) { return {p.x, p.y}; }
 
+// The pixel points of the polygon being drawn, kept by the thread: a
+// polygon's points are copied into a batch or drawn before the next one.
+std::vector<TPoint>& point_scratch()
+{
+    thread_local std::vector<TPoint> points;
+    return points;
+}
+
 // Every proxy gets a serial number, so that a thread's cached slot of a
 // destroyed proxy is never taken for one made later at the same address.
 std::atomic<std::uint64_t> next_serial{1};
@@ -148,6 +156,19 @@ CanvasProxy& CanvasProxy::drawRect(const Rect& r)
 
 void CanvasProxy::draw_pixel_rect(const PixelRect& q)
 {
+    // A pool thread that has its batch for this proxy at hand keeps the
+    // rectangle back at once, as keep_back would (the thread that made the
+    // proxy never takes a batch).
+    const SlotCache& cached = slot_cache[serial_ % slot_cache_size];
+    if (cached.serial == serial_) {
+        Batch& b = *static_cast<Batch*>(cached.batch);
+        b.items.push_back({q, 0, 0});
+        if (b.items.size() >= batch_items) {
+            util::Lock<util::SimpleMutex> lock(mutex_);
+            draw_batch(b);
+        }
+        return;
+    }
     if (std::this_thread::get_id() != owner_) {
         keep_back(&q, nullptr);
         return;
@@ -409,8 +430,8 @@ CanvasProxy& CanvasProxy::drawPolygon(const Poly& poly)
         if (a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y)
             return drawRect(Rect(a, c, true));
     }
-    std::vector<TPoint> points;
-    points.reserve(poly.size() + 1);
+    std::vector<TPoint>& points = point_scratch();
+    points.clear();
     for (const Point& v : poly)
         points.push_back(pixel(view_.to_pixel(v)));
     if (!points.empty())
@@ -426,8 +447,9 @@ CanvasProxy& CanvasProxy::drawPolygon(const util::Polygon<int, 4>& box)
     // second: both are rectangles.
     if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
         return drawRect(Rect(a, c, true));
-    std::vector<TPoint> points{pixel(view_.to_pixel(a)), pixel(view_.to_pixel(b)), pixel(view_.to_pixel(c)),
-                               pixel(view_.to_pixel(d)), pixel(view_.to_pixel(a))};
+    std::vector<TPoint>& points = point_scratch();
+    points.assign({pixel(view_.to_pixel(a)), pixel(view_.to_pixel(b)), pixel(view_.to_pixel(c)),
+                   pixel(view_.to_pixel(d)), pixel(view_.to_pixel(a))});
     draw_points(points);
     return *this;
 }

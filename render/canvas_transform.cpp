@@ -18,13 +18,6 @@ CanvasTransform::CanvasTransform(const util::Point<int>& size, const util::Rect<
     scale = (std::isfinite(s) && s > 0.0) ? s : 1.0;
 }
 
-util::Point<int> CanvasTransform::to_pixel(const util::Point<int>& p) const
-{
-    const double dx = static_cast<double>(std::int64_t{p.x} - origin.x);
-    const double dy = static_cast<double>(-std::int64_t{p.y} - origin.y);
-    return {util::round_half_up(dx / scale), util::round_half_up(dy / scale)};
-}
-
 util::Rect<int> layout_window(const CanvasTransform& view, const util::Rect<int>& pixels)
 {
     const double per_pixel = 1.0 / view.scale;
@@ -58,18 +51,6 @@ unsigned size_threshold(double scale, double level)
 int fixed_threshold(double scale)
 {
     return util::saturate_to_int(scale * 4.0);
-}
-
-PixelRect pixel_rect(const CanvasTransform& view, const util::Rect<int>& r)
-{
-    const util::Point<int> p0 = view.to_pixel(r.first());
-    const util::Point<int> p1 = view.to_pixel(r.second());
-    PixelRect q{p0.x, p1.y, util::saturate_to_int(std::int64_t{p1.x} + 1), util::saturate_to_int(std::int64_t{p0.y} + 1)};
-    if (std::int64_t{q.right} - q.left < 2)
-        q.right = util::saturate_to_int(std::int64_t{q.right} + 2);
-    if (std::int64_t{q.bottom} - q.top < 2)
-        q.bottom = util::saturate_to_int(std::int64_t{q.bottom} + 2);
-    return q;
 }
 
 } // namespace TD::Lithoscan

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "util/geometry.h"
+#include "util/rounding.h"
 
 namespace TD::Lithoscan {
 
@@ -31,8 +32,14 @@ public:
 
     // The pixel of a layout point: X = floor((x - origin.x) / scale + 0.5),
     // Y = floor((-y - origin.y) / scale + 0.5), saturating. The differences
-    // are taken in 64 bits so that no coordinate pair wraps.
-    util::Point<int> to_pixel(const util::Point<int>& p) const;
+    // are taken in 64 bits so that no coordinate pair wraps. Inline: every
+    // drawn corner and vertex goes through it.
+    util::Point<int> to_pixel(const util::Point<int>& p) const
+    {
+        const double dx = static_cast<double>(std::int64_t{p.x} - origin.x);
+        const double dy = static_cast<double>(-std::int64_t{p.y} - origin.y);
+        return {util::round_half_up(dx / scale), util::round_half_up(dy / scale)};
+    }
 
     friend bool operator==(const CanvasTransform& a, const CanvasTransform& b) = default;
 };
@@ -60,6 +67,16 @@ struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
-PixelRect pixel_rect(const CanvasTransform& view, const util::Rect<int>& r);
+inline PixelRect pixel_rect(const CanvasTransform& view, const util::Rect<int>& r)
+{
+    const util::Point<int> p0 = view.to_pixel(r.first());
+    const util::Point<int> p1 = view.to_pixel(r.second());
+    PixelRect q{p0.x, p1.y, util::saturate_to_int(std::int64_t{p1.x} + 1), util::saturate_to_int(std::int64_t{p0.y} + 1)};
+    if (std::int64_t{q.right} - q.left < 2)
+        q.right = util::saturate_to_int(std::int64_t{q.right} + 2);
+    if (std::int64_t{q.bottom} - q.top < 2)
+        q.bottom = util::saturate_to_int(std::int64_t{q.bottom} + 2);
+    return q;
+}
 
 } // namespace TD::Lithoscan

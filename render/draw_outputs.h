@@ -69,6 +69,12 @@ template <>
 struct wants_marks<ProxyOutput> : std::true_type {};
 template <>
 struct wants_marks<CanvasMap*> : std::true_type {};
+// A proxy draws an axis-parallel box as the rectangle of its corners
+// (CanvasProxy::drawPolygon), so a carried rectangle may come as one.
+template <>
+struct rects_for_boxes<ProxyOutput> : std::true_type {};
+template <>
+struct rects_for_boxes<CanvasMap*> : std::true_type {};
 
 // The proxy of key in the map, or null; never inserts.
 inline CanvasProxy* proxy_of(const CanvasMap* map, unsigned key)

@@ -36,7 +36,7 @@ void for_each_placement_in_window(const Cell& cell, const I& it, const Rect& win
                 return;
             f(p, *p.cell, placed_iterator(it, p.offset), moved_back(window, p.offset), placed);
         },
-        [&](const Instance<Cell*, Transform>& p) {
+        [&](const TransformedRef<Cell*>& p) {
             if (!p.cell)
                 return;
             const Rect placed = placed_box(p.matrix, p.cell->box(), p.offset);

@@ -253,6 +253,48 @@ TEST(CellCounts, HugeTotalsSaturateInsteadOfWrapping)
     EXPECT_EQ(cells.back()->layer_rect_count(1, all_levels), limit);
 }
 
+// Flattened counts of a cell placing many distinct cells in alternating
+// runs (more cells than any small table of recent ones holds, so that
+// cells meet in it): each placement adds its own cell's counts, and a run
+// its length times them; the same whichever total is asked first.
+TEST(CellCounts, AlternatingRunsOfManyCellsCountEachPlacement)
+{
+    constexpr int kinds = 300;
+    for (const bool rects_first : {true, false}) {
+        std::vector<std::unique_ptr<Cell>> leaves;
+        for (int i = 0; i < kinds; ++i) {
+            leaves.push_back(std::make_unique<Cell>("L" + std::to_string(i)));
+            for (int r = 0; r <= i % 7; ++r)
+                leaves.back()->add_rect({r, 0, r + 1, 1}, 1);
+            for (int p = 0; p < i % 3; ++p)
+                leaves.back()->add_polygon(Poly{{0, 0}, {4, 0}, {0, 4 + p}}, 2);
+        }
+        Cell top("TOP");
+        std::uint64_t rects = 0, polygons = 0;
+        int x = 0;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int i = 0; i < kinds; ++i) {
+                const int k = (i * 37 + pass * 11) % kinds;
+                const int run = 1 + (i + pass) % 4;
+                for (int j = 0; j < run; ++j) {
+                    if ((i + j) % 5 == 0)
+                        top.add_instance(Instance<Cell*, Transform>({x++, 0}, leaves[k].get(), {0, -1, 1, 0}));
+                    else
+                        top.add_instance(Instance<Cell*>({x++, 0}, leaves[k].get()));
+                    rects += k % 7 + 1;
+                    polygons += k % 3;
+                }
+            }
+        if (rects_first) {
+            EXPECT_EQ(top.flat_rect_count(), rects);
+            EXPECT_EQ(top.flat_polygon_count(), polygons);
+        } else {
+            EXPECT_EQ(top.flat_polygon_count(), polygons);
+            EXPECT_EQ(top.flat_rect_count(), rects);
+        }
+    }
+}
+
 TEST(CellDepth, IsZeroForALeafAndOneMoreThanTheDeepestChild)
 {
     Cell leaf("L"), one("1"), two("2");

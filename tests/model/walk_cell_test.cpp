@@ -326,3 +326,37 @@ TEST(CellWalk, ZeroSizePlacementsAreSkipped)
 
 } // namespace
 } // namespace TD::Lithoscan
+
+namespace TD::Lithoscan {
+namespace {
+
+// Whether a cell holds any of a walk's keys, asked through the walk's key
+// list (a summary of bits, then a merge): the answer of the set
+// intersection, for key sets whose bits collide (layer 1 and 65, a
+// datatype mixed in) and for keys held only below the cell.
+TEST(CellWalk, AKeyListFindsTheKeysACellHoldsAsTheSetDoes)
+{
+    const unsigned dt = 1u << 16;
+    const std::vector<std::vector<unsigned>> own = {{}, {1}, {65}, {1, 2, 3}, {dt | 7}, {7}, {64, 128, 192}, {5, 300, dt | 4}};
+    const std::vector<LayerSet> walked = {{1},  {65},          {2, 66},     {dt | 7},    {7},         {0, 64},
+                                          {3},  {129, 193},    {dt | 1, 1}, {300},       {dt | 4, 9}, {6, 70, 134},
+                                          {1, 2, 3, 4, 5, 6, 7, 64, 65, 128, 192, 300}};
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        Cell leaf("LEAF"), parent("PARENT");
+        for (unsigned key : own[i])
+            leaf.add_rect({0, 0, 1, 1}, key);
+        parent.add_instance(Instance<Cell*>({0, 0}, &leaf));
+        for (const LayerSet& keys : walked) {
+            bool shared = false;
+            for (unsigned key : own[i])
+                shared = shared || keys.contains(key);
+            const WalkKeys list(keys);
+            EXPECT_EQ(holds_any(leaf, list), shared) << "cell " << i << ", keys from " << *keys.begin();
+            EXPECT_EQ(holds_any(parent, list), shared) << "below, cell " << i << ", keys from " << *keys.begin();
+            EXPECT_EQ(holds_any(leaf, keys), shared) << "set, cell " << i << ", keys from " << *keys.begin();
+        }
+    }
+}
+
+} // namespace
+} // namespace TD::Lithoscan

@@ -161,6 +161,80 @@ TEST(TransformIterator, TwoCornerBoxesAgreeWithFourCarriedCorners)
         }
 }
 
+// An output that draws an axis-parallel box as the rectangle of its corners.
+struct RectTakingOutput : RecordingOutput {};
+
+} // namespace
+
+template <>
+struct rects_for_boxes<RectTakingOutput> : std::true_type {};
+
+namespace {
+
+// Under a matrix that keeps axes such an output gets the rectangle of the
+// box any other output gets, in either vertex order a turn gives; under
+// any other matrix it gets that box.
+TEST(TransformIterator, OutputsTakingRectanglesGetTheRectangleOfTheBoxOthersGet)
+{
+    const Transform matrices[] = {
+        {1, 0, 0, 1},      {2.5, 0, 0, 2.5}, {1, 0, 0, -1},     {-1, 0, 0, 1},       {-1, 0, 0, -1},
+        {0, -1, 1, 0},     {0, 1, -1, 0},    {0, 1, 1, 0},      {0, -1.5, 1.5, 0},   {0.5, 0, 0, -0.5},
+        {-0.5, 0, 0, 0.5}, {0, -0.5, -0.5, 0},
+        {0.8660254037844387, -0.5, 0.5, 0.8660254037844387}, // 30 degrees
+        {1, 0.25, 0, 1},                                       // a shear
+    };
+    const Rect rects[] = {{0, 0, 10, 20}, {-7, 3, 5, 9}, {1, 1, 1, 1}, {-3, -5, -1, -1}, {0, 0, 3, 1}};
+    const Point offsets[] = {{7, -3}, {0, 0}, {INT_MAX - 4, INT_MIN + 4}};
+    for (const Transform& m : matrices)
+        for (const Rect& r : rects)
+            for (const Point& o : offsets) {
+                RecordingOutput boxes;
+                RectTakingOutput rects_out;
+                auto plain = layer_iterator(placed_iterator(boxes, o, m), 1u);
+                auto taking = layer_iterator(placed_iterator(rects_out, o, m), 1u);
+                plain.visit(r);
+                taking.visit(r);
+                ASSERT_EQ(boxes.visits().size(), 1u);
+                ASSERT_EQ(rects_out.visits().size(), 1u);
+                const std::vector<Point> b = boxes.visits()[0].points;
+                const Visit got = rects_out.visits()[0];
+                if (!keeps_axes(m)) {
+                    EXPECT_EQ(got, boxes.visits()[0]) << m.m[0][0] << " " << m.m[0][1] << " " << r;
+                    continue;
+                }
+                const bool first_order = b[0].x == b[3].x && b[0].y == b[1].y && b[1].x == b[2].x && b[2].y == b[3].y;
+                const bool second_order = b[0].y == b[3].y && b[0].x == b[1].x && b[1].y == b[2].y && b[2].x == b[3].x;
+                EXPECT_TRUE(first_order || second_order);
+                EXPECT_EQ(got, test::rect_visit(Rect(b[0], b[2], true))) << m.m[0][0] << " " << m.m[0][1] << " " << r;
+            }
+}
+
+// Matrices of entries -1, 0 and 1 (the eight turns and mirrors, shears, a
+// singular one) carry points in integers: exactly what the rounded double
+// products give, offsets and coordinates at the ends of their ranges
+// included; a matrix with any other entry is not taken for one.
+TEST(UnitMatrix, CarriesTurnsAndMirrorsAsTheRoundedProductsDo)
+{
+    const Transform units[] = {{1, 0, 0, 1},  {1, 0, 0, -1}, {-1, 0, 0, 1}, {-1, 0, 0, -1},
+                               {0, -1, 1, 0}, {0, 1, -1, 0}, {0, 1, 1, 0},  {0, -1, -1, 0},
+                               {-0.0, 1, 1, -0.0}, {1, 1, 0, 1}, {1, -1, 1, 1}, {0, 0, 0, 0}};
+    const Transform others[] = {{2, 0, 0, 2}, {1, 0, 0, 0.5}, {0, -1.5, 1.5, 0}, {1, 0.5, 0, 1},
+                                {1, 0, 0, 1.0000000000000002}, {-0.9999999999999999, 0, 0, 1},
+                                {0.8660254037844387, -0.5, 0.5, 0.8660254037844387}};
+    const Point points[] = {{0, 0}, {7, -3}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {-1, 1}, {123456789, -987654}};
+    const PathOffset offsets[] = {{0, 0}, {5, -9}, {path_offset_limit, -path_offset_limit},
+                                  {-std::int64_t{INT_MAX}, std::int64_t{INT_MAX} + 10}};
+    for (const Transform& m : units) {
+        const UnitMatrix unit(m);
+        ASSERT_TRUE(unit.valid) << m.m[0][0] << " " << m.m[0][1] << " " << m.m[1][0] << " " << m.m[1][1];
+        for (const Point& p : points)
+            for (const PathOffset& o : offsets)
+                EXPECT_EQ(unit.carry(p, o), carried(m, p, o)) << m.m[0][0] << " " << m.m[0][1] << " " << p.x << "," << p.y;
+    }
+    for (const Transform& m : others)
+        EXPECT_FALSE(UnitMatrix(m).valid) << m.m[0][0] << " " << m.m[0][1] << " " << m.m[1][0] << " " << m.m[1][1];
+}
+
 // A placed cell's box under a matrix that keeps axes is taken from two
 // corners: the same box as all four corners carried and rounded, halves,
 // mirrors, zero-area boxes and coordinates near the int range included.
