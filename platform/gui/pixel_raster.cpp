@@ -23,6 +23,16 @@ long long floor_div(__int128 a, __int128 b)
     return static_cast<long long>(q);
 }
 
+// The same in 64 bits, for operands that fit (a 128-bit division costs
+// many times a 64-bit one, once per pixel of a line).
+long long floor_div(long long a, long long b)
+{
+    long long q = a / b;
+    if ((a % b != 0) && (a < 0))
+        --q;
+    return q;
+}
+
 // Row y of the box [l, r) x [t, b) with elliptic corners of radii rx, ry:
 // the pixels whose centres lie inside, as [x0, x1). False when none.
 bool rounded_row(long long l, long long t, long long r, long long b, double rx, double ry, long long y,
@@ -325,13 +335,16 @@ void PixelRaster::line(long long x0, long long y0, long long x1, long long y1, l
         first = 1;
         last = 0;
     }
+    // Below 2^30 pixels a line's products 2 * i * db stay within 62 bits.
+    const bool narrow = n < (1LL << 30);
     // Styles are patterns of one-pixel pens; wider pens draw solid.
     const bool styled = width == 1;
     for (long long i = first; i <= last; ++i) {
         if (styled && !pen_on(phase + i))
             continue;
         const long long a = a0 + i * sa;
-        const long long b = b0 + floor_div(static_cast<__int128>(2) * i * db + n, static_cast<__int128>(2) * n);
+        const long long b = b0 + (narrow ? floor_div(2 * i * db + n, 2 * n)
+                                         : floor_div(static_cast<__int128>(2) * i * db + n, static_cast<__int128>(2) * n));
         for (long long k = lo; k <= hi; ++k) {
             if (x_major)
                 plot(a, b + k);
