@@ -154,6 +154,18 @@ void combine_tiled(TPenMode mode, PixelWord* row, long long x0, long long x1, co
 
 using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
+// Sixteen indices of a table of `colours` words mapped at once: the lanes
+// holding index i take lanes_of(i), the sixteen indices i becomes.
+template <class LanesOf>
+void map_block(std::uint8_t* at, int colours, LanesOf lanes_of)
+{
+    Bytes v, mapped = {};
+    std::memcpy(&v, at, 16);
+    for (int i = 0; i < colours; ++i)
+        mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & lanes_of(i);
+    std::memcpy(at, &mapped, 16);
+}
+
 // Map `m` (of the plane's maps) over the indices [row, end).
 void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t* end)
 {
@@ -162,17 +174,10 @@ void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t*
         return;
     }
     const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
-    // A table of a few words: sixteen indices at a time, each index's
-    // lanes picked by comparison and given the index it maps to.
-    if (plane.colours <= small_plane_table) {
-        for (; end - row >= 16; row += 16) {
-            Bytes v, mapped = {};
-            std::memcpy(&v, row, 16);
-            for (int i = 0; i < plane.colours; ++i)
-                mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & map[static_cast<std::size_t>(i)];
-            std::memcpy(row, &mapped, 16);
-        }
-    }
+    // A table of a few words: sixteen indices at a time by comparison.
+    if (plane.colours <= small_plane_table)
+        for (; end - row >= 16; row += 16)
+            map_block(row, plane.colours, [&](int i) { return Bytes{} + map[static_cast<std::size_t>(i)]; });
     for (; row != end; ++row)
         *row = map[*row];
 }
@@ -186,28 +191,23 @@ void map_tiled(const PlaneMaps& plane, const int* tile, const std::array<std::ui
 {
     long long x = x0;
     long long px = x0 % width;
-    if (lanes) {
-        for (; x < x1 && px != 0; ++x) {
+    auto one_by_one = [&](long long until) {
+        for (; x < until; ++x) {
             row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
             if (++px == width)
                 px = 0;
         }
-        for (; x1 - x >= 16; x += 16) {
-            Bytes v, mapped = {};
-            std::memcpy(&v, row + x, 16);
-            for (int i = 0; i < plane.colours; ++i) {
+    };
+    if (lanes) {
+        one_by_one(std::min(x1, x + (px == 0 ? 0 : width - px)));
+        for (; x1 - x >= 16; x += 16)
+            map_block(row + x, plane.colours, [&](int i) {
                 Bytes to;
                 std::memcpy(&to, lanes[i].data(), 16);
-                mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & to;
-            }
-            std::memcpy(row + x, &mapped, 16);
-        }
+                return to;
+            });
     }
-    for (; x < x1; ++x) {
-        row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
-        if (++px == width)
-            px = 0;
-    }
+    one_by_one(x1);
 }
 
 } // namespace
