@@ -463,19 +463,20 @@ void TDeviceCanvas::BitBlt(int x, int y, int width, int height, const TBitmap& s
     if (uses_source && picture.constBits() == target->constBits())
         picture = picture.copy();
     const PixelWord pattern = to_pixel(Brush.Color);
-    std::vector<PixelWord> none;
+    // Zero words when the operation reads no source; a plane's row in words.
+    std::vector<PixelWord> row_words;
     if (!uses_source || plane)
-        none.assign(static_cast<std::size_t>(w), 0);
+        row_words.assign(static_cast<std::size_t>(w), 0);
     const auto plane_table = plane ? plane_words(picture) : std::array<PixelWord, plane_colours>{};
     for (long long row = 0; row < h; ++row) {
         if (uses_source && plane) {
             const uchar* indices = picture.constScanLine(static_cast<int>(sy0 + row)) + sx0;
             for (long long i = 0; i < w; ++i)
-                none[static_cast<std::size_t>(i)] = plane_table[indices[i]];
+                row_words[static_cast<std::size_t>(i)] = plane_table[indices[i]];
         }
         const PixelWord* from = uses_source && !plane
             ? reinterpret_cast<const PixelWord*>(picture.constScanLine(static_cast<int>(sy0 + row))) + sx0
-            : none.data();
+            : row_words.data();
         PixelWord* to = reinterpret_cast<PixelWord*>(target->scanLine(static_cast<int>(dy0 + row))) + dx0;
         rop_row(rop, from, to, static_cast<int>(w), pattern);
     }
