@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
@@ -71,20 +72,32 @@ inline int clamp_to_int(double v)
 
 // The tiles of the current cell that can hold a text the frame carries
 // into window: the window taken back through the frame, widened by a
-// unit on every side for the rounding (edges included).
+// unit on every side for the rounding (edges included). A carried
+// position saturates at the int range, so a lower edge at INT_MIN takes
+// every position carried past it: that edge has no limit.
 inline Rect frame_window(const Frame& f, const Rect& window)
 {
-    const util::Matrix2 inv = f.turned ? util::inverse(f.matrix) : util::Matrix2(1, 0, 0, 1);
-    const double xs[2] = {static_cast<double>(window.x0) - 1 - f.offset.x, static_cast<double>(window.x1) + 1 - f.offset.x};
-    const double ys[2] = {static_cast<double>(window.y0) - 1 - f.offset.y, static_cast<double>(window.y1) + 1 - f.offset.y};
+    constexpr double open = std::numeric_limits<double>::infinity();
+    auto low = [](int edge, std::int64_t offset) {
+        return edge == INT_MIN ? -open : static_cast<double>(edge) - 1 - static_cast<double>(offset);
+    };
+    auto high = [](int edge, std::int64_t offset) { return static_cast<double>(edge) + 1 - static_cast<double>(offset); };
+    const double xs[2] = {low(window.x0, f.offset.x), high(window.x1, f.offset.x)};
+    const double ys[2] = {low(window.y0, f.offset.y), high(window.y1, f.offset.y)};
     TextReach b;
-    for (double y : ys)
-        for (double x : xs) {
-            const util::Point<double> p = inv * util::Point<double>(x, y);
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                return whole_plane;
-            b.add(p.x, p.y);
-        }
+    if (!f.turned) {
+        b.add(xs[0], ys[0]);
+        b.add(xs[1], ys[1]);
+    } else {
+        const util::Matrix2 inv = util::inverse(f.matrix);
+        for (double y : ys)
+            for (double x : xs) {
+                const util::Point<double> p = inv * util::Point<double>(x, y);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    return whole_plane;
+                b.add(p.x, p.y);
+            }
+    }
     return {clamp_to_int(std::floor(b.x0) - 1), clamp_to_int(std::floor(b.y0) - 1),
             clamp_to_int(std::ceil(b.x1) + 1), clamp_to_int(std::ceil(b.y1) + 1)};
 }

@@ -185,5 +185,24 @@ TEST(TextWalk, TilesAtTheEndOfTheCoordinateRangeAreVisited)
     EXPECT_EQ(walk(c, plane).size(), 2u);
 }
 
+// A position carried past the int range saturates onto its end, where a
+// window whose lower edge is INT_MIN takes it: the walk may not take that
+// edge back through the placements as a finite one.
+TEST(TextWalk, TextsCarriedPastTheLowerEndOfTheRangeAreInAWindowFromIt)
+{
+    Cell leaf("LEAF");
+    text(leaf, {-1'000'000'000, 50}, "FAR");
+    text(leaf, {50, 1'000'000'000}, "DOWN");
+    Cell top("TOP");
+    // FAR lands at (-3e9, 50), saturated to (INT_MIN, 50); mirrored about
+    // the x axis DOWN lands at (50, -3e9); turned FAR at (-50, -3e9).
+    top.add_instance(Instance<Cell*>({-2'000'000'000, 0}, &leaf));
+    top.add_instance(Instance<Cell*, Transform>({0, -2'000'000'000}, &leaf, Transform(1, 0, 0, -1)));
+    top.add_instance(Instance<Cell*, Transform>({0, -2'000'000'000}, &leaf, Transform(0, -1, 1, 0)));
+    EXPECT_EQ(walk(top, {INT_MIN, 50, INT_MIN + 1, 51}), (std::vector<Found>{{{INT_MIN, 50}, "FAR"}}));
+    EXPECT_EQ(walk(top, {50, INT_MIN, 51, INT_MIN + 1}), (std::vector<Found>{{{50, INT_MIN}, "DOWN"}}));
+    EXPECT_EQ(walk(top, {-50, INT_MIN, -49, INT_MIN + 1}), (std::vector<Found>{{{-50, INT_MIN}, "FAR"}}));
+}
+
 } // namespace
 } // namespace TD::Lithoscan::test
