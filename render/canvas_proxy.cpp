@@ -156,9 +156,8 @@ CanvasProxy& CanvasProxy::drawRect(const Rect& r)
 
 void CanvasProxy::draw_pixel_rect(const PixelRect& q)
 {
-    // A pool thread that has its batch for this proxy at hand keeps the
-    // rectangle back at once, as keep_back would (the thread that made the
-    // proxy never takes a batch).
+    // A thread that has its batch for this proxy at hand keeps the
+    // rectangle back at once, as keep_back would.
     const SlotCache& cached = slot_cache[serial_ % slot_cache_size];
     if (cached.serial == serial_) {
         Batch& b = *static_cast<Batch*>(cached.batch);
@@ -169,13 +168,7 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
         }
         return;
     }
-    if (std::this_thread::get_id() != owner_) {
-        keep_back(&q, nullptr);
-        return;
-    }
-    util::Lock<util::SimpleMutex> lock(mutex_);
-    touched(q.left, q.top, q.right, q.bottom);
-    drawing_canvas()->Rectangle(q.left, q.top, q.right, q.bottom);
+    keep_back(&q, nullptr);
 }
 
 CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
@@ -458,16 +451,7 @@ void CanvasProxy::draw_points(const std::vector<TPoint>& points)
 {
     if (points.empty())
         return;
-    if (std::this_thread::get_id() != owner_) {
-        keep_back(nullptr, &points);
-        return;
-    }
-    util::Lock<util::SimpleMutex> lock(mutex_);
-    touched(points);
-    if (fill_mode_ != outline_fill)
-        drawing_canvas()->Polygon(points);
-    else
-        drawing_canvas()->Polyline(points);
+    keep_back(nullptr, &points);
 }
 
 CanvasProxy& CanvasProxy::drawText(const TextRef& t)

@@ -91,7 +91,7 @@ public:
     // With a mark grid the pixels are gathered there and drawn by flush,
     // ANDed onto the shapes so that no fill pattern erases their ink (a
     // box turned by other than quarter turns marks its pixel box); without
-    // one a mark is drawn at once like a shape.
+    // one a mark is kept back like a shape.
     CanvasProxy& markRect(const Rect& r)
     {
         // Both corners' pixels and every pixel between them: rows run down
@@ -125,9 +125,9 @@ public:
     // nothing. A picture too large for one gets none.
     void gather_marks(int width, int height);
 
-    // Draws what pool threads have kept back (see Batch below), then the
-    // marked pixels. The thread that made the proxy calls it once the
-    // walk's pools have ended and before the bitmap is read; a canvas
+    // Draws what the drawing threads have kept back (see Batch below),
+    // then the marked pixels. The thread that made the proxy calls it once
+    // the walk's pools have ended and before the bitmap is read; a canvas
     // error then leaves here. The destructor draws whatever is still kept
     // back, ignoring errors.
     CanvasProxy& flush();
@@ -145,12 +145,12 @@ public:
     int text_offset() const { return text_offset_; }
 
 private:
-    // Shapes a pool thread keeps back, in pixels, to draw them in one hold
+    // Shapes a thread keeps back, in pixels, to draw them in one hold
     // of the lock: the eight placement work items share every proxy, and
     // a lock taken per shape makes them wait on each other far more than
-    // they draw. Each pool thread fills a slot of its own; a full slot is
-    // drawn by its thread, the rest by flush(). The thread that made the
-    // proxy draws at once.
+    // they draw. Each thread fills a slot of its own, the one that made
+    // the proxy too (a lock and a canvas set-up per shape cost it more than
+    // the drawing); a full slot is drawn by its thread, the rest by flush().
     struct Batch {
         struct Item {
             PixelRect rect;
@@ -195,7 +195,6 @@ private:
     static constexpr std::int64_t grid_mark_pixels = std::int64_t{1} << 26;
 
     platform::TCanvas* canvas_;
-    const std::thread::id owner_ = std::this_thread::get_id();
     const std::uint64_t serial_;
     std::unique_ptr<Batch[]> batches_;
     CanvasTransform view_;

@@ -252,6 +252,7 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
         // Every rectangle of the hierarchy first, then every polygon on top.
         draw_layer_rects(cv.cell, ProxyOutput(&proxy), layout, key, c, depth);
         draw_layer_polygons(cv.cell, ProxyOutput(&proxy), layout, key, c, depth);
+        proxy.flush(); // so that a canvas failure is reported here
     } catch (...) {
         if (failed)
             *failed = true;
@@ -294,6 +295,7 @@ util::Bitmap draw_outlines_checked(const CellView& cv, const CanvasTransform& vi
         const Rect layout = layout_window(view, window);
         Lithoscan::draw_outlines(cv.cell, ProxyOutput(&proxy), layout, fixed_threshold(view.scale), depth,
                                  util::processor_count());
+        proxy.flush(); // so that a canvas failure is reported here
     } catch (...) {
         if (failed)
             *failed = true;

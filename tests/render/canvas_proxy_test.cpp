@@ -39,6 +39,7 @@ TEST_P(RectRule, RectanglesAreAtLeastTwoPixelsAndThreeWhenOnOnePixel)
 {
     ShapeProxy s(1);
     s.proxy.drawRect(GetParam().layout);
+    s.proxy.flush();
     const auto calls = s.canvas.calls("Rectangle");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, GetParam().pixels);
@@ -60,6 +61,7 @@ TEST(ProxyPolygons, OnlyTheHorizontalFirstRectangleTakesTheRectanglePath)
     ShapeProxy s(1);
     s.proxy.drawPolygon(poly({{0, 0}, {40, 0}, {40, 30}, {0, 30}}));
     s.proxy.drawPolygon(poly({{0, 0}, {0, 30}, {40, 30}, {40, 0}}));
+    s.proxy.flush();
     const auto calls = s.canvas.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, "Rectangle");
@@ -74,6 +76,7 @@ TEST(ProxyPolygons, OutlineModeDrawsAClosedPolylineOthersAFilledPolygon)
     for (int fill : {0, 1, 2, 3}) {
         ShapeProxy s(fill);
         s.proxy.drawPolygon(triangle);
+        s.proxy.flush();
         const auto calls = s.canvas.calls();
         ASSERT_EQ(calls.size(), 1u) << fill;
         EXPECT_EQ(calls[0].name, fill == 0 ? "Polyline" : "Polygon") << fill;
@@ -88,7 +91,7 @@ TEST(ProxyPolygons, BoxesInEitherAxisParallelOrderAreRectanglesOthersQuadrilater
     util::Polygon<int, 4> turned = Transform(0, -1, 1, 0) * first; // second vertex order
     util::Polygon<int, 4> tilted;
     tilted.v = {Point(0, 0), Point(100, 100), Point(0, 200), Point(-100, 100)};
-    s.proxy.drawPolygon(first).drawPolygon(turned).drawPolygon(tilted);
+    s.proxy.drawPolygon(first).drawPolygon(turned).drawPolygon(tilted).flush();
     const auto calls = s.canvas.calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].name, "Rectangle");
@@ -102,7 +105,7 @@ TEST(ProxyFill, EachModeSetsPenAndBrushOnce)
 {
     ShapeProxy outline(0), solid(1), pattern(2), other(3);
     for (ShapeProxy* s : {&outline, &solid, &pattern, &other}) {
-        s->proxy.drawRect(Rect(0, 0, 10, 10));
+        s->proxy.drawRect(Rect(0, 0, 10, 10)).flush();
         const auto call = s->canvas.calls("Rectangle").at(0);
         EXPECT_EQ(call.pen.Color, 0x0000ffu);
         EXPECT_EQ(call.pen.Style, platform::psSolid);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "project/cell_params.h"
@@ -312,29 +313,42 @@ TEST(DrawWalk, SixteenPlacementsGoToItemsWhichDrawSmallPlacementsToo)
     }
 }
 
+// Counts the rectangles drawn on the thread that made it.
+struct CallerCountingCanvas : RecordingCanvas {
+    using RecordingCanvas::RecordingCanvas;
+    const std::thread::id caller = std::this_thread::get_id();
+    int by_caller = 0; // under the proxies' locks
+    void Rectangle(int left, int top, int right, int bottom) override
+    {
+        if (std::this_thread::get_id() == caller)
+            ++by_caller;
+        RecordingCanvas::Rectangle(left, top, right, bottom);
+    }
+    using RecordingCanvas::Rectangle;
+};
+
 TEST(DrawWalk, LayersAboveTenThousandShapesWaitForThePool)
 {
-    // Both layers draw on one canvas, so the order of calls shows which
-    // layer the calling thread drew first: layer 2's one rectangle is
-    // pixels (0, -13)-(4, -9).
+    // Layer 1 of up to ten thousand shapes is drawn by the calling thread
+    // as it walks (its full batches reach the canvas on that thread); one
+    // more, and the pool's threads draw it while the caller waits.
     for (int n : {10000, 10001}) {
         Cell top("top");
         top.prefer_speed = false;
         for (int i = 0; i < n; ++i)
             top.add_rect(Rect(i * 4, 0, i * 4 + 2, 2), 1);
         top.add_rect(Rect(0, 10, 3, 13), 2);
-        RecordingCanvas canvas(100000, 100);
+        CallerCountingCanvas canvas(100000, 100);
         CellParams cell("top");
         CanvasProxy p1(&canvas, cell, LayerParams(1, "", 0x111111, 0, 0, 0), CanvasTransform(1.0), 1);
         CanvasProxy p2(&canvas, cell, LayerParams(2, "", 0x222222, 0, 0, 0), CanvasTransform(1.0), 1);
         CanvasMap map{{1, &p1}, {2, &p2}};
         CanvasMap* m = &map;
         top.for_each_shape(m, everywhere, LayerSet{1, 2}, 0, 0, 2);
+        EXPECT_EQ(canvas.by_caller > 0, n == 10000) << n;
         p1.flush();
         p2.flush();
-        const auto calls = canvas.calls();
-        ASSERT_EQ(calls.size(), static_cast<std::size_t>(n) + 1);
-        EXPECT_EQ(calls.front().args == (std::vector<int>{0, -13, 4, -9}), n == 10001) << n;
+        EXPECT_EQ(canvas.calls().size(), static_cast<std::size_t>(n) + 1);
     }
 }
 
