@@ -335,6 +335,21 @@ void PixelRaster::line(long long x0, long long y0, long long x1, long long y1, l
         first = 1;
         last = 0;
     }
+    // A solid one-pixel line along an axis: the same pixels as the loop
+    // below, a span of one row or the pixels of one column.
+    if (db == 0 && width == 1 && pen.style == psSolid) {
+        if (first <= last) {
+            const long long from = std::min(a0 + first * sa, a0 + last * sa);
+            const long long to = std::max(a0 + first * sa, a0 + last * sa);
+            if (x_major)
+                pen_span(b0, from, to + 1);
+            else
+                for (long long a = from; a <= to; ++a)
+                    plot(b0, a);
+        }
+        phase += n;
+        return;
+    }
     // Below 2^30 pixels a line's products 2 * i * db stay within 62 bits.
     const bool narrow = n < (1LL << 30);
     // Styles are patterns of one-pixel pens; wider pens draw solid.
