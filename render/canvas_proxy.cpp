@@ -228,31 +228,41 @@ void CanvasProxy::draw_batch(Batch& b)
     points.swap(b.points);
     b.items.reserve(items.capacity());
     b.points.reserve(points.capacity());
-    // Runs of rectangles go to the canvas together, under one set-up of
-    // its tools; the order of the shapes is kept.
+    // Runs of rectangles, and of polygons when they are filled, go to the
+    // canvas together, under one set-up of its tools; the order of the
+    // shapes is kept. A run of polygons holds consecutive points of the
+    // batch, as keep_back appends them.
     thread_local std::vector<platform::TRect> rects;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Batch::Item& item = items[i];
-        if (item.count == 0) {
-            touched(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-            rects.push_back({item.rect.left, item.rect.top, item.rect.right, item.rect.bottom});
-            if (i + 1 == items.size() || items[i + 1].count != 0) {
-                try {
-                    drawing_canvas()->Rectangles(rects);
-                } catch (...) {
-                    rects.clear();
-                    throw;
-                }
-                rects.clear();
-            }
+    thread_local std::vector<std::size_t> counts;
+    for (std::size_t i = 0; i < items.size();) {
+        const bool rect_run = items[i].count == 0;
+        if (!rect_run && fill_mode_ == outline_fill) {
+            const Batch::Item& item = items[i++];
+            const std::span<const TPoint> shape(points.data() + item.first, item.count);
+            touched(shape);
+            drawing_canvas()->Polyline(shape);
             continue;
         }
-        const std::span<const TPoint> shape(points.data() + item.first, item.count);
-        touched(shape);
-        if (fill_mode_ != outline_fill)
-            drawing_canvas()->Polygon(shape);
-        else
-            drawing_canvas()->Polyline(shape);
+        std::size_t j = i;
+        if (rect_run) {
+            rects.clear();
+            for (; j < items.size() && items[j].count == 0; ++j) {
+                const PixelRect& r = items[j].rect;
+                touched(r.left, r.top, r.right, r.bottom);
+                rects.push_back({r.left, r.top, r.right, r.bottom});
+            }
+            drawing_canvas()->Rectangles(rects);
+        } else {
+            counts.clear();
+            for (; j < items.size() && items[j].count != 0; ++j) {
+                touched(std::span<const TPoint>(points.data() + items[j].first, items[j].count));
+                counts.push_back(items[j].count);
+            }
+            const std::size_t first = items[i].first;
+            const std::size_t end = items[j - 1].first + items[j - 1].count;
+            drawing_canvas()->Polygons(std::span<const TPoint>(points.data() + first, end - first), counts);
+        }
+        i = j;
     }
 }
 

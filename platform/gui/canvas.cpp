@@ -15,6 +15,15 @@ void TCanvas::Rectangles(std::span<const TRect> rects)
         Rectangle(r);
 }
 
+void TCanvas::Polygons(std::span<const TPoint> points, std::span<const std::size_t> counts)
+{
+    std::size_t first = 0;
+    for (const std::size_t n : counts) {
+        Polygon(points.subspan(first, n));
+        first += n;
+    }
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
     if (bitmap.Width() > 0 && bitmap.Height() > 0)

@@ -69,6 +69,9 @@ public:
     // Rectangle for each of rects in turn, with the same tools: many small
     // rectangles for the price of one setup where the canvas allows.
     virtual void Rectangles(std::span<const TRect> rects);
+    // Polygon for each shape in turn, with the same tools: shape k is the
+    // next counts[k] points of `points`.
+    virtual void Polygons(std::span<const TPoint> points, std::span<const std::size_t> counts);
     // Rounded corners of ellipses `width` x `height`.
     virtual void RoundRect(int left, int top, int right, int bottom, int width, int height) = 0;
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;

@@ -229,6 +229,22 @@ void TDeviceCanvas::Polyline(std::span<const TPoint> points)
     }
 }
 
+void TDeviceCanvas::Polygons(std::span<const TPoint> points, std::span<const std::size_t> counts)
+{
+    // One raster for all of them, as for rectangles.
+    if (QImage* target = image()) {
+        PixelRaster raster = raster_for(*target);
+        thread_local std::vector<double> crossings;
+        std::size_t first = 0;
+        for (const std::size_t n : counts) {
+            raster.polygon(points.subspan(first, n), crossings);
+            first += n;
+        }
+    } else {
+        TCanvas::Polygons(points, counts);
+    }
+}
+
 void TDeviceCanvas::Polygon(std::span<const TPoint> points)
 {
     if (QImage* target = image()) {

@@ -32,6 +32,7 @@ public:
     void Rectangle(int left, int top, int right, int bottom) override;
     using TCanvas::Rectangle;
     void Rectangles(std::span<const TRect> rects) override;
+    void Polygons(std::span<const TPoint> points, std::span<const std::size_t> counts) override;
     void RoundRect(int left, int top, int right, int bottom, int width, int height) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void FillRect(const TRect& rect) override;
