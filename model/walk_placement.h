@@ -47,24 +47,10 @@ bool holds_any(const Cell& cell, const Keys& keys)
 }
 
 // The same for a walk's key list: a cell whose summary shares no bit with
-// the keys' holds none of them; otherwise both ascending lists are merged.
+// the keys' holds none of them, and only the others are searched.
 inline bool holds_any(const Cell& cell, const WalkKeys& keys)
 {
-    if ((cell.flat_layer_summary() & keys.summary()) == 0)
-        return false;
-    const std::vector<unsigned>& held = cell.flat_layers();
-    const unsigned* h = held.data();
-    const unsigned* const h_end = h + held.size();
-    const unsigned* k = keys.begin();
-    while (h != h_end && k != keys.end()) {
-        if (*h < *k)
-            ++h;
-        else if (*k < *h)
-            ++k;
-        else
-            return true;
-    }
-    return false;
+    return (cell.flat_layer_summary() & keys.summary()) != 0 && holds_any<WalkKeys>(cell, keys);
 }
 
 // holds_any for the placements of one cell in turn, remembering the answer

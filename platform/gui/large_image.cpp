@@ -9,6 +9,20 @@
 
 namespace TD::platform {
 
+namespace {
+
+// A plain image of `format`; an Indexed8 one is zeroed (index 0 is its
+// blank), an RGB32 one is left to the caller to fill.
+QImage plain_image(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    if (!image.isNull() && format == QImage::Format_Indexed8)
+        image.fill(0);
+    return image;
+}
+
+} // namespace
+
 #if defined(__linux__)
 
 namespace {
@@ -25,16 +39,6 @@ void unmap(void* info)
     const auto* m = static_cast<Mapping*>(info);
     munmap(m->start, m->length);
     delete m;
-}
-
-// A plain image of `format`; an Indexed8 one is zeroed (index 0 is its
-// blank), an RGB32 one is left to the caller to fill.
-QImage plain_image(int width, int height, QImage::Format format)
-{
-    QImage image(width, height, format);
-    if (!image.isNull() && format == QImage::Format_Indexed8)
-        image.fill(0);
-    return image;
 }
 
 // A width x height image of `format` and `stride` bytes a row on its own
@@ -113,17 +117,14 @@ QImage large_rgb32_image(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return {};
-    return QImage(width, height, QImage::Format_RGB32);
+    return plain_image(width, height, QImage::Format_RGB32);
 }
 
 QImage large_indexed8_image(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return {};
-    QImage image(width, height, QImage::Format_Indexed8);
-    if (!image.isNull())
-        image.fill(0);
-    return image;
+    return plain_image(width, height, QImage::Format_Indexed8);
 }
 
 #endif
