@@ -86,26 +86,7 @@ void and_indices(std::uint32_t* __restrict d, const uchar* __restrict s, const P
 
 void and_into(QImage& into, const QImage& layer)
 {
-    if (!combines_with(into, layer))
-        return;
-    if (platform::is_plane(layer)) {
-        const PlaneWords words = platform::plane_words(layer);
-        for (int y = 0; y < into.height(); ++y)
-            and_indices(reinterpret_cast<std::uint32_t*>(into.scanLine(y)), layer.constScanLine(y), words,
-                        static_cast<std::size_t>(into.width()));
-        return;
-    }
-    const int w = into.width(), h = into.height();
-    // Rows of 32-bit pixels are contiguous: one flat loop the compiler can
-    // vectorise.
-    if (into.bytesPerLine() == w * 4 && layer.bytesPerLine() == w * 4) {
-        and_words(reinterpret_cast<std::uint32_t*>(into.bits()), reinterpret_cast<const std::uint32_t*>(layer.constBits()),
-                  static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        return;
-    }
-    for (int y = 0; y < h; ++y)
-        and_words(reinterpret_cast<std::uint32_t*>(into.scanLine(y)),
-                  reinterpret_cast<const std::uint32_t*>(layer.constScanLine(y)), static_cast<std::size_t>(w));
+    and_into(into, std::vector<const QImage*>{&layer});
 }
 
 void and_into(QImage& into, const std::vector<const QImage*>& layers)
