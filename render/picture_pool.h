@@ -10,10 +10,10 @@
 // (keep); it then holds a shallow copy. A plane whose every other holder
 // has gone is free again: the next take of its size whitens only that box
 // and forgets the colours its drawing added. A picture kept in another
-// format (a plane a drawing turned into words) is never handed out again. Because the
-// pool shares the pixels, a holder that writes on a kept picture gets a
-// copy of its own (Qt detaches it), so the pixels outside the box stay
-// white. The box also tells the composition which part of a picture can
+// format (a plane a drawing turned into words) is never handed out again.
+// Because the pool shares the pixels, a holder that writes on a kept
+// picture gets a copy of its own (Qt detaches it), so the pixels outside
+// the box stay white. The box also tells the composition which part of a picture can
 // change anything (drawn_box): white elsewhere, ANDing it there is a no-op.
 //
 // Thread-safe; in practice used by the thread that runs the draw entries.
