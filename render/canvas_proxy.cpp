@@ -3,8 +3,13 @@
 #include <QImage>
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <shared_mutex>
 #include <cstdint>
+#include <exception>
 #include <span>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "project/cell_params.h"
@@ -17,6 +22,8 @@
 #include "platform/message_box.h"
 #include "platform/word_blocks.h"
 #include "util/gui/pattern_bitmap.h"
+#include "util/thread_number.h"
+#include "util/work_item_end.h"
 
 namespace TD::Lithoscan {
 
@@ -44,22 +51,91 @@ std::vector<TPoint>& point_scratch()
 // destroyed proxy is never taken for one made later at the same address.
 std::atomic<std::uint64_t> next_serial{1};
 
-// A thread's slots of the proxies it draws on, one entry per serial modulo
-// the cache size: a walk alternates between the proxies of all the layers
-// of a batch, and a single entry made every change of layer search the
-// slots again (compare-and-swap on lines every thread shares).
-struct SlotCache {
-    std::uint64_t serial = 0;
-    void* batch = nullptr;
+// The serials of the proxies alive, so that a thread ending draws what it
+// kept back only on those. Drains share the lock; a proxy leaving takes it
+// alone, so none is destroyed under a drain. Never destroyed: threads may
+// end after static destruction began.
+struct LiveProxies {
+    std::shared_mutex mutex;
+    std::unordered_set<std::uint64_t> serials;
 };
-constexpr std::size_t slot_cache_size = 64;
-thread_local SlotCache slot_cache[slot_cache_size];
+LiveProxies& live_proxies()
+{
+    static LiveProxies* live = new LiveProxies;
+    return *live;
+}
 
 } // namespace
 
+// A thread's slots of the proxies it draws on, one entry per serial modulo
+// the cache size: a walk alternates between the proxies of all the layers
+// of a batch, and a single entry made every change of layer search the
+// slots again. A pool thread draws what it kept back in them when its work
+// item returns (util/work_item_end.h): it ends with the item, and flush()
+// would otherwise draw what every ended thread kept back on the one thread
+// that calls it.
+struct CanvasProxy::ThreadSlots {
+    struct Entry {
+        std::uint64_t serial = 0;
+        Batch* batch = nullptr;
+        CanvasProxy* proxy = nullptr;
+    };
+    static constexpr std::size_t size = 64;
+    Entry entries[size];
+    const unsigned number = util::this_thread_number();
+
+    ThreadSlots() { util::set_work_item_end(&draw_this_threads_batches); }
+
+    static void draw_this_threads_batches() noexcept
+    {
+        LiveProxies& live = live_proxies();
+        std::shared_lock lock(live.mutex);
+        for (const Entry& e : this_thread_slots().entries)
+            if (e.batch && !e.batch->items.empty() && live.serials.contains(e.serial))
+                e.proxy->draw_kept_back(*e.batch);
+    }
+};
+
+CanvasProxy::ThreadSlots& CanvasProxy::this_thread_slots()
+{
+    thread_local ThreadSlots here;
+    return here;
+}
+
+CanvasProxy::LiveEntry::LiveEntry(std::uint64_t serial) : serial_(serial)
+{
+    LiveProxies& live = live_proxies();
+    std::unique_lock lock(live.mutex);
+    live.serials.insert(serial_);
+}
+
+void CanvasProxy::LiveEntry::leave()
+{
+    if (serial_ == 0)
+        return;
+    LiveProxies& live = live_proxies();
+    std::unique_lock lock(live.mutex);
+    live.serials.erase(serial_);
+    serial_ = 0;
+}
+
+void CanvasProxy::draw_kept_back(Batch& b) noexcept
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    try {
+        // A picture that cannot be made leaves the shapes to flush().
+        drawing_canvas();
+        draw_batch(b);
+    } catch (...) {
+        // Nobody waits for this thread's errors: flush() reports the first.
+        if (!kept_failure_)
+            kept_failure_ = std::current_exception();
+    }
+}
+
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const LayerParams& layer,
                          const CanvasTransform& view, int fill_mode)
-    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view), names_(false),
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view), names_(false),
       frames_(true), texts_(false), fill_mode_(fill_mode)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
@@ -100,7 +176,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
                          const CanvasTransform& view, bool print)
-    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view), names_(false),
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view), names_(false),
       frames_(false), texts_(cell.ShowTexts), fill_mode_(0)
 {
     try {
@@ -120,7 +196,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 }
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names)
-    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), view_(view),
+    : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view),
       names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false), fill_mode_(0)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
@@ -134,6 +210,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 
 CanvasProxy::~CanvasProxy()
 {
+    live_.leave();
     try {
         flush();
     } catch (...) {
@@ -158,9 +235,9 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
 {
     // A thread that has its batch for this proxy at hand keeps the
     // rectangle back at once, as keep_back would.
-    const SlotCache& cached = slot_cache[serial_ % slot_cache_size];
+    const ThreadSlots::Entry& cached = this_thread_slots().entries[serial_ % ThreadSlots::size];
     if (cached.serial == serial_) {
-        Batch& b = *static_cast<Batch*>(cached.batch);
+        Batch& b = *cached.batch;
         b.items.push_back({q, 0, 0});
         if (b.items.size() >= batch_items) {
             util::Lock<util::SimpleMutex> lock(mutex_);
@@ -173,20 +250,17 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
 
 CanvasProxy::Batch* CanvasProxy::batch_of_this_thread()
 {
-    SlotCache& cached = slot_cache[serial_ % slot_cache_size];
+    ThreadSlots::Entry& cached = this_thread_slots().entries[serial_ % ThreadSlots::size];
     if (cached.serial == serial_)
-        return static_cast<Batch*>(cached.batch);
-    const std::thread::id me = std::this_thread::get_id();
-    for (std::size_t i = 0; i < batch_slots; ++i) {
-        Batch& b = batches_[i];
-        std::thread::id free_slot{};
-        if (b.owner.load(std::memory_order_acquire) == me ||
-            b.owner.compare_exchange_strong(free_slot, me, std::memory_order_acq_rel)) {
-            cached = {serial_, &b};
-            return &b;
-        }
-    }
-    return nullptr; // more threads than slots: draw at once
+        return cached.batch;
+    // Each live thread has a number of its own, reused once the thread has
+    // ended: a thread goes on with the slot, and with what is kept back in
+    // it, of an ended one.
+    const unsigned n = this_thread_slots().number;
+    if (n >= batch_slots)
+        return nullptr; // more threads than slots: draw at once
+    cached = {serial_, &batches_[n], this};
+    return &batches_[n];
 }
 
 void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* shape)
@@ -278,6 +352,8 @@ CanvasProxy& CanvasProxy::flush()
     // marks to be drawn a second time.
     if (const std::unique_ptr<PixelMarks> grid{marks_.exchange(nullptr)})
         draw_marks(*grid);
+    if (kept_failure_)
+        std::rethrow_exception(std::exchange(kept_failure_, nullptr));
     return *this;
 }
 

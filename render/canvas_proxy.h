@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -128,8 +129,9 @@ public:
     // Draws what the drawing threads have kept back (see Batch below),
     // then the marked pixels. The thread that made the proxy calls it once
     // the walk's pools have ended and before the bitmap is read; a canvas
-    // error then leaves here. The destructor draws whatever is still kept
-    // back, ignoring errors.
+    // error then leaves here, as does the first error of a pool thread
+    // that drew what it kept back as its work item ended. The destructor
+    // draws whatever is still kept back, ignoring errors.
     CanvasProxy& flush();
 
     // The pixels this proxy's drawing may have changed, as a box (right
@@ -148,23 +150,42 @@ private:
     // Shapes a thread keeps back, in pixels, to draw them in one hold
     // of the lock: the eight placement work items share every proxy, and
     // a lock taken per shape makes them wait on each other far more than
-    // they draw. Each thread fills a slot of its own, the one that made
-    // the proxy too (a lock and a canvas set-up per shape cost it more than
-    // the drawing); a full slot is drawn by its thread, the rest by flush().
+    // they draw. Each thread fills the slot of its thread number
+    // (util/thread_number.h), the one that made the proxy too (a lock and a
+    // canvas set-up per shape cost it more than the drawing); a full slot
+    // is drawn by its thread, the rest by flush().
     struct Batch {
         struct Item {
             PixelRect rect;
             std::size_t first = 0, count = 0; // polygon points; count 0: a rectangle
         };
-        std::atomic<std::thread::id> owner{};
         std::vector<Item> items;
         std::vector<platform::TPoint> points;
     };
-    static constexpr std::size_t batch_slots = 16;
+    static constexpr std::size_t batch_slots = 64;
     static constexpr std::size_t batch_items = 256;
     static constexpr std::size_t batch_points = 4096;
 
+    // A thread's slots of the proxies it draws on (defined in the source).
+    struct ThreadSlots;
+    friend struct ThreadSlots;
+    static ThreadSlots& this_thread_slots();
+    // This proxy among those alive from its construction to the start of
+    // its destruction (or a constructor's failure).
+    class LiveEntry : util::NoCopy {
+    public:
+        explicit LiveEntry(std::uint64_t serial);
+        ~LiveEntry() { leave(); }
+        void leave();
+
+    private:
+        std::uint64_t serial_;
+    };
+
     Batch* batch_of_this_thread();
+    // Draws what an ending thread kept back in b, under the lock; on a
+    // failure the shapes stay for flush().
+    void draw_kept_back(Batch& b) noexcept;
     void draw_batch(Batch& b); // under the lock held by the caller
     void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
     void draw_pixel_rect(const PixelRect& q);
@@ -197,6 +218,7 @@ private:
     platform::TCanvas* canvas_;
     const std::uint64_t serial_;
     std::unique_ptr<Batch[]> batches_;
+    LiveEntry live_;
     CanvasTransform view_;
     bool names_ = false;
     bool frames_ = true;
@@ -209,6 +231,9 @@ private:
     } drawn_; // under the lock
     int pen_reach_ = 1; // pixels a pen line reaches beside its path
     std::function<void()> first_draw_; // under the lock
+    // The first failure of a thread that drew what it kept back as its
+    // work item ended, for flush() to report; under the lock.
+    std::exception_ptr kept_failure_;
     platform::TBitmap* pattern_ = nullptr; // owned, on the brush in pattern mode
     // The grid pixel (row or column) of a layout distance from the origin;
     // far outside the picture stays far outside (the grid clips), within

@@ -17,6 +17,7 @@
 
 #include "platform/thread.h"
 #include "util/thread_pool.h"
+#include "util/work_item_end.h"
 
 namespace TD::util {
 
@@ -57,6 +58,7 @@ protected:
         } catch (...) {
             pool->thread_failed(std::current_exception());
         }
+        end_work_item();
         pool->thread_finished();
     }
 

@@ -17,6 +17,7 @@
 #include "platform/gui/recording_canvas.h"
 #include "render/canvas_proxy.h"
 #include "render/draw_outputs.h"
+#include "util/thread_pool.h"
 
 namespace TD::Lithoscan {
 namespace {
@@ -350,6 +351,49 @@ TEST(DrawWalk, LayersAboveTenThousandShapesWaitForThePool)
         p2.flush();
         EXPECT_EQ(canvas.calls().size(), static_cast<std::size_t>(n) + 1);
     }
+}
+
+TEST(DrawWalk, WhatAWorkItemKeptBackIsDrawnAsTheItemEndsAndNeverTwice)
+{
+    // Three rectangles per item stay far below a batch: before, they waited
+    // for the flush on the calling thread.
+    RecordingCanvas canvas;
+    CellParams cell("top");
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    {
+        util::ThreadPool pool(2);
+        for (int k = 0; k < 2; ++k)
+            pool.add([&proxy, k] {
+                for (int i = 0; i < 3; ++i)
+                    proxy.drawRect(Rect(k * 100 + i * 10, 0, k * 100 + i * 10 + 5, 5));
+            });
+        pool.run();
+    }
+    EXPECT_EQ(canvas.calls().size(), 6u);
+    proxy.flush();
+    EXPECT_EQ(canvas.calls().size(), 6u);
+}
+
+TEST(DrawWalk, AThreadGoesOnWithTheBatchOfAnEndedThreadItsNumberCameFrom)
+{
+    // Plain threads keep back until the flush; the second one takes the
+    // first one's number, and with it the slot holding its rectangles.
+    RecordingCanvas canvas;
+    CellParams cell("top");
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+            proxy.drawRect(Rect(i * 10, 0, i * 10 + 5, 5));
+    }).join();
+    std::thread([&] {
+        for (int i = 3; i < 5; ++i)
+            proxy.drawRect(Rect(i * 10, 0, i * 10 + 5, 5));
+    }).join();
+    EXPECT_EQ(canvas.calls().size(), 0u);
+    proxy.flush();
+    EXPECT_EQ(canvas.calls().size(), 5u);
+    proxy.flush();
+    EXPECT_EQ(canvas.calls().size(), 5u);
 }
 
 // A canvas whose rectangles fail.

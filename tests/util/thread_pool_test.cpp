@@ -1,5 +1,6 @@
 #include "util/member_function.h"
 #include "util/thread_pool.h"
+#include "util/work_item_end.h"
 
 #include <algorithm>
 #include <atomic>
@@ -297,4 +298,33 @@ TEST(ThreadPool, DestructorWaitsForEveryItemAndDeletesInInsertionOrder)
 
     EXPECT_TRUE(first_done_when_destroyed);
     EXPECT_EQ(shared.deleted, (std::vector<int>{0, 1}));
+}
+
+namespace {
+
+std::atomic<int> end_steps{0};
+void count_end_step() noexcept { ++end_steps; }
+
+} // namespace
+
+TEST(ThreadPool, EachItemRunsItsThreadsEndStepOnceItsTaskHasReturnedOrFailed)
+{
+    end_steps = 0;
+    auto task = [](bool fail) {
+        set_work_item_end(&count_end_step);
+        if (fail)
+            throw std::runtime_error("item failed");
+    };
+    EXPECT_THROW(
+        {
+            ThreadPool pool(3);
+            pool.add([&] { task(false); });
+            pool.add([&] { task(true); });
+            pool.add([&] { task(false); });
+            pool.run();
+        },
+        std::runtime_error);
+    EXPECT_EQ(end_steps.load(), 3);
+    // A thread without a step runs nothing.
+    EXPECT_NO_THROW(end_work_item());
 }
