@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
@@ -43,6 +45,7 @@
 #include "model/walk_geometry.h"
 #include "model/walk_keys.h"
 #include "model/walk_placement.h"
+#include "model/walk_shares.h"
 #include "model/walk_layer.h"
 #include "model/walk_marks.h"
 #include "util/member_function.h"
@@ -122,31 +125,117 @@ void Cell::for_each_shape(I it, const Rect& window, const LayerSet& layers, unsi
 }
 
 template <class I>
-void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
-                          unsigned budget) const
+void walk_cell(const Cell& cell, I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+               unsigned budget, bool top);
+
+// Enters a gathered placement (its box meets the window) with a thread
+// budget of b; depth is already lowered.
+template <class I>
+void enter_due(const DuePlacement& d, const I& it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+               unsigned b)
+{
+    auto walk = [&layers, c, depth, b](const Cell& placed, auto inner, const Rect& inner_window) {
+        walk_cell(placed, inner, inner_window, layers, c, depth, b, false);
+    };
+    if (d.matrix)
+        enter_placed(TransformedRef<Cell*>{d.offset, d.cell, *d.matrix}, it, window, walk);
+    else
+        enter_placed(Instance<Cell*>(d.offset, d.cell), it, window, walk);
+}
+
+// The cell work item's walk (Cell::visit_instances). With `heavy`, a
+// placement whose cell's walk_weight at c exceeds `limit` is not entered
+// but handed over there, once its box meets the window and its cell holds
+// a walked layer: the walk that made the item enters it after the items,
+// with its whole budget.
+template <class I>
+void visit_instances_up_to(const Cell& cell, I it, const Rect& window, const WalkKeys& layers, InstanceArgs args,
+                           std::uint64_t limit, HeavyPlacements* heavy)
 {
     if (layers.empty())
         return;
-    const Rect b = box();
+    const auto [c, depth_bits, start, stride, budget] = args;
+    // The depth travels as unsigned; converting back is modulo 2^32.
+    const int depth = static_cast<int>(depth_bits);
+    const bool speed = cell.prefer_speed.load(std::memory_order_relaxed);
+    HeldKeys<WalkKeys> holds(layers);
+    WalkWeights weight(c);
+    // The bindings go in by copy: a lambda may not capture a structured
+    // binding in every compiler the project builds with.
+    auto visit = [&, c = c, has_budget = budget != 0](const auto& p) {
+        if (!p.cell)
+            return;
+        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
+        if (heavy && weight(*p.cell) > limit) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, TransformedRef<Cell*>>) {
+                if (util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window) && holds(*p.cell))
+                    heavy->add(DuePlacement{p.offset, p.cell, &p.matrix, 0});
+            } else {
+                if (util::meet(placed_box(p.cell->box(), p.offset), window) && holds(*p.cell))
+                    heavy->add(DuePlacement{p.offset, p.cell, nullptr, 0});
+            }
+            return;
+        }
+        if (holds(*p.cell))
+            visit_instance(p, it, window, layers, c, depth, has_budget);
+    };
+    for_each_placement_near(cell, window, start, stride, &speed, visit, visit);
+}
+
+// Walks what a walk with a budget of 2 or more gathered to enter
+// (model/walk_shares.h): the heaviest placements here with the whole
+// budget, one after another, then the rest in runs on a pool, each with a
+// budget of 1 (a single run here). depth is already lowered.
+template <class I>
+void walk_due(DuePlacements& due, const I& it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+              unsigned budget)
+{
+    std::vector<DuePlacement>& list = due.list();
+    const std::vector<DueRun> runs = share_placements(list, due.total(), budget);
+    for (const DuePlacement& d : list)
+        if (d.whole_budget)
+            enter_due(d, it, window, layers, c, depth, budget);
+    auto walk_run = [&](const DueRun& r, const I& out) {
+        for (std::size_t i = r.begin; i < r.end; ++i)
+            if (!list[i].whole_budget)
+                enter_due(list[i], out, window, layers, c, depth, 1);
+    };
+    if (runs.size() == 1) {
+        walk_run(runs.front(), it);
+        return;
+    }
+    util::ThreadPool pool(budget);
+    for (const DueRun& r : runs)
+        pool.add([&walk_run, r, out = it] { walk_run(r, out); });
+    pool.run();
+}
+
+template <class I>
+void walk_cell(const Cell& cell, I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+               unsigned budget, bool top)
+{
+    if (layers.empty())
+        return;
+    const Rect b = cell.box();
     if (!util::meet(b, window))
         return;
 
-    const bool speed = prefer_speed.load(std::memory_order_relaxed);
+    const bool speed = cell.prefer_speed.load(std::memory_order_relaxed);
     const unsigned t = walk_layer_threshold(c, speed);
 
     // Own layers, in key order. The shape counts (a pass over each layer's
     // tiles) are taken only when a pool may want them or the dense-cell
     // test below will read their sum m.
-    const bool culls_placements = speed && depth != 0 && !(instances.empty() && transformed_instances.empty());
+    const bool culls_placements = speed && depth != 0 && !(cell.instances.empty() && cell.transformed_instances.empty());
     std::uint64_t m = 0;
     auto walk_layers = [&](util::ThreadPool* pool) {
         // Both key lists ascend: one merged pass finds the cell's layers
         // among the walk's, and ends with the cell's last layer.
-        auto found = layer_map.lower_bound(*layers.begin());
+        auto found = cell.layer_map.lower_bound(*layers.begin());
         for (unsigned key : layers) {
-            while (found != layer_map.end() && found->first < key)
+            while (found != cell.layer_map.end() && found->first < key)
                 ++found;
-            if (found == layer_map.end())
+            if (found == cell.layer_map.end())
                 break;
             if (found->first != key)
                 continue;
@@ -178,7 +267,7 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
 
     if (depth == 0)
         return;
-    const std::size_t n = instances.size() + transformed_instances.size();
+    const std::size_t n = cell.instances.size() + cell.transformed_instances.size();
     if (n == 0)
         return;
 
@@ -192,23 +281,40 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
         // floating point as well.
         if ((s < 2 * cc && m > 10) || (s < 10 * cc && (8 * s) / static_cast<std::int64_t>(mn) < cc) ||
             (s < 20 * cc && 2.0L * c * c > static_cast<long double>(width(b)) * height(b) / mn)) {
-            mark_on_layers(it, b, layers, placed_layers());
+            mark_on_layers(it, b, layers, cell.placed_layers());
             return;
         }
     }
 
     const int below = walk_lower_depth(depth);
-    if (budget >= 2 && n >= walk_cell_item_placements) {
-        util::ThreadPool pool(budget);
-        for (unsigned k = 0; k < walk_cell_items; ++k)
-            pool.add(util::MemberFunction<const Cell, void, I, const Rect&, const WalkKeys&, InstanceArgs>(
-                this, &Cell::visit_instances<I>, it, window, layers,
-                InstanceArgs(c, static_cast<unsigned>(below), k, walk_cell_items, 1u)));
-        pool.run();
+    if (top && budget >= 2 && n >= walk_cell_item_placements) {
+        // A placement heavier than one item's share would keep its item
+        // busy long after the others: the items hand those over, and this
+        // thread enters them once the items are done, with the whole
+        // budget (model/walk_shares.h).
+        const std::uint64_t limit = whole_budget_limit(walk_weight(cell, c), budget);
+        HeavyPlacements heavy;
+        {
+            util::ThreadPool pool(budget);
+            for (unsigned k = 0; k < walk_cell_items; ++k) {
+                const InstanceArgs args(c, static_cast<unsigned>(below), k, walk_cell_items, 1u);
+                pool.add([&cell, it, &window, &layers, args, limit, &heavy] {
+                    visit_instances_up_to(cell, it, window, layers, args, limit, &heavy);
+                });
+            }
+            pool.run();
+        }
+        for (const DuePlacement& d : heavy.list())
+            enter_due(d, it, window, layers, c, below, budget);
         return;
     }
 
     LeftOutPlacements<I, WalkKeys> left_out(it, layers, cc);
+    // With threads to spare, what is entered is gathered first and shared
+    // out afterwards (model/walk_shares.h).
+    std::optional<DuePlacements> due;
+    if (budget >= 2)
+        due.emplace(c);
     HeldKeys<WalkKeys> holds(layers);
     // Whether a placement is passed by: without a box or out of the
     // window, or (marked) too small to enter.
@@ -223,7 +329,7 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
     // Placements out of the window are passed by without a mark, so those
     // the placement index leaves out change nothing.
     for_each_placement_near(
-        *this, window, 0, 1, &speed,
+        cell, window, 0, 1, &speed,
         // What passed_by tested is what visit_instance would test again.
         [&](const Instance<Cell*>& p) {
             if (!p.cell)
@@ -231,7 +337,10 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
+            if (due)
+                due->add(p.offset, p.cell, nullptr);
+            else
+                enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         },
         [&](const TransformedRef<Cell*>& p) {
             if (!p.cell)
@@ -239,9 +348,21 @@ void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsi
             p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
             if (passed_by(*p.cell, placed_box(p.matrix, p.cell->box(), p.offset)) || !holds(*p.cell))
                 return;
-            enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
+            if (due)
+                due->add(p.offset, p.cell, &p.matrix);
+            else
+                enter_placed(p, it, window, placed_cell_walk(layers, c, below, budget != 0));
         });
     left_out.flush();
+    if (due)
+        walk_due(*due, it, window, layers, c, below, budget);
+}
+
+template <class I>
+void Cell::for_each_shape(I it, const Rect& window, const WalkKeys& layers, unsigned c, int depth,
+                          unsigned budget) const
+{
+    walk_cell(*this, it, window, layers, c, depth, budget, true);
 }
 
 template <class I>
@@ -255,23 +376,7 @@ void Cell::visit_instances(I it, const Rect& window, const LayerSet& layers, Ins
 template <class I>
 void Cell::visit_instances(I it, const Rect& window, const WalkKeys& layers, InstanceArgs args) const
 {
-    if (layers.empty())
-        return;
-    const auto [c, depth_bits, start, stride, budget] = args;
-    // The depth travels as unsigned; converting back is modulo 2^32.
-    const int depth = static_cast<int>(depth_bits);
-    const bool speed = prefer_speed.load(std::memory_order_relaxed);
-    HeldKeys<WalkKeys> holds(layers);
-    // The bindings go in by copy: a lambda may not capture a structured
-    // binding in every compiler the project builds with.
-    auto visit = [&, c = c, has_budget = budget != 0](const auto& p) {
-        if (!p.cell)
-            return;
-        p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
-        if (holds(*p.cell))
-            visit_instance(p, it, window, layers, c, depth, has_budget);
-    };
-    for_each_placement_near(*this, window, start, stride, &speed, visit, visit);
+    visit_instances_up_to(*this, it, window, layers, args, UINT64_MAX, nullptr);
 }
 
 // An unsigned depth past the int range counts as "every level".

@@ -14,10 +14,10 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "model/cell.h"
+#include "model/level_list.h"
 #include "model/offset_iterator.h"
 #include "model/placement_index.h"
 #include "model/transform_iterator.h"
@@ -75,37 +75,8 @@ private:
     bool held_ = false;
 };
 
-// The list a pick of the placement index fills, one per nesting level of
-// the walks on this thread: a walk reading its pick enters placed cells
-// whose walks pick again. Lists are kept for the thread's next walks, so a
-// visit of an indexed cell allocates nothing once the thread has picked
-// at that level before. A deque: adding a level moves no list in use.
-class PickedList {
-public:
-    PickedList() : level_(depth()++)
-    {
-        if (lists().size() <= level_)
-            lists().emplace_back();
-    }
-    ~PickedList() { --depth(); }
-    PickedList(const PickedList&) = delete;
-    PickedList& operator=(const PickedList&) = delete;
-
-    std::vector<std::uint32_t>& get() const { return lists()[level_]; }
-
-private:
-    static std::deque<std::vector<std::uint32_t>>& lists()
-    {
-        thread_local std::deque<std::vector<std::uint32_t>> kept;
-        return kept;
-    }
-    static std::size_t& depth()
-    {
-        thread_local std::size_t level = 0;
-        return level;
-    }
-    std::size_t level_;
-};
+// The list a pick of the placement index fills (model/level_list.h).
+using PickedList = LevelList<std::uint32_t>;
 
 // Calls plain(p) for the plain placements start, start + stride, ... in
 // list order, then turned(p) for the transformed placements of the same

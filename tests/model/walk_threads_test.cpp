@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -200,6 +203,87 @@ TEST(WalkBudget, PooledWalksShareCachedBoxesSafely)
         t.join();
     for (const auto& out : outs)
         EXPECT_EQ(out.sorted_visits(), expected.sorted_visits());
+}
+
+// An output that tells whether two threads handed over shapes with x >= 0
+// at once: each thread's first such shape waits (up to five seconds) for
+// another thread's. Thread ids of ended threads come back, so only threads
+// alive together are told apart.
+class MeetingOutput {
+public:
+    void visit(const Rect& r) { arrive(r.x0); }
+    void visit(const util::Polygon<int>& p) { arrive(p.begin()->x); }
+    void visit(const util::Polygon<int, 4>& b) { arrive(b.v[0].x); }
+    bool met() const
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        return state->threads.size() >= 2;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::set<std::thread::id> threads;
+    };
+    void arrive(int x)
+    {
+        if (x < 0)
+            return;
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (!state->threads.insert(std::this_thread::get_id()).second)
+            return;
+        state->arrived.notify_all();
+        state->arrived.wait_for(lock, std::chrono::seconds(5), [this] { return state->threads.size() >= 2; });
+    }
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+// A large array reached only through cells placed once or a few times: TOP
+// places BANK, BANK places ARRAY and two small cells, ARRAY places 3000
+// leaves of 60 rectangles (x from 0), enough to share out. With `crowd`, TOP also places 20
+// small cells far to the left (x below 0), enough for cell items.
+struct NarrowTop {
+    Cell leaf{"LEAF"}, small{"SMALL"}, array{"ARRAY"}, bank{"BANK"}, top{"TOP"};
+
+    explicit NarrowTop(bool crowd)
+    {
+        for (int i = 0; i < 60; ++i)
+            leaf.add_rect({i * 3, 0, i * 3 + 2, 20}, 1);
+        small.add_rect({0, 0, 5, 5}, 1);
+        for (int i = 0; i < 3000; ++i)
+            array.add_instance(Instance<Cell*>({(i % 60) * 200, (i / 60) * 30}, &leaf));
+        bank.add_instance(Instance<Cell*>({0, 0}, &array));
+        bank.add_instance(Instance<Cell*, Transform>({0, 5000}, &small, {0, 1, 1, 0}));
+        bank.add_instance(Instance<Cell*>({100, 5000}, &small));
+        top.add_instance(Instance<Cell*>({0, 0}, &bank));
+        if (crowd)
+            for (int i = 0; i < 20; ++i)
+                top.add_instance(Instance<Cell*>({-1000 - i * 10, 0}, &small));
+    }
+};
+
+TEST(WalkBudget, ALargeArrayBelowCellsPlacedOnceIsSharedOutOverThreads)
+{
+    // Before, the walk below TOP's few placements (or below the one cell
+    // item that held BANK) ran on one thread. The small cells of the crowd
+    // lie left of x = 0.
+    for (bool crowd : {false, true}) {
+        for (bool speed : {true, false}) {
+            NarrowTop inline_layout(crowd), pooled_layout(crowd);
+            inline_layout.top.prefer_speed = speed;
+            pooled_layout.top.prefer_speed = speed;
+            RecordingOutput one, four;
+            inline_layout.top.for_each_shape(one, everywhere, {1}, 0, -1, 1);
+            pooled_layout.top.for_each_shape(four, everywhere, {1}, 0, -1, 4);
+            EXPECT_EQ(one.count(), 180000u + 2 + (crowd ? 20 : 0));
+            EXPECT_EQ(one.sorted_visits(), four.sorted_visits()) << "crowd " << crowd << ", speed " << speed;
+        }
+        NarrowTop layout(crowd);
+        MeetingOutput meeting;
+        layout.top.for_each_shape(meeting, everywhere, {1}, 0, -1, 4);
+        EXPECT_TRUE(meeting.met()) << "crowd " << crowd;
+    }
 }
 
 } // namespace

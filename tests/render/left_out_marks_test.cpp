@@ -284,6 +284,41 @@ TEST(LeftOutWalks, TheLevelOfDetailWalkGathersRunsOfTinyShapesIntoFewMarks)
     EXPECT_EQ(plain.log->lines, std::vector<std::string>{"rect (0 100000, 1000 101000)"});
 }
 
+TEST(LeftOutWalks, PlacementsSharedOutOverThreadsLeaveOutAndMarkWhatAnInlineWalkDoes)
+{
+    // TOP places BANK once, BANK places ARRAY once; ARRAY holds 3000 leaves
+    // of 60 rectangles, each followed by two tiny cells, and with prefer
+    // speed at c = 1000 the tiny ones are left out in runs. The shared walk
+    // gathers and marks on one thread, in list order, and only enters on
+    // others: the same lines, marks included.
+    struct Layout {
+        Cell leaf{"LEAF"}, tiny{"TINY"}, array{"ARRAY"}, bank{"BANK"}, top{"TOP"};
+        Layout()
+        {
+            for (int i = 0; i < 60; ++i)
+                leaf.add_rect(Rect(i * 300, 0, i * 300 + 200, 2000), 1);
+            tiny.add_rect(Rect(0, 0, 10, 10), 1);
+            for (int i = 0; i < 3000; ++i) {
+                const Point p((i % 60) * 20000, (i / 60) * 3000);
+                array.add_instance(Instance<Cell*>(p, &leaf));
+                array.add_instance(Instance<Cell*>({p.x + 18200, p.y}, &tiny));
+                array.add_instance(Instance<Cell*, Transform>({p.x + 18200, p.y + 2500}, &tiny, {0, 1, 1, 0}));
+            }
+            bank.add_instance(Instance<Cell*>({0, 0}, &array));
+            top.add_instance(Instance<Cell*>({0, 0}, &bank));
+        }
+    };
+    Layout one_thread, four_threads;
+    walktest::MarkingRecorder inline_walk, shared_walk;
+    const Rect everywhere(-1000, -1000, 2000000, 1000000);
+    one_thread.top.walk(inline_walk, everywhere, LayerSet{1}, 1000, unsigned(-1), 1);
+    four_threads.top.walk(shared_walk, everywhere, LayerSet{1}, 1000, unsigned(-1), 4);
+    const std::vector<std::string> lines = inline_walk.log->sorted();
+    ASSERT_GT(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("mark"); }),
+              0);
+    EXPECT_EQ(lines, shared_walk.log->sorted());
+}
+
 TEST(PixelMarksGrid, RunsCoverExactlyTheMarkedPixelsOnce)
 {
     struct Case {
