@@ -2,11 +2,20 @@
 // Our stand-in for the component library's thread class: a system thread
 // that is created suspended and runs the virtual Execute once, after Resume.
 //
-// The system thread is made in the constructor and waits at a start gate;
-// Resume opens the gate. WaitFor returns once the thread has ended: for a
-// thread never resumed it closes the gate for good, so Execute never runs
-// and the wait returns at once. An exception escaping Execute ends the
-// thread and is kept as its fatal exception (never std::terminate).
+// The constructor hands the object to a system thread, which waits at a
+// start gate; Resume opens the gate. WaitFor returns once the thread has
+// ended: for a thread never resumed it closes the gate for good, so
+// Execute never runs and the wait returns at once. An exception escaping
+// Execute ends the thread and is kept as its fatal exception (never
+// std::terminate).
+//
+// System threads are kept for the next object once their object's run has
+// ended: work pools make a thread per work item, and a new system thread
+// costs a tenth of a millisecond or more on a virtual machine. A thread
+// kept this way keeps its thread-local objects. One that ran at lower
+// priority, or was made by a thread of another priority than the first
+// one kept, ends instead, and an object made on a thread of another
+// priority gets a new system thread, which inherits that priority.
 //
 // A derived class must call WaitFor() first in its own destructor: the base
 // destructor runs after the derived members are gone, too late for an
@@ -16,7 +25,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace TD::platform {
 
@@ -54,14 +62,20 @@ protected:
 private:
     enum class Gate { closed, resumed, cancelled };
 
-    void body();
+    // The system thread that runs an object (defined in the source).
+    struct Worker;
+    friend struct Worker;
+
+    // Runs Execute once the gate allows; returns whether it lowered the
+    // priority of the thread it ran on.
+    bool body();
 
     std::mutex gate_mutex;
-    std::condition_variable gate_changed;
+    std::condition_variable gate_changed; // gate and `ended`
     Gate gate = Gate::closed;
     ThreadPriority priority = ThreadPriority::normal;
     std::exception_ptr fatal;
-    std::thread system_thread; // last: starts once the fields above exist
+    bool ended = false; // under gate_mutex: the system thread is done with this object
 };
 
 } // namespace TD::platform

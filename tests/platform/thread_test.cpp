@@ -133,3 +133,37 @@ TEST(SuspendedThread, LowerPriorityRaisesTheNiceValueByOne)
     EXPECT_EQ(normal.nice_value.load(), base);
     EXPECT_EQ(lower.nice_value.load(), std::min(base + 1, 19));
 }
+
+TEST(SuspendedThread, ThreadsKeptForLaterObjectsRunThemAtTheirMakersPriority)
+{
+    // System threads outlive their objects; one that ran at lower priority
+    // must not come back for a normal object, and an object made on a
+    // thread of lower priority still runs at that priority.
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    {
+        CountingThread lower;
+        lower.set_priority(ThreadPriority::lower);
+        lower.Resume();
+        lower.WaitFor();
+    }
+    for (int i = 0; i < 5; ++i) {
+        CountingThread normal;
+        normal.Resume();
+        normal.WaitFor();
+        EXPECT_EQ(normal.nice_value.load(), base) << i;
+    }
+    int made_lower = -100, maker = -100;
+    std::thread([&] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), base + 2);
+        maker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        CountingThread t;
+        t.Resume();
+        t.WaitFor();
+        made_lower = t.nice_value.load();
+    }).join();
+    EXPECT_EQ(made_lower, maker);
+    CountingThread after;
+    after.Resume();
+    after.WaitFor();
+    EXPECT_EQ(after.nice_value.load(), base);
+}
