@@ -6,7 +6,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "model/walk_geometry.h"
@@ -16,6 +15,7 @@
 #include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
 #include "util/processor_count.h"
+#include "util/thread_pool.h"
 
 namespace TD::Lithoscan {
 
@@ -51,18 +51,17 @@ bool combines_with(const QImage& into, const QImage& layer)
 }
 
 // rows(from, to) over [first, last) cut into `parts` runs of rows, each
-// on a thread of its own but the first, which runs here.
+// on a pool thread but the first, which runs here.
 template <class Rows>
 void in_row_parts(int first, int last, int parts, Rows rows)
 {
     const int h = last - first;
     parts = std::clamp(parts, 1, std::max(h, 1));
-    std::vector<std::thread> helpers;
+    util::ThreadPool helpers(static_cast<unsigned>(parts));
     for (int k = 1; k < parts; ++k)
-        helpers.emplace_back(rows, first + h * k / parts, first + h * (k + 1) / parts);
+        helpers.add([&rows, from = first + h * k / parts, to = first + h * (k + 1) / parts] { rows(from, to); });
+    helpers.run();
     rows(first, first + h / parts);
-    for (auto& t : helpers)
-        t.join();
 }
 
 // d[i] &= words[s[i]] for i < n: a row of a plane ANDed in. Index 0 is
@@ -112,10 +111,10 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         return;
     // Row by row, every layer into the row while it is in the cache: the
     // picture is read and written once, whatever the number of layers. The
-    // rows are shared out over threads, one for each 32 MB of layer pixels
-    // read: memory, not the processors, sets the pace, and a thread's start
-    // costs more than a few megabytes take. Each thread has rows of its
-    // own, so nothing is locked.
+    // rows are shared out over pool threads (kept from earlier pools, so a
+    // start costs a wake-up), one for each 4 MB of layer pixels read: a
+    // start still costs about what a few megabytes take. Each thread has
+    // rows of its own, so nothing is locked.
     int first = into.height(), last = 0;
     std::int64_t bytes = 0;
     for (const Part& p : usable) {
@@ -142,7 +141,7 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
         }
     };
     const int h = last - first;
-    const std::int64_t wanted = std::min<std::int64_t>(bytes / (std::int64_t{32} << 20) + 1, h / 64 + 1);
+    const std::int64_t wanted = std::min<std::int64_t>(bytes / (std::int64_t{4} << 20) + 1, h / 64 + 1);
     in_row_parts(first, last, static_cast<int>(std::min<std::int64_t>(util::processor_count(), wanted)), rows);
 }
 
