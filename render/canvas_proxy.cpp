@@ -3,10 +3,10 @@
 #include <QImage>
 #include <algorithm>
 #include <climits>
-#include <mutex>
-#include <shared_mutex>
 #include <cstdint>
 #include <exception>
+#include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <unordered_set>
 #include <utility>
@@ -51,10 +51,11 @@ std::vector<TPoint>& point_scratch()
 // destroyed proxy is never taken for one made later at the same address.
 std::atomic<std::uint64_t> next_serial{1};
 
-// The serials of the proxies alive, so that a thread ending draws what it
-// kept back only on those. Drains share the lock; a proxy leaving takes it
-// alone, so none is destroyed under a drain. Never destroyed: threads may
-// end after static destruction began.
+// The serials of the proxies alive, so that a thread ending a work item
+// draws what it kept back only on those (its slots may name proxies of
+// earlier items, gone since). Drains share the lock; a proxy leaving takes
+// it alone, so none is destroyed under a drain. Never destroyed: threads
+// may end after static destruction began.
 struct LiveProxies {
     std::shared_mutex mutex;
     std::unordered_set<std::uint64_t> serials;
@@ -71,9 +72,8 @@ LiveProxies& live_proxies()
 // the cache size: a walk alternates between the proxies of all the layers
 // of a batch, and a single entry made every change of layer search the
 // slots again. A pool thread draws what it kept back in them when its work
-// item returns (util/work_item_end.h): it ends with the item, and flush()
-// would otherwise draw what every ended thread kept back on the one thread
-// that calls it.
+// item returns (util/work_item_end.h): flush() would otherwise draw what
+// every item kept back on the one thread that calls it.
 struct CanvasProxy::ThreadSlots {
     struct Entry {
         std::uint64_t serial = 0;

@@ -22,7 +22,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "model/cell.h"
@@ -153,7 +152,8 @@ private:
     // they draw. Each thread fills the slot of its thread number
     // (util/thread_number.h), the one that made the proxy too (a lock and a
     // canvas set-up per shape cost it more than the drawing); a full slot
-    // is drawn by its thread, the rest by flush().
+    // is drawn by its thread, the rest by a pool thread as its work item
+    // ends, or else by flush().
     struct Batch {
         struct Item {
             PixelRect rect;
@@ -183,8 +183,8 @@ private:
     };
 
     Batch* batch_of_this_thread();
-    // Draws what an ending thread kept back in b, under the lock; on a
-    // failure the shapes stay for flush().
+    // Draws what a thread kept back in b as its work item ended, under the
+    // lock; a failure is kept for flush() to report.
     void draw_kept_back(Batch& b) noexcept;
     void draw_batch(Batch& b); // under the lock held by the caller
     void keep_back(const PixelRect* rect, const std::vector<platform::TPoint>* points);
