@@ -90,8 +90,9 @@ struct CanvasProxy::ThreadSlots {
     {
         LiveProxies& live = live_proxies();
         std::shared_lock lock(live.mutex);
+        // Liveness first: an entry may name a proxy destroyed since.
         for (const Entry& e : this_thread_slots().entries)
-            if (e.batch && !e.batch->items.empty() && live.serials.contains(e.serial))
+            if (e.batch && live.serials.contains(e.serial) && !e.batch->items.empty())
                 e.proxy->draw_kept_back(*e.batch);
     }
 };

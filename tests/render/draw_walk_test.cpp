@@ -374,6 +374,33 @@ TEST(DrawWalk, WhatAWorkItemKeptBackIsDrawnAsTheItemEndsAndNeverTwice)
     EXPECT_EQ(canvas.calls().size(), 6u);
 }
 
+TEST(DrawWalk, AWorkItemEndingPassesOverProxiesDestroyedSinceItsThreadDrewOnThem)
+{
+    // Pool threads are kept from one pool to the next, with their slots:
+    // those of a proxy destroyed since must not be read (the address
+    // sanitizer run catches a read).
+    CellParams cell("top");
+    for (int round = 0; round < 20; ++round) {
+        RecordingCanvas first_canvas, second_canvas;
+        {
+            CanvasProxy first(&first_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+            util::ThreadPool pool(2);
+            for (int k = 0; k < 2; ++k)
+                pool.add([&first, k] { first.drawRect(Rect(k * 10, 0, k * 10 + 5, 5)); });
+            pool.run();
+        }
+        CanvasProxy second(&second_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+        {
+            util::ThreadPool pool(2);
+            for (int k = 0; k < 2; ++k)
+                pool.add([&second, k] { second.drawRect(Rect(k * 10, 0, k * 10 + 5, 5)); });
+            pool.run();
+        }
+        EXPECT_EQ(first_canvas.calls().size(), 2u);
+        EXPECT_EQ(second_canvas.calls().size(), 2u);
+    }
+}
+
 TEST(DrawWalk, AThreadGoesOnWithTheBatchOfAnEndedThreadItsNumberCameFrom)
 {
     // Plain threads keep back until the flush; the second one takes the
