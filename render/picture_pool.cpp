@@ -71,13 +71,16 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     // a first touch costs far more on a virtual machine than the drawing
     // that would make it, and the pool threads would pay it in turn under
     // each layer's lock.
+    // A reserve that makes nothing new does not wait for the thread still
+    // backing an earlier one's.
+    if (fresh_pixels.empty())
+        return;
     if (populating_.joinable())
         populating_.join();
-    if (!fresh_pixels.empty())
-        populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)] {
-            for (const auto& [bits, n] : fresh_pixels)
-                platform::populate_pixels(bits, n);
-        });
+    populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)] {
+        for (const auto& [bits, n] : fresh_pixels)
+            platform::populate_pixels(bits, n);
+    });
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)
