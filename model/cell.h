@@ -202,7 +202,8 @@ public:
     // The level-of-detail walk over this cell and, down to depth, the cells
     // it places (a negative depth never runs out). budget is the thread
     // budget: 2 or more lets large layers and cells with many placements
-    // run as work items. Defined in model/walk.h.
+    // run as work items, and shares out the placements below a cell
+    // placing few. Defined in model/walk.h.
     template <class I>
     void for_each_shape(I it, const Rect& window, const LayerSet& layers, unsigned c, int depth,
                         unsigned budget) const;

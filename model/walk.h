@@ -27,16 +27,18 @@
 // walk's top cell is given it by whoever starts the walk).
 //
 // With a budget of 2 or more, layers of more than 10000 shapes and the
-// placements of a cell placing 16 or more run as work items on a pool made
-// for the call (eight cell items of stride 8); nested walks get a budget of
-// 1 or 0 and never make a pool. The output must then stand being copied and
-// used from several threads; the search iterators do not, and the search
-// always passes a budget of 1.
+// placements of a top cell placing 16 or more run as work items on a pool
+// made for the call (eight cell items of stride 8). The walks below those
+// items get a budget of 1 or 0 and never make a pool; a placement holding
+// most of the work is handed back and walked with the whole budget, and
+// below a cell placing fewer the walk shares out what it enters
+// (model/walk_shares.h). The output must then stand being copied and used
+// from several threads; the search iterators do not, and the search and
+// the export always pass a budget of 1.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 
 #include "model/cell.h"
 #include "model/offset_iterator.h"
@@ -167,13 +169,9 @@ void visit_instances_up_to(const Cell& cell, I it, const Rect& window, const Wal
             return;
         p.cell->prefer_speed.store(speed, std::memory_order_relaxed);
         if (heavy && weight(*p.cell) > limit) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, TransformedRef<Cell*>>) {
-                if (util::meet(placed_box(p.matrix, p.cell->box(), p.offset), window) && holds(*p.cell))
-                    heavy->add(DuePlacement{p.offset, p.cell, &p.matrix, 0});
-            } else {
-                if (util::meet(placed_box(p.cell->box(), p.offset), window) && holds(*p.cell))
-                    heavy->add(DuePlacement{p.offset, p.cell, nullptr, 0});
-            }
+            const DuePlacement d = due_of(p);
+            if (util::meet(placed_box_of(d), window) && holds(*p.cell))
+                heavy->add(d);
             return;
         }
         if (holds(*p.cell))
@@ -288,8 +286,8 @@ void walk_cell(const Cell& cell, I it, const Rect& window, const WalkKeys& layer
 
     const int below = walk_lower_depth(depth);
     if (top && budget >= 2 && n >= walk_cell_item_placements) {
-        // A placement heavier than one item's share would keep its item
-        // busy long after the others: the items hand those over, and this
+        // A placement holding most of the work would keep its item busy
+        // long after the others: the items hand those over, and this
         // thread enters them once the items are done, with the whole
         // budget (model/walk_shares.h).
         const std::uint64_t limit = whole_budget_limit(walk_weight(cell, c), budget);

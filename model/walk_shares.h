@@ -50,6 +50,16 @@ struct DuePlacement {
     std::uint64_t whole_budget : 1 = 0;
 };
 
+// A placement as gathered, with no weight yet.
+inline DuePlacement due_of(const Instance<Cell*>& p) { return DuePlacement{p.offset, p.cell, nullptr, 0}; }
+inline DuePlacement due_of(const TransformedRef<Cell*>& p) { return DuePlacement{p.offset, p.cell, &p.matrix, 0}; }
+
+// The placed cell's box, through the matrix and moved by the offset.
+inline Rect placed_box_of(const DuePlacement& d)
+{
+    return d.matrix ? placed_box(*d.matrix, d.cell->box(), d.offset) : placed_box(d.cell->box(), d.offset);
+}
+
 // What walking `cell` with threshold c may visit: its shapes at every
 // level, at most one per c x c square of its box (none for a threshold of
 // 0), and one for the placement itself. Saturates.
