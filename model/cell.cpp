@@ -88,6 +88,14 @@ void Cell::add_instance(const Instance<Cell*, Transform>& i)
     note_placements(i.cell, 1);
 }
 
+void Cell::shrink_to_fit()
+{
+    for (auto& [key, layer] : layer_map)
+        layer.shrink_to_fit();
+    instances.shrink_to_fit();
+    transformed_instances.shrink_to_fit();
+}
+
 void Cell::note_placements(Cell* placed, std::size_t n)
 {
     // Counted modulo 2^32, as one increment per placement would count.

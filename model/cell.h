@@ -137,6 +137,10 @@ public:
     // placements of `placed` to a list itself (an array's elements): counts
     // them for `placed` (null counts nothing) and drops the box.
     void note_placements(Cell* placed, std::size_t n);
+    // Gives back the room the shape and placement lists grew past their
+    // contents. The readers' cells are complete when they are registered
+    // (GdsFile::add_cell), which calls this, so the next cell reuses it.
+    void shrink_to_fit();
 
     // Makes bbox valid: own layers, then plain and transformed placements.
     void compute_bounding_box() const;

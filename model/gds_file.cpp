@@ -45,6 +45,7 @@ bool GdsFile::book_array_placements(std::uint32_t columns, std::uint32_t rows)
 
 void GdsFile::add_cell(std::unique_ptr<CellView> cell_view)
 {
+    cell_view->cell.shrink_to_fit();
     const auto [found, inserted] = cells.try_emplace(cell_view->cell.name, cell_view.get());
     if (inserted) {
         hash_entry(&*found);

@@ -122,6 +122,19 @@ public:
         size_ = kept;
     }
     void clear() { size_ = 0; }
+    // Gives back the room past the last value. A block in the heap returns
+    // its tail to the allocator, which hands it to the next lists filled.
+    void shrink_to_fit()
+    {
+        if (size_ == capacity_)
+            return;
+        if (size_ == 0) {
+            std::free(std::exchange(data_, nullptr));
+            capacity_ = 0;
+            return;
+        }
+        resize_block(size_);
+    }
     void swap(GrowBuffer& other) noexcept
     {
         std::swap(data_, other.data_);

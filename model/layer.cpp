@@ -52,6 +52,13 @@ void Layer::add_rect(const Rect& r)
     invalidate_box();
 }
 
+void Layer::shrink_to_fit()
+{
+    tiles.shrink_to_fit();
+    rects.shrink_to_fit();
+    polygons.shrink_to_fit();
+}
+
 void Layer::add_polygon(const Poly& p)
 {
     polygons.push_back(p);

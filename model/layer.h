@@ -52,6 +52,10 @@ public:
     // text may widen a tile box that an earlier rectangle touched.
     void add_text(const Point& position, std::string& text);
 
+    // Gives back the room the lists grew past their contents; called once
+    // the layer is complete, so that the next cell's lists take it.
+    void shrink_to_fit();
+
     std::size_t rect_count() const;
     std::size_t text_count() const;
     std::size_t polygon_count() const { return polygons.size(); }

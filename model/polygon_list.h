@@ -127,6 +127,11 @@ public:
         ++count_;
     }
     void push_back(const Poly& p) { push_back(p.data(), p.size()); }
+    void shrink_to_fit()
+    {
+        vertices_.shrink_to_fit();
+        ends_.shrink_to_fit();
+    }
 
     friend bool operator==(const PolygonList& a, const PolygonList& b)
     {

@@ -73,6 +73,17 @@ public:
         return entries_.back().second;
     }
 
+    // Gives back the room each tile's lists grew past their contents, once
+    // the layer is complete. The entry table stays: a copy of it would
+    // raise the peak it is meant to lower.
+    void shrink_to_fit()
+    {
+        for (auto& entry : entries_) {
+            entry.second.rects.shrink_to_fit();
+            entry.second.texts.shrink_to_fit();
+        }
+    }
+
     const_iterator begin() const { return sorted().begin(); }
     const_iterator end() const { return sorted().end(); }
     iterator begin() { return sorted().begin(); }

@@ -89,6 +89,11 @@ public:
     {
         records_.keep_if(keep);
     }
+    void shrink_to_fit()
+    {
+        records_.shrink_to_fit();
+        matrices_.shrink_to_fit();
+    }
     void clear()
     {
         records_.clear();

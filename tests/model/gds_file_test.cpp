@@ -242,6 +242,44 @@ TEST_F(GdsFileTest, SecondDefinitionReplacesContentsButKeepsTheObjectAndCount)
     EXPECT_EQ(file.cells.size(), 1u);
 }
 
+TEST_F(GdsFileTest, RegisteredCellGivesBackTheRoomItsListsGrewPast)
+{
+    // The next cell read takes what the last one's lists grew past their
+    // contents; what they hold stays as stored.
+    GdsFile file("f.gds");
+    auto v = std::make_unique<CellView>("A", &file);
+    Cell& c = v->cell;
+    for (int i = 0; i < 5; ++i) {
+        c.add_rect(Rect(i * 10, 0, i * 10 + 5, 5), 1);
+        c.add_rect(Rect(65530 + i, 0, 65540 + i, 5), 1); // crosses a tile border
+        c.add_polygon(Poly{Point(0, 0), Point(9, 0), Point(0, 9 + i)}, 2);
+        c.add_instance(Instance<Cell*>(Point(i, 0), nullptr));
+        c.add_instance(Instance<Cell*, Transform>(Point(i, 1), nullptr, Transform(0.0, 1.0, -1.0, 0.0)));
+    }
+    std::string text = "VDD";
+    c.add_text(Point(3, 3), text, 1);
+    file.add_cell(std::move(v));
+
+    const Cell& stored = file.find_cell("A")->cell;
+    const Layer& one = stored.layer_map.at(1);
+    const Tile& tile = one.tiles.at(0);
+    EXPECT_EQ(tile.rects.size(), 5u);
+    EXPECT_EQ(tile.rects.capacity(), 5u);
+    EXPECT_EQ(tile.rects[4], util::Rect<unsigned short>(40, 0, 45, 5));
+    EXPECT_EQ(tile.texts.size(), tile.texts.capacity());
+    EXPECT_EQ(one.rects.size(), 5u);
+    EXPECT_EQ(one.rects.capacity(), 5u);
+    EXPECT_EQ(one.rects[4], Rect(65534, 0, 65544, 5));
+    const PolygonList& polygons = stored.layer_map.at(2).polygons;
+    ASSERT_EQ(polygons.size(), 5u);
+    EXPECT_EQ(polygons[4], (Poly{Point(0, 0), Point(9, 0), Point(0, 13)}));
+    EXPECT_EQ(stored.instances.capacity(), 5u);
+    EXPECT_EQ(stored.instances[4].offset, Point(4, 0));
+    EXPECT_EQ(stored.transformed_instances.capacity(), 5u);
+    EXPECT_EQ(stored.transformed_instances[4].offset, Point(4, 1));
+    EXPECT_EQ(stored.rect_count(), 10u);
+}
+
 TEST_F(GdsFileTest, NameNeverDefinedStaysAnEmptyCell)
 {
     gds::Writer w;

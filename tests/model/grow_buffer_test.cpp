@@ -62,6 +62,19 @@ TEST(GrowBuffer, AgreesWithAVectorFedAlike)
     other.clear();
     EXPECT_TRUE(other.empty());
     expect_same(list, reference, "assigned");
+
+    list.push_back(1);
+    reference.push_back(1);
+    list.shrink_to_fit();
+    EXPECT_EQ(list.capacity(), list.size());
+    expect_same(list, reference, "shrunk");
+    list.push_back(2);
+    reference.push_back(2);
+    expect_same(list, reference, "grown after shrinking");
+    list.clear();
+    list.shrink_to_fit();
+    EXPECT_EQ(list.capacity(), 0u);
+    EXPECT_EQ(list.data(), nullptr);
 }
 
 } // namespace
