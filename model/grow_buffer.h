@@ -84,6 +84,16 @@ public:
             std::memcpy(static_cast<void*>(data_ + size_), first, n * sizeof(T));
         size_ += n;
     }
+    // Makes room for n more values at the end, growing as appends do, and
+    // returns the first of them for the caller to write.
+    T* extend(std::size_t n)
+    {
+        if (n > capacity_ - size_)
+            grow(size_ + n);
+        T* first = data_ + size_;
+        size_ += n;
+        return first;
+    }
     void push_back(const T& value)
     {
         if (size_ == capacity_)

@@ -67,7 +67,7 @@ void Layer::add_polygon(const Poly& p)
 
 void Layer::add_polygon(const PolygonRef& p)
 {
-    polygons.push_back(p.data(), p.size());
+    polygons.push_back(p);
     invalidate_box();
 }
 

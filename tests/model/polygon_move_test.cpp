@@ -32,8 +32,7 @@ TEST(PolygonMove, LayerKeepsItsPolygonsInOneStoreInOrder)
     ASSERT_EQ(layer.polygon_count(), 3u);
     EXPECT_EQ(layer.polygons, given) << "each polygon exactly as given, in insertion order";
     EXPECT_EQ(layer.polygons.vertex_count(), 14u);
-    for (std::size_t i = 0; i + 1 < layer.polygons.size(); ++i)
-        EXPECT_EQ(layer.polygons[i].end(), layer.polygons[i + 1].begin()) << "one contiguous store, polygon " << i;
+    EXPECT_EQ(layer.polygons.word_count(), 17u) << "each small polygon in its narrow form";
     EXPECT_EQ(layer.polygons[1].bounding_box(), Rect(20, 20, 30, 28));
     EXPECT_THROW((void)layer.polygons.at(3), std::out_of_range);
     EXPECT_EQ(layer.box(), Rect(-4, -4, 30, 28));
@@ -128,6 +127,68 @@ TEST(PolygonList, ReadsBackEveryPolygonWhateverItsVertexCounts)
         const PolygonList copy = list;
         EXPECT_TRUE(copy == list) << c.what;
     }
+}
+
+TEST(PolygonList, PolygonsNearTheirFirstVertexTakeTheNarrowFormAndReadBackExactly)
+{
+    // The narrow form holds offsets of -32768..32767 from the first vertex
+    // in x and in y; anything farther, and coordinates whose differences
+    // pass the int range, stay wide. Every form reads back as given.
+    constexpr int big = 2147483647, least = -2147483647 - 1;
+    struct Case {
+        const char* what;
+        Poly p;
+        std::size_t words;
+    };
+    const Case cases[] = {
+        {"box", Poly{{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 5},
+        {"largest offsets", Poly{{100, 100}, {100 + 32767, 100}, {100, 100 - 32768}}, 4},
+        {"x one past", Poly{{0, 0}, {32768, 0}, {0, 5}}, 6},
+        {"x one below", Poly{{0, 0}, {-32769, 0}, {0, 5}}, 6},
+        {"y one past", Poly{{0, 0}, {5, 0}, {0, 32768}}, 6},
+        {"y one below", Poly{{0, 0}, {5, 0}, {0, -32769}}, 6},
+        {"at the int range's ends", Poly{{big, big}, {big - 7, big}, {big, big - 9}}, 4},
+        {"at its low ends", Poly{{least, least}, {least + 7, least}, {least, least + 9}}, 4},
+        {"across the whole range", Poly{{least, 0}, {big, 0}, {0, big}}, 6},
+        {"two vertices", Poly{{-3, -3}, {4, 4}}, 3},
+        {"one vertex", Poly{{1, 2}}, 2},
+    };
+    // One list of all, then lists of one form repeated (no end offsets).
+    PolygonList all;
+    std::vector<Poly> reference;
+    for (const Case& c : cases) {
+        PolygonList one;
+        for (int i = 0; i < 3; ++i)
+            one.push_back(c.p);
+        EXPECT_EQ(one.word_count(), 3 * c.words) << c.what;
+        for (const PolygonRef stored : one) {
+            EXPECT_TRUE(stored == c.p) << c.what;
+            EXPECT_EQ(stored.bounding_box(), c.p.bounding_box()) << c.what;
+            EXPECT_EQ(stored.doubled_area(), c.p.doubled_area()) << c.what;
+            EXPECT_EQ(stored.back(), c.p.back()) << c.what;
+            Poly copied{{9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}};
+            stored.copy_to(copied);
+            EXPECT_EQ(copied, c.p) << c.what;
+        }
+        all.push_back(c.p);
+        reference.push_back(c.p);
+    }
+    EXPECT_TRUE(all == reference);
+
+    // Four vertices in both forms: the wide one ends the uniform run.
+    const Poly near{{0, 0}, {10, 0}, {10, 5}, {0, 5}}, far{{0, 0}, {90000, 0}, {90000, 5}, {0, 5}};
+    PolygonList mixed;
+    for (const Poly* p : {&near, &near, &far, &near})
+        mixed.push_back(*p);
+    EXPECT_TRUE(mixed == (std::vector<Poly>{near, near, far, near}));
+    EXPECT_EQ(mixed.word_count(), 3 * 5 + 8u);
+
+    // A list built from another's stored polygons holds the same ones.
+    PolygonList again;
+    for (const PolygonRef stored : all)
+        again.push_back(stored);
+    EXPECT_TRUE(again == all);
+    EXPECT_EQ(again.word_count(), all.word_count());
 }
 
 TEST(PolygonList, ListsOfTheSameVerticesSplitDifferentlyDiffer)
