@@ -75,6 +75,8 @@ public:
     }
     Point front() const { return (*this)[0]; }
     Point back() const { return (*this)[n_ - 1]; }
+    // Iterators read through this view: take them from a named one, not
+    // from a temporary that ends before they do.
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, n_}; }
 
