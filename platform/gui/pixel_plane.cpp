@@ -93,7 +93,7 @@ bool plan_raster(QImage& plane, const PixelRaster& raster, PlaneMaps& out)
         const bool one = std::all_of(map.begin() + 1, map.begin() + count, [&](std::uint8_t i) { return i == map[0]; });
         out.same.push_back(one ? map[0] : -1);
     }
-    if (!out.pattern[0].empty() && 16 % brush.pattern_width == 0 && count <= small_plane_table)
+    if (!out.pattern[0].empty() && 16 % brush.pattern_width == 0 && count <= small_pattern_table)
         for (int which = 0; which < 2; ++which)
             for (int y = 0; y < brush.pattern_height; ++y)
                 for (int i = 0; i < count; ++i) {

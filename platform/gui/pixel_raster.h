@@ -22,8 +22,11 @@ inline constexpr int plane_colours = 256;
 using PlaneMap = std::array<std::uint8_t, plane_colours>;
 
 // The most words of a plane's table that spans map by comparing indices
-// rather than looking each up.
+// rather than looking each up: a solid span, whose lookup reads one map,
+// and a patterned one, whose lookup picks the map of each pattern column
+// in turn and so costs several times as much a pixel.
 inline constexpr int small_plane_table = 6;
+inline constexpr int small_pattern_table = 16;
 
 // The maps of a raster's operations on a plane (plan them with
 // plan_plane_ops): the pen in the raster's mode, and the brush (its solid
@@ -37,7 +40,7 @@ struct PlaneMaps {
     int pen = -1;
     int brush[2] = {-1, -1};
     std::vector<int> pattern[2];
-    // For a table of at most small_plane_table words and a pattern width
+    // For a table of at most small_pattern_table words and a pattern width
     // that divides 16: per pattern row r and index i, the sixteen indices
     // index i becomes in the sixteen columns from one where the pattern
     // starts, at [r * colours + i]; empty otherwise.

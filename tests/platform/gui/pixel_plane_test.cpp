@@ -105,6 +105,38 @@ TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
                 }
 }
 
+TEST(PixelPlane, PatternedSpansOverTablesOfManyWordsGiveTheWordsTheyGiveOnWords)
+{
+    // Wide patterned spans over a plane whose table holds a few words up
+    // to past sixteen: the spans map sixteen indices at a time while the
+    // table is small enough, one at a time beyond, and both must agree
+    // with the same drawing on words.
+    TBitmap pattern_bitmap;
+    make_pattern(pattern_bitmap);
+    for (int stripes : {3, 6, 7, 12, 15, 20})
+        for (TPenMode mode : {pmCopy, pmXor, pmMask}) {
+            SCOPED_TRACE("stripes " + std::to_string(stripes) + " mode " + std::to_string(mode));
+            Pair p(100, 24);
+            p.draw([&](TCanvas& c) {
+                c.Pen.Style = psClear;
+                c.Brush.Style = bsSolid;
+                c.Brush.Bitmap = nullptr;
+                for (int i = 0; i < stripes; ++i) {
+                    c.Brush.Color = static_cast<TColor>(0x00101010u * static_cast<unsigned>(i + 1) + 7u);
+                    c.FillRect({0, i, 100, i + 1});
+                }
+                c.Pen.Mode = mode;
+                c.Brush.Color = clWhite;
+                c.Brush.Bitmap = &pattern_bitmap;
+                c.Rectangle(3, 0, 97, 24);
+                c.Rectangle(0, 2, 61, 20);
+                c.Brush.Bitmap = nullptr;
+            });
+            EXPECT_TRUE(is_plane(p.on_plane.Image()));
+            EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+        }
+}
+
 TEST(PixelPlane, MoreWordsThanATableHoldsGoOnInWordsWithTheSamePixels)
 {
     Pair p;
