@@ -51,10 +51,13 @@ public:
     using value_type = Point;
 
     PolygonRef() = default;
-    // A view of n points; they must outlive it.
+    // A view of n points; they must outlive it. Past 2^32 - 1 points (a
+    // store holds far fewer) it throws std::length_error.
     PolygonRef(const Point* first, std::size_t n)
         : words_(reinterpret_cast<const std::uint32_t*>(first)), n_(static_cast<std::uint32_t>(n)), narrow_(false)
     {
+        if (n > 0xffffffffu)
+            throw std::length_error("more polygon vertices on one layer than the store holds");
     }
     // A view of a stored polygon: n vertices in their wide or narrow form.
     PolygonRef(const std::uint32_t* words, std::size_t n, bool narrow)
