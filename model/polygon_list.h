@@ -250,24 +250,10 @@ public:
         ends_.shrink_to_fit();
     }
 
-    friend bool operator==(const PolygonList& a, const PolygonList& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!(a[i] == b[i]))
-                return false;
-        return true;
-    }
-    friend bool operator==(const PolygonList& a, const std::vector<Poly>& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < b.size(); ++i)
-            if (!(a[i] == b[i]))
-                return false;
-        return true;
-    }
+    // Equal when they hold the same polygons in the same order, whatever
+    // form each is stored in.
+    friend bool operator==(const PolygonList& a, const PolygonList& b) { return same_polygons(a, b); }
+    friend bool operator==(const PolygonList& a, const std::vector<Poly>& b) { return same_polygons(a, b); }
     friend std::ostream& operator<<(std::ostream& os, const PolygonList& list)
     {
         os << "{";
@@ -282,6 +268,16 @@ private:
     static constexpr std::size_t max_words = end_mask;
     static constexpr std::uint32_t max_polygons = 0xffffffffu;
 
+    template <class List>
+    static bool same_polygons(const PolygonList& a, const List& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i]))
+                return false;
+        return true;
+    }
     static std::size_t words_of(std::size_t n, bool narrow) { return narrow ? n + 1 : 2 * n; }
     // Narrow when every vertex lies within a 16-bit offset of the first;
     // a polygon of one vertex or none gains nothing from it.

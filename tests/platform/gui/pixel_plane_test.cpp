@@ -137,6 +137,39 @@ TEST(PixelPlane, PatternedSpansOverTablesOfManyWordsGiveTheWordsTheyGiveOnWords)
         }
 }
 
+TEST(PixelPlane, PatternsOverTablesOfUpToSixteenWordsArePlannedSixteenPixelsAtATime)
+{
+    // An 8 x 2 pattern of two words copied onto planes of n words: the
+    // plan holds lanes (per pattern row and index) while the table, with
+    // the pattern's words joined, holds at most sixteen words.
+    const PixelWord tile[16] = {0xFF000000u, 0xFF3366CCu, 0xFF000000u, 0xFF3366CCu, 0xFF000000u, 0xFF3366CCu,
+                                0xFF000000u, 0xFF3366CCu, 0xFF3366CCu, 0xFF000000u, 0xFF3366CCu, 0xFF000000u,
+                                0xFF3366CCu, 0xFF000000u, 0xFF3366CCu, 0xFF000000u};
+    const struct {
+        int words;
+        bool lanes;
+    } cases[] = {{1, true}, {4, true}, {14, true}, {15, false}, {30, false}};
+    for (const auto& [words, lanes] : cases) {
+        SCOPED_TRACE("words " + std::to_string(words));
+        QImage plane = large_plane_image(16, 4);
+        QList<QRgb> table{0xFFFFFFFFu};
+        for (int i = 1; i < words; ++i)
+            table.push_back(0xFF000000u | static_cast<QRgb>(0x010101u * static_cast<unsigned>(i + 7)));
+        plane.setColorTable(table);
+        PixelRaster raster(PixelSurface{});
+        raster.mode = pmCopy;
+        raster.brush.pattern = tile;
+        raster.brush.pattern_stride = 8;
+        raster.brush.pattern_width = 8;
+        raster.brush.pattern_height = 2;
+        PlaneMaps maps;
+        ASSERT_TRUE(plan_raster(plane, raster, maps));
+        EXPECT_EQ(maps.colours, words + 2);
+        EXPECT_EQ(maps.pattern_lanes[0].size(), lanes ? static_cast<std::size_t>(2 * maps.colours) : 0u);
+        EXPECT_EQ(!maps.pattern_lanes[1].empty(), lanes);
+    }
+}
+
 TEST(PixelPlane, MoreWordsThanATableHoldsGoOnInWordsWithTheSamePixels)
 {
     Pair p;
