@@ -161,6 +161,17 @@ void map_block(std::uint8_t* at, int colours, LanesOf lanes_of)
 {
     Bytes v, mapped = {};
     std::memcpy(&v, at, 16);
+    // Sixteen of one index (a fresh plane, the inside of a solid shape)
+    // take that index's lanes as they are.
+    const std::uint8_t first = v[0];
+    const Bytes equal = reinterpret_cast<Bytes>(v == first);
+    std::uint64_t same[2];
+    std::memcpy(same, &equal, 16);
+    if ((same[0] & same[1]) == ~std::uint64_t{0} && first < colours) {
+        mapped = lanes_of(first);
+        std::memcpy(at, &mapped, 16);
+        return;
+    }
     for (int i = 0; i < colours; ++i)
         mapped |= reinterpret_cast<Bytes>(v == static_cast<std::uint8_t>(i)) & lanes_of(i);
     std::memcpy(at, &mapped, 16);
@@ -183,14 +194,14 @@ void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t*
 }
 
 // Indices [x0, x1) of a row under the maps of a tile row of `width`
-// pattern pixels that repeats from column 0; with the lanes of the row
+// pattern pixels that repeats from column 0 (x0 falls on its column px);
+// with the lanes of the row
 // (PlaneMaps::pattern_lanes), sixteen indices at a time from the first
 // column where the pattern starts.
 void map_tiled(const PlaneMaps& plane, const int* tile, const std::array<std::uint8_t, 16>* lanes,
-               std::uint8_t* row, long long x0, long long x1, long long width)
+               std::uint8_t* row, long long x0, long long x1, long long width, long long px)
 {
     long long x = x0;
-    long long px = x0 % width;
     auto one_by_one = [&](long long until) {
         for (; x < until; ++x) {
             row[x] = plane.maps[static_cast<std::size_t>(tile[px])][row[x]];
@@ -246,7 +257,7 @@ void PixelRaster::brush_span(long long y, long long x0, long long x1, TPenMode s
             const int* tile = plane.pattern[which].data() + static_cast<std::ptrdiff_t>(tile_row) * brush.pattern_width;
             const auto& lanes = plane.pattern_lanes[which];
             const auto* m = lanes.empty() ? nullptr : lanes.data() + tile_row * plane.colours;
-            map_tiled(plane, tile, m, row, x0, x1, brush.pattern_width);
+            map_tiled(plane, tile, m, row, x0, x1, brush.pattern_width, x0 % brush.pattern_width);
             return;
         }
         map_indices(plane, plane.brush[which], row + x0, row + x1);
@@ -414,9 +425,72 @@ void PixelRaster::rectangle(long long left, long long top, long long right, long
     const long long out_t = top - (width - 1) / 2, out_b = bottom + width / 2;
     const long long in_l = left + width / 2 + 1, in_r = right - 1 - (width - 1) / 2;
     const long long in_t = top + width / 2 + 1, in_b = bottom - 1 - (width - 1) / 2;
+    if (s_.plane) {
+        plane_rectangle(out_l, out_t, out_r, out_b, in_l, in_t, in_r, in_b);
+        return;
+    }
     const long long y_end = std::min<long long>(out_b, s_.height);
     for (long long y = std::max<long long>(out_t, 0); y < y_end; ++y)
         box_span(y, out_l, out_r, in_l, in_r, y >= in_t && y < in_b);
+}
+
+void PixelRaster::plane_rectangle(long long out_l, long long out_t, long long out_r, long long out_b, long long in_l,
+                                  long long in_t, long long in_r, long long in_b)
+{
+    // The rows of box_span, with what each span would look up again (its
+    // clipping, maps and pattern column and row) found once: most
+    // rectangles of a view of a whole chip are a few pixels wide, and their
+    // spans of one or two pixels cost little more than those lookups.
+    const PlaneMaps& plane = *s_.plane;
+    const long long width = s_.width;
+    const long long y0 = std::max<long long>(out_t, 0);
+    const long long y_end = std::min<long long>(out_b, s_.height);
+    if (y0 >= y_end)
+        return;
+    // Indices [x0, x1), clipped, under map m: short spans here, longer
+    // ones by map_indices (the same indices, blocks at a time).
+    auto map_span = [&](std::uint8_t* row, int m, long long x0, long long x1) {
+        x0 = std::max<long long>(x0, 0);
+        x1 = std::min(x1, width);
+        if (x1 - x0 >= 16) {
+            map_indices(plane, m, row + x0, row + x1);
+            return;
+        }
+        const int same = plane.same[static_cast<std::size_t>(m)];
+        const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
+        for (long long x = x0; x < x1; ++x)
+            row[x] = same >= 0 ? static_cast<std::uint8_t>(same) : map[row[x]];
+    };
+    // The brush inside, in the raster's mode (map set 0, as brush_span
+    // picks for that mode): the pattern's row and its column at the
+    // clipped left edge follow from the rows and that edge.
+    const long long fill_l = std::max<long long>(in_l, 0), fill_r = std::min(in_r, width);
+    const bool filled = !brush.clear && fill_l < fill_r;
+    const std::vector<int>& pattern = plane.pattern[0];
+    const bool patterned = filled && !pattern.empty();
+    const long long pattern_w = patterned ? brush.pattern_width : 1;
+    const long long pattern_h = patterned ? brush.pattern_height : 1;
+    const long long pattern_x = patterned ? fill_l % pattern_w : 0;
+    long long pattern_y = patterned ? y0 % pattern_h : 0;
+    const auto& lanes = plane.pattern_lanes[0];
+    for (long long y = y0; y < y_end; ++y) {
+        std::uint8_t* row = s_.index_row(static_cast<int>(y));
+        if (y < in_t || y >= in_b || in_l >= in_r) {
+            map_span(row, plane.pen, out_l, out_r);
+        } else {
+            map_span(row, plane.pen, out_l, in_l);
+            if (patterned) {
+                const int* tile = pattern.data() + static_cast<std::ptrdiff_t>(pattern_y) * pattern_w;
+                const auto* m = lanes.empty() ? nullptr : lanes.data() + pattern_y * plane.colours;
+                map_tiled(plane, tile, m, row, fill_l, fill_r, pattern_w, pattern_x);
+            } else if (filled) {
+                map_span(row, plane.brush[0], fill_l, fill_r);
+            }
+            map_span(row, plane.pen, in_r, out_r);
+        }
+        if (++pattern_y == pattern_h)
+            pattern_y = 0;
+    }
 }
 
 void PixelRaster::rounded_rectangle(long long left, long long top, long long right, long long bottom,

@@ -110,6 +110,10 @@ private:
     void box_span(long long y, long long x0, long long x1, long long inner_x0, long long inner_x1,
                   bool inside);
     bool pen_on(long long phase) const;
+    // rectangle's rows on a plane: the pen on [out) outside [in), the
+    // brush on [in).
+    void plane_rectangle(long long out_l, long long out_t, long long out_r, long long out_b, long long in_l,
+                         long long in_t, long long in_r, long long in_b);
 
     PixelSurface s_;
 };

@@ -137,6 +137,43 @@ TEST(PixelPlane, PatternedSpansOverTablesOfManyWordsGiveTheWordsTheyGiveOnWords)
         }
 }
 
+TEST(PixelPlane, RectanglesOfEverySizeAndPatternPhaseGiveTheWordsTheyGiveOnWords)
+{
+    // A plane draws a rectangle's rows with its maps and its pattern's
+    // row and column found once: sizes from nothing to past a block of
+    // sixteen, at every phase of the 8 x 8 pattern, too narrow for an
+    // inside, and cut by each edge of the picture, must agree with the same rectangles on words.
+    TBitmap pattern_bitmap;
+    make_pattern(pattern_bitmap);
+    enum Brush { clear, solid, pattern };
+    for (int pen_width : {1, 2, 3})
+        for (TPenMode mode : {pmCopy, pmXor})
+            for (Brush brush : {clear, solid, pattern}) {
+                SCOPED_TRACE("width " + std::to_string(pen_width) + " mode " + std::to_string(mode) + " brush " +
+                             std::to_string(brush));
+                Pair p(70, 50);
+                p.draw([&](TCanvas& c) {
+                    c.Pen.Mode = mode;
+                    c.Pen.Width = pen_width;
+                    c.Pen.Color = 0x00336699;
+                    c.Brush.Style = brush == clear ? bsClear : bsSolid;
+                    c.Brush.Color = brush == pattern ? clWhite : 0x00CC8844;
+                    c.Brush.Bitmap = brush == pattern ? &pattern_bitmap : nullptr;
+                    for (int size = 0; size <= 19; ++size) {
+                        const int x = 3 * size - 9, y = (5 * size) % 37 - 6;
+                        c.Rectangle(x, y, x + size, y + size / 2 + 1);
+                        c.Rectangle(64 - size, 44 - size / 3, 64 + size / 2, 44 + size);
+                        c.Rectangle(size, 20 + size % 8, size + 22, 33);
+                        // Tall ones of no inside: one to three pixels wide.
+                        c.Rectangle(40 + size, 1 + size % 4, 41 + size + size % 3, 12 + size % 5);
+                    }
+                    c.Rectangle(-3, -7, 75, 2);
+                    c.Rectangle(67, -2, 90, 60);
+                });
+                EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+            }
+}
+
 TEST(PixelPlane, PatternsOverTablesOfUpToSixteenWordsArePlannedSixteenPixelsAtATime)
 {
     // An 8 x 2 pattern of two words copied onto planes of n words: the
