@@ -285,6 +285,26 @@ void PixelRaster::plot(long long x, long long y)
     word = apply_pen_mode(mode, pen.color, word) | opaque;
 }
 
+void PixelRaster::pen_column(long long x, long long y0, long long y1)
+{
+    if (x < 0 || x >= s_.width)
+        return;
+    y0 = std::max<long long>(y0, 0);
+    y1 = std::min<long long>(y1, s_.height);
+    if (!s_.plane) {
+        for (long long y = y0; y < y1; ++y)
+            plot(x, y);
+        return;
+    }
+    // plot's pixels, with the pen's map looked up once.
+    const int same = s_.plane->same[static_cast<std::size_t>(s_.plane->pen)];
+    const PlaneMap& map = s_.plane->maps[static_cast<std::size_t>(s_.plane->pen)];
+    for (long long y = y0; y < y1; ++y) {
+        std::uint8_t& index = s_.index_row(static_cast<int>(y))[x];
+        index = same >= 0 ? static_cast<std::uint8_t>(same) : map[index];
+    }
+}
+
 bool PixelRaster::pen_on(long long phase) const
 {
     switch (pen.style) {
@@ -355,8 +375,7 @@ void PixelRaster::line(long long x0, long long y0, long long x1, long long y1, l
             if (x_major)
                 pen_span(b0, from, to + 1);
             else
-                for (long long a = from; a <= to; ++a)
-                    plot(b0, a);
+                pen_column(b0, from, to + 1);
         }
         phase += n;
         return;

@@ -107,6 +107,8 @@ public:
 
 private:
     void plot(long long x, long long y);
+    // Pixels [y0, y1) of column x in the pen word, by `mode`.
+    void pen_column(long long x, long long y0, long long y1);
     void box_span(long long y, long long x0, long long x1, long long inner_x0, long long inner_x1,
                   bool inside);
     bool pen_on(long long phase) const;

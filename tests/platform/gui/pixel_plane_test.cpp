@@ -65,6 +65,12 @@ void every_call(TCanvas& c)
     c.Polyline(zigzag);
     c.MoveTo(1, 1);
     c.LineTo(38, 22);
+    // Columns across what is drawn already, one running off the picture.
+    c.LineTo(38, -4);
+    c.MoveTo(11, 27);
+    c.LineTo(11, 2);
+    const TPoint ell[] = {{4, 3}, {16, 3}, {16, 9}, {9, 9}, {9, 21}, {4, 21}, {4, 3}};
+    c.Polygon(ell);
     c.RoundRect(14, 3, 34, 16, 8, 6);
     c.Ellipse(20, 15, 39, 29);
     c.FillRect({25, 20, 32, 26});
