@@ -240,10 +240,7 @@ void CanvasProxy::draw_pixel_rect(const PixelRect& q)
     if (cached.serial == serial_) {
         Batch& b = *cached.batch;
         b.items.push_back({q, 0, 0});
-        if (b.items.size() >= batch_items) {
-            util::Lock<util::SimpleMutex> lock(mutex_);
-            draw_batch(b);
-        }
+        draw_when_full(b);
         return;
     }
     keep_back(&q, nullptr);
@@ -287,10 +284,26 @@ void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* sh
         b->items.push_back({PixelRect{}, b->points.size(), shape->size()});
         b->points.insert(b->points.end(), shape->begin(), shape->end());
     }
-    if (b->items.size() >= batch_items || b->points.size() >= batch_points) {
+    draw_when_full(*b);
+}
+
+void CanvasProxy::draw_when_full(Batch& b)
+{
+    const std::size_t items = b.items.size(), points = b.points.size();
+    if (items < batch_items && points < batch_points)
+        return;
+    if (items >= batch_growth * batch_items || points >= batch_growth * batch_points) {
         util::Lock<util::SimpleMutex> lock(mutex_);
-        draw_batch(*b);
+        draw_batch(b);
+        return;
     }
+    // A thread drawing on this proxy holds it for a whole batch: rather
+    // than wait for it, go on walking, and try again a little later.
+    if (items % batch_retry != 0)
+        return;
+    util::TryLock<util::SimpleMutex> lock(mutex_);
+    if (lock.owns())
+        draw_batch(b);
 }
 
 void CanvasProxy::draw_batch(Batch& b)

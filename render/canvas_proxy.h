@@ -145,6 +145,16 @@ public:
     bool names() const { return names_; }
     int text_offset() const { return text_offset_; }
 
+    // The shapes and polygon points at which a thread's kept-back batch is
+    // full (see Batch below). A full batch is drawn once the proxy is
+    // free: while another thread draws on it, the batch grows (trying
+    // again every batch_retry shapes) and the thread walks on, up to
+    // batch_growth times these sizes.
+    static constexpr std::size_t batch_items = 256;
+    static constexpr std::size_t batch_points = 4096;
+    static constexpr std::size_t batch_growth = 4;
+    static constexpr std::size_t batch_retry = 32;
+
 private:
     // Shapes a thread keeps back, in pixels, to draw them in one hold
     // of the lock: the eight placement work items share every proxy, and
@@ -163,8 +173,9 @@ private:
         std::vector<platform::TPoint> points;
     };
     static constexpr std::size_t batch_slots = 64;
-    static constexpr std::size_t batch_items = 256;
-    static constexpr std::size_t batch_points = 4096;
+    // Draws b under the lock when it is full: at once when the proxy is
+    // free, else only once it has grown batch_growth times full.
+    void draw_when_full(Batch& b);
 
     // A thread's slots of the proxies it draws on (defined in the source).
     struct ThreadSlots;

@@ -3,7 +3,7 @@
 //
 // SimpleMutex is recursive: the thread that holds it may enter it again and
 // it is free once that thread has left as often as it entered. It is entered
-// only through Lock, which lives on the stack for exactly the guarded region
+// only through Lock (or TryLock, which enters only a free mutex), which lives on the stack for exactly the guarded region
 // and so leaves the mutex on every path, exceptions included. A mutex must
 // not be held when it is destroyed. Neither type is copyable.
 #include <mutex>
@@ -25,8 +25,11 @@ public:
 private:
     template <class M>
     friend class Lock;
+    template <class M>
+    friend class TryLock;
 
     void lock() { imp->section.lock(); }
+    bool try_lock() { return imp->section.try_lock(); }
     void unlock() { imp->section.unlock(); }
 
     CopyPtr<SimpleMutexImp, UncheckedDeleter<SimpleMutexImp>> imp;
@@ -41,6 +44,23 @@ class Lock : public LockBase, NoCopy {
 public:
     explicit Lock(M& m) : mutex(&m) { mutex->lock(); }
     ~Lock() { mutex->unlock(); }
+
+private:
+    M* mutex;
+};
+
+// Holds `M` from construction to destruction when it was free (or held by
+// this thread) at construction; owns() tells which.
+template <class M>
+class TryLock : public LockBase, NoCopy {
+public:
+    explicit TryLock(M& m) : mutex(m.try_lock() ? &m : nullptr) {}
+    ~TryLock()
+    {
+        if (mutex)
+            mutex->unlock();
+    }
+    bool owns() const { return mutex != nullptr; }
 
 private:
     M* mutex;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -480,6 +482,59 @@ TEST(DrawWalk, AFailureKeptBackUntilTheEndIsReportedByTheFlush)
     }
     EXPECT_LE(failures, 8);
     EXPECT_NO_THROW(proxy.flush());
+}
+
+// A canvas whose first rectangle waits, holding its proxy's lock, until
+// the test lets it go.
+struct GatedCanvas : RecordingCanvas {
+    std::promise<void> entered, released;
+    std::shared_future<void> go{released.get_future().share()};
+    bool first = true;
+    void Rectangle(int left, int top, int right, int bottom) override
+    {
+        if (std::exchange(first, false)) {
+            entered.set_value();
+            go.wait();
+        }
+        RecordingCanvas::Rectangle(left, top, right, bottom);
+    }
+    using RecordingCanvas::Rectangle;
+};
+
+TEST(DrawWalk, AFullBatchWaitsNotForAnotherThreadsDrawingAndNothingIsLost)
+{
+    GatedCanvas canvas;
+    CellParams cell("top");
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    // Squares 20 units apart, 10 wide: each its own rectangle call.
+    auto draw_squares = [&proxy](int from, int to) {
+        for (int i = from; i < to; ++i)
+            proxy.drawRect(Rect(20 * i, 0, 20 * i + 10, 10));
+    };
+    const int batch = static_cast<int>(CanvasProxy::batch_items);
+    // The first thread fills its batch and draws it, stopped at its first
+    // rectangle.
+    std::thread drawing(draw_squares, 0, batch);
+    canvas.entered.get_future().wait();
+    // Another fills its batch to just under its growth limit meanwhile,
+    // without waiting.
+    const int growth = static_cast<int>(CanvasProxy::batch_growth);
+    auto walking_on = std::async(std::launch::async, draw_squares, batch, growth * batch);
+    const bool walked_on = walking_on.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(walked_on);
+    canvas.released.set_value();
+    drawing.join();
+    walking_on.wait();
+    proxy.flush();
+    std::set<std::vector<int>> drawn;
+    std::size_t rectangles = 0;
+    for (const auto& call : canvas.calls())
+        if (call.name == "Rectangle") {
+            ++rectangles;
+            drawn.insert(call.args);
+        }
+    EXPECT_EQ(rectangles, static_cast<std::size_t>(growth * batch));
+    EXPECT_EQ(drawn.size(), static_cast<std::size_t>(growth * batch));
 }
 
 } // namespace

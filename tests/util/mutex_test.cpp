@@ -71,3 +71,23 @@ TEST(ScopedLock, IsLeftWhenAnExceptionPassesThroughTheRegion)
     other.join();
     EXPECT_TRUE(entered);
 }
+
+TEST(ScopedLock, ATryLockEntersAFreeOrOwnMutexAndLeavesAnotherThreadsAlone)
+{
+    SimpleMutex mutex;
+    {
+        TryLock<SimpleMutex> free(mutex);
+        EXPECT_TRUE(free.owns());
+        TryLock<SimpleMutex> again(mutex); // the holder re-enters
+        EXPECT_TRUE(again.owns());
+        std::thread([&] {
+            TryLock<SimpleMutex> taken(mutex);
+            EXPECT_FALSE(taken.owns());
+        }).join();
+    }
+    // Left as often as entered: free for another thread.
+    std::thread([&] {
+        TryLock<SimpleMutex> after(mutex);
+        EXPECT_TRUE(after.owns());
+    }).join();
+}
