@@ -53,6 +53,20 @@ void make_pattern(TBitmap& pattern)
             pattern.Image().setPixel(x, y, (x + y) % 3 == 0 ? 0xFF000000u : (x * y) % 4 == 1 ? 0xFF3366CCu : 0xFFFFFFFFu);
 }
 
+enum Brush { clear, solid, pattern };
+
+// The pen and brush of one case: a blue-grey pen, and no brush, a solid
+// brown one or `pattern_bitmap`.
+void set_tools(TCanvas& c, TPenMode mode, int pen_width, Brush brush, TBitmap& pattern_bitmap)
+{
+    c.Pen.Mode = mode;
+    c.Pen.Width = pen_width;
+    c.Pen.Color = 0x00336699;
+    c.Brush.Style = brush == clear ? bsClear : bsSolid;
+    c.Brush.Color = brush == pattern ? clWhite : 0x00CC8844;
+    c.Brush.Bitmap = brush == pattern ? &pattern_bitmap : nullptr;
+}
+
 // Every kind of drawing call the raster knows, in overlapping places.
 void every_call(TCanvas& c)
 {
@@ -81,7 +95,6 @@ TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
 {
     const TPenMode modes[] = {pmCopy, pmXor, pmNotXor, pmNot, pmMerge, pmMask};
     const TPenStyle styles[] = {psSolid, psDot, psDash, psClear};
-    enum Brush { clear, solid, pattern };
     TBitmap pattern_bitmap;
     make_pattern(pattern_bitmap);
     for (TPenMode mode : modes)
@@ -92,13 +105,8 @@ TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
                                  std::to_string(pen_width) + " brush " + std::to_string(brush));
                     Pair p;
                     p.draw([&](TCanvas& c) {
-                        c.Pen.Mode = mode;
+                        set_tools(c, mode, pen_width, brush, pattern_bitmap);
                         c.Pen.Style = style;
-                        c.Pen.Width = pen_width;
-                        c.Pen.Color = 0x00336699;
-                        c.Brush.Style = brush == clear ? bsClear : bsSolid;
-                        c.Brush.Color = brush == pattern ? clWhite : 0x00CC8844;
-                        c.Brush.Bitmap = brush == pattern ? &pattern_bitmap : nullptr;
                         every_call(c);
                         // Other tools on the same picture: the table grows.
                         c.Pen.Color = 0x000000FF;
@@ -148,10 +156,10 @@ TEST(PixelPlane, RectanglesOfEverySizeAndPatternPhaseGiveTheWordsTheyGiveOnWords
     // A plane draws a rectangle's rows with its maps and its pattern's
     // row and column found once: sizes from nothing to past a block of
     // sixteen, at every phase of the 8 x 8 pattern, too narrow for an
-    // inside, and cut by each edge of the picture, must agree with the same rectangles on words.
+    // inside, and cut by each edge of the picture, must agree with the
+    // same rectangles on words.
     TBitmap pattern_bitmap;
     make_pattern(pattern_bitmap);
-    enum Brush { clear, solid, pattern };
     for (int pen_width : {1, 2, 3})
         for (TPenMode mode : {pmCopy, pmXor})
             for (Brush brush : {clear, solid, pattern}) {
@@ -159,12 +167,7 @@ TEST(PixelPlane, RectanglesOfEverySizeAndPatternPhaseGiveTheWordsTheyGiveOnWords
                              std::to_string(brush));
                 Pair p(70, 50);
                 p.draw([&](TCanvas& c) {
-                    c.Pen.Mode = mode;
-                    c.Pen.Width = pen_width;
-                    c.Pen.Color = 0x00336699;
-                    c.Brush.Style = brush == clear ? bsClear : bsSolid;
-                    c.Brush.Color = brush == pattern ? clWhite : 0x00CC8844;
-                    c.Brush.Bitmap = brush == pattern ? &pattern_bitmap : nullptr;
+                    set_tools(c, mode, pen_width, brush, pattern_bitmap);
                     for (int size = 0; size <= 19; ++size) {
                         const int x = 3 * size - 9, y = (5 * size) % 37 - 6;
                         c.Rectangle(x, y, x + size, y + size / 2 + 1);
