@@ -44,6 +44,17 @@ struct Pair {
     }
 };
 
+// Draws with `d` on a white plane and on white words of width x height
+// and expects the plane still a plane and holding the same words.
+template <class Draw>
+void expect_plane_alike(int w, int h, Draw d)
+{
+    Pair p(w, h);
+    p.draw(d);
+    EXPECT_TRUE(is_plane(p.on_plane.Image()));
+    EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
+}
+
 // An 8 x 8 pattern of three words.
 void make_pattern(TBitmap& pattern)
 {
@@ -103,8 +114,7 @@ TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
                 for (Brush brush : {clear, solid, pattern}) {
                     SCOPED_TRACE("mode " + std::to_string(mode) + " style " + std::to_string(style) + " width " +
                                  std::to_string(pen_width) + " brush " + std::to_string(brush));
-                    Pair p;
-                    p.draw([&](TCanvas& c) {
+                    expect_plane_alike(width, height, [&](TCanvas& c) {
                         set_tools(c, mode, pen_width, brush, pattern_bitmap);
                         c.Pen.Style = style;
                         every_call(c);
@@ -114,8 +124,6 @@ TEST(PixelPlane, EveryDrawingCallGivesTheWordsItGivesOnWords)
                         c.Rectangle(0, 0, 24, 24);
                         c.Brush.Bitmap = nullptr;
                     });
-                    EXPECT_TRUE(is_plane(p.on_plane.Image()));
-                    EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
                 }
 }
 
@@ -130,8 +138,7 @@ TEST(PixelPlane, PatternedSpansOverTablesOfManyWordsGiveTheWordsTheyGiveOnWords)
     for (int stripes : {3, 6, 7, 12, 15, 20})
         for (TPenMode mode : {pmCopy, pmXor, pmMask}) {
             SCOPED_TRACE("stripes " + std::to_string(stripes) + " mode " + std::to_string(mode));
-            Pair p(100, 24);
-            p.draw([&](TCanvas& c) {
+            expect_plane_alike(100, 24, [&](TCanvas& c) {
                 c.Pen.Style = psClear;
                 c.Brush.Style = bsSolid;
                 c.Brush.Bitmap = nullptr;
@@ -146,8 +153,6 @@ TEST(PixelPlane, PatternedSpansOverTablesOfManyWordsGiveTheWordsTheyGiveOnWords)
                 c.Rectangle(0, 2, 61, 20);
                 c.Brush.Bitmap = nullptr;
             });
-            EXPECT_TRUE(is_plane(p.on_plane.Image()));
-            EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
         }
 }
 
@@ -165,8 +170,7 @@ TEST(PixelPlane, RectanglesOfEverySizeAndPatternPhaseGiveTheWordsTheyGiveOnWords
             for (Brush brush : {clear, solid, pattern}) {
                 SCOPED_TRACE("width " + std::to_string(pen_width) + " mode " + std::to_string(mode) + " brush " +
                              std::to_string(brush));
-                Pair p(70, 50);
-                p.draw([&](TCanvas& c) {
+                expect_plane_alike(70, 50, [&](TCanvas& c) {
                     set_tools(c, mode, pen_width, brush, pattern_bitmap);
                     for (int size = 0; size <= 19; ++size) {
                         const int x = 3 * size - 9, y = (5 * size) % 37 - 6;
@@ -179,7 +183,6 @@ TEST(PixelPlane, RectanglesOfEverySizeAndPatternPhaseGiveTheWordsTheyGiveOnWords
                     c.Rectangle(-3, -7, 75, 2);
                     c.Rectangle(67, -2, 90, 60);
                 });
-                EXPECT_EQ(words(p.on_plane.Image()), words(p.on_words.Image()));
             }
 }
 
