@@ -3,9 +3,10 @@
 //
 // SimpleMutex is recursive: the thread that holds it may enter it again and
 // it is free once that thread has left as often as it entered. It is entered
-// only through Lock (or TryLock, which enters only a free mutex), which lives on the stack for exactly the guarded region
-// and so leaves the mutex on every path, exceptions included. A mutex must
-// not be held when it is destroyed. Neither type is copyable.
+// only through Lock (or TryLock, which enters it only when no other thread
+// holds it), which lives on the stack for exactly the guarded region and so
+// leaves the mutex on every path, exceptions included. A mutex must not be
+// held when it is destroyed. Neither type is copyable.
 #include <mutex>
 
 #include "util/copy_ptr.h"

@@ -195,9 +195,8 @@ void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t*
 
 // Indices [x0, x1) of a row under the maps of a tile row of `width`
 // pattern pixels that repeats from column 0 (x0 falls on its column px);
-// with the lanes of the row
-// (PlaneMaps::pattern_lanes), sixteen indices at a time from the first
-// column where the pattern starts.
+// with the lanes of the row (PlaneMaps::pattern_lanes), sixteen indices at
+// a time from the first column where the pattern starts.
 void map_tiled(const PlaneMaps& plane, const int* tile, const std::array<std::uint8_t, 16>* lanes,
                std::uint8_t* row, long long x0, long long x1, long long width, long long px)
 {
