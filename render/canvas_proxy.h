@@ -162,8 +162,8 @@ private:
     // they draw. Each thread fills the slot of its thread number
     // (util/thread_number.h), the one that made the proxy too (a lock and a
     // canvas set-up per shape cost it more than the drawing); a full slot
-    // is drawn by its thread, the rest by a pool thread as its work item
-    // ends, or else by flush().
+    // is drawn by its thread once the layer is free (draw_when_full), the
+    // rest by a pool thread as its work item ends, or else by flush().
     struct Batch {
         struct Item {
             PixelRect rect;

@@ -193,6 +193,16 @@ void map_indices(const PlaneMaps& plane, int m, std::uint8_t* row, std::uint8_t*
         *row = map[*row];
 }
 
+// n indices `step` bytes apart from `at` under map m, one at a time: a
+// short span or a column.
+void map_each(const PlaneMaps& plane, int m, std::uint8_t* at, std::ptrdiff_t step, long long n)
+{
+    const int same = plane.same[static_cast<std::size_t>(m)];
+    const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
+    for (; n > 0; --n, at += step)
+        *at = same >= 0 ? static_cast<std::uint8_t>(same) : map[*at];
+}
+
 // Indices [x0, x1) of a row under the maps of a tile row of `width`
 // pattern pixels that repeats from column 0 (x0 falls on its column px);
 // with the lanes of the row (PlaneMaps::pattern_lanes), sixteen indices at
@@ -296,12 +306,8 @@ void PixelRaster::pen_column(long long x, long long y0, long long y1)
         return;
     }
     // plot's pixels, with the pen's map looked up once.
-    const int same = s_.plane->same[static_cast<std::size_t>(s_.plane->pen)];
-    const PlaneMap& map = s_.plane->maps[static_cast<std::size_t>(s_.plane->pen)];
-    for (long long y = y0; y < y1; ++y) {
-        std::uint8_t& index = s_.index_row(static_cast<int>(y))[x];
-        index = same >= 0 ? static_cast<std::uint8_t>(same) : map[index];
-    }
+    if (y0 < y1)
+        map_each(*s_.plane, s_.plane->pen, s_.index_row(static_cast<int>(y0)) + x, s_.stride, y1 - y0);
 }
 
 bool PixelRaster::pen_on(long long phase) const
@@ -470,14 +476,10 @@ void PixelRaster::plane_rectangle(long long out_l, long long out_t, long long ou
     auto map_span = [&](std::uint8_t* row, int m, long long x0, long long x1) {
         x0 = std::max<long long>(x0, 0);
         x1 = std::min(x1, width);
-        if (x1 - x0 >= 16) {
+        if (x1 - x0 >= 16)
             map_indices(plane, m, row + x0, row + x1);
-            return;
-        }
-        const int same = plane.same[static_cast<std::size_t>(m)];
-        const PlaneMap& map = plane.maps[static_cast<std::size_t>(m)];
-        for (long long x = x0; x < x1; ++x)
-            row[x] = same >= 0 ? static_cast<std::uint8_t>(same) : map[row[x]];
+        else
+            map_each(plane, m, row + x0, 1, x1 - x0);
     };
     // The brush inside, in the raster's mode (map set 0, as brush_span
     // picks for that mode): the pattern's row and its column at the
