@@ -512,14 +512,14 @@ TEST(DrawWalk, AFullBatchWaitsNotForAnotherThreadsDrawingAndNothingIsLost)
             proxy.drawRect(Rect(20 * i, 0, 20 * i + 10, 10));
     };
     const int batch = static_cast<int>(CanvasProxy::batch_items);
+    const int growth = static_cast<int>(CanvasProxy::batch_growth);
+    ASSERT_GE(growth, 2) << "a full batch must be able to grow while its layer is busy";
     // The first thread fills its batch and draws it, stopped at its first
     // rectangle.
     std::thread drawing(draw_squares, 0, batch);
     canvas.entered.get_future().wait();
     // Another fills its batch to just under its growth limit meanwhile,
     // without waiting.
-    const int growth = static_cast<int>(CanvasProxy::batch_growth);
-    ASSERT_GE(growth, 2) << "a full batch must be able to grow while its layer is busy";
     auto walking_on = std::async(std::launch::async, draw_squares, batch, growth * batch);
     const bool walked_on = walking_on.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     EXPECT_TRUE(walked_on);
