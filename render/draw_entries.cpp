@@ -200,11 +200,11 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         // The layers below each cell, for what the passes leave out: taken
         // here, once, rather than by the first pool thread that asks.
         cell.flat_layers();
-        // Pictures for every layer that may draw shapes and, when others
-        // may draw nothing, the white picture they share: made here rather
-        // than by the pool threads that first draw on them.
-        const std::size_t drawn = layers_with_shapes(cell, layers);
-        layer_picture_pool().reserve(drawn + (drawn < layers.size() ? 1 : 0), util::saturate_to_int(std::int64_t{window.x1} - window.x0),
+        // Pictures for every layer that may draw shapes: made here rather
+        // than by the pool threads that first draw on them. The white
+        // picture that layers without a drawing share is not among them: a
+        // fresh one is white with none of its pages touched.
+        layer_picture_pool().reserve(layers_with_shapes(cell, layers), util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                                      util::saturate_to_int(std::int64_t{window.y1} - window.y0));
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
             result.clear();
@@ -220,6 +220,10 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             // failure is reported like any other.
             for (const auto& proxy : canvases.owned)
                 proxy->flush();
+            // Every picture this pass draws on is touched by now; those it
+            // did not take (a layer with no shape in the window) need no
+            // backing.
+            layer_picture_pool().stop_backing();
             end_shape_pass(canvases, result, window);
         });
     } catch (...) {

@@ -77,10 +77,20 @@ void PicturePool::reserve(std::size_t count, int width, int height)
         return;
     if (populating_.joinable())
         populating_.join();
-    populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)] {
-        for (const auto& [bits, n] : fresh_pixels)
+    populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)](const std::stop_token& stop) {
+        for (const auto& [bits, n] : fresh_pixels) {
+            if (stop.stop_requested())
+                return;
             platform::populate_pixels(bits, n);
+        }
     });
+}
+
+void PicturePool::stop_backing()
+{
+    util::Lock<util::SimpleMutex> lock(mutex_);
+    if (populating_.joinable())
+        populating_.request_stop();
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)

@@ -45,6 +45,10 @@ public:
     // first made, and touched, by a pool thread at its first drawing would
     // cost that thread the first touch of its pages under the layer's lock.
     void reserve(std::size_t count, int width, int height);
+    // Ends the backing of the planes reserve made after the plane it is
+    // at: a first touch costs the same whoever makes it, so backing planes
+    // that no drawing took only slows the drawing that runs meanwhile.
+    void stop_backing();
     // `picture`, taken from this pool and drawn on, with nothing but white
     // outside `drawn` (clipped to the picture here).
     void keep(const QImage& picture, const QRect& drawn);

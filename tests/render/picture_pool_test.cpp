@@ -122,5 +122,32 @@ TEST(PicturePool, KeepsNoMoreThanItsLimits)
     EXPECT_EQ(pool.drawn_box(held[2]), QRect(0, 0, 1, 1));
 }
 
+TEST(PicturePool, ReservedPlanesComeOutWhiteWhenTheirBackingIsStoppedAtAnyPoint)
+{
+    // Planes above a large page, so that each has memory of its own for
+    // the backing thread; its stop comes at once, after a while, or never.
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop);
+        PicturePool pool(8, 64 << 20);
+        pool.reserve(4, 1200, 1000);
+        if (stop)
+            pool.stop_backing();
+        // A second reserve with planes still to make waits for the first
+        // backing, stopped or not, and the pool keeps no more than it may.
+        pool.reserve(6, 1200, 1000);
+        pool.stop_backing();
+        std::vector<QImage> taken;
+        for (int i = 0; i < 6; ++i) {
+            taken.push_back(pool.take(1200, 1000));
+            ASSERT_EQ(taken.back().size(), QSize(1200, 1000));
+            EXPECT_TRUE(platform::is_plane(taken.back()));
+            EXPECT_TRUE(all_white(taken.back()));
+        }
+        for (int i = 0; i < 6; ++i)
+            for (int j = i + 1; j < 6; ++j)
+                EXPECT_NE(taken[i].constBits(), taken[j].constBits());
+    }
+}
+
 } // namespace
 } // namespace TD::Lithoscan
