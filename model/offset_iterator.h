@@ -44,6 +44,8 @@ struct OffsetIterator {
     void visit(const TextRef& t) { inner.visit(t + offset); }
     // A left-out shape's or placement's box, moved like a shape.
     void mark(const util::Rect<int>& r) { inner.mark(moved(r, offset)); }
+    // That something was drawn coarser than its shapes, as it is.
+    void coarse() { inner.coarse(); }
 };
 
 template <class I>

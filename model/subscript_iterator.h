@@ -27,8 +27,10 @@ void deliver(I* out, const S& shape)
 // Whether a walk output wants what the level-of-detail rules leave out
 // marked: a drawing does, so that a shape or placement too small to draw
 // still shows as the pixels it covers (it.mark(rect), and below a matrix
-// it.mark(box)); the export and the searches do not, and never see a mark.
-// The wrappers want marks when their inner output does.
+// it.mark(box)), and is told with it.coarse() when a rule draws a layer or
+// tile as its box or ends a layer's shapes early; the export and the
+// searches do not, and never see a mark. The wrappers want marks when
+// their inner output does.
 template <class I>
 struct wants_marks : std::false_type {};
 
@@ -57,6 +59,7 @@ struct SubscriptIterator {
     {
         inner.mark(s);
     }
+    void coarse() { inner.coarse(); }
 };
 
 template <class I>

@@ -115,6 +115,7 @@ struct TransformIterator {
         }
         inner.mark(carried_box(r));
     }
+    void coarse() { inner.coarse(); }
 };
 
 template <class I, class M>

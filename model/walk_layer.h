@@ -14,6 +14,9 @@
 // What the size rules leave out (shapes not wider or higher than t/4) is
 // marked for outputs that want it (model/walk_marks.h); the stop rules
 // leave the rest of a list unmarked, as the layer already shows ink there.
+// Those outputs are also told when a layer or tile goes over as its box or
+// a stop rule ends a list (note_coarse): a walk with none of this, and no
+// mark, hands over the same with any smaller threshold.
 //
 // Sizes, sums and products are exact 64-bit values; the tile count of the
 // window is a 64-bit product, so a window over the whole plane takes the
@@ -40,6 +43,7 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
 
     const std::int64_t whole = t;
     if (width(b) < whole && height(b) < whole && (!polygons.empty() || !rects.empty())) {
+        note_coarse(it);
         it.visit(b);
         return;
     }
@@ -60,8 +64,10 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
             continue;
         visit_stored(it, stored, scratch);
         sum += width(pb) + height(pb);
-        if (may_stop && s0 * 5 < sum)
+        if (may_stop && s0 * 5 < sum) {
+            note_coarse(it);
             break;
+        }
     }
 
     for (const Rect& r : rects) {
@@ -73,8 +79,10 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
         }
         it.visit(r);
         sum += width(r) + height(r);
-        if (may_stop && s0 * 10 < sum)
+        if (may_stop && s0 * 10 < sum) {
+            note_coarse(it);
             break;
+        }
     }
 
     auto small_tile = [whole](const Tile& tile) {
@@ -89,6 +97,7 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     // gives at most one rectangle.
     for_each_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool by_range) {
         if (small_tile(tile)) {
+            note_coarse(it);
             it.visit(tile.bbox);
             return;
         }
@@ -112,8 +121,10 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
             if (by_range)
                 continue;
             sum += width(a) + height(a);
-            if (may_stop && s0 * 15 < sum)
+            if (may_stop && s0 * 15 < sum) {
+                note_coarse(it);
                 break;
+            }
         }
     });
     left_out.flush();

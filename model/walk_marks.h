@@ -26,6 +26,18 @@
 
 namespace TD::Lithoscan {
 
+// Tells an output that wants marks that a rule drew something coarser than
+// its shapes (a layer or tile as its box) or left shapes out unmarked (a
+// layer walk stopped early).
+template <class I>
+void note_coarse(I& it)
+{
+    if constexpr (wants_marks<I>::value)
+        it.coarse();
+    else
+        (void)it;
+}
+
 // One left-out box marked through an output that wants marks.
 template <class I>
 void mark_left_out(I& it, const Rect& box)

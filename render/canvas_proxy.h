@@ -94,6 +94,7 @@ public:
     // one a mark is kept back like a shape.
     CanvasProxy& markRect(const Rect& r)
     {
+        note_coarse();
         // Both corners' pixels and every pixel between them: rows run down
         // the picture, so the first corner gives the bottom row. Inline, and
         // a multiplication for to_pixel's division: a walk may mark millions.
@@ -111,6 +112,17 @@ public:
         return *this;
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
+    // That a level-of-detail rule drew something on this layer coarser
+    // than its shapes, or left shapes out; every mark says so too. Any
+    // thread; a read before the write keeps the flag's line shared.
+    void note_coarse()
+    {
+        if (!coarse_.load(std::memory_order_relaxed))
+            coarse_.store(true, std::memory_order_relaxed);
+    }
+    // Whether anything was, since the proxy was made: without it, the same
+    // walk with a smaller threshold draws the same on this layer.
+    bool drew_coarsely() const { return coarse_.load(std::memory_order_relaxed); }
     // Has `make_picture` give the canvas its picture just before the first
     // drawing call (under the lock, on whichever thread draws first), so
     // that a layer with nothing in the window needs none. A failure leaves
@@ -264,6 +276,7 @@ private:
     void draw_marks(PixelMarks& grid);
 
     std::atomic<PixelMarks*> marks_{nullptr}; // owned
+    std::atomic<bool> coarse_{false};
     int grid_width_ = 0, grid_height_ = 0; // 0: no grid wanted
     double pixels_per_unit_ = 1.0;
 };

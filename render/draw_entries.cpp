@@ -206,7 +206,13 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
         // fresh one is white with none of its pages touched.
         layer_picture_pool().reserve(layers_with_shapes(cell, layers), util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                                      util::saturate_to_int(std::int64_t{window.y1} - window.y0));
+        // A pass in which no level-of-detail rule drew anything coarser or
+        // left anything out on any layer draws every shape in the window as
+        // it is: a finer pass would draw the same pictures, so none runs.
+        bool in_full_detail = false;
         run_draw_passes(auto_mode, draw_clock(), [&](double level) {
+            if (in_full_detail)
+                return;
             result.clear();
             add_layer_canvases(*this, view, window, layers, fill_mode, result, canvases);
             for (const auto& proxy : canvases.owned)
@@ -224,6 +230,8 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             // did not take (a layer with no shape in the window) need no
             // backing.
             layer_picture_pool().stop_backing();
+            in_full_detail = std::none_of(canvases.owned.begin(), canvases.owned.end(),
+                                          [](const auto& proxy) { return proxy->drew_coarsely(); });
             end_shape_pass(canvases, result, window);
         });
     } catch (...) {

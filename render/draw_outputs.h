@@ -62,6 +62,11 @@ struct ProxyOutput {
         if (proxy)
             proxy->markBox(b);
     }
+    void coarse() const
+    {
+        if (proxy)
+            proxy->note_coarse();
+    }
 };
 
 // Drawing outputs want what the level-of-detail rules leave out marked.

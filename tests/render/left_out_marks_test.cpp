@@ -284,6 +284,43 @@ TEST(LeftOutWalks, TheLevelOfDetailWalkGathersRunsOfTinyShapesIntoFewMarks)
     EXPECT_EQ(plain.log->lines, std::vector<std::string>{"rect (0 100000, 1000 101000)"});
 }
 
+TEST(LeftOutWalks, EveryRuleThatDrawsCoarserSaysSoAndAWalkInFullDetailSaysNothing)
+{
+    // c = 100, prefer detail: layer threshold 50, shapes up to 12 units
+    // wide left out. A large square far away keeps the layer large.
+    const Rect far_square(0, 100000, 1000, 101000);
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        bool coarse, marked;
+    };
+    std::vector<Rect> crowded; // 600 squares of 20 in a layer of 400 x 400
+    for (int i = 0; i < 600; ++i)
+        crowded.emplace_back(i % 20 * 20, i / 20 % 20 * 20, i % 20 * 20 + 20, i / 20 % 20 * 20 + 20);
+    const Case cases[] = {
+        {"shapes all larger than the threshold", {far_square, Rect(0, 0, 60, 60), Rect(65530, 0, 65600, 70)}, false,
+         false},
+        {"a layer smaller than the threshold, as its box", {Rect(0, 0, 40, 40)}, true, false},
+        {"a tile no larger than the threshold, as its box", {far_square, Rect(200000, 0, 200030, 30)}, true, false},
+        {"a shape below a quarter of it, marked", {far_square, Rect(0, 0, 60, 60), Rect(100, 0, 110, 10)}, false,
+         true},
+        {"a small layer's list ended by the stop rule", crowded, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Cell cell("top");
+        cell.prefer_speed = false;
+        for (const Rect& r : k.rects)
+            cell.add_rect(r, 1);
+        walktest::MarkingRecorder marking;
+        cell.walk(marking, Rect(-1000, -1000, 300000, 300000), LayerSet{1}, 100, 0, 1);
+        EXPECT_EQ(marking.log->coarse > 0, k.coarse);
+        const auto& lines = marking.log->lines;
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("mark", 0) == 0; }),
+                  k.marked);
+    }
+}
+
 TEST(LeftOutWalks, PlacementsSharedOutOverThreadsLeaveOutAndMarkWhatAnInlineWalkDoes)
 {
     // TOP places BANK once, BANK places ARRAY once; ARRAY holds 3000 leaves

@@ -3,6 +3,7 @@
 // that reaches it is written as one line into a shared, locked log, in the
 // coordinates of the top cell. Frames are written as their layout boxes.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -28,6 +29,7 @@ inline Poly triangle(int x, int y, int s)
 struct Log {
     std::mutex mutex;
     std::vector<std::string> lines;
+    std::atomic<int> coarse{0}; // the walk's notes that it drew coarser
 
     void add(const std::string& s)
     {
@@ -59,10 +61,11 @@ struct Recorder {
 };
 
 // The same output wanting what the level-of-detail rules leave out: marks
-// are written as "mark" lines.
+// are written as "mark" lines, notes that a rule drew coarser are counted.
 struct MarkingRecorder : Recorder {
     void mark(const Rect& r) const { log->add(text_of("mark", r)); }
     void mark(const util::Polygon<int, 4>& b) const { log->add(text_of("mark box", b)); }
+    void coarse() const { ++log->coarse; }
 };
 
 inline void put_text(const Recorder& r, const TextRef& t)
