@@ -443,18 +443,25 @@ void CanvasProxy::draw_marks(PixelMarks& grid)
         return;
     }
     {
-        const std::vector<PixelRect> runs = grid.rects();
-        std::vector<platform::TRect> rects;
-        rects.reserve(runs.size());
-        for (const PixelRect& q : runs) {
-            touched(q.left, q.top, q.right, q.bottom);
-            rects.push_back({q.left, q.top, q.right, q.bottom});
-        }
         // ANDed onto the picture (white AND ink is ink): drawn after the
         // shapes, the white of a fill pattern must not erase their ink.
+        // A few thousand at a time, in their order: a view may mark
+        // hundreds of thousands of rectangles, and lists of them all cost
+        // more in fresh pages than their drawing.
+        constexpr std::size_t chunk = 4096;
+        std::vector<platform::TRect> rects;
+        rects.reserve(chunk);
         const platform::TPenMode mode = canvas->Pen.Mode;
         canvas->Pen.Mode = platform::pmMask;
         try {
+            grid.for_each_rect([&](const PixelRect& q) {
+                touched(q.left, q.top, q.right, q.bottom);
+                rects.push_back({q.left, q.top, q.right, q.bottom});
+                if (rects.size() == chunk) {
+                    canvas->Rectangles(rects);
+                    rects.clear();
+                }
+            });
             canvas->Rectangles(rects);
         } catch (...) {
             canvas->Pen.Mode = mode;

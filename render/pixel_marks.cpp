@@ -55,42 +55,8 @@ int PixelMarks::run_end(int y, int x) const
 
 std::vector<PixelRect> PixelMarks::rects() const
 {
-    struct Run {
-        int x0, x1, top;
-    };
     std::vector<PixelRect> out;
-    std::vector<Run> open, next;
-    for (int y = 0; y <= height_; ++y) {
-        // A row marked as the one above continues every open run.
-        if (y > 0 && y < height_ && same_as_row_above(y))
-            continue;
-        next.clear();
-        std::size_t o = 0;
-        auto close_before = [&](int x0) __attribute__((always_inline)) {
-            // Open runs that start left of x0 and were not continued end
-            // above this row.
-            while (o < open.size() && open[o].x0 < x0) {
-                out.push_back({open[o].x0, open[o].top, open[o].x1, y});
-                ++o;
-            }
-        };
-        auto take_run = [&](int x0, int x1) {
-            close_before(x0);
-            if (o < open.size() && open[o].x0 == x0 && open[o].x1 == x1) {
-                next.push_back(open[o++]);
-                return;
-            }
-            if (o < open.size() && open[o].x0 == x0) {
-                out.push_back({open[o].x0, open[o].top, open[o].x1, y});
-                ++o;
-            }
-            next.push_back({x0, x1, y});
-        };
-        if (y < height_)
-            runs_of_row(y, take_run);
-        close_before(width_ + 1);
-        open.swap(next);
-    }
+    for_each_rect([&out](const PixelRect& r) { out.push_back(r); });
     return out;
 }
 

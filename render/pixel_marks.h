@@ -91,6 +91,10 @@ public:
     // repeats on the rows below taken with them. Top to bottom by their
     // last row, left to right.
     std::vector<PixelRect> rects() const;
+    // Calls f(rect) for each of those rectangles in the same order,
+    // without gathering them.
+    template <class F>
+    void for_each_rect(F f) const;
 
     // Unmarks everything.
     void clear();
@@ -115,5 +119,45 @@ private:
     std::size_t words_per_row_ = 0;
     std::unique_ptr<std::atomic<std::uint64_t>[]> bits_;
 };
+
+template <class F>
+void PixelMarks::for_each_rect(F f) const
+{
+    struct Run {
+        int x0, x1, top;
+    };
+    std::vector<Run> open, next;
+    for (int y = 0; y <= height_; ++y) {
+        // A row marked as the one above continues every open run.
+        if (y > 0 && y < height_ && same_as_row_above(y))
+            continue;
+        next.clear();
+        std::size_t o = 0;
+        auto close_before = [&](int x0) __attribute__((always_inline)) {
+            // Open runs that start left of x0 and were not continued end
+            // above this row.
+            while (o < open.size() && open[o].x0 < x0) {
+                f(PixelRect{open[o].x0, open[o].top, open[o].x1, y});
+                ++o;
+            }
+        };
+        auto take_run = [&](int x0, int x1) {
+            close_before(x0);
+            if (o < open.size() && open[o].x0 == x0 && open[o].x1 == x1) {
+                next.push_back(open[o++]);
+                return;
+            }
+            if (o < open.size() && open[o].x0 == x0) {
+                f(PixelRect{open[o].x0, open[o].top, open[o].x1, y});
+                ++o;
+            }
+            next.push_back({x0, x1, y});
+        };
+        if (y < height_)
+            runs_of_row(y, take_run);
+        close_before(width_ + 1);
+        open.swap(next);
+    }
+}
 
 } // namespace TD::Lithoscan
