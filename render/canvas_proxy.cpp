@@ -512,13 +512,13 @@ void CanvasProxy::gather_marks(int width, int height)
 
 CanvasProxy& CanvasProxy::markBox(const util::Polygon<int, 4>& box)
 {
-    note_coarse();
     const Point &a = box[0], &b = box[1], &c = box[2], &d = box[3];
     if ((a.x == d.x && a.y == b.y && b.x == c.x && c.y == d.y) || (a.y == d.y && a.x == b.x && b.y == c.y && c.x == d.x))
         return markRect(Rect(a, c, true));
     // A turned box: its pixel box in the grid, else the quadrilateral.
     if (grid_width_ != 0)
         return markRect(box.bounding_box());
+    note_coarse();
     return drawPolygon(box);
 }
 

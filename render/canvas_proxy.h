@@ -94,14 +94,15 @@ public:
     // one a mark is kept back like a shape.
     CanvasProxy& markRect(const Rect& r)
     {
-        note_coarse();
         // Both corners' pixels and every pixel between them: rows run down
         // the picture, so the first corner gives the bottom row. Inline, and
         // a multiplication for to_pixel's division: a walk may mark millions.
         PixelMarks* grid = marks_.load(std::memory_order_acquire);
         if (!grid) [[unlikely]] {
-            if (grid_width_ == 0)
+            if (grid_width_ == 0) {
+                note_coarse();
                 return drawRect(r);
+            }
             grid = make_grid();
         }
         const int left = mark_pixel(std::int64_t{r.x0} - view_.origin.x);
@@ -113,16 +114,21 @@ public:
     }
     CanvasProxy& markBox(const util::Polygon<int, 4>& b);
     // That a level-of-detail rule drew something on this layer coarser
-    // than its shapes, or left shapes out; every mark says so too. Any
-    // thread; a read before the write keeps the flag's line shared.
+    // than its shapes, or left shapes out. Any thread; a read before the
+    // write keeps the flag's line shared.
     void note_coarse()
     {
         if (!coarse_.load(std::memory_order_relaxed))
             coarse_.store(true, std::memory_order_relaxed);
     }
-    // Whether anything was, since the proxy was made: without it, the same
-    // walk with a smaller threshold draws the same on this layer.
-    bool drew_coarsely() const { return coarse_.load(std::memory_order_relaxed); }
+    // Whether anything was, or marked, since the proxy was made: without
+    // it, the same walk with a smaller threshold draws the same on this
+    // layer. A mark gathered in the grid says so by the grid's being
+    // there; one drawn without a grid notes it.
+    bool drew_coarsely() const
+    {
+        return coarse_.load(std::memory_order_relaxed) || marks_.load(std::memory_order_acquire) != nullptr;
+    }
     // Has `make_picture` give the canvas its picture just before the first
     // drawing call (under the lock, on whichever thread draws first), so
     // that a layer with nothing in the window needs none. A failure leaves

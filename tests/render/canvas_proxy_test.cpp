@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "project/cell_params.h"
@@ -55,6 +56,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectRule,
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 Poly poly(std::initializer_list<Point> points) { return Poly(points); }
+
+TEST(ProxyDetail, AProxyDrewCoarselyOnceMarkedOrToldSoWithOrWithoutAMarkGrid)
+{
+    util::Polygon<int, 4> turned;
+    turned.v = {Point(0, 0), Point(30, 10), Point(20, 40), Point(-10, 30)};
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid);
+        auto fresh = [grid] {
+            auto s = std::make_unique<ShapeProxy>(1);
+            if (grid)
+                s->proxy.gather_marks(100, 100);
+            return s;
+        };
+        auto plain = fresh();
+        plain->proxy.drawRect(Rect(0, 0, 40, 30));
+        plain->proxy.drawPolygon(poly({{0, 0}, {40, 0}, {0, 30}}));
+        EXPECT_FALSE(plain->proxy.drew_coarsely());
+        auto marked = fresh();
+        marked->proxy.markRect(Rect(0, 0, 1, 1));
+        EXPECT_TRUE(marked->proxy.drew_coarsely());
+        auto box_marked = fresh();
+        box_marked->proxy.markBox(turned);
+        EXPECT_TRUE(box_marked->proxy.drew_coarsely());
+        auto told = fresh();
+        told->proxy.note_coarse();
+        EXPECT_TRUE(told->proxy.drew_coarsely());
+        for (auto* s : {&plain, &marked, &box_marked, &told})
+            (*s)->proxy.flush();
+    }
+}
 
 TEST(ProxyPolygons, OnlyTheHorizontalFirstRectangleTakesTheRectanglePath)
 {
