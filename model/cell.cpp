@@ -44,9 +44,18 @@ Layer& Cell::layer(unsigned key)
     return *cached_layer;
 }
 
+Layer& Cell::shape_layer(unsigned key)
+{
+    Layer& l = layer(key);
+    if (flat_layers_valid.load(std::memory_order_acquire) &&
+        !std::binary_search(flat_shape_layer_keys.begin(), flat_shape_layer_keys.end(), key))
+        flat_layers_valid.store(false, std::memory_order_relaxed);
+    return l;
+}
+
 void Cell::add_rect(const Rect& r, unsigned key)
 {
-    layer(key).add_rect(r);
+    shape_layer(key).add_rect(r);
     bbox_valid.store(false, std::memory_order_relaxed);
 }
 
@@ -64,7 +73,7 @@ void Cell::add_polygon(const PolygonRef& p, unsigned key)
 {
     if (p.empty() || is_empty_box(p.bounding_box()))
         return;
-    layer(key).add_polygon(p);
+    shape_layer(key).add_polygon(p);
     bbox_valid.store(false, std::memory_order_relaxed);
 }
 

@@ -104,6 +104,8 @@ public:
     // flat_layers_valid reads true.
     mutable std::vector<unsigned> placed_layer_keys;
     mutable std::vector<unsigned> flat_layer_keys;
+    // Those of them that hold rectangles or polygons in this cell or below.
+    mutable std::vector<unsigned> flat_shape_layer_keys;
     mutable std::uint64_t flat_layer_bits = 0; // layer_key_bit of each flat key
     mutable std::atomic<bool> flat_layers_valid{false};
     mutable util::SimpleMutex flat_layers_mutex;
@@ -184,6 +186,9 @@ public:
     const std::vector<unsigned>& flat_layers() const;
     // The layer_key_bit summary of flat_layers, taken with it.
     std::uint64_t flat_layer_summary() const;
+    // The keys of flat_layers that hold rectangles or polygons (not only
+    // texts) in this cell or in one below it, taken with it.
+    const std::vector<unsigned>& flat_shape_layers() const;
     // The grid over the placements (model/placement_index.h) for a cell of
     // placement_index_placements or more, null for fewer. Made once, on
     // first use, under placement_index_mutex after the cell's box; dropped
@@ -263,6 +268,10 @@ private:
     std::uint64_t flat_count(bool rects) const;
     // Both flattened totals, each computed once and kept in its cache.
     FlatCounts flat_counts() const;
+    // The layer of key for a rectangle or polygon: one whose key the
+    // flattened shape set lacks (a layer of texts until now) has the sets
+    // taken again.
+    Layer& shape_layer(unsigned key);
 };
 
 } // namespace TD::Lithoscan

@@ -140,14 +140,19 @@ const std::vector<unsigned>& Cell::placed_layers() const
         });
         util::Lock<util::SimpleMutex> lock(flat_layers_mutex);
         if (!flat_layers_valid.load(std::memory_order_relaxed)) {
-            std::set<unsigned> below;
+            std::set<unsigned> below, shapes;
             for (const Cell* placed : distinct) {
                 const std::vector<unsigned>& keys = placed->flat_layers();
                 below.insert(keys.begin(), keys.end());
+                shapes.insert(placed->flat_shape_layer_keys.begin(), placed->flat_shape_layer_keys.end());
             }
             placed_layer_keys.assign(below.begin(), below.end());
-            for (const auto& [key, l] : layer_map)
+            for (const auto& [key, l] : layer_map) {
                 below.insert(key);
+                if (l.holds_shapes())
+                    shapes.insert(key);
+            }
+            flat_shape_layer_keys.assign(shapes.begin(), shapes.end());
             flat_layer_keys.assign(below.begin(), below.end());
             flat_layer_bits = 0;
             for (unsigned key : flat_layer_keys)
@@ -162,6 +167,12 @@ const std::vector<unsigned>& Cell::flat_layers() const
 {
     placed_layers();
     return flat_layer_keys;
+}
+
+const std::vector<unsigned>& Cell::flat_shape_layers() const
+{
+    placed_layers();
+    return flat_shape_layer_keys;
 }
 
 std::uint64_t Cell::flat_layer_summary() const

@@ -97,6 +97,16 @@ std::size_t Layer::rect_count() const
     return n;
 }
 
+bool Layer::holds_shapes() const
+{
+    if (!rects.empty() || !polygons.empty())
+        return true;
+    for (const auto& [key, tile] : tiles)
+        if (!tile.rects.empty())
+            return true;
+    return false;
+}
+
 std::size_t Layer::text_count() const
 {
     std::size_t n = 0;

@@ -59,6 +59,8 @@ public:
     std::size_t rect_count() const;
     std::size_t text_count() const;
     std::size_t polygon_count() const { return polygons.size(); }
+    // Whether it holds rectangles or polygons, not only texts.
+    bool holds_shapes() const;
 
     // Recomputes the box from the tile boxes, `rects` and the polygon
     // boxes under the box union rule, then sets bbox_valid.

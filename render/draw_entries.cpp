@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "render/cell_view_drawing.h"
@@ -59,45 +58,14 @@ QRect drawn_part(const CanvasProxy& proxy, const QImage& picture)
     return left < right && top < bottom ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
-// Whether a layer holds rectangles or polygons (not only texts).
-bool holds_shapes(const Layer& layer)
-{
-    if (!layer.rects.empty() || !layer.polygons.empty())
-        return true;
-    for (const auto& [key, tile] : layer.tiles)
-        if (!tile.rects.empty())
-            return true;
-    return false;
-}
-
 // How many of `layers` hold shapes in the cell or in a cell below it: the
 // layers a pass may draw shapes on (a layer of texts alone gets marks at
-// most). Each distinct cell is looked at once, a run of placements of one
-// cell (an array) is one step.
+// most).
 std::size_t layers_with_shapes(const Cell& top, const LayerSet& layers)
 {
-    std::unordered_set<const Cell*> seen{&top};
-    std::vector<const Cell*> due{&top};
-    LayerSet found;
-    auto reach = [&](const Cell* placed, const Cell*& last) {
-        if (placed && placed != last && seen.insert(placed).second)
-            due.push_back(placed);
-        last = placed;
-    };
-    while (!due.empty() && found.size() < layers.size()) {
-        const Cell* cell = due.back();
-        due.pop_back();
-        for (const auto& [key, layer] : cell->layer_map)
-            if (layers.contains(key) && !found.contains(key) && holds_shapes(layer))
-                found.insert(key);
-        const Cell* last = nullptr;
-        for (const auto& p : cell->instances)
-            reach(p.cell, last);
-        last = nullptr;
-        for (const auto& p : cell->transformed_instances)
-            reach(p.cell, last);
-    }
-    return found.size();
+    const std::vector<unsigned>& held = top.flat_shape_layers();
+    return static_cast<std::size_t>(
+        std::count_if(held.begin(), held.end(), [&](unsigned key) { return layers.contains(key); }));
 }
 
 // Proxies owned for one pass, reachable through the canvas map.

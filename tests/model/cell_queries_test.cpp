@@ -68,6 +68,11 @@ TEST(CellLayers, FlatLayerSetsHoldTheKeysBelowAndWithTheCellsOwn)
     EXPECT_EQ(leaf.placed_layers(), Keys{});
     EXPECT_EQ(leaf.flat_layers(), (Keys{4}));
     EXPECT_EQ(lone.flat_layers(), Keys{});
+    // Those with rectangles or polygons: the layer of texts is not one.
+    EXPECT_EQ(top.flat_shape_layers(), (Keys{1, 2, 4}));
+    EXPECT_EQ(right.flat_shape_layers(), Keys{4});
+    EXPECT_EQ(leaf.flat_shape_layers(), Keys{4});
+    EXPECT_EQ(lone.flat_shape_layers(), Keys{});
     // The same as the layer query over every level, in the same order.
     const LayerSet all = top.layers(all_levels);
     EXPECT_EQ(top.flat_layers(), Keys(all.begin(), all.end()));
@@ -87,13 +92,19 @@ TEST(CellLayers, FlatLayerSetsFollowNewKeysAndPlacementsOfTheCell)
     EXPECT_EQ(top.flat_layers(), Keys{2}) << "a key already held";
     add_text(top, {0, 0}, "t", 1);
     EXPECT_EQ(top.flat_layers(), (Keys{1, 2})) << "a layer of texts";
+    EXPECT_EQ(top.flat_shape_layers(), Keys{2}) << "a layer of texts";
     top.add_polygon(Poly{{0, 0}, {4, 0}, {0, 4}}, 3);
     EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3}));
+    EXPECT_EQ(top.flat_shape_layers(), (Keys{2, 3}));
+    top.add_rect({0, 0, 1, 1}, 1);
+    EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3})) << "a key already held";
+    EXPECT_EQ(top.flat_shape_layers(), (Keys{1, 2, 3})) << "the layer of texts now has a rectangle";
     top.add_instance(Instance<Cell*>({0, 0}, &child));
     EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3, 5}));
     EXPECT_EQ(top.placed_layers(), Keys{5});
     top.add_instance(Instance<Cell*, Transform>({0, 0}, &other, {0, -1, 1, 0}));
     EXPECT_EQ(top.flat_layers(), (Keys{1, 2, 3, 5, 6}));
+    EXPECT_EQ(top.flat_shape_layers(), (Keys{1, 2, 3, 5, 6}));
     // Swapped contents take their sets along.
     Cell spare("S");
     spare.add_rect({0, 0, 1, 1}, 7);
@@ -101,6 +112,7 @@ TEST(CellLayers, FlatLayerSetsFollowNewKeysAndPlacementsOfTheCell)
     top.swap(spare);
     EXPECT_EQ(top.flat_layers(), Keys{7});
     EXPECT_EQ(spare.flat_layers(), (Keys{1, 2, 3, 5, 6}));
+    EXPECT_EQ(top.flat_shape_layers(), Keys{7});
 }
 
 // A parent with one own rectangle placing a cell of two rectangles three
