@@ -58,14 +58,18 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     for (const Kept& k : kept_)
         if (usable(k.picture, width, height) && k.free())
             ++free_ones;
+    // The missing ones made together, side by side on one mapping; fewer
+    // when the pixels run out (drawing makes what it needs, or reports the
+    // lack).
+    const std::size_t free_now = free_bytes();
+    std::size_t missing = 0;
+    while (free_ones + missing < count && kept_.size() + missing < max_pictures_ &&
+           free_now + (missing + 1) * bytes <= max_bytes_)
+        ++missing;
     std::vector<std::pair<const uchar*, std::size_t>> fresh_pixels;
-    while (free_ones < count && kept_.size() < max_pictures_ && free_bytes() + bytes <= max_bytes_) {
-        QImage fresh = platform::large_plane_image(width, height);
-        if (fresh.isNull())
-            break; // drawing makes what it needs, or reports the lack
+    for (QImage& fresh : platform::large_plane_images(static_cast<int>(missing), width, height)) {
         fresh_pixels.emplace_back(fresh.constBits(), static_cast<std::size_t>(fresh.sizeInBytes()));
         kept_.push_back({std::move(fresh), QRect()});
-        ++free_ones;
     }
     // Their pages are backed on a thread of its own while the walk begins:
     // a first touch costs far more on a virtual machine than the drawing

@@ -40,8 +40,10 @@ public:
     // cannot be allocated.
     QImage take(int width, int height);
     // Makes sure that `count` free white planes of width x height are
-    // kept, as far as the limits allow, making the missing ones here; their
-    // pages are backed by a thread of the pool's own meanwhile. A plane
+    // kept, as far as the limits allow, making the missing ones here, side
+    // by side on one mapping (a window-size plane takes most of a large
+    // page); their pages are backed by a thread of the pool's own
+    // meanwhile. A plane
     // first made, and touched, by a pool thread at its first drawing would
     // cost that thread the first touch of its pages under the layer's lock.
     void reserve(std::size_t count, int width, int height);

@@ -1,5 +1,6 @@
 #include "platform/gui/large_image.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,19 @@ QImage plain_image(int width, int height, QImage::Format format)
     return image;
 }
 
+// `count` of them, fewer when one cannot be made.
+std::vector<QImage> plain_images(int count, int width, int height, QImage::Format format)
+{
+    std::vector<QImage> images;
+    for (int i = 0; i < count; ++i) {
+        QImage image = plain_image(width, height, format);
+        if (image.isNull())
+            break;
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
 } // namespace
 
 #if defined(__linux__)
@@ -29,51 +43,83 @@ namespace {
 
 constexpr std::size_t large_page = std::size_t{2} << 20;
 
+// One mapping, shared by the images laid on it; unmapped with the last.
 struct Mapping {
     void* start;
     std::size_t length;
+    std::atomic<int> users;
 };
 
-void unmap(void* info)
+void release(void* info)
 {
-    const auto* m = static_cast<Mapping*>(info);
+    auto* m = static_cast<Mapping*>(info);
+    if (m->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
     munmap(m->start, m->length);
     delete m;
 }
 
-// A width x height image of `format` and `stride` bytes a row on its own
-// mapping, zero until written.
-QImage mapped_image(int width, int height, QImage::Format format, std::size_t stride)
+// `count` width x height images of `format` and `stride` bytes a row, end
+// to end on one mapping (each from a 64-byte line), zero until written.
+std::vector<QImage> mapped_images(int count, int width, int height, QImage::Format format, std::size_t stride)
 {
+    std::vector<QImage> images;
+    auto plain = [&] { return plain_images(count, width, height, format); };
+    if (count <= 0)
+        return images;
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
+    const std::size_t each = (bytes + 63) & ~std::size_t{63};
+    const std::size_t total = each * static_cast<std::size_t>(count);
     // Worth it only above a large page, or above a few small ones for an
     // Indexed8 image, which a mapping gives zeroed without a write; one
     // page more to align the start.
     const std::size_t least = format == QImage::Format_Indexed8 ? std::size_t{64} << 10 : large_page;
-    if (bytes < least || stride > static_cast<std::size_t>(INT32_MAX))
-        return plain_image(width, height, format);
+    if (bytes < least || stride > static_cast<std::size_t>(INT32_MAX) || total / static_cast<std::size_t>(count) != each)
+        return plain();
     // Whole large pages: a last page shared with memory outside the advice
     // would be made of small pages, each of whose first touches costs, in
     // a virtual machine, about as much as a whole large page.
-    const std::size_t advised = (bytes + large_page - 1) & ~(large_page - 1);
+    const std::size_t advised = (total + large_page - 1) & ~(large_page - 1);
     const std::size_t length = advised + large_page;
     void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
-        return plain_image(width, height, format);
+        return plain();
     const auto address = reinterpret_cast<std::uintptr_t>(start);
     auto* pixels = reinterpret_cast<uchar*>((address + large_page - 1) & ~(large_page - 1));
     madvise(pixels, advised, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
     Mapping* mapping = nullptr;
     try {
-        mapping = new Mapping{start, length};
-        QImage image(pixels, width, height, static_cast<qsizetype>(stride), format, unmap, mapping);
-        if (!image.isNull())
-            return image;
+        mapping = new Mapping{start, length, {count}};
+    } catch (...) {
+        munmap(start, length);
+        return plain();
+    }
+    // Each image holds one use of the mapping, from here on given back
+    // by its cleanup, or here for one that was never made.
+    int made = 0;
+    try {
+        images.reserve(static_cast<std::size_t>(count));
+        for (; made < count; ++made) {
+            QImage image(pixels + each * static_cast<std::size_t>(made), width, height, static_cast<qsizetype>(stride),
+                         format, release, mapping);
+            if (image.isNull())
+                break;
+            images.push_back(std::move(image));
+        }
     } catch (...) {
     }
-    delete mapping;
-    munmap(start, length);
-    return plain_image(width, height, format);
+    for (int unused = made; unused < count; ++unused)
+        release(mapping);
+    if (images.size() == static_cast<std::size_t>(count))
+        return images;
+    images.clear(); // the mapping goes with them
+    return plain();
+}
+
+QImage mapped_image(int width, int height, QImage::Format format, std::size_t stride)
+{
+    std::vector<QImage> one = mapped_images(1, width, height, format, stride);
+    return one.empty() ? QImage() : std::move(one.front());
 }
 
 } // namespace
@@ -91,6 +137,14 @@ QImage large_indexed8_image(int width, int height)
         return {};
     // Rows of whole 32-bit words, as Qt's images have them.
     return mapped_image(width, height, QImage::Format_Indexed8, (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
+}
+
+std::vector<QImage> large_indexed8_images(int count, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return mapped_images(count, width, height, QImage::Format_Indexed8,
+                         (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
 }
 
 void populate_pixels(const uchar* bits, std::size_t bytes)
@@ -125,6 +179,13 @@ QImage large_indexed8_image(int width, int height)
     if (width <= 0 || height <= 0)
         return {};
     return plain_image(width, height, QImage::Format_Indexed8);
+}
+
+std::vector<QImage> large_indexed8_images(int count, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return plain_images(count, width, height, QImage::Format_Indexed8);
 }
 
 #endif

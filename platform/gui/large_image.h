@@ -5,6 +5,7 @@
 // picture, with large pages (2 MB) a few hundred microseconds.
 #include <QImage>
 #include <cstddef>
+#include <vector>
 
 namespace TD::platform {
 
@@ -16,6 +17,12 @@ QImage large_rgb32_image(int width, int height);
 // The same for an Indexed8 image, every index 0 (the mapping is zero until
 // written; a plain image is zeroed), no colour table yet.
 QImage large_indexed8_image(int width, int height);
+
+// `count` such Indexed8 images laid end to end on one mapping, which goes
+// with the last copy of the last of them: a window-size image takes most of
+// a large page, and side by side they take fewer (five of 1600 x 1000 in
+// four). Fewer than `count` when pixels run out.
+std::vector<QImage> large_indexed8_images(int count, int width, int height);
 
 // Has the system back every page of `bytes` bytes from `bits` now, as
 // writing them would, without writing them: safe while other threads draw

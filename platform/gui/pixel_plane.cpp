@@ -22,6 +22,14 @@ QImage large_plane_image(int width, int height)
     return plane;
 }
 
+std::vector<QImage> large_plane_images(int count, int width, int height)
+{
+    std::vector<QImage> planes = large_indexed8_images(count, width, height);
+    for (QImage& plane : planes)
+        plane.setColorTable(QList<QRgb>{white});
+    return planes;
+}
+
 bool is_plane(const QImage& image)
 {
     return image.format() == QImage::Format_Indexed8 && !image.isNull() && image.colorCount() > 0;

@@ -34,6 +34,9 @@ struct PlaneOp {
 // A width x height white plane (every index 0, colour table {white}) on
 // memory no one has written; null when the pixels cannot be had.
 QImage large_plane_image(int width, int height);
+// `count` of them on one mapping (large_indexed8_images); fewer when the
+// pixels run out.
+std::vector<QImage> large_plane_images(int count, int width, int height);
 
 bool is_plane(const QImage& image);
 

@@ -124,8 +124,8 @@ TEST(PicturePool, KeepsNoMoreThanItsLimits)
 
 TEST(PicturePool, ReservedPlanesComeOutWhiteWhenTheirBackingIsStoppedAtAnyPoint)
 {
-    // Planes above a large page, so that each has memory of its own for
-    // the backing thread; its stop comes at once, after a while, or never.
+    // Window-size planes, made side by side on one mapping and backed by
+    // the pool's thread; its stop comes at once, after a while, or never.
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop);
         PicturePool pool(8, 64 << 20);

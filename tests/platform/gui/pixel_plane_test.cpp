@@ -4,7 +4,9 @@
 // pictures drawn onto it) and when a plane is read as the source of a blit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/bitmap.h"
@@ -346,6 +348,41 @@ TEST(PixelPlane, PlansCloseTheTableAndAFullTableLeavesThePlaneAsItWas)
     const PlaneOp one_more[] = {{pmCopy, 0xFFABCDEFu}};
     EXPECT_FALSE(plan_plane_ops(plane, one_more, maps));
     EXPECT_EQ(plane.colorTable(), full);
+}
+
+// Planes made together share one mapping, end to end: each must be a white
+// plane of its own bytes, and each must stay whole whichever of the others
+// goes first (the mapping goes with the last). Window-size planes, which
+// take a mapping, and small ones, which are made one by one.
+TEST(PixelPlane, PlanesMadeTogetherAreWhiteApartAndOutliveEachOther)
+{
+    for (const auto& [w, h] : {std::pair{1601, 1000}, std::pair{40, 30}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        std::vector<QImage> planes = large_plane_images(5, w, h);
+        ASSERT_EQ(planes.size(), 5u);
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            const QImage& p = planes[i];
+            ASSERT_TRUE(is_plane(p));
+            ASSERT_EQ(p.size(), QSize(w, h));
+            EXPECT_EQ(p.colorTable(), QList<QRgb>{0xFFFFFFFFu});
+            for (std::size_t j = i + 1; j < planes.size(); ++j) {
+                const uchar *a = p.constBits(), *b = planes[j].constBits();
+                EXPECT_TRUE(a + p.sizeInBytes() <= b || b + planes[j].sizeInBytes() <= a) << i << " and " << j;
+            }
+        }
+        // Every byte of each written; the others read back untouched.
+        for (std::size_t i = 0; i < planes.size(); ++i)
+            std::fill(planes[i].bits(), planes[i].bits() + planes[i].sizeInBytes(), static_cast<uchar>(i + 1));
+        planes[2] = QImage();
+        planes[0] = QImage();
+        planes[4] = QImage();
+        for (std::size_t i : {1u, 3u}) {
+            const uchar* bits = planes[i].constBits();
+            EXPECT_TRUE(std::all_of(bits, bits + planes[i].sizeInBytes(), [&](uchar b) { return b == i + 1; })) << i;
+        }
+    }
+    EXPECT_TRUE(large_plane_images(0, 1600, 1000).empty());
+    EXPECT_TRUE(large_plane_images(3, 0, 1000).empty());
 }
 
 } // namespace
