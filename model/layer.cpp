@@ -99,12 +99,7 @@ std::size_t Layer::rect_count() const
 
 bool Layer::holds_shapes() const
 {
-    if (!rects.empty() || !polygons.empty())
-        return true;
-    for (const auto& [key, tile] : tiles)
-        if (!tile.rects.empty())
-            return true;
-    return false;
+    return !rects.empty() || !polygons.empty() || tiles.any_tile([](const Tile& t) { return !t.rects.empty(); });
 }
 
 std::size_t Layer::text_count() const

@@ -48,6 +48,18 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // Whether pred holds for any tile, asked in no particular order: unlike
+    // iteration, this leaves unsorted tiles unsorted (a question asked once
+    // a file is read), holding off a sort by another thread meanwhile.
+    template <class Pred>
+    bool any_tile(Pred pred) const
+    {
+        auto any = [&] { return std::any_of(entries_.begin(), entries_.end(), [&](const value_type& e) { return pred(e.second); }); };
+        if (sorted_.load(std::memory_order_acquire))
+            return any();
+        std::lock_guard<std::mutex> lock(sort_mutex_);
+        return any();
+    }
 
     // The tile of key, created empty (zero box) when absent.
     Tile& operator[](std::uint32_t key)
