@@ -43,9 +43,9 @@ public:
     // kept, as far as the limits allow, making the missing ones here, side
     // by side on one mapping (a window-size plane takes most of a large
     // page); their pages are backed by a thread of the pool's own
-    // meanwhile. A plane
-    // first made, and touched, by a pool thread at its first drawing would
-    // cost that thread the first touch of its pages under the layer's lock.
+    // meanwhile. A plane first made, and touched, by a pool thread at its
+    // first drawing would cost that thread the first touch of its pages
+    // under the layer's lock.
     void reserve(std::size_t count, int width, int height);
     // Ends the backing of the planes reserve made after the plane it is
     // at: a first touch costs the same whoever makes it, so backing planes
