@@ -66,28 +66,21 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     while (free_ones + missing < count && kept_.size() + missing < max_pictures_ &&
            free_now + (missing + 1) * bytes <= max_bytes_)
         ++missing;
-    std::vector<std::pair<const uchar*, std::size_t>> fresh_pixels;
-    for (QImage& fresh : platform::large_plane_images(static_cast<int>(missing), width, height)) {
-        fresh_pixels.emplace_back(fresh.constBits(), static_cast<std::size_t>(fresh.sizeInBytes()));
+    platform::PageBacking backing;
+    for (QImage& fresh : platform::large_plane_images(static_cast<int>(missing), width, height, &backing))
         kept_.push_back({std::move(fresh), QRect()});
-    }
     // Their pages are backed on a thread of its own while the walk begins:
     // a first touch costs far more on a virtual machine than the drawing
     // that would make it, and the pool threads would pay it in turn under
-    // each layer's lock.
+    // each layer's lock. The backing holds their memory, so planes the
+    // pool lets go meanwhile are still there to touch.
     // A reserve that makes nothing new does not wait for the thread still
     // backing an earlier one's.
-    if (fresh_pixels.empty())
+    if (backing.empty())
         return;
     if (populating_.joinable())
         populating_.join();
-    populating_ = std::jthread([fresh_pixels = std::move(fresh_pixels)](const std::stop_token& stop) {
-        for (const auto& [bits, n] : fresh_pixels) {
-            if (stop.stop_requested())
-                return;
-            platform::populate_pixels(bits, n);
-        }
-    });
+    populating_ = std::jthread([backing = std::move(backing)](const std::stop_token& stop) { backing.run(stop); });
 }
 
 void PicturePool::stop_backing()

@@ -157,6 +157,18 @@ bool starts_with_detail(const Cell& cell)
 
 QImage render_picture(CellView& cell, const PictureOptions& options)
 {
+    // The picture is made white on a thread of its own, started first: it
+    // is needed only by the composition, and the first touch of its pages
+    // costs about as much as the drawing of a small view (a virtual
+    // machine's is many times the writing itself), so it goes on while the
+    // counts and boxes a first drawing of the cell takes are made, and
+    // while the first batch is drawn.
+    QImage picture;
+    std::jthread whitening([&picture, &options] {
+        picture = platform::large_rgb32_image(options.width, options.height);
+        if (!picture.isNull())
+            picture.fill(Qt::white);
+    });
     using Preference = PictureOptions::Preference;
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
@@ -164,16 +176,6 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     const CanvasTransform view = fitted_view(cell, options);
     const Rect window(0, 0, options.width, options.height);
     const LayerSet all = cell.cell.layers(options.depth);
-    // The picture is made white on a thread of its own while the first
-    // batch is drawn: nothing needs it before the composition, and the
-    // first touch of its pages costs about as much as the drawing of a
-    // small view (a virtual machine's is many times the writing itself).
-    QImage picture;
-    std::jthread whitening([&picture, &options] {
-        picture = platform::large_rgb32_image(options.width, options.height);
-        if (!picture.isNull())
-            picture.fill(Qt::white);
-    });
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);

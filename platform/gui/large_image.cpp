@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -61,7 +62,10 @@ void release(void* info)
 
 // `count` width x height images of `format` and `stride` bytes a row, end
 // to end on one mapping (each from a 64-byte line), zero until written.
-std::vector<QImage> mapped_images(int count, int width, int height, QImage::Format format, std::size_t stride)
+// With `kept`, a mapping made gets one use more, for the caller, and is
+// put there; plain images leave it as it is.
+std::vector<QImage> mapped_images(int count, int width, int height, QImage::Format format, std::size_t stride,
+                                  Mapping** kept = nullptr)
 {
     std::vector<QImage> images;
     auto plain = [&] { return plain_images(count, width, height, format); };
@@ -89,7 +93,7 @@ std::vector<QImage> mapped_images(int count, int width, int height, QImage::Form
     madvise(pixels, advised, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
     Mapping* mapping = nullptr;
     try {
-        mapping = new Mapping{start, length, {count}};
+        mapping = new Mapping{start, length, {count + (kept ? 1 : 0)}};
     } catch (...) {
         munmap(start, length);
         return plain();
@@ -110,8 +114,13 @@ std::vector<QImage> mapped_images(int count, int width, int height, QImage::Form
     }
     for (int unused = made; unused < count; ++unused)
         release(mapping);
-    if (images.size() == static_cast<std::size_t>(count))
+    if (images.size() == static_cast<std::size_t>(count)) {
+        if (kept)
+            *kept = mapping;
         return images;
+    }
+    if (kept)
+        release(mapping);
     images.clear(); // the mapping goes with them
     return plain();
 }
@@ -139,33 +148,78 @@ QImage large_indexed8_image(int width, int height)
     return mapped_image(width, height, QImage::Format_Indexed8, (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
 }
 
-std::vector<QImage> large_indexed8_images(int count, int width, int height)
+std::vector<QImage> large_indexed8_images(int count, int width, int height, PageBacking* backing)
 {
+    if (backing)
+        *backing = PageBacking();
     if (width <= 0 || height <= 0)
         return {};
-    return mapped_images(count, width, height, QImage::Format_Indexed8,
-                         (static_cast<std::size_t>(width) + 3) & ~std::size_t{3});
+    Mapping* mapping = nullptr;
+    std::vector<QImage> images = mapped_images(count, width, height, QImage::Format_Indexed8,
+                                               (static_cast<std::size_t>(width) + 3) & ~std::size_t{3},
+                                               backing ? &mapping : nullptr);
+    if (mapping) {
+        backing->mapping_ = mapping;
+        for (const QImage& image : images)
+            backing->images_.emplace_back(const_cast<uchar*>(image.constBits()),
+                                          static_cast<std::size_t>(image.sizeInBytes()));
+    }
+    return images;
 }
 
-void populate_pixels(const uchar* bits, std::size_t bytes)
+PageBacking::PageBacking(PageBacking&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)), images_(std::exchange(other.images_, {}))
 {
-#if defined(MADV_POPULATE_WRITE)
-    if (!bits || bytes == 0)
-        return;
-    // Whole pages: the neighbours' bytes on the first and last are backed
-    // too, not changed.
-    const auto start = reinterpret_cast<std::uintptr_t>(bits) & ~std::uintptr_t{4095};
-    const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // a refusal changes nothing
-#else
-    (void)bits;
-    (void)bytes;
-#endif
+}
+
+PageBacking& PageBacking::operator=(PageBacking&& other) noexcept
+{
+    if (this != &other) {
+        if (mapping_)
+            release(mapping_);
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        images_ = std::exchange(other.images_, {});
+    }
+    return *this;
+}
+
+PageBacking::~PageBacking()
+{
+    if (mapping_)
+        release(mapping_);
+}
+
+void PageBacking::run(const std::stop_token& stop) const
+{
+    // A write to each page rather than madvise's populate, which holds the
+    // process's memory map lock throughout: every thread start, mapping
+    // and heap growth meanwhile waits for it, a page fault does not. The
+    // write is an atomic OR of zero into one byte a page, which leaves the
+    // byte as it is whatever a drawing writes there meanwhile.
+    for (const auto& [bits, bytes] : images_) {
+        if (stop.stop_requested())
+            return;
+        // From the start of the first page: the bytes on it before the
+        // image lie on the same mapping.
+        const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
+        for (auto page = reinterpret_cast<std::uintptr_t>(bits) & ~std::uintptr_t{4095}; page < end; page += 4096)
+            std::atomic_ref<uchar>(*reinterpret_cast<uchar*>(page)).fetch_or(0, std::memory_order_relaxed);
+    }
 }
 
 #else
 
-void populate_pixels(const uchar*, std::size_t) {}
+PageBacking::PageBacking(PageBacking&& other) noexcept : images_(std::exchange(other.images_, {})) {}
+
+PageBacking& PageBacking::operator=(PageBacking&& other) noexcept
+{
+    images_ = std::exchange(other.images_, {});
+    return *this;
+}
+
+PageBacking::~PageBacking() = default;
+
+void PageBacking::run(const std::stop_token&) const {}
 
 QImage large_rgb32_image(int width, int height)
 {
@@ -181,8 +235,10 @@ QImage large_indexed8_image(int width, int height)
     return plain_image(width, height, QImage::Format_Indexed8);
 }
 
-std::vector<QImage> large_indexed8_images(int count, int width, int height)
+std::vector<QImage> large_indexed8_images(int count, int width, int height, PageBacking* backing)
 {
+    if (backing)
+        *backing = PageBacking();
     if (width <= 0 || height <= 0)
         return {};
     return plain_images(count, width, height, QImage::Format_Indexed8);

@@ -5,6 +5,8 @@
 // picture, with large pages (2 MB) a few hundred microseconds.
 #include <QImage>
 #include <cstddef>
+#include <stop_token>
+#include <utility>
 #include <vector>
 
 namespace TD::platform {
@@ -18,16 +20,38 @@ QImage large_rgb32_image(int width, int height);
 // written; a plain image is zeroed), no colour table yet.
 QImage large_indexed8_image(int width, int height);
 
-// `count` such Indexed8 images laid end to end on one mapping, which goes
-// with the last copy of the last of them: a window-size image takes most of
-// a large page, and side by side they take fewer (five of 1600 x 1000 in
-// four). Fewer than `count` when pixels run out.
-std::vector<QImage> large_indexed8_images(int count, int width, int height);
+class PageBacking;
 
-// Has the system back every page of `bytes` bytes from `bits` now, as
-// writing them would, without writing them: safe while other threads draw
-// there, and harmless on memory freed meanwhile. Nothing happens where the
-// system cannot.
-void populate_pixels(const uchar* bits, std::size_t bytes);
+// `count` such Indexed8 images laid end to end on one mapping, which goes
+// with the last copy of the last of them (and `backing`, when given): a
+// window-size image takes most of a large page, and side by side they take
+// fewer (five of 1600 x 1000 in four). Fewer than `count` when pixels run
+// out. `backing`, when not null, is set to back their pages.
+std::vector<QImage> large_indexed8_images(int count, int width, int height, PageBacking* backing = nullptr);
+
+// Backs the pages of images laid on one mapping, on the thread that runs
+// it, while other threads may already draw there. It holds a use of the
+// mapping, so the pages stay mapped until it is destroyed even when every
+// image has gone. Empty (nothing to back) for images that are not on a
+// mapping of their own: those are written, and so backed, when made.
+class PageBacking {
+public:
+    PageBacking() = default;
+    PageBacking(PageBacking&& other) noexcept;
+    PageBacking& operator=(PageBacking&& other) noexcept;
+    PageBacking(const PageBacking&) = delete;
+    PageBacking& operator=(const PageBacking&) = delete;
+    ~PageBacking();
+
+    bool empty() const { return images_.empty(); }
+    // Backs every page of the images in the order they were made; `stop`
+    // is asked before each image.
+    void run(const std::stop_token& stop) const;
+
+private:
+    friend std::vector<QImage> large_indexed8_images(int, int, int, PageBacking*);
+    void* mapping_ = nullptr; // one use of the mapping
+    std::vector<std::pair<uchar*, std::size_t>> images_;
+};
 
 } // namespace TD::platform

@@ -22,9 +22,9 @@ QImage large_plane_image(int width, int height)
     return plane;
 }
 
-std::vector<QImage> large_plane_images(int count, int width, int height)
+std::vector<QImage> large_plane_images(int count, int width, int height, PageBacking* backing)
 {
-    std::vector<QImage> planes = large_indexed8_images(count, width, height);
+    std::vector<QImage> planes = large_indexed8_images(count, width, height, backing);
     for (QImage& plane : planes)
         plane.setColorTable(QList<QRgb>{white});
     return planes;

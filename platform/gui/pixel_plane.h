@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/canvas_tools.h"
+#include "platform/gui/large_image.h"
 #include "platform/gui/pixel_raster.h"
 #include "platform/raster_ops.h"
 
@@ -34,9 +35,9 @@ struct PlaneOp {
 // A width x height white plane (every index 0, colour table {white}) on
 // memory no one has written; null when the pixels cannot be had.
 QImage large_plane_image(int width, int height);
-// `count` of them on one mapping (large_indexed8_images); fewer when the
-// pixels run out.
-std::vector<QImage> large_plane_images(int count, int width, int height);
+// `count` of them on one mapping (large_indexed8_images), with `backing`
+// set to back their pages when given; fewer when the pixels run out.
+std::vector<QImage> large_plane_images(int count, int width, int height, PageBacking* backing = nullptr);
 
 bool is_plane(const QImage& image);
 

@@ -5,12 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/pixel_plane.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 using namespace TD::platform;
 
@@ -383,6 +391,78 @@ TEST(PixelPlane, PlanesMadeTogetherAreWhiteApartAndOutliveEachOther)
     }
     EXPECT_TRUE(large_plane_images(0, 1600, 1000).empty());
     EXPECT_TRUE(large_plane_images(3, 0, 1000).empty());
+}
+
+#if defined(__linux__)
+// How many of the pages under `image` the system has backed.
+std::size_t resident_pages(const QImage& image)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~static_cast<std::uintptr_t>(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
+    std::vector<unsigned char> in((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
+        return SIZE_MAX;
+    return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// The backing of planes made together backs every page of them, leaves
+// every pixel as a drawing left it, even one drawing while it runs, and
+// stops at the plane it is asked to stop before.
+TEST(PixelPlane, BackingBacksEveryPageAndChangesNoPixel)
+{
+    PageBacking backing;
+    std::vector<QImage> planes = large_plane_images(3, 1600, 1000, &backing);
+    ASSERT_EQ(planes.size(), 3u);
+    ASSERT_FALSE(backing.empty());
+    for (const QImage& p : planes)
+        EXPECT_EQ(resident_pages(p), 0u);
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    backing.run(stopped.get_token());
+    EXPECT_EQ(resident_pages(planes[0]), 0u);
+
+    // Plane 0 drawn before, plane 1 while the backing runs.
+    std::fill(planes[0].bits(), planes[0].bits() + planes[0].sizeInBytes(), uchar{7});
+    uchar* const drawn = planes[1].bits();
+    const auto size = static_cast<std::size_t>(planes[1].sizeInBytes());
+    std::jthread drawing([drawn, size] {
+        for (std::size_t i = 0; i < size; i += 61)
+            drawn[i] = static_cast<uchar>(1 + i % 255);
+    });
+    backing.run(std::stop_token());
+    drawing.join();
+    const std::size_t pages = (static_cast<std::size_t>(planes[2].sizeInBytes()) + 4095) / 4096;
+    EXPECT_GE(resident_pages(planes[2]), pages);
+    const uchar* zero = planes[2].constBits();
+    EXPECT_TRUE(std::all_of(zero, zero + planes[2].sizeInBytes(), [](uchar b) { return b == 0; }));
+    const uchar* sevens = planes[0].constBits();
+    EXPECT_TRUE(std::all_of(sevens, sevens + planes[0].sizeInBytes(), [](uchar b) { return b == 7; }));
+    for (std::size_t i = 0; i < size; ++i)
+        ASSERT_EQ(planes[1].constBits()[i], i % 61 == 0 ? 1 + i % 255 : 0) << i;
+}
+#endif
+
+// A backing holds the planes' memory: it may run after every plane has
+// gone (a pool lets go of planes while their pages are backed). Small
+// planes are not on a mapping and have nothing to back.
+TEST(PixelPlane, BackingOutlivesItsPlanes)
+{
+    PageBacking backing;
+    {
+        std::vector<QImage> planes = large_plane_images(4, 1600, 1000, &backing);
+        ASSERT_EQ(planes.size(), 4u);
+    }
+    ASSERT_FALSE(backing.empty());
+    PageBacking moved = std::move(backing);
+    EXPECT_TRUE(backing.empty());
+    moved.run(std::stop_token());
+
+    PageBacking small;
+    EXPECT_EQ(large_plane_images(2, 40, 30, &small).size(), 2u);
+    EXPECT_TRUE(small.empty());
+    small.run(std::stop_token());
 }
 
 } // namespace
