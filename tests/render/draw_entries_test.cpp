@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "render/canvas_transform.h"
@@ -90,6 +92,44 @@ TEST_F(DrawEntries, ReusedLayerPicturesAreWhiteBeyondTheirShapesAndComposeAsWhol
         and_into(together, layers);
         EXPECT_EQ(together, one_by_one);
         EXPECT_NE(together.pixel(150, 45), white);
+    }
+}
+
+// A plane ANDs in the words of its colour table, pixel by pixel, whatever
+// its number of colours, its width (rows that end within a run of sixteen
+// pixels) and its runs of white (passed by sixteen at a time).
+TEST(PlaneComposition, AndsEachPixelsWord)
+{
+    std::mt19937 random(54);
+    for (int colours : {1, 2, 7, 16, 17, 40}) {
+        for (int width : {5, 16, 37, 160}) {
+            SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(width) + " wide");
+            const int height = 9;
+            QImage plane(width, height, QImage::Format_Indexed8);
+            QList<QRgb> table{0xFFFFFFFFu};
+            for (int c = 1; c < colours; ++c)
+                table.push_back(0xFF000000u | (random() & 0xFFFFFFu));
+            plane.setColorTable(table);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    // Rows 0 and 5 white, rows 3 and 8 white in the first
+                    // half of each sixteen, the others a colour
+                    // in three pixels of four.
+                    plane.scanLine(y)[x] = static_cast<uchar>(
+                        colours == 1 || y % 5 == 0 || (y % 5 == 3 && x % 16 < 8) || random() % 4 == 0
+                            ? 0
+                            : 1 + random() % (colours - 1));
+            QImage picture(width, height, QImage::Format_RGB32);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    picture.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+            QImage expected = picture.copy();
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    expected.setPixel(x, y, expected.pixel(x, y) & table[plane.constScanLine(y)[x]]);
+            and_into(picture, plane);
+            EXPECT_EQ(picture, expected);
+        }
     }
 }
 
