@@ -147,7 +147,9 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
 
 CanvasTransform fitted_view(const CellView& cell, const PictureOptions& options)
 {
-    return CanvasTransform(Point(options.width, options.height), options.window.value_or(cell.cell.box()));
+    // The cell's box only without a window: a first call computes the boxes
+    // of the whole hierarchy below it.
+    return CanvasTransform(Point(options.width, options.height), options.window ? *options.window : cell.cell.box());
 }
 
 bool starts_with_detail(const Cell& cell)
