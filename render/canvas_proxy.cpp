@@ -308,14 +308,19 @@ void CanvasProxy::draw_when_full(Batch& b)
 
 void CanvasProxy::draw_batch(Batch& b)
 {
-    // Emptied first: a failing canvas call must not leave shapes to be
-    // drawn a second time.
-    std::vector<Batch::Item> items;
-    std::vector<TPoint> points;
-    items.swap(b.items);
-    points.swap(b.points);
-    b.items.reserve(items.capacity());
-    b.points.reserve(points.capacity());
+    // Emptied when drawn, and also when a canvas call fails: a failure
+    // must not leave shapes to be drawn a second time. The lists keep their
+    // room for the thread's next shapes.
+    struct Emptied {
+        Batch& b;
+        ~Emptied()
+        {
+            b.items.clear();
+            b.points.clear();
+        }
+    } emptied{b};
+    const std::vector<Batch::Item>& items = b.items;
+    const std::vector<TPoint>& points = b.points;
     // Runs of rectangles, and of polygons when they are filled, go to the
     // canvas together, under one set-up of its tools; the order of the
     // shapes is kept. A run of polygons holds consecutive points of the
