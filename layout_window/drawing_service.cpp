@@ -1,6 +1,21 @@
 #include "layout_window/drawing_service.h"
 
+#include "render/layer_batches.h"
+#include "util/processor_count.h"
+
 namespace TD::Lithoscan {
+
+std::vector<std::map<unsigned, util::Bitmap>>
+DrawingService::draw_layer_batches(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                                   const std::vector<LayerSet>& batches, unsigned depth,
+                                   CanvasProxy::FillMode fill_mode, bool auto_mode)
+{
+    std::vector<std::map<unsigned, util::Bitmap>> pictures(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        if (!batches[i].empty())
+            pictures[i] = draw_layers(cell, view, window, batches[i], depth, fill_mode, auto_mode);
+    return pictures;
+}
 
 namespace {
 
@@ -11,6 +26,15 @@ public:
                                                  CanvasProxy::FillMode fill_mode, bool auto_mode) override
     {
         return cell.draw_layers(view, window, layers, depth, fill_mode, auto_mode);
+    }
+    std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                                     const Rect& window,
+                                                                     const std::vector<LayerSet>& batches,
+                                                                     unsigned depth, CanvasProxy::FillMode fill_mode,
+                                                                     bool auto_mode) override
+    {
+        return Lithoscan::draw_layer_batches(cell, view, window, batches, depth, fill_mode, auto_mode,
+                                             concurrent_batches(util::processor_count()));
     }
     std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
                                                 const Rect& window, const LayerSet& layers, unsigned depth,

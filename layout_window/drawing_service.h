@@ -3,6 +3,7 @@
 // a test can count and answer them: the real service forwards to the cell
 // view's draw entries (render/, ls_render).
 #include <map>
+#include <vector>
 
 #include "model/cellview.h"
 #include "render/canvas_proxy.h"
@@ -18,6 +19,13 @@ public:
     virtual std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view,
                                                          const Rect& window, const LayerSet& layers, unsigned depth,
                                                          CanvasProxy::FillMode fill_mode, bool auto_mode) = 0;
+    // draw_layers for each batch, one map each in their order (none drawn
+    // for an empty set). The cell drawing draws them side by side
+    // (render/layer_batches.h); this one, one after another.
+    virtual std::vector<std::map<unsigned, util::Bitmap>>
+    draw_layer_batches(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                       const std::vector<LayerSet>& batches, unsigned depth, CanvasProxy::FillMode fill_mode,
+                       bool auto_mode);
     virtual std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers,
                                                         unsigned depth, bool print) = 0;

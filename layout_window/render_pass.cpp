@@ -206,9 +206,17 @@ void TLayoutForm::RenderLayers(const RenderRequest& request)
         }
     };
 
-    for (const RenderBatch& batch : render_batches(tiles, acceleration)) {
-        if (!batch.layers.empty())
-            place(drawing->draw_layers(*cell_view1, view, window, batch.layers, depth, fill, auto_mode), batch);
+    // Cell 1's batches first, side by side; then, batch by batch, cell 2's
+    // and the texts.
+    const std::vector<RenderBatch> batches = render_batches(tiles, acceleration);
+    std::vector<LayerSet> batch_layers;
+    for (const RenderBatch& batch : batches)
+        batch_layers.push_back(batch.layers);
+    const std::vector<std::map<unsigned, Bitmap>> cell1_pictures =
+        drawing->draw_layer_batches(*cell_view1, view, window, batch_layers, depth, fill, auto_mode);
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const RenderBatch& batch = batches[b];
+        place(cell1_pictures[b], batch);
         if (cell_view2) {
             const LayerSet s2 = cell2_batch_layers(cell2_file_layers, batch.layers);
             if (!s2.empty())

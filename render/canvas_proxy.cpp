@@ -368,9 +368,12 @@ CanvasProxy& CanvasProxy::flush()
         if (!batches_[i].items.empty())
             draw_batch(batches_[i]);
     // Taken off the proxy first: a failing canvas call must not leave
-    // marks to be drawn a second time.
-    if (const std::unique_ptr<PixelMarks> grid{marks_.exchange(nullptr)})
+    // marks to be drawn a second time. That something was marked still
+    // holds once the grid is gone.
+    if (const std::unique_ptr<PixelMarks> grid{marks_.exchange(nullptr)}) {
+        note_coarse();
         draw_marks(*grid);
+    }
     if (kept_failure_)
         std::rethrow_exception(std::exchange(kept_failure_, nullptr));
     return *this;

@@ -124,7 +124,8 @@ public:
     // Whether anything was, or marked, since the proxy was made: without
     // it, the same walk with a smaller threshold draws the same on this
     // layer. A mark gathered in the grid says so by the grid's being
-    // there; one drawn without a grid notes it.
+    // there, and flush() notes it as it draws the grid; one drawn without
+    // a grid notes it.
     bool drew_coarsely() const
     {
         return coarse_.load(std::memory_order_relaxed) || marks_.load(std::memory_order_acquire) != nullptr;

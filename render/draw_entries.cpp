@@ -21,6 +21,7 @@
 #include "render/draw_reports.h"
 #include "render/picture_pool.h"
 #include "render/draw_settings.h"
+#include "render/layer_batches.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"
@@ -156,11 +157,11 @@ const CellParams& cell_params_of(const CellView& view)
     return draw_settings().cell(view.file_name(), view.cell.name);
 }
 
-std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
-                                                       const LayerSet& layers, unsigned depth, int fill_mode,
-                                                       bool auto_mode) const
+std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cv, const CanvasTransform& view,
+                                                        const Rect& window, const LayerSet& layers, unsigned depth,
+                                                        int fill_mode, bool auto_mode, std::exception_ptr& failure)
 {
-    util::CursorSwapper hourglass(platform::crHourGlass);
+    const Cell& cell = cv.cell;
     std::map<unsigned, util::Bitmap> result;
     PassCanvases canvases;
     try {
@@ -182,7 +183,7 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             if (in_full_detail)
                 return;
             result.clear();
-            add_layer_canvases(*this, view, window, layers, fill_mode, result, canvases);
+            add_layer_canvases(cv, view, window, layers, fill_mode, result, canvases);
             for (const auto& proxy : canvases.owned)
                 proxy->gather_marks(util::saturate_to_int(std::int64_t{window.x1} - window.x0),
                                     util::saturate_to_int(std::int64_t{window.y1} - window.y0));
@@ -203,17 +204,39 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
             end_shape_pass(canvases, result, window);
         });
     } catch (...) {
+        failure = std::current_exception();
         canvases.clear();
-        report_graphic_driver_error();
         // Layers whose picture was never made are white, as if drawn.
         try {
             for (auto& [key, bitmap] : result)
                 if (bitmap->Image().isNull())
                     take_pooled_picture(*bitmap.get(), window);
         } catch (...) {
-            // Already reported; the layer stays without pixels.
+            // The failure is reported; the layer stays without pixels.
         }
     }
+    return result;
+}
+
+void report_graphic_driver_error(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        report_graphic_driver_error();
+    }
+}
+
+std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
+                                                       const LayerSet& layers, unsigned depth, int fill_mode,
+                                                       bool auto_mode) const
+{
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    std::exception_ptr failure;
+    std::map<unsigned, util::Bitmap> result =
+        draw_layers_unreported(*this, view, window, layers, depth, fill_mode, auto_mode, failure);
+    if (failure)
+        report_graphic_driver_error(failure);
     return result;
 }
 

@@ -6,6 +6,7 @@
 // Each entry catches everything, shows one error box (through the
 // message-box seam) and returns what it has drawn so far. The texts name
 // the source unit and line of each entry, as the program's own checks do.
+#include <exception>
 #include <string>
 
 #include "model/cellview.h"
@@ -30,6 +31,8 @@ void report_draw_failure(DrawReport line);
 // Call inside a catch block: shows "Graphic driver error.\n" and the
 // exception's text.
 void report_graphic_driver_error();
+// The same for a failure caught before.
+void report_graphic_driver_error(const std::exception_ptr& failure);
 
 // The cell's display settings from the bound draw settings; throws when
 // they do not know the cell's file.

@@ -5,8 +5,11 @@
 // the layout window binds the current project, tools and tests a project
 // of their own.
 //
-// The lookup is bound and used on the GUI thread only; the draw entries
-// read it before their walks start, never from a pool thread.
+// The lookup is bound on the GUI thread, and the draw entries read it
+// before their walks start, never from a pool thread. Batches drawn side
+// by side (render/layer_batches.h) read it from threads of their own, once
+// the GUI thread has made the one lookup that may add to the settings (a
+// cell's settings, appended when it has none): the rest only read.
 #include <functional>
 #include <string>
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,10 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Backings stopped since, joined once the lock is let go: drawings
+    // running meanwhile (batches drawn side by side) take their pictures
+    // under it.
+    std::vector<Backing> stopped;
     util::Lock<util::SimpleMutex> lock(mutex_);
     std::size_t free_ones = 0;
     for (const Kept& k : kept_)
@@ -73,21 +78,25 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     // a first touch costs far more on a virtual machine than the drawing
     // that would make it, and the pool threads would pay it in turn under
     // each layer's lock. The backing holds their memory, so planes the
-    // pool lets go meanwhile are still there to touch.
-    // A reserve that makes nothing new does not wait for the thread still
-    // backing an earlier one's.
+    // pool lets go meanwhile are still there to touch. A backing still
+    // running, another drawing's, goes on.
     if (backing.empty())
         return;
-    if (populating_.joinable())
-        populating_.join();
-    populating_ = std::jthread([backing = std::move(backing)](const std::stop_token& stop) { backing.run(stop); });
+    const auto ended = std::stable_partition(backings_.begin(), backings_.end(), [](const Backing& b) {
+        return !b.thread.get_stop_token().stop_requested();
+    });
+    std::move(ended, backings_.end(), std::back_inserter(stopped));
+    backings_.erase(ended, backings_.end());
+    backings_.push_back({std::this_thread::get_id(),
+                         std::jthread([backing = std::move(backing)](const std::stop_token& stop) { backing.run(stop); })});
 }
 
 void PicturePool::stop_backing()
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
-    if (populating_.joinable())
-        populating_.request_stop();
+    for (Backing& b : backings_)
+        if (b.owner == std::this_thread::get_id())
+            b.thread.request_stop();
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)

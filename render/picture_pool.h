@@ -16,12 +16,14 @@
 // the box stay white. The box also tells the composition which part of a picture can
 // change anything (drawn_box): white elsewhere, ANDing it there is a no-op.
 //
-// Thread-safe; in practice used by the thread that runs the draw entries.
+// Thread-safe: used by the threads that run the draw entries, several at
+// once when a window's batches are drawn side by side.
 #include <QImage>
 #include <QRect>
 #include <cstddef>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "util/mutex.h"
 #include "util/no_copy.h"
@@ -47,9 +49,11 @@ public:
     // first drawing would cost that thread the first touch of its pages
     // under the layer's lock.
     void reserve(std::size_t count, int width, int height);
-    // Ends the backing of the planes reserve made after the plane it is
-    // at: a first touch costs the same whoever makes it, so backing planes
-    // that no drawing took only slows the drawing that runs meanwhile.
+    // Ends the backing of the planes the calling thread's reserve calls
+    // made after the plane it is at: a first touch costs the same whoever
+    // makes it, so backing planes that no drawing took only slows the
+    // drawing that runs meanwhile. The backings of drawings on other
+    // threads go on.
     void stop_backing();
     // `picture`, taken from this pool and drawn on, with nothing but white
     // outside `drawn` (clipped to the picture here).
@@ -70,7 +74,14 @@ private:
     const std::size_t max_bytes_;
     mutable util::SimpleMutex mutex_;
     std::deque<Kept> kept_; // oldest first
-    std::jthread populating_; // backs the pages of the planes reserve made
+    // The threads backing the pages of the planes reserve made, each with
+    // the thread whose reserve started it; a stopped one is joined by the
+    // next reserve.
+    struct Backing {
+        std::thread::id owner;
+        std::jthread thread;
+    };
+    std::vector<Backing> backings_;
 };
 
 // The pool of the layer pictures of the draw entries.

@@ -82,8 +82,13 @@ TEST(ProxyDetail, AProxyDrewCoarselyOnceMarkedOrToldSoWithOrWithoutAMarkGrid)
         auto told = fresh();
         told->proxy.note_coarse();
         EXPECT_TRUE(told->proxy.drew_coarsely());
+        // Drawing the marks does not take back what they say.
         for (auto* s : {&plain, &marked, &box_marked, &told})
             (*s)->proxy.flush();
+        EXPECT_FALSE(plain->proxy.drew_coarsely());
+        EXPECT_TRUE(marked->proxy.drew_coarsely());
+        EXPECT_TRUE(box_marked->proxy.drew_coarsely());
+        EXPECT_TRUE(told->proxy.drew_coarsely());
     }
 }
 

@@ -170,6 +170,33 @@ TEST_F(DrawEntries, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
     set_draw_clock(before);
 }
 
+TEST_F(DrawEntries, AutoModeRefinesAPassThatOnlyMarkedWhatItLeftOut)
+{
+    // Scale 10, as above: at level 4 the layer threshold is 80, and a
+    // triangle 20 units a side (not wider or higher than 80 / 4) is left
+    // out and marked as its box; the next level draws it. The long
+    // crossing rectangle keeps the layer from being one box.
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
+    top->cell.add_polygon(Poly({Point(70000, 1000), Point(70020, 1000), Point(70000, 1020)}), 1);
+    register_file({{1, 0x0000ff}});
+    CanvasTransform view(10.0);
+    view.origin = {69000, -2000};
+    const Rect w(0, 0, 200, 200);
+    // The triangle's corners are pixels (100, 100), (102, 100) and
+    // (100, 98); its box's fourth corner (102, 98) is off the triangle.
+    auto box_corner_inked = [&](bool auto_mode) {
+        const auto bitmaps = top->draw_layers(view, w, {1}, 0, 1, auto_mode);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 100), red);
+        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 98), red);
+        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 102, 98) == red;
+    };
+    const DrawClock before = set_draw_clock(&frozen_clock);
+    EXPECT_TRUE(box_corner_inked(false));
+    EXPECT_FALSE(box_corner_inked(true));
+    set_draw_clock(before);
+}
+
 TEST_F(DrawEntries, EachEntryReportsAFailureInOneBoxAndReturnsWhatItHas)
 {
     CellView* top = add_cell("top");

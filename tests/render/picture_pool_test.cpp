@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "platform/gui/pixel_plane.h"
 
@@ -132,8 +141,9 @@ TEST(PicturePool, ReservedPlanesComeOutWhiteWhenTheirBackingIsStoppedAtAnyPoint)
         pool.reserve(4, 1200, 1000);
         if (stop)
             pool.stop_backing();
-        // A second reserve with planes still to make waits for the first
-        // backing, stopped or not, and the pool keeps no more than it may.
+        // A second reserve with planes still to make starts its own
+        // backing beside the first, stopped or not, and the pool keeps no
+        // more than it may.
         pool.reserve(6, 1200, 1000);
         pool.stop_backing();
         std::vector<QImage> taken;
@@ -148,6 +158,43 @@ TEST(PicturePool, ReservedPlanesComeOutWhiteWhenTheirBackingIsStoppedAtAnyPoint)
                 EXPECT_NE(taken[i].constBits(), taken[j].constBits());
     }
 }
+
+#if defined(__linux__)
+// How many of the pages under `image` the system has backed.
+std::size_t resident_pages(const QImage& image)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~static_cast<std::uintptr_t>(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
+    std::vector<unsigned char> in((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
+        return SIZE_MAX;
+    return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+TEST(PicturePool, AThreadStopsTheBackingOfItsOwnReservesOnly)
+{
+    // Another drawing's thread reserves two planes and ends; this thread
+    // reserves none and stops its backing: the other's planes are still
+    // backed, page by page, within a few seconds.
+    PicturePool pool(8, 64 << 20);
+    std::thread([&pool] { pool.reserve(2, 1600, 1000); }).join();
+    pool.stop_backing();
+    std::vector<QImage> planes = {pool.take(1600, 1000), pool.take(1600, 1000)};
+    const std::size_t pages = (std::size_t{1600} * 1000 + 4095) / 4096;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t backed = 0;
+    while (std::chrono::steady_clock::now() < give_up) {
+        backed = resident_pages(planes[0]) + resident_pages(planes[1]);
+        if (backed >= 2 * pages)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(backed, 2 * pages);
+    for (const QImage& p : planes)
+        EXPECT_TRUE(all_white(p));
+}
+#endif
 
 } // namespace
 } // namespace TD::Lithoscan

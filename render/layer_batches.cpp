@@ -1,0 +1,67 @@
+#include "render/layer_batches.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <system_error>
+
+#include "render/draw_reports.h"
+#include "util/gui/cursor_swapper.h"
+#include "util/thread_pool.h"
+
+namespace TD::Lithoscan {
+
+unsigned concurrent_batches(unsigned processors)
+{
+    return std::max(processors / 2, 1u);
+}
+
+std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                                 const Rect& window,
+                                                                 const std::vector<LayerSet>& batches,
+                                                                 unsigned depth, int fill_mode, bool auto_mode,
+                                                                 unsigned at_once)
+{
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    const std::size_t n = batches.size();
+    std::vector<std::map<unsigned, util::Bitmap>> pictures(n);
+    std::vector<std::exception_ptr> failures(n);
+    auto draw = [&](std::size_t i) {
+        pictures[i] = draw_layers_unreported(cell, view, window, batches[i], depth, fill_mode, auto_mode, failures[i]);
+    };
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!batches[i].empty())
+            due.push_back(i);
+    if (due.size() < 2 || at_once < 2) {
+        for (std::size_t i : due)
+            draw(i);
+    } else {
+        // The one lookup that may add to the settings (a cell without
+        // settings gets them), here on the GUI thread: the batch threads
+        // only read them. A failure is each batch's to report.
+        try {
+            cell_params_of(cell);
+        } catch (...) {
+        }
+        std::vector<std::size_t> here; // batches no thread could be made for
+        {
+            util::ThreadPool pool(at_once);
+            for (std::size_t i : due) {
+                try {
+                    pool.add([&draw, i] { draw(i); });
+                } catch (const std::system_error&) {
+                    here.push_back(i);
+                }
+            }
+            pool.run();
+        }
+        for (std::size_t i : here)
+            draw(i);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            report_graphic_driver_error(failure);
+    return pictures;
+}
+
+} // namespace TD::Lithoscan
