@@ -164,11 +164,14 @@ TEST(ThreadPool, EmptyPoolRunsAndEnds)
         runner.detach();
     ASSERT_TRUE(ended) << "an empty pool's run did not return";
 
-    // Nothing ran, and a later pool still runs what it is given.
+    // Nothing ran, and a later pool still runs what it is given (run()
+    // does not wait for the item: the pool's end does).
     Probe probe;
-    ThreadPool pool(4);
-    pool.add(Item(&probe, &Probe::work, 0, 0, no_failure));
-    pool.run();
+    {
+        ThreadPool pool(4);
+        pool.add(Item(&probe, &Probe::work, 0, 0, no_failure));
+        pool.run();
+    }
     EXPECT_EQ(probe.finished.load(), 1);
 }
 

@@ -15,10 +15,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/pixel_plane.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "tests/support/resident_pages.h"
 
 using namespace TD::platform;
 
@@ -394,17 +391,7 @@ TEST(PixelPlane, PlanesMadeTogetherAreWhiteApartAndOutliveEachOther)
 }
 
 #if defined(__linux__)
-// How many of the pages under `image` the system has backed.
-std::size_t resident_pages(const QImage& image)
-{
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto first = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~static_cast<std::uintptr_t>(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
-    std::vector<unsigned char> in((end - first + page - 1) / page);
-    if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
-        return SIZE_MAX;
-    return static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
-}
+using ::TD::test::resident_pages;
 
 // The backing of planes made together backs every page of them, leaves
 // every pixel as a drawing left it, even one drawing while it runs, and
