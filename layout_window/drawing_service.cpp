@@ -1,5 +1,8 @@
 #include "layout_window/drawing_service.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "render/layer_batches.h"
 #include "util/processor_count.h"
 
@@ -33,8 +36,13 @@ public:
                                                                      unsigned depth, CanvasProxy::FillMode fill_mode,
                                                                      bool auto_mode) override
     {
+        std::size_t most = 0;
+        for (const LayerSet& layers : batches)
+            most = std::max(most, layers.size());
+        const std::size_t plane_bytes = static_cast<std::size_t>(std::max(window.x1 - window.x0, 0)) *
+                                        static_cast<std::size_t>(std::max(window.y1 - window.y0, 0));
         return Lithoscan::draw_layer_batches(cell, view, window, batches, depth, fill_mode, auto_mode,
-                                             concurrent_batches(util::processor_count()));
+                                             concurrent_batches(util::processor_count(), most * plane_bytes));
     }
     std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
                                                 const Rect& window, const LayerSet& layers, unsigned depth,

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "render/draw_reports.h"
+#include "render/picture_pool.h"
 #include "util/gui/cursor_swapper.h"
 #include "util/thread_pool.h"
 
 namespace TD::Lithoscan {
 
-unsigned concurrent_batches(unsigned processors)
+unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes)
 {
-    return std::max(processors / 2, 1u);
+    const std::size_t room = batch_bytes == 0 ? SIZE_MAX : layer_picture_pool_bytes / batch_bytes;
+    return static_cast<unsigned>(std::max<std::size_t>(std::min<std::size_t>(processors / 2, room), 1));
 }
 
 std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,

@@ -9,6 +9,7 @@
 // took a second to show. Side by side they take about one budget. Each
 // batch is still drawn as draw_layers draws it, in passes within its own
 // 200 ms.
+#include <cstddef>
 #include <exception>
 #include <map>
 #include <vector>
@@ -26,8 +27,10 @@ std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cell, co
                                                         int fill_mode, bool auto_mode, std::exception_ptr& failure);
 
 // How many batches are drawn at once on `processors`: one for every two,
-// at least one.
-unsigned concurrent_batches(unsigned processors);
+// at least one, and no more than the layer picture pool has room for when
+// each batch's planes take `batch_bytes` (a large window's batches, side
+// by side, would otherwise hold far more memory than one at a time).
+unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes);
 
 // The pictures of each batch as CellView::draw_layers gives them, in the
 // order of `batches` (an empty set gives an empty map and draws nothing):

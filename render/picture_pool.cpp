@@ -136,7 +136,7 @@ std::size_t PicturePool::free_bytes() const
 PicturePool& layer_picture_pool()
 {
     // Enough for a few batches of layers of a large window.
-    static PicturePool pool(64, std::size_t{256} << 20);
+    static PicturePool pool(64, layer_picture_pool_bytes);
     return pool;
 }
 

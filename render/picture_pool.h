@@ -84,7 +84,9 @@ private:
     std::vector<Backing> backings_;
 };
 
-// The pool of the layer pictures of the draw entries.
+// The pool of the layer pictures of the draw entries, and the pixels its
+// free pictures may hold.
 PicturePool& layer_picture_pool();
+inline constexpr std::size_t layer_picture_pool_bytes = std::size_t{256} << 20;
 
 } // namespace TD::Lithoscan

@@ -68,6 +68,25 @@ TEST_F(LayerBatches, EachBatchGetsThePicturesOfItsOwnCallWhateverRunsAtOnce)
     EXPECT_TRUE(box_texts().empty());
 }
 
+TEST(ConcurrentBatches, OneForEveryTwoProcessorsWithinThePicturePool)
+{
+    const std::size_t mb = std::size_t{1} << 20;
+    struct Case {
+        unsigned processors;
+        std::size_t batch_bytes;
+        unsigned at_once;
+    };
+    // A 1600 x 1000 window's batch of ten planes is 16 MB; a 3840 x 2160
+    // one's, 83 MB.
+    const Case cases[] = {
+        {1, 16 * mb, 1}, {2, 16 * mb, 1}, {3, 16 * mb, 1},  {8, 16 * mb, 4},
+        {64, 16 * mb, 16}, {8, 83 * mb, 3}, {8, 300 * mb, 1}, {8, 0, 4}, {0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(concurrent_batches(c.processors, c.batch_bytes), c.at_once)
+            << c.processors << " processors, " << c.batch_bytes / mb << " MB a batch";
+}
+
 std::mutex seen_mutex;
 std::set<std::thread::id> seen_threads;
 // A frozen clock that notes the threads the passes run on.
