@@ -139,28 +139,47 @@ std::int64_t clock_value = 0;
 // since the start), the second does not (300 ms).
 std::int64_t slow_clock() { return clock_value += 150; }
 
-TEST_F(DrawEntries, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
+// Scale 10, layout (69000, 2000) at pixel (0, 0): level 4 gives c = 40
+// (layer threshold 80), the last auto level 0.5 gives c = 5 (layer
+// threshold 10). Layer 1 of cell "top" holds a long crossing rectangle,
+// which keeps the layer from being drawn as one box.
+class LevelOfDetail : public DrawEntries {
+protected:
+    CellView* top = nothing_but_the_crossing_rectangle();
+
+    // Layer 1's picture, in auto mode or in one pass.
+    util::Bitmap layer_picture(bool auto_mode) const
+    {
+        CanvasTransform view(10.0);
+        view.origin = {69000, -2000};
+        const auto bitmaps = top->draw_layers(view, Rect(0, 0, 200, 200), {1}, 0, 1, auto_mode);
+        EXPECT_EQ(bitmaps.size(), 1u);
+        return bitmaps.at(1);
+    }
+
+private:
+    CellView* nothing_but_the_crossing_rectangle()
+    {
+        CellView* cell = add_cell("top");
+        cell->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
+        register_file({{1, 0x0000ff}});
+        return cell;
+    }
+};
+
+TEST_F(LevelOfDetail, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
 {
-    // Scale 10: level 4 gives c = 40 (layer threshold 80), the last auto
-    // level 0.5 gives c = 5 (layer threshold 10). Two 10 x 10 squares 50
-    // units apart share a tile 70 units wide: a coarse pass draws the tile
-    // as its box, inking the gap between them; a fine pass draws the
-    // squares one by one and leaves the gap white. The long crossing
-    // rectangle keeps the layer from being one box.
-    CellView* top = add_cell("top");
-    top->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
+    // Two 10 x 10 squares 50 units apart share a tile 70 units wide: a
+    // coarse pass draws the tile as its box, inking the gap between them;
+    // a fine pass draws the squares one by one and leaves the gap white.
     top->cell.add_rect(Rect(70000, 1000, 70010, 1010), 1);
     top->cell.add_rect(Rect(70060, 1000, 70070, 1010), 1);
-    register_file({{1, 0x0000ff}});
-    CanvasTransform view(10.0);
-    view.origin = {69000, -2000};
-    const Rect w(0, 0, 200, 200);
     // The squares cover pixel columns 100-101 and 106-107 of row 100.
     auto gap_inked = [&](bool auto_mode) {
-        const auto bitmaps = top->draw_layers(view, w, {1}, 0, 1, auto_mode);
-        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 100), red);
-        EXPECT_EQ(pixel_at(bitmaps.at(1), 107, 100), red);
-        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 103, 100) == red;
+        const util::Bitmap picture = layer_picture(auto_mode);
+        EXPECT_EQ(pixel_at(picture, 100, 100), red);
+        EXPECT_EQ(pixel_at(picture, 107, 100), red);
+        return pixel_at(picture, 103, 100) == red;
     };
     const DrawClock before = set_draw_clock(&frozen_clock);
     EXPECT_FALSE(gap_inked(true));
@@ -170,26 +189,18 @@ TEST_F(DrawEntries, AutoModeRefinesWhileTheBudgetLastsAndOtherwiseDrawsOnePass)
     set_draw_clock(before);
 }
 
-TEST_F(DrawEntries, AutoModeRefinesAPassThatOnlyMarkedWhatItLeftOut)
+TEST_F(LevelOfDetail, AutoModeRefinesAPassThatOnlyMarkedWhatItLeftOut)
 {
-    // Scale 10, as above: at level 4 the layer threshold is 80, and a
-    // triangle 20 units a side (not wider or higher than 80 / 4) is left
-    // out and marked as its box; the next level draws it. The long
-    // crossing rectangle keeps the layer from being one box.
-    CellView* top = add_cell("top");
-    top->cell.add_rect(Rect(0, 0, 2000000, 10), 1);
+    // At level 4 a triangle 20 units a side (not wider or higher than
+    // 80 / 4) is left out and marked as its box; the next level draws it.
     top->cell.add_polygon(Poly({Point(70000, 1000), Point(70020, 1000), Point(70000, 1020)}), 1);
-    register_file({{1, 0x0000ff}});
-    CanvasTransform view(10.0);
-    view.origin = {69000, -2000};
-    const Rect w(0, 0, 200, 200);
     // The triangle's corners are pixels (100, 100), (102, 100) and
     // (100, 98); its box's fourth corner (102, 98) is off the triangle.
     auto box_corner_inked = [&](bool auto_mode) {
-        const auto bitmaps = top->draw_layers(view, w, {1}, 0, 1, auto_mode);
-        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 100), red);
-        EXPECT_EQ(pixel_at(bitmaps.at(1), 100, 98), red);
-        return bitmaps.size() == 1 && pixel_at(bitmaps.at(1), 102, 98) == red;
+        const util::Bitmap picture = layer_picture(auto_mode);
+        EXPECT_EQ(pixel_at(picture, 100, 100), red);
+        EXPECT_EQ(pixel_at(picture, 100, 98), red);
+        return pixel_at(picture, 102, 98) == red;
     };
     const DrawClock before = set_draw_clock(&frozen_clock);
     EXPECT_TRUE(box_corner_inked(false));
