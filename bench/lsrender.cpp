@@ -81,6 +81,11 @@ int main(int argc, char** argv)
     // the system each time.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // One heap for every thread: the drawing's threads start within the
+    // drawing, and each would otherwise make a heap of its own on fresh
+    // pages (a first touch costs many times the write on a virtual
+    // machine), while the heap the loading used has room to spare.
+    mallopt(M_ARENA_MAX, 1);
     PictureOptions options;
     bool timed = false;
     std::vector<std::string> positional;

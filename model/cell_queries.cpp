@@ -1,11 +1,9 @@
 // The read-only hierarchy questions of a cell: layer keys, counts, depth
 // and the text search.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "model/cell.h"
@@ -32,6 +30,81 @@ std::uint64_t times_count(std::uint64_t n, std::uint64_t c)
 }
 
 std::uint64_t cache_key(unsigned key, unsigned depth) { return (std::uint64_t{key} << 32) | depth; }
+
+// The distinct cells a cell places, each with its number of placements,
+// counted in one pass over the placements: a run of one cell (an array) at
+// a time, into a table open-addressed by the cell's address. Rows of
+// standard cells alternate between cells at nearly every placement, and a
+// top cell holds a hundred thousand of them: a lookup must cost little.
+class PlacedTally {
+public:
+    explicit PlacedTally(const Cell& c)
+    {
+        const Cell* last = nullptr;
+        std::uint64_t run = 0;
+        auto count = [&](const Cell* placed) {
+            if (placed == last) {
+                ++run;
+                return;
+            }
+            add(last, run);
+            last = placed;
+            run = 1;
+        };
+        for (const auto& p : c.instances)
+            count(p.cell);
+        for (const auto& p : c.transformed_instances)
+            count(p.cell);
+        add(last, run);
+    }
+
+    // f(cell, placements) for each placed cell (unresolved ones left out).
+    template <class F>
+    void for_each(F f) const
+    {
+        for (const Slot& s : slots_)
+            if (s.cell)
+                f(*s.cell, s.placements);
+    }
+
+private:
+    struct Slot {
+        const Cell* cell = nullptr;
+        std::uint64_t placements = 0;
+    };
+
+    Slot& slot_of(const Cell* cell)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+        while (slots_[i].cell && slots_[i].cell != cell)
+            i = (i + 1) & mask;
+        return slots_[i];
+    }
+
+    void add(const Cell* cell, std::uint64_t n)
+    {
+        if (!cell)
+            return;
+        // At most half full.
+        if (2 * (used_ + 1) > slots_.size()) {
+            std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+            old.swap(slots_);
+            for (const Slot& s : old)
+                if (s.cell)
+                    slot_of(s.cell) = s;
+        }
+        Slot& s = slot_of(cell);
+        if (!s.cell) {
+            s.cell = cell;
+            ++used_;
+        }
+        s.placements = add_count(s.placements, n);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 // Calls f(cell) for every placement, plain first, in stored order.
 template <class F>
@@ -82,16 +155,11 @@ std::uint64_t layer_count_of(const Cell& c, unsigned key, unsigned depth, Kind k
         return found->second;
 
     std::uint64_t result = own_count(c, key, kind);
-    if (depth != 0) {
+    if (depth != 0)
         // Each distinct placed cell is asked once; every placement adds it.
-        std::unordered_map<const Cell*, std::uint64_t> seen;
-        for_each_placed(c, [&](const Cell* placed) {
-            auto [it, fresh] = seen.try_emplace(placed, 0);
-            if (fresh && placed)
-                it->second = layer_count_of(*placed, key, depth - 1, kind);
-            result = add_count(result, it->second);
+        PlacedTally(c).for_each([&](const Cell& placed, std::uint64_t placements) {
+            result = add_count(result, times_count(placements, layer_count_of(placed, key, depth - 1, kind)));
         });
-    }
     cache.emplace(k, result);
     return result;
 }
@@ -223,45 +291,15 @@ Cell::FlatCounts Cell::flat_counts() const
     if (known_rects != -1 && known_polygons != -1)
         return {static_cast<std::uint64_t>(known_rects), static_cast<std::uint64_t>(known_polygons)};
     // Each distinct placed cell is asked once (under its own mutexes alone,
-    // none of this cell's held, so a deep hierarchy never has one mutex
-    // per level held at once); each run of placements of one cell (arrays
-    // repeat one cell in a row) adds its counts times the run's length.
-    // The sums saturate, so their order does not matter.
-    // Placed cells alternate in many layouts (rows of different cells), so
-    // a small table by address keeps the counts of those seen lately in
-    // front of the map of every one asked.
+    // none of this cell's held, so a deep hierarchy never has one mutex per
+    // level held at once) and adds its counts times its placements. The
+    // sums saturate, so their order does not matter.
     FlatCounts below{0, 0};
-    std::unordered_map<const Cell*, FlatCounts> counted;
-    struct Recent {
-        const Cell* cell = nullptr;
-        FlatCounts counts{0, 0};
-    };
-    std::array<Recent, 64> recent{};
-    const Cell* last = nullptr;
-    std::uint64_t run = 0;
-    auto add_run = [&] {
-        if (!last)
-            return;
-        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(last) / alignof(Cell)) % recent.size()];
-        if (slot.cell != last) {
-            auto [it, fresh] = counted.try_emplace(last, FlatCounts{0, 0});
-            if (fresh)
-                it->second = last->flat_counts();
-            slot = {last, it->second};
-        }
-        below.rects = add_count(below.rects, times_count(run, slot.counts.rects));
-        below.polygons = add_count(below.polygons, times_count(run, slot.counts.polygons));
-    };
-    for_each_placed(*this, [&](const Cell* placed) {
-        if (placed == last) {
-            ++run;
-            return;
-        }
-        add_run();
-        last = placed;
-        run = 1;
+    PlacedTally(*this).for_each([&](const Cell& placed, std::uint64_t placements) {
+        const FlatCounts counts = placed.flat_counts();
+        below.rects = add_count(below.rects, times_count(placements, counts.rects));
+        below.polygons = add_count(below.polygons, times_count(placements, counts.polygons));
     });
-    add_run();
     auto keep = [](util::SimpleMutex& mutex, std::int64_t& cache, std::uint64_t own, std::uint64_t under) {
         util::Lock<util::SimpleMutex> lock(mutex);
         if (cache == -1)

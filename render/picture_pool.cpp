@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/gui/large_image.h"
 #include "platform/gui/pixel_plane.h"
+#include "util/processor_count.h"
 
 namespace TD::Lithoscan {
 
@@ -74,21 +76,32 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     platform::PageBacking backing;
     for (QImage& fresh : platform::large_plane_images(static_cast<int>(missing), width, height, &backing))
         kept_.push_back({std::move(fresh), QRect()});
-    // Their pages are backed on a thread of its own while the walk begins:
+    // Their pages are backed on threads of their own while the walk begins:
     // a first touch costs far more on a virtual machine than the drawing
     // that would make it, and the pool threads would pay it in turn under
     // each layer's lock. The backing holds their memory, so planes the
     // pool lets go meanwhile are still there to touch. A backing still
     // running, another drawing's, goes on.
-    if (backing.empty())
+    //
+    // Planes added beside free ones are not backed: a drawing takes the
+    // free ones first and often needs no more (a batch's layers hold
+    // shapes somewhere below the cell, in a zoomed-in window only some of
+    // them do). Backing planes no drawing takes only slows the drawing
+    // that runs meanwhile; one that is taken is backed by its first touch.
+    if (backing.empty() || free_ones > 0)
         return;
     const auto ended = std::stable_partition(backings_.begin(), backings_.end(), [](const Backing& b) {
         return !b.thread.get_stop_token().stop_requested();
     });
     std::move(ended, backings_.end(), std::back_inserter(stopped));
     backings_.erase(ended, backings_.end());
-    backings_.push_back({std::this_thread::get_id(),
-                         std::jthread([backing = std::move(backing)](const std::stop_token& stop) { backing.run(stop); })});
+    // Two threads back pages faster than one, so the drawing that follows
+    // them in takes fewer first touches itself; three gained nothing more.
+    const unsigned backers = std::clamp(util::processor_count() / 4, 1u, 2u);
+    const auto shared = std::make_shared<const platform::PageBacking>(std::move(backing));
+    for (unsigned k = 0; k < backers; ++k)
+        backings_.push_back({std::this_thread::get_id(),
+                             std::jthread([shared](const std::stop_token& stop) { shared->run(stop); })});
 }
 
 void PicturePool::stop_backing()

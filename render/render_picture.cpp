@@ -1,9 +1,7 @@
 #include "render/render_picture.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "model/walk_geometry.h"
 #include "platform/gui/large_image.h"
 #include "platform/gui/pixel_plane.h"
+#include "platform/gui/plane_and.h"
 #include "platform/word_blocks.h"
 #include "render/picture_pool.h"
 #include "util/gui/bitmap.h"
@@ -40,8 +39,6 @@ using platform::and_words;
 
 namespace {
 
-using PlaneWords = std::array<std::uint32_t, platform::plane_colours>;
-
 // Whether `layer` can be ANDed into `into`: a picture of its size, in its
 // format or a plane.
 bool combines_with(const QImage& into, const QImage& layer)
@@ -64,23 +61,6 @@ void in_row_parts(int first, int last, int parts, Rows rows)
     rows(first, first + h / parts);
 }
 
-// d[i] &= words[s[i]] for i < n: a row of a plane ANDed in. Index 0 is
-// white, which ANDs to nothing: runs of sixteen of them are passed by.
-void and_indices(std::uint32_t* __restrict d, const uchar* __restrict s, const PlaneWords& words, std::size_t n)
-{
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        std::uint64_t half[2];
-        std::memcpy(half, s + i, 16);
-        if ((half[0] | half[1]) == 0)
-            continue;
-        for (std::size_t k = i; k < i + 16; ++k)
-            d[k] &= words[s[k]];
-    }
-    for (; i < n; ++i)
-        d[i] &= words[s[i]];
-}
-
 } // namespace
 
 void and_into(QImage& into, const QImage& layer)
@@ -95,7 +75,7 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
     struct Part {
         const QImage* layer;
         QRect box;
-        std::unique_ptr<PlaneWords> words; // a plane's colours
+        std::unique_ptr<platform::PlaneAndTable> table; // a plane's colours
     };
     std::vector<Part> usable;
     for (const QImage* l : layers)
@@ -105,7 +85,7 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
                 continue;
             usable.push_back({l, box, nullptr});
             if (platform::is_plane(*l))
-                usable.back().words = std::make_unique<PlaneWords>(platform::plane_words(*l));
+                usable.back().table = std::make_unique<platform::PlaneAndTable>(platform::plane_and_table(*l));
         }
     if (into.isNull() || usable.empty())
         return;
@@ -120,7 +100,7 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
     for (const Part& p : usable) {
         first = std::min(first, p.box.top());
         last = std::max(last, p.box.bottom() + 1);
-        bytes += std::int64_t{p.words ? 1 : 4} * p.box.width() * p.box.height();
+        bytes += std::int64_t{p.table ? 1 : 4} * p.box.width() * p.box.height();
     }
     uchar* const bits = into.bits(); // detaches once, before any thread starts
     const qsizetype stride = into.bytesPerLine();
@@ -130,9 +110,9 @@ void and_into(QImage& into, const std::vector<const QImage*>& layers)
             for (const Part& p : usable) {
                 if (y < p.box.top() || y > p.box.bottom())
                     continue;
-                if (p.words)
-                    and_indices(d + p.box.left(), p.layer->constScanLine(y) + p.box.left(), *p.words,
-                                static_cast<std::size_t>(p.box.width()));
+                if (p.table)
+                    platform::and_plane_row(d + p.box.left(), p.layer->constScanLine(y) + p.box.left(), *p.table,
+                                            static_cast<std::size_t>(p.box.width()));
                 else
                     and_words(d + p.box.left(),
                               reinterpret_cast<const std::uint32_t*>(p.layer->constScanLine(y)) + p.box.left(),

@@ -1,5 +1,6 @@
 #include "platform/gui/large_image.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -168,7 +169,8 @@ std::vector<QImage> large_indexed8_images(int count, int width, int height, Page
 }
 
 PageBacking::PageBacking(PageBacking&& other) noexcept
-    : mapping_(std::exchange(other.mapping_, nullptr)), images_(std::exchange(other.images_, {}))
+    : mapping_(std::exchange(other.mapping_, nullptr)), images_(std::exchange(other.images_, {})),
+      next_(other.next_.exchange(0, std::memory_order_relaxed))
 {
 }
 
@@ -179,6 +181,7 @@ PageBacking& PageBacking::operator=(PageBacking&& other) noexcept
             release(mapping_);
         mapping_ = std::exchange(other.mapping_, nullptr);
         images_ = std::exchange(other.images_, {});
+        next_.store(other.next_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
     }
     return *this;
 }
@@ -196,13 +199,16 @@ void PageBacking::run(const std::stop_token& stop) const
     // and heap growth meanwhile waits for it, a page fault does not. The
     // write is an atomic OR of zero into one byte a page, which leaves the
     // byte as it is whatever a drawing writes there meanwhile.
-    for (const auto& [bits, bytes] : images_) {
-        if (stop.stop_requested())
+    if (images_.empty())
+        return;
+    // The images lie end to end from the start of a large page.
+    const auto first = reinterpret_cast<std::uintptr_t>(images_.front().first) & ~std::uintptr_t{large_page - 1};
+    const auto end = reinterpret_cast<std::uintptr_t>(images_.back().first) + images_.back().second;
+    while (!stop.stop_requested()) {
+        const std::uintptr_t from = first + next_.fetch_add(1, std::memory_order_relaxed) * large_page;
+        if (from >= end)
             return;
-        // From the start of the first page: the bytes on it before the
-        // image lie on the same mapping.
-        const auto end = reinterpret_cast<std::uintptr_t>(bits) + bytes;
-        for (auto page = reinterpret_cast<std::uintptr_t>(bits) & ~std::uintptr_t{4095}; page < end; page += 4096)
+        for (auto page = from; page < std::min(end, from + large_page); page += 4096)
             std::atomic_ref<uchar>(*reinterpret_cast<uchar*>(page)).fetch_or(0, std::memory_order_relaxed);
     }
 }

@@ -4,6 +4,7 @@
 // a virtual machine that costs tens of milliseconds per window-size
 // picture, with large pages (2 MB) a few hundred microseconds.
 #include <QImage>
+#include <atomic>
 #include <cstddef>
 #include <stop_token>
 #include <utility>
@@ -44,14 +45,18 @@ public:
     ~PageBacking();
 
     bool empty() const { return images_.empty(); }
-    // Backs every page of the images in the order they were made; `stop`
-    // is asked before each image.
+    // Backs every page of the images in the order they were made, a large
+    // page at a time; `stop` is asked before each. Several threads may run
+    // it at once: they share the large pages out in that order. Not while
+    // the backing is moved.
     void run(const std::stop_token& stop) const;
 
 private:
     friend std::vector<QImage> large_indexed8_images(int, int, int, PageBacking*);
     void* mapping_ = nullptr; // one use of the mapping
     std::vector<std::pair<uchar*, std::size_t>> images_;
+    // The large pages handed out so far, counted from the first image's.
+    mutable std::atomic<std::size_t> next_{0};
 };
 
 } // namespace TD::platform

@@ -96,13 +96,14 @@ TEST_F(DrawEntries, ReusedLayerPicturesAreWhiteBeyondTheirShapesAndComposeAsWhol
 }
 
 // A plane ANDs in the words of its colour table, pixel by pixel, whatever
-// its number of colours, its width (rows that end within a run of sixteen
-// pixels) and its runs of white (passed by sixteen at a time).
+// its number of colours (up to sixteen looked up thirty-two at a time),
+// its width (rows that end within a run of sixteen or thirty-two pixels)
+// and its runs of white (passed by sixteen or thirty-two at a time).
 TEST(PlaneComposition, AndsEachPixelsWord)
 {
     std::mt19937 random(54);
     for (int colours : {1, 2, 7, 16, 17, 40}) {
-        for (int width : {5, 16, 37, 160}) {
+        for (int width : {5, 16, 37, 100, 160}) {
             SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(width) + " wide");
             const int height = 9;
             QImage plane(width, height, QImage::Format_Indexed8);

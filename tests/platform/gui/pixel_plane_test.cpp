@@ -429,6 +429,27 @@ TEST(PixelPlane, BackingBacksEveryPageAndChangesNoPixel)
     for (std::size_t i = 0; i < size; ++i)
         ASSERT_EQ(planes[1].constBits()[i], i % 61 == 0 ? 1 + i % 255 : 0) << i;
 }
+
+// Threads running one backing at once share its pages out: together they
+// back every page of every plane once, and each returns when none is left.
+TEST(PixelPlane, ThreadsRunningOneBackingShareItsPages)
+{
+    for (int threads : {2, 3}) {
+        SCOPED_TRACE(threads);
+        PageBacking backing;
+        std::vector<QImage> planes = large_plane_images(5, 1600, 1000, &backing);
+        ASSERT_EQ(planes.size(), 5u);
+        {
+            std::vector<std::jthread> backers;
+            for (int k = 0; k < threads; ++k)
+                backers.emplace_back([&backing] { backing.run(std::stop_token()); });
+        }
+        for (const QImage& p : planes) {
+            EXPECT_GE(resident_pages(p), (static_cast<std::size_t>(p.sizeInBytes()) + 4095) / 4096);
+            EXPECT_TRUE(std::all_of(p.constBits(), p.constBits() + p.sizeInBytes(), [](uchar b) { return b == 0; }));
+        }
+    }
+}
 #endif
 
 // A backing holds the planes' memory: it may run after every plane has
