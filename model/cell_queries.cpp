@@ -75,8 +75,11 @@ private:
 
     Slot& slot_of(const Cell* cell)
     {
+        // The address's bits mixed by a multiplication (cells lie a fixed
+        // distance apart, which low bits alone would crowd together).
+        const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull;
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(cell) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+        std::size_t i = static_cast<std::size_t>(mixed >> 32) & mask;
         while (slots_[i].cell && slots_[i].cell != cell)
             i = (i + 1) & mask;
         return slots_[i];
