@@ -73,10 +73,8 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     while (free_ones + missing < count && kept_.size() + missing < max_pictures_ &&
            free_now + (missing + 1) * bytes <= max_bytes_)
         ++missing;
-    // Planes added beside free ones get no backing (see below).
     platform::PageBacking backing;
-    for (QImage& fresh :
-         platform::large_plane_images(static_cast<int>(missing), width, height, free_ones > 0 ? nullptr : &backing))
+    for (QImage& fresh : platform::large_plane_images(static_cast<int>(missing), width, height, &backing))
         kept_.push_back({std::move(fresh), QRect()});
     // Their pages are backed on threads of their own while the walk begins:
     // a first touch costs far more on a virtual machine than the drawing
@@ -84,12 +82,6 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     // each layer's lock. The backing holds their memory, so planes the
     // pool lets go meanwhile are still there to touch. A backing still
     // running, another drawing's, goes on.
-    //
-    // Planes added beside free ones are not backed: a drawing takes the
-    // free ones first and often needs no more (a batch's layers hold
-    // shapes somewhere below the cell, in a zoomed-in window only some of
-    // them do). Backing planes no drawing takes only slows the drawing
-    // that runs meanwhile; one that is taken is backed by its first touch.
     if (backing.empty())
         return;
     const auto ended = std::stable_partition(backings_.begin(), backings_.end(), [](const Backing& b) {

@@ -44,12 +44,10 @@ public:
     // Makes sure that `count` free white planes of width x height are
     // kept, as far as the limits allow, making the missing ones here, side
     // by side on one mapping (a window-size plane takes most of a large
-    // page); when the pool held no free plane of that size, their pages
-    // are backed by threads of the pool's own meanwhile. A plane first
-    // made, and touched, by a pool thread at its first drawing would cost
-    // that thread the first touch of its pages under the layer's lock.
-    // Planes added beside free ones are left to the drawing that takes
-    // them, if any does.
+    // page); their pages are backed by threads of the pool's own
+    // meanwhile. A plane first made, and touched, by a pool thread at its
+    // first drawing would cost that thread the first touch of its pages
+    // under the layer's lock.
     void reserve(std::size_t count, int width, int height);
     // Ends the backing of the planes the calling thread's reserve calls
     // made after the plane it is at: a first touch costs the same whoever

@@ -181,35 +181,6 @@ TEST(PicturePool, AThreadStopsTheBackingOfItsOwnReservesOnly)
     for (const QImage& p : planes)
         EXPECT_TRUE(all_white(p));
 }
-
-TEST(PicturePool, PlanesAddedBesideFreeOnesAreLeftToTheirFirstDrawing)
-{
-    // A first reserve backs its planes; a second one, which finds them
-    // free, adds two more and backs neither: after the time the first
-    // backing took many times over, no page of theirs is backed.
-    PicturePool pool(8, 64 << 20);
-    pool.reserve(1, 1600, 1000);
-    const std::size_t pages = (std::size_t{1600} * 1000 + 4095) / 4096;
-    QImage first = pool.take(1600, 1000);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (resident_pages(first) < pages && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(resident_pages(first), pages);
-    pool.keep(first, QRect());
-    first = QImage(); // free again
-    pool.reserve(3, 1600, 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::vector<QImage> planes = {pool.take(1600, 1000), pool.take(1600, 1000), pool.take(1600, 1000)};
-    // (Residency first: reading a page that was never written maps one.)
-    std::size_t unbacked = 0;
-    for (const QImage& p : planes)
-        if (resident_pages(p) == 0)
-            ++unbacked;
-    EXPECT_EQ(unbacked, 2u);
-    for (const QImage& p : planes)
-        EXPECT_TRUE(all_white(p));
-    pool.stop_backing();
-}
 #endif
 
 } // namespace
