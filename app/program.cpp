@@ -14,6 +14,7 @@
 #include "layout_window/print_dialog_form.h"
 #include "platform/gui/application.h"
 #include "platform/gui/centre.h"
+#include "render/drawing_threads.h"
 #include "rc_extraction/ext_parameters.h"
 #include "util/recent_files.h"
 
@@ -81,6 +82,7 @@ int run_program(int argc, char** argv, const std::function<void(TMainForm&)>& af
         return 1;
     }
     platform::TApplication application(argc, argv);
+    keep_drawing_threads_ready();
     try {
         application.SetTitle(program_title);
         application.setApplicationName(program_title);

@@ -39,6 +39,7 @@
 #include "layout_window/render_plan.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
+#include "render/drawing_threads.h"
 #include "render/render_picture.h"
 #include "tests/layout_window/layout_form_probe.h"
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
 {
     const Clock::time_point start = Clock::now();
     platform::TApplication app(argc, argv);
+    keep_drawing_threads_ready();
     if (argc < 2) {
         std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
                              "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] [--first-picture] [--zoom-steps N] [--acceleration N]\n");

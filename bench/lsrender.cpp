@@ -34,6 +34,7 @@
 #include "project/project_params.h"
 #include "model/gds_file.h"
 #include "render/draw_settings.h"
+#include "render/drawing_threads.h"
 #include "render/render_picture.h"
 #include "util/exception_message.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     // pages (a first touch costs many times the write on a virtual
     // machine), while the heap the loading used has room to spare.
     mallopt(M_ARENA_MAX, 1);
+    keep_drawing_threads_ready();
     PictureOptions options;
     bool timed = false;
     std::vector<std::string> positional;

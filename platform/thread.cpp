@@ -1,5 +1,6 @@
 #include "platform/thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -53,6 +54,19 @@ struct TThread::Worker {
         return *k;
     }
 
+    // A new system thread, waiting for its first object.
+    static Worker* start_one()
+    {
+        auto* w = new Worker;
+        try {
+            std::thread([w] { w->loop(); }).detach();
+        } catch (...) {
+            delete w;
+            throw;
+        }
+        return w;
+    }
+
     // Gives `t` to a kept thread of the caller's priority, or to a new one.
     static void run(TThread* t)
     {
@@ -65,20 +79,40 @@ struct TThread::Worker {
                 k.idle.pop_back();
             }
         }
-        if (!w) {
-            w = new Worker;
-            try {
-                std::thread([w] { w->loop(); }).detach();
-            } catch (...) {
-                delete w;
-                throw;
-            }
-        }
+        if (!w)
+            w = start_one();
         {
             std::lock_guard lock(w->mutex);
             w->job = t;
         }
         w->given.notify_one();
+    }
+
+    // Makes idle threads until `count` are kept (see keep_ready).
+    static void make_idle(std::size_t count)
+    {
+        Kept& k = kept();
+        const int nice_value = own_nice_value();
+        count = std::min(count, most_kept);
+        for (;;) {
+            {
+                std::lock_guard lock(k.mutex);
+                if (!k.priority_known) {
+                    k.priority_known = true;
+                    k.nice_value = nice_value;
+                }
+                if (k.nice_value != nice_value || k.idle.size() >= count)
+                    return;
+            }
+            Worker* w = nullptr;
+            try {
+                w = start_one();
+            } catch (...) {
+                return; // fewer then: an object made later makes its own
+            }
+            std::lock_guard lock(k.mutex);
+            k.idle.push_back(w);
+        }
     }
 
     void loop()
@@ -120,6 +154,11 @@ struct TThread::Worker {
         return true;
     }
 };
+
+void TThread::keep_ready(std::size_t count)
+{
+    Worker::make_idle(count);
+}
 
 TThread::TThread()
 {

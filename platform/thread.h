@@ -23,6 +23,7 @@
 // Resume, WaitFor, set_priority and the destructor belong to the owner's
 // thread; none may be called from inside Execute.
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 
@@ -52,6 +53,12 @@ public:
     // Takes effect when called before Resume; the thread applies it to
     // itself before Execute.
     void set_priority(ThreadPriority p);
+
+    // Starts system threads until `count` (at most the number kept) wait
+    // idle among the kept ones of the caller's priority, so that objects
+    // made later start without making one; fewer when the system refuses
+    // one. For a program that will run pools, as it starts.
+    static void keep_ready(std::size_t count);
 
     // The exception that escaped Execute, or null. Read after WaitFor.
     std::exception_ptr fatal_exception() const { return fatal; }

@@ -10,6 +10,7 @@
 #include "platform/gui/large_image.h"
 #include "platform/gui/pixel_plane.h"
 #include "util/processor_count.h"
+#include "util/thread.h"
 
 namespace TD::Lithoscan {
 
@@ -43,6 +44,8 @@ QImage PicturePool::take(int width, int height)
                 kept_.erase(it);
                 break;
             }
+        if (!found.picture.isNull())
+            start_waiting_backing(found.picture.constBits());
     }
     if (found.picture.isNull())
         return platform::large_plane_image(width, height);
@@ -85,17 +88,49 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     if (backing.empty())
         return;
     const auto ended = std::stable_partition(backings_.begin(), backings_.end(), [](const Backing& b) {
-        return !b.thread.get_stop_token().stop_requested();
+        return !b.stop.stop_requested();
     });
     std::move(ended, backings_.end(), std::back_inserter(stopped));
     backings_.erase(ended, backings_.end());
-    // Two threads back pages faster than one, so the drawing that follows
-    // them in takes fewer first touches itself; three gained nothing more.
-    const unsigned backers = std::clamp(util::processor_count() / 4, 1u, 2u);
-    const auto shared = std::make_shared<const platform::PageBacking>(std::move(backing));
-    for (unsigned k = 0; k < backers; ++k)
-        backings_.push_back({std::this_thread::get_id(),
-                             std::jthread([shared](const std::stop_token& stop) { shared->run(stop); })});
+    auto shared = std::make_shared<const platform::PageBacking>(std::move(backing));
+    // Beside free planes, which are taken first, the new ones wait for the
+    // drawing to take the first of them: a later batch's layers often have
+    // nothing in the window, and backing planes no drawing takes holds up
+    // the first touches the drawing makes meanwhile.
+    if (free_ones > 0)
+        waiting_.push_back({std::this_thread::get_id(), std::move(shared)});
+    else
+        start_backing(std::this_thread::get_id(), std::move(shared));
+}
+
+void PicturePool::start_backing(std::thread::id owner, std::shared_ptr<const platform::PageBacking> backing)
+{
+    // Large pages are backed about as many times faster on four threads
+    // as there are threads, so the drawing that follows them in takes
+    // fewer first touches itself; more gained nothing.
+    const unsigned backers = std::clamp(util::processor_count() / 2, 1u, 4u);
+    try {
+        for (unsigned k = 0; k < backers; ++k) {
+            Backing b{owner, {}, nullptr};
+            auto back = [backing, stop = b.stop.get_token()] { backing->run(stop); };
+            b.thread = std::make_unique<util::Thread<decltype(back)>>(back);
+            b.thread->Resume();
+            backings_.push_back(std::move(b));
+        }
+    } catch (...) {
+        // Without a thread the drawing touches the pages itself.
+    }
+}
+
+void PicturePool::start_waiting_backing(const uchar* taken)
+{
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                                 [taken](const Waiting& w) { return w.backing->holds(taken); });
+    if (it == waiting_.end())
+        return;
+    Waiting w = std::move(*it);
+    waiting_.erase(it);
+    start_backing(w.owner, std::move(w.backing));
 }
 
 void PicturePool::stop_backing()
@@ -103,7 +138,8 @@ void PicturePool::stop_backing()
     util::Lock<util::SimpleMutex> lock(mutex_);
     for (Backing& b : backings_)
         if (b.owner == std::this_thread::get_id())
-            b.thread.request_stop();
+            b.stop.request_stop();
+    std::erase_if(waiting_, [](const Waiting& w) { return w.owner == std::this_thread::get_id(); });
 }
 
 void PicturePool::keep(const QImage& picture, const QRect& drawn)

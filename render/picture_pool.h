@@ -22,9 +22,13 @@
 #include <QRect>
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
+#include "platform/gui/large_image.h"
+#include "platform/thread.h"
 #include "util/mutex.h"
 #include "util/no_copy.h"
 
@@ -45,12 +49,13 @@ public:
     // kept, as far as the limits allow, making the missing ones here, side
     // by side on one mapping (a window-size plane takes most of a large
     // page); their pages are backed by threads of the pool's own
-    // meanwhile. A plane first made, and touched, by a pool thread at its
-    // first drawing would cost that thread the first touch of its pages
-    // under the layer's lock.
+    // meanwhile, or, when free planes were kept already, once a take hands
+    // out the first of them. A plane first made, and touched, by a pool
+    // thread at its first drawing would cost that thread the first touch
+    // of its pages under the layer's lock.
     void reserve(std::size_t count, int width, int height);
     // Ends the backing of the planes the calling thread's reserve calls
-    // made after the plane it is at: a first touch costs the same whoever
+    // made after the plane it is at, and drops those not begun: a first touch costs the same whoever
     // makes it, so backing planes that no drawing took only slows the
     // drawing that runs meanwhile. The backings of drawings on other
     // threads go on.
@@ -69,6 +74,11 @@ private:
         bool free() const { return picture.isDetached(); }
     };
     std::size_t free_bytes() const;
+    // Under mutex_: backs the planes of `backing` on threads of the pool's.
+    void start_backing(std::thread::id owner, std::shared_ptr<const platform::PageBacking> backing);
+    // Under mutex_: starts the waiting backing that holds the plane
+    // `taken`, if any.
+    void start_waiting_backing(const uchar* taken);
 
     const std::size_t max_pictures_;
     const std::size_t max_bytes_;
@@ -79,9 +89,17 @@ private:
     // next reserve.
     struct Backing {
         std::thread::id owner;
-        std::jthread thread;
+        std::stop_source stop;
+        std::unique_ptr<platform::TThread> thread; // waits for its end when destroyed
     };
     std::vector<Backing> backings_;
+    // Backings of planes a reserve made beside free ones, started when a
+    // drawing takes the first of their planes, dropped by stop_backing.
+    struct Waiting {
+        std::thread::id owner;
+        std::shared_ptr<const platform::PageBacking> backing;
+    };
+    std::vector<Waiting> waiting_;
 };
 
 // The pool of the layer pictures of the draw entries, and the pixels its

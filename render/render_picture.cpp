@@ -12,6 +12,7 @@
 #include "platform/gui/plane_and.h"
 #include "platform/word_blocks.h"
 #include "render/picture_pool.h"
+#include "render/white_picture.h"
 #include "util/gui/bitmap.h"
 #include "util/processor_count.h"
 #include "util/thread_pool.h"
@@ -139,18 +140,12 @@ bool starts_with_detail(const Cell& cell)
 
 QImage render_picture(CellView& cell, const PictureOptions& options)
 {
-    // The picture is made white on a thread of its own, started first: it
-    // is needed only by the composition, and the first touch of its pages
-    // costs about as much as the drawing of a small view (a virtual
-    // machine's is many times the writing itself), so it goes on while the
-    // counts and boxes a first drawing of the cell takes are made, and
-    // while the first batch is drawn.
-    QImage picture;
-    std::jthread whitening([&picture, &options] {
-        picture = platform::large_rgb32_image(options.width, options.height);
-        if (!picture.isNull())
-            picture.fill(Qt::white);
-    });
+    // The picture is whitened from the start: it is needed only by the
+    // composition, and the first touch of its pages costs about as much as
+    // the drawing of a small view, so it goes on while the counts and boxes
+    // a first drawing of the cell takes are made, and while the first batch
+    // is drawn.
+    WhitePicture white(options.width, options.height);
     using Preference = PictureOptions::Preference;
     const bool speed = options.preference == Preference::speed ||
                        (options.preference == Preference::window_start && !starts_with_detail(cell.cell));
@@ -161,8 +156,7 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     LayerSet batch;
     auto draw_batch = [&] {
         const auto bitmaps = cell.draw_layers(view, window, batch, options.depth, options.fill_mode, options.auto_mode);
-        if (whitening.joinable())
-            whitening.join();
+        QImage& picture = white.wait();
         std::vector<const QImage*> layers;
         for (const auto& [key, bitmap] : bitmaps)
             if (!bitmap->Image().isNull())
@@ -177,8 +171,7 @@ QImage render_picture(CellView& cell, const PictureOptions& options)
     }
     if (!batch.empty())
         draw_batch();
-    if (whitening.joinable())
-        whitening.join();
+    QImage picture = white.wait();
     if (picture.isNull()) {
         picture = platform::large_rgb32_image(options.width, options.height);
         picture.fill(Qt::white);

@@ -252,4 +252,9 @@ std::vector<QImage> large_indexed8_images(int count, int width, int height, Page
 
 #endif
 
+bool PageBacking::holds(const uchar* bits) const
+{
+    return std::any_of(images_.begin(), images_.end(), [bits](const auto& image) { return image.first == bits; });
+}
+
 } // namespace TD::platform

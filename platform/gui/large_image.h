@@ -45,6 +45,8 @@ public:
     ~PageBacking();
 
     bool empty() const { return images_.empty(); }
+    // Whether `bits` are the pixels of one of its images.
+    bool holds(const uchar* bits) const;
     // Backs every page of the images in the order they were made, a large
     // page at a time; `stop` is asked before each. Several threads may run
     // it at once: they share the large pages out in that order. Not while

@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <latch>
+#include <memory>
+#include <vector>
 #include <future>
 #include <thread>
 #include <gtest/gtest.h>
@@ -167,3 +171,54 @@ TEST(SuspendedThread, ThreadsKeptForLaterObjectsRunThemAtTheirMakersPriority)
     after.WaitFor();
     EXPECT_EQ(after.nice_value.load(), base);
 }
+
+#if defined(__linux__)
+namespace {
+
+// The system threads of this process.
+std::size_t system_threads()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// Waits in Execute until every one of its group has begun.
+class MeetingThread : public TThread {
+public:
+    explicit MeetingThread(std::latch& all) : all_(all) {}
+    ~MeetingThread() override { WaitFor(); }
+
+protected:
+    void Execute() override { all_.arrive_and_wait(); }
+
+private:
+    std::latch& all_;
+};
+
+} // namespace
+
+TEST(SuspendedThread, ThreadsKeptReadyRunObjectsMadeLaterWithoutNewOnes)
+{
+    // Twenty objects running at once, more than earlier tests left idle:
+    // each runs on a thread made ahead, so the process has no more
+    // threads while they run than after keep_ready.
+    constexpr int objects = 20;
+    TThread::keep_ready(objects);
+    const std::size_t ready = system_threads();
+    std::latch all(objects + 1);
+    std::vector<std::unique_ptr<MeetingThread>> group;
+    for (int i = 0; i < objects; ++i) {
+        group.push_back(std::make_unique<MeetingThread>(all));
+        group.back()->Resume();
+    }
+    EXPECT_EQ(system_threads(), ready);
+    all.arrive_and_wait(); // every object is running
+    EXPECT_EQ(system_threads(), ready);
+    group.clear();
+    // Asking again for no more than are idle makes none.
+    TThread::keep_ready(objects);
+    EXPECT_EQ(system_threads(), ready);
+}
+#endif

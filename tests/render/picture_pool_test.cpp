@@ -181,6 +181,45 @@ TEST(PicturePool, AThreadStopsTheBackingOfItsOwnReservesOnly)
     for (const QImage& p : planes)
         EXPECT_TRUE(all_white(p));
 }
+
+TEST(PicturePool, PlanesReservedBesideFreeOnesAreBackedOnlyOnceTheFirstIsTaken)
+{
+    const std::size_t pages = (std::size_t{1600} * 1000 + 4095) / 4096;
+    for (const bool take_one : {false, true}) {
+        SCOPED_TRACE(take_one);
+        PicturePool pool(8, 64 << 20);
+        // Two planes drawn on and given back: free when the reserve asks.
+        {
+            QImage a = pool.take(1600, 1000), b = pool.take(1600, 1000);
+            pool.keep(a, QRect(0, 0, 10, 10));
+            pool.keep(b, QRect(0, 0, 10, 10));
+        }
+        pool.reserve(4, 1600, 1000);
+        std::vector<QImage> taken = {pool.take(1600, 1000), pool.take(1600, 1000)};
+        if (take_one) {
+            // The first new plane starts the backing of both.
+            taken.push_back(pool.take(1600, 1000));
+            taken.push_back(pool.take(1600, 1000));
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < give_up &&
+                   resident_pages(taken[2]) + resident_pages(taken[3]) < 2 * pages)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_GE(resident_pages(taken[2]) + resident_pages(taken[3]), 2 * pages);
+        } else {
+            // Given time, the new planes are not backed while only the free
+            // ones are taken, nor once the drawing stops the backing.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            pool.stop_backing();
+            taken.push_back(pool.take(1600, 1000));
+            taken.push_back(pool.take(1600, 1000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(resident_pages(taken[2]), 0u);
+            EXPECT_EQ(resident_pages(taken[3]), 0u);
+        }
+        for (const QImage& p : taken)
+            EXPECT_TRUE(all_white(p));
+    }
+}
 #endif
 
 } // namespace
