@@ -5,7 +5,8 @@
 // view shows a few).
 //
 // Placements are numbered as the walks visit them: the plain ones 0 to
-// n - 1 in list order, then the transformed ones n + i. A placement lies in
+// n - 1 in list order, then the transformed ones n + i. The grid spans the
+// cell's box, about two placements a bin. A placement lies in
 // every bin its placed box (model/walk_geometry.h's placed_box) touches;
 // one touching many bins is kept aside and always picked; one whose box
 // has no area meets no window and is left out. The pick is a superset of
@@ -46,6 +47,7 @@ private:
 
     Rect box_;
     int columns_ = 0, rows_ = 0;
+    double column_scale_ = 0, row_scale_ = 0; // bins a unit
     // Per bin, row by row: its placement numbers are
     // numbers_[starts_[b]] to numbers_[starts_[b + 1]].
     std::vector<std::uint32_t> starts_;
