@@ -33,6 +33,12 @@ bool usable(const QImage& picture, int width, int height)
 
 } // namespace
 
+PicturePool::~PicturePool()
+{
+    for (Backing& b : backings_)
+        b.stop.request_stop();
+}
+
 QImage PicturePool::take(int width, int height)
 {
     Kept found;

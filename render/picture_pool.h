@@ -41,6 +41,8 @@ public:
     PicturePool(std::size_t max_pictures, std::size_t max_bytes) : max_pictures_(max_pictures), max_bytes_(max_bytes)
     {
     }
+    // Backings still running stop at their next page and are waited for.
+    ~PicturePool();
 
     // A white plane of width x height (both > 0); a null image when it
     // cannot be allocated.
@@ -55,10 +57,10 @@ public:
     // of its pages under the layer's lock.
     void reserve(std::size_t count, int width, int height);
     // Ends the backing of the planes the calling thread's reserve calls
-    // made after the plane it is at, and drops those not begun: a first touch costs the same whoever
-    // makes it, so backing planes that no drawing took only slows the
-    // drawing that runs meanwhile. The backings of drawings on other
-    // threads go on.
+    // made after the plane it is at, and drops those not begun: a first
+    // touch costs the same whoever makes it, so backing planes that no
+    // drawing took only slows the drawing that runs meanwhile. The
+    // backings of drawings on other threads go on.
     void stop_backing();
     // `picture`, taken from this pool and drawn on, with nothing but white
     // outside `drawn` (clipped to the picture here).
