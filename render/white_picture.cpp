@@ -13,7 +13,7 @@ namespace TD::Lithoscan {
 namespace {
 
 // One large page: two threads in one would wait on each other's fault.
-constexpr std::size_t part_bytes = std::size_t{2} << 20;
+constexpr std::size_t part_bytes = platform::large_page_bytes;
 
 // Threads whitening, or sharing out what is left: beside the page backing
 // of the layer planes (render/picture_pool.h), more only slowed both.

@@ -43,8 +43,6 @@ std::vector<QImage> plain_images(int count, int width, int height, QImage::Forma
 
 namespace {
 
-constexpr std::size_t large_page = std::size_t{2} << 20;
-
 // One mapping, shared by the images laid on it; unmapped with the last.
 struct Mapping {
     void* start;
@@ -78,19 +76,19 @@ std::vector<QImage> mapped_images(int count, int width, int height, QImage::Form
     // Worth it only above a large page, or above a few small ones for an
     // Indexed8 image, which a mapping gives zeroed without a write; one
     // page more to align the start.
-    const std::size_t least = format == QImage::Format_Indexed8 ? std::size_t{64} << 10 : large_page;
+    const std::size_t least = format == QImage::Format_Indexed8 ? std::size_t{64} << 10 : large_page_bytes;
     if (bytes < least || stride > static_cast<std::size_t>(INT32_MAX) || total / static_cast<std::size_t>(count) != each)
         return plain();
     // Whole large pages: a last page shared with memory outside the advice
     // would be made of small pages, each of whose first touches costs, in
     // a virtual machine, about as much as a whole large page.
-    const std::size_t advised = (total + large_page - 1) & ~(large_page - 1);
-    const std::size_t length = advised + large_page;
+    const std::size_t advised = (total + large_page_bytes - 1) & ~(large_page_bytes - 1);
+    const std::size_t length = advised + large_page_bytes;
     void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return plain();
     const auto address = reinterpret_cast<std::uintptr_t>(start);
-    auto* pixels = reinterpret_cast<uchar*>((address + large_page - 1) & ~(large_page - 1));
+    auto* pixels = reinterpret_cast<uchar*>((address + large_page_bytes - 1) & ~(large_page_bytes - 1));
     madvise(pixels, advised, MADV_HUGEPAGE); // advice only: a refusal leaves small pages
     Mapping* mapping = nullptr;
     try {
@@ -202,13 +200,13 @@ void PageBacking::run(const std::stop_token& stop) const
     if (images_.empty())
         return;
     // The images lie end to end from the start of a large page.
-    const auto first = reinterpret_cast<std::uintptr_t>(images_.front().first) & ~std::uintptr_t{large_page - 1};
+    const auto first = reinterpret_cast<std::uintptr_t>(images_.front().first) & ~std::uintptr_t{large_page_bytes - 1};
     const auto end = reinterpret_cast<std::uintptr_t>(images_.back().first) + images_.back().second;
     while (!stop.stop_requested()) {
-        const std::uintptr_t from = first + next_.fetch_add(1, std::memory_order_relaxed) * large_page;
+        const std::uintptr_t from = first + next_.fetch_add(1, std::memory_order_relaxed) * large_page_bytes;
         if (from >= end)
             return;
-        for (auto page = from; page < std::min(end, from + large_page); page += 4096)
+        for (auto page = from; page < std::min(end, from + large_page_bytes); page += 4096)
             std::atomic_ref<uchar>(*reinterpret_cast<uchar*>(page)).fetch_or(0, std::memory_order_relaxed);
     }
 }

@@ -12,6 +12,9 @@
 
 namespace TD::platform {
 
+// The size of a large page; a mapped image's pixels start on one.
+inline constexpr std::size_t large_page_bytes = std::size_t{2} << 20;
+
 // A width x height RGB32 image whose pixels are not set (zero, in fact),
 // on its own mapping advised for large pages; a plain QImage where the
 // system has none or refuses. Null when the pixels cannot be had. The
