@@ -74,7 +74,18 @@ public:
         if (index.row() < 1 || !editable_column(index.column()) ||
             static_cast<std::size_t>(index.row()) > count())
             return nullptr;
-        return new QLineEdit(parent);
+        auto* editor = new QLineEdit(parent);
+        // What is typed is a change at once, not when the editor closes:
+        // closing the program with the cursor still in a cell must ask to
+        // save it.
+        TLayerGrid* grid = grid_;
+        const int column = index.column();
+        const int row = index.row();
+        QObject::connect(editor, &QLineEdit::textEdited, grid,
+                         platform::guarded([grid, column, row](const QString& text) {
+                             grid->DrawGrid1EditTyped(column, row, text.toStdString());
+                         }));
+        return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -328,6 +339,15 @@ void TLayerGrid::DrawGrid1SetEditText(int column, int row, const std::string& te
     } catch (...) {
         report_frame_error(__LINE__);
     }
+}
+
+void TLayerGrid::DrawGrid1EditTyped(int column, int row, const std::string& text)
+{
+    // A height half typed ("1e") is no number yet: it is stored once it is
+    // one, and the editor's end reports text that never became one.
+    if (column != 1 && !util::try_str_to_float(text))
+        return;
+    DrawGrid1SetEditText(column, row, text);
 }
 
 void TLayerGrid::ImportLayersBtnClick()

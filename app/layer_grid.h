@@ -54,6 +54,10 @@ public:
     bool DrawGrid1SelectCell(int column, int row);
     std::string DrawGrid1GetEditText(int column, int row);
     void DrawGrid1SetEditText(int column, int row, const std::string& text);
+    // Each keystroke in a cell's editor: stored at once as the editor's end
+    // would store it, except a height that is no number (yet), left to the
+    // end to report.
+    void DrawGrid1EditTyped(int column, int row, const std::string& text);
     void ImportLayersBtnClick();
     void ExportLayersBtnClick();
 

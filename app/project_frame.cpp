@@ -185,6 +185,9 @@ void TProjectFrame::build()
     connect(RemoveFilesBtn, &QToolButton::clicked, this, platform::guarded([this] { RemoveFilesBtnClick(); }));
     connect(ParsingLogBtn, &QToolButton::clicked, this, platform::guarded([this] { ParsingLogBtnClick(); }));
     connect(TempDirBtn, &QToolButton::clicked, this, platform::guarded([this] { TempDirBtnClick(); }));
+    // Typed notes are a change at once, not only when the focus leaves
+    // them: closing with the cursor still in the notes must ask to save.
+    connect(Memo1, &QPlainTextEdit::textChanged, this, platform::guarded([this] { flush_notes(); }));
     connect(ImportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ImportLayersBtnClick(); }));
     connect(ExportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportLayersBtnClick(); }));
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, platform::guarded([this] { selection_changed(); }));
