@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <fstream>
 
 #include "project/file_params.h"
@@ -272,6 +273,7 @@ void TLayerGrid::pick_colour(const std::string& path, std::size_t index)
     layer.colour = *colour;
     replace_layer(path, layer, index);
     Invalidate();
+    look_changed(path, layer.key);
 }
 
 void TLayerGrid::pick_style(const std::string& path, std::size_t index)
@@ -286,6 +288,13 @@ void TLayerGrid::pick_style(const std::string& path, std::size_t index)
     layer.style = static_cast<std::uint32_t>(LayerDialog->selected_style);
     replace_layer(path, layer, index);
     Invalidate();
+    look_changed(path, layer.key);
+}
+
+void TLayerGrid::look_changed(const std::string& path, unsigned key) const
+{
+    if (LayerLookChanged)
+        LayerLookChanged(path, key);
 }
 
 std::string TLayerGrid::DrawGrid1GetEditText(int column, int row)
@@ -367,6 +376,7 @@ void TLayerGrid::ImportLayersBtnClick()
     }
     try {
         FileParams& file = find_file_params(*path);
+        const LayerList before = file.layers;
         if (!file.import_layers(in))
             return;
         if (file.load_done() && file.load_succeeded())
@@ -374,6 +384,12 @@ void TLayerGrid::ImportLayersBtnClick()
         SetRowCount(static_cast<int>(file.layers.size()) + 1);
         Invalidate();
         current_project.modified = true;
+        for (const LayerParams& layer : file.layers) {
+            const auto was = std::find_if(before.begin(), before.end(),
+                                          [&](const LayerParams& old) { return old.key == layer.key; });
+            if (was == before.end() || was->colour != layer.colour || was->style != layer.style)
+                look_changed(*path, layer.key);
+        }
     } catch (...) {
         // A damaged document ("invalid layer file") changes nothing; it is
         // reported here rather than left to reach the event loop.

@@ -14,6 +14,7 @@
 
 #include "project/project_document.h"
 #include "project/save_file.h"
+#include "app/layout_windows.h"
 #include "app/project_damage.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
@@ -160,6 +161,12 @@ void TProjectFrame::build()
             SetLogText(text);
     };
     DrawGrid1->SelectedFilePath = [this] { return SelectedFilePath(); };
+    DrawGrid1->LayerLookChanged = [this](const std::string& file, unsigned key) {
+        const LayoutWindowKind& kind = layout_window_kind();
+        if (kind.layer_look_changed)
+            for (QWidget* window : LayoutWindows())
+                kind.layer_look_changed(window, file, key);
+    };
 
     PopupMenu1 = new QMenu(this);
     MenuItem1 = PopupMenu1->addAction("MenuItem1");
