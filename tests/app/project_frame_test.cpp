@@ -556,6 +556,36 @@ TEST_F(ProjectFrameTest, OtherFilesGoToTheDesktopAsOneArgumentExceptLayoutNames)
                             ": it is named like a layout file but its content is not a layout."));
 }
 
+TEST_F(ProjectFrameTest, FilesThatAreNoLayoutSayWhyTheyAreNotOpened)
+{
+    // No desktop opener: a case that reached the desktop would say so.
+    test::ScopedPath path(dir.path().string());
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    struct Case {
+        const char* name;
+        const char* bytes; // null: the file does not exist
+        const char* reason;
+    } cases[] = {
+        {"missing.gds", nullptr, "the file does not exist"},
+        {"missing notes.txt", nullptr, "the file does not exist"},
+        {"packed.gds", "gzip", "it is compressed with gzip and must be decompressed first (for example with gunzip)"},
+        {"text.gds", "not a layout", "it is named like a layout file but its content is not a layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.bytes ? write(c.name, std::string(c.bytes) == "gzip" ? gzip : c.bytes)
+                                         : (dir.path() / c.name).string();
+        boxes.clear();
+        frame.OpenProject(file);
+        EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Cannot open " + file + ": " + c.reason + "."));
+        EXPECT_EQ(refusal_reason(file), c.reason);
+        boxes.script(MessageResult::no);
+        frame.OpenProject("");
+    }
+    // A file that is none of these goes to the desktop.
+    EXPECT_EQ(refusal_reason(write("notes.txt", "text")), "");
+}
+
 TEST_F(ProjectFrameTest, DesktopFailuresSayWhatFailedNamingTheFile)
 {
     std::filesystem::create_directories(dir.file("bin"));
