@@ -261,9 +261,12 @@ TEST_F(MainFormTest, HelpOpensTheShippedGuideOnTheDesktop)
     EXPECT_THAT(test::read_lines(record), ElementsAre(guide.string()));
     EXPECT_THAT(boxes.asked(), IsEmpty());
 
-    // What it opens is the user's guide, with the pictures it shows.
+    // What it opens is the user's guide, with the pictures it shows, and
+    // nothing of how those pictures are made.
     const std::string page = test::read_file_bytes(guide);
     EXPECT_NE(page.find("<h1>Using Lithoscan</h1>"), std::string::npos);
+    for (const char* developer_note : {"docs-pictures", "xvfb", "unshare", "a user named"})
+        EXPECT_EQ(page.find(developer_note), std::string::npos) << developer_note;
     std::size_t pictures = 0;
     for (std::size_t at = page.find("<img src=\""); at != std::string::npos; at = page.find("<img src=\"", at + 1)) {
         const std::size_t start = at + 10;
