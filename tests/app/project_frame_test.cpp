@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "app/layout_windows.h"
 #include "layout_window/layer_dialog.h"
@@ -780,35 +781,55 @@ TEST_F(ProjectFrameTest, ColourOrStyleChangedInTheGridRedrawsTheWindowsShowingTh
 
     TLayerDialog picker;
     frame.DrawGrid1->LayerDialog = &picker;
-    // Pure green: no default colour has a component above 159.
+    // Pure colours: no default colour has a component above 159.
     const platform::TColor green = platform::RGB(0, 255, 0);
+    const platform::TColor blue = platform::RGB(0, 0, 255);
     struct Case {
         const char* name;
-        int column;
-        std::function<void()> answer;
+        std::function<void()> change;
+        platform::TColor shown; // a colour the new picture holds
     } cases[] = {
-        {"colour", 4, [&] { boxes.script_color(green); }},
-        {"fill style", 5,
+        {"colour",
+         [&] {
+             boxes.script_color(green);
+             frame.DrawGrid1->DrawGrid1SelectCell(4, row);
+         },
+         green},
+        {"fill style",
          [&] {
              QTimer::singleShot(0, &picker, [&picker] {
                  picker.selected_style = 50;
                  picker.accept();
              });
-         }},
+             frame.DrawGrid1->DrawGrid1SelectCell(5, row);
+         },
+         green},
+        {"imported layer assignments",
+         [&] {
+             LayerList imported = layers;
+             imported[static_cast<std::size_t>(row - 1)].colour = blue;
+             std::ostringstream document;
+             write_layer_document(document, imported);
+             boxes.script_files({write("blue.lslayers", document.str())});
+             frame.DrawGrid1->ImportLayersBtnClick();
+         },
+         blue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage before = settled_picture(top);
         settled_picture(holder);
-        c.answer();
-        frame.DrawGrid1->DrawGrid1SelectCell(c.column, row);
+        c.change();
         EXPECT_TRUE(top.render_needed);
         EXPECT_FALSE(holder.render_needed);
         const QImage after = settled_picture(top);
         EXPECT_NE(after, before);
-        EXPECT_TRUE(holds_colour(after, green));
+        EXPECT_TRUE(holds_colour(after, c.shown));
     }
-    EXPECT_EQ(layer2->style, 50u);
+    const LayerParams& changed = find_file_layers(path)[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(changed.key, 2u);
+    EXPECT_EQ(changed.style, 50u);
+    EXPECT_EQ(changed.colour, blue);
     close_and_expect_the_windows_gone();
 }
 
