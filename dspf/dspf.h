@@ -22,7 +22,7 @@ namespace TD::Lithoscan {
 // text gives `error_from` "unexpected end of file"; a file that cannot be
 // opened or read gives an empty document with `error_from` "cannot read
 // the file". A file read completely, an empty one included, leaves both
-// empty.
+// empty. A UTF-8 byte-order mark at the start of the text is read past.
 class Dspf {
 public:
     static constexpr std::size_t error_before_bytes = 60;
