@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <sys/resource.h>
 
 using namespace TD::Lithoscan;
 using TD::test::expect_cell;
@@ -421,6 +425,55 @@ TEST_F(DspfDocument, ALeadingByteOrderMarkIsReadPast)
         EXPECT_EQ(dspf.error_before, "* comment\n");
         EXPECT_EQ(dspf.error_from, mark + "*|DSPF 1.0\n");
     }
+}
+
+// The address space this process has mapped, in bytes (VmSize).
+std::size_t address_space_in_use()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmSize:"))
+            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+
+// Memory running out while a file is read throws std::bad_alloc out of the
+// constructor, and nothing worse happens (no abort): under an address-space
+// limit that leaves room for nothing more, and one that leaves room for the
+// text but not for its records.
+TEST_F(DspfDocument, RunningOutOfMemoryWhileReadingThrowsBadAlloc)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
+#else
+    TempDir dir;
+    std::string text = "*|DSPF 1.0\n.SUBCKT t a\n*|GROUND_NET 0\n*|NET a 1f\n";
+    for (int i = 0; text.size() < (std::size_t{8} << 20); ++i)
+        text += "C" + std::to_string(i) + " a 0 1.5e-16\n";
+    text += ".ENDS\n";
+    const std::string path = dir.write("large.dspf", text).string();
+    for (const std::size_t room : {std::size_t{0}, text.size() + (std::size_t{1} << 20)}) {
+        SCOPED_TRACE(room);
+        EXPECT_EXIT(
+            {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = address_space_in_use() + room;
+                ::setrlimit(RLIMIT_AS, &limit);
+                try {
+                    const Dspf dspf(path.c_str());
+                    std::_Exit(dspf.has_error() ? 1 : 0);
+                } catch (const std::bad_alloc&) {
+                    std::_Exit(3);
+                }
+            },
+            ::testing::ExitedWithCode(3), "");
+    }
+    // Without the limit it reads.
+    const Dspf dspf(path.c_str());
+    EXPECT_FALSE(dspf.has_error());
+#endif
 }
 
 TEST_F(DspfDocument, HeaderCarriesOverToTheNextFile)
