@@ -133,6 +133,23 @@ void keep_head(DspfNamePool& pool, const ElementHead& head, Element& element)
 
 } // namespace
 
+const char* past_whole_skipped_lines(const char* pos, const char* last)
+{
+    while (pos != last) {
+        if (*pos == '\n') {
+            ++pos;
+            continue;
+        }
+        if (!DspfSkipLineRule::is_line_start(static_cast<unsigned char>(*pos)) || (last - pos > 1 && pos[1] == '|'))
+            break;
+        const void* const line_feed = std::memchr(pos + 1, '\n', span(pos + 1, last));
+        if (!line_feed)
+            break;
+        pos = static_cast<const char*>(line_feed) + 1;
+    }
+    return pos;
+}
+
 const char* DspfQuickLines::capacitor(const char* pos, const char* last, DspfCap& cap) const
 {
     const ElementHead head = read_head(nodes, pos, last, 'F');
