@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "dspf/dspf.h"
+#include "dspf/heap_room.h"
 #include "dspf/line_rules.h"
 #include "dspf/subckt_rule.h"
 #include "grammar/makers.h"
@@ -64,6 +66,30 @@ void make_room_for_cells(std::vector<DspfCell>& cells, const char* start, const 
     const double expected = read + rate * static_cast<double>(last - pos) * 17 / 16;
     const std::size_t grown = cells.size() + cells.size() / 2 + 1;
     cells.reserve(std::max(grown, static_cast<std::size_t>(expected) + 1));
+}
+
+// What a cell's lists take from the heap, about: those below the size
+// from which the allocator maps a block on its own.
+std::size_t heap_list_bytes(const DspfCell& cell)
+{
+    constexpr std::size_t mapped_on_their_own = std::size_t{128} << 10;
+    constexpr std::size_t bookkeeping = 16;
+    std::size_t bytes = 0;
+    const auto add = [&bytes](const auto& list) {
+        const std::size_t size = list.capacity() * sizeof(list[0]);
+        if (size > 0 && size < mapped_on_their_own)
+            bytes += size + bookkeeping;
+    };
+    add(cell.ports);
+    add(cell.nets);
+    add(cell.capacitors);
+    add(cell.resistors);
+    for (const DspfNet& net : cell.nets) {
+        add(net.pins);
+        add(net.inst_pins);
+        add(net.sub_nodes);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -135,6 +161,12 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
         const auto names = std::make_shared<DspfNamePool>();
         const char* const cells_start = pos;
+        // The lists of many small or middling subcircuits are all cut from
+        // the heap, one after the other: room made ahead for them, about as
+        // much as the text after the first cell, saves most of their page
+        // faults, as it does for the pin lists of one large body (a file of
+        // one subcircuit has no text left for it).
+        std::optional<DspfPinListRoom> list_room;
         for (;;) {
             // Whether a subcircuit begins here is asked before it is read:
             // its text may be given back while it is read.
@@ -143,6 +175,10 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
             cell.names = names;
             const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
             if (s.matched) {
+                if (list_room)
+                    list_room->used(heap_list_bytes(cell));
+                else
+                    list_room.emplace(static_cast<std::size_t>(last - s.stop));
                 make_room_for_cells(document->cells, cells_start, s.stop, last);
                 document->cells.push_back(std::move(cell));
                 pos = s.stop;
