@@ -106,16 +106,22 @@ bool write_text(const std::filesystem::path& path, const std::string& text)
     return std::fclose(f) == 0 && ok;
 }
 
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
+}
+
 // REAL's text scaled up to about `megabytes`: its header and subcircuit
 // opening once, the body of the first subcircuit (from the line after
 // "*|GROUND_NET" to ".ENDS") as often as fits, then the rest. Empty when
 // REAL cannot be read or has no such subcircuit.
 std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes)
 {
-    std::ifstream in(real, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
+    const std::string text = file_text(real);
     const std::size_t ground = text.find("*|GROUND_NET");
     const std::size_t body = ground == std::string::npos ? ground : text.find('\n', ground);
     const std::size_t ends = body == std::string::npos ? body : text.find("\n.ENDS", body);
@@ -139,10 +145,7 @@ std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes
 // Empty when REAL cannot be read or has no such subcircuit.
 std::string copies_text(const std::filesystem::path& real, std::size_t copies)
 {
-    std::ifstream in(real, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
+    const std::string text = file_text(real);
     const std::size_t opening = text.find(".SUBCKT ");
     const std::size_t name = opening == std::string::npos ? opening : opening + 8;
     const std::size_t name_end = name == std::string::npos ? name : text.find_first_of(" \r\n", name);
