@@ -18,6 +18,11 @@
 // repeated nets keep their names: a document keeps records with equal names.
 // `dspf_load_bench --scaled REAL [MB]` writes that file to the temporary
 // folder, loads it and removes it.
+// `dspf_load_bench --write-copies REAL PATH N` writes REAL's header once, N
+// copies of its first subcircuit (instance lines included), each renamed,
+// and ".END"; `--copies REAL N` loads such a file. `--write-one-net PATH N`
+// writes N subcircuits of one net, one capacitor and one resistor each;
+// `--one-net N` loads such a file. Both as the temporary file of --scaled.
 //
 // The generated file looks like extractor output: per net a "*|NET" line,
 // a "*|P" pin, three "*|I" instance pins, a "*|S" sub-node, then capacitor
@@ -34,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,16 +106,22 @@ bool write_text(const std::filesystem::path& path, const std::string& text)
     return std::fclose(f) == 0 && ok;
 }
 
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
+}
+
 // REAL's text scaled up to about `megabytes`: its header and subcircuit
 // opening once, the body of the first subcircuit (from the line after
 // "*|GROUND_NET" to ".ENDS") as often as fits, then the rest. Empty when
 // REAL cannot be read or has no such subcircuit.
 std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes)
 {
-    std::ifstream in(real, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
+    const std::string text = file_text(real);
     const std::size_t ground = text.find("*|GROUND_NET");
     const std::size_t body = ground == std::string::npos ? ground : text.find('\n', ground);
     const std::size_t ends = body == std::string::npos ? body : text.find("\n.ENDS", body);
@@ -124,6 +136,50 @@ std::string scaled_text(const std::filesystem::path& real, std::size_t megabytes
         out.append(text, body + 1, body_size);
     out.append(text, ends + 1, std::string::npos);
     return out;
+}
+
+// REAL's header (its text before the first ".SUBCKT" line) once, then
+// `copies` copies of that subcircuit (its ".SUBCKT" line to its ".ENDS"
+// line, instance lines included), the n-th renamed NAME_n, then ".END": the
+// file a hierarchical extraction writes for many cells of that shape.
+// Empty when REAL cannot be read or has no such subcircuit.
+std::string copies_text(const std::filesystem::path& real, std::size_t copies)
+{
+    const std::string text = file_text(real);
+    const std::size_t opening = text.find(".SUBCKT ");
+    const std::size_t name = opening == std::string::npos ? opening : opening + 8;
+    const std::size_t name_end = name == std::string::npos ? name : text.find_first_of(" \r\n", name);
+    const std::size_t ends = name_end == std::string::npos ? name_end : text.find("\n.ENDS", name_end);
+    const std::size_t end = ends == std::string::npos ? ends : text.find('\n', ends + 1);
+    if (end == std::string::npos)
+        return {};
+    std::string out;
+    out.reserve(opening + copies * (end + 1 - opening + 8) + 8);
+    out.append(text, 0, name_end);
+    for (std::size_t i = 0; i < copies; ++i) {
+        if (i > 0)
+            out.append(text, opening, name_end - opening);
+        out += '_' + std::to_string(i);
+        out.append(text, name_end, end + 1 - name_end);
+    }
+    out += ".END\n";
+    return out;
+}
+
+// `count` subcircuits of one net each, with one capacitor and one resistor,
+// as a hierarchical extraction writes for its smallest cells.
+std::string one_net_text(std::size_t count)
+{
+    std::string text = "*|DSPF 1.3\n*|DESIGN bench_cells\n*|DIVIDER /\n*|DELIMITER :\n\n";
+    char cell[256];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(cell, sizeof cell,
+                      ".SUBCKT c%zu a b\n*|GROUND_NET 0\n*|NET a 0.00%zuPF\nC1 a 0 1.%zue-16\nR1 a b %zu.5\n.ENDS\n", i,
+                      100 + i % 900, i % 10, 1 + i % 97);
+        text += cell;
+    }
+    text += ".END\n";
+    return text;
 }
 
 // A "Vm" line of /proc/self/status in bytes (Linux; 0 where it cannot be
@@ -160,7 +216,7 @@ struct Kept {
     std::size_t pin_lists = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
-    std::size_t names = 0;
+    std::size_t names = 0; // of every pool once: a document's cells share theirs
 
     void add(const TD::Lithoscan::DspfCell& cell)
     {
@@ -174,7 +230,6 @@ struct Kept {
         }
         capacitors += cell.capacitors.capacity() * sizeof(TD::Lithoscan::DspfCap);
         resistors += cell.resistors.capacity() * sizeof(TD::Lithoscan::DspfRes);
-        names += cell.names ? cell.names->used() : 0;
     }
 
     void print(double megabytes) const
@@ -218,12 +273,17 @@ LoadRun load(const char* path)
     run.seconds = took.count();
     run.peak = status_bytes("VmHWM:");
     run.complete = !dspf.has_error();
+    std::vector<const TD::Lithoscan::DspfNamePool*> pools;
     for (const auto& cell : dspf.cells) {
         run.nets += cell.nets.size();
         run.elements += cell.capacitors.size() + cell.resistors.size();
         for (const auto& net : cell.nets)
             run.elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
         run.kept.add(cell);
+        if (cell.names && std::find(pools.begin(), pools.end(), cell.names.get()) == pools.end()) {
+            pools.push_back(cell.names.get());
+            run.kept.names += cell.names->used();
+        }
     }
     return run;
 }
@@ -250,31 +310,62 @@ bool load_in_child(const char* path, LoadRun& out)
     return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The text a generating mode writes: `arguments` are what follows the
+// mode's name (and, for the --write modes, the path). Empty for an unknown
+// mode or wrong arguments, or when REAL cannot be read.
+std::string mode_text(const std::string& mode, const std::vector<std::string>& arguments)
+{
+    const auto number = [&](std::size_t i, std::size_t otherwise) {
+        return i < arguments.size() ? std::stoul(arguments[i]) : otherwise;
+    };
+    if (mode == "scaled" && (arguments.size() == 1 || arguments.size() == 2))
+        return scaled_text(arguments[0], number(1, 1000));
+    if (mode == "copies" && arguments.size() == 2)
+        return copies_text(arguments[0], number(1, 0));
+    if (mode == "one-net" && arguments.size() == 1)
+        return one_net_text(number(0, 0));
+    return {};
+}
+
+constexpr const char* usage =
+    "usage: dspf_load_bench [FILE] | --write PATH | --scaled REAL [MB] | --write-scaled REAL PATH [MB]\n"
+    "       | --copies REAL N | --write-copies REAL PATH N | --one-net N | --write-one-net PATH N\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--write")
-        return write_text(argv[2], generated_text()) ? 0 : 2;
-    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--write-scaled") {
-        const std::string text = scaled_text(argv[2], argc == 5 ? std::stoul(argv[4]) : 1000u);
-        if (text.empty()) {
-            std::fprintf(stderr, "no subcircuit with a ground net in %s\n", argv[2]);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--write")
+        return write_text(args[1], generated_text()) ? 0 : 2;
+    // --write-MODE: the path comes after REAL (scaled, copies) or first (one-net).
+    if (!args.empty() && args[0].starts_with("--write-")) {
+        const std::string mode = args[0].substr(8);
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        const std::size_t at = mode == "one-net" ? 0 : 1;
+        if (rest.size() <= at) {
+            std::fputs(usage, stderr);
             return 2;
         }
-        return write_text(argv[3], text) ? 0 : 2;
+        const std::string path = rest[at];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+        const std::string text = mode_text(mode, rest);
+        if (text.empty()) {
+            std::fprintf(stderr, "nothing to write\n%s", usage);
+            return 2;
+        }
+        return write_text(path, text) ? 0 : 2;
     }
     std::filesystem::path path;
     bool made = false;
-    const bool scaled = (argc == 3 || argc == 4) && std::string(argv[1]) == "--scaled";
-    if (argc > 1 && !scaled) {
-        path = argv[1];
+    if (!args.empty() && !args[0].starts_with("--")) {
+        path = args[0];
     } else {
         path = TD::util::temp_path() + "lithoscan_dspf_bench_" + std::to_string(::getpid()) + ".dspf";
         const std::string text =
-            scaled ? scaled_text(argv[2], argc == 4 ? std::stoul(argv[3]) : 1000u) : generated_text();
+            args.empty() ? generated_text() : mode_text(args[0].substr(2), {args.begin() + 1, args.end()});
         if (text.empty() || !write_text(path, text)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "cannot write %s\n%s", path.c_str(), usage);
             return 2;
         }
         made = true;
@@ -282,9 +373,7 @@ int main(int argc, char** argv)
     std::error_code size_error;
     const auto bytes = std::filesystem::file_size(path, size_error);
     if (size_error) {
-        std::fprintf(stderr, "cannot read %s: %s\nusage: dspf_load_bench [FILE] | --scaled REAL [MB] | --write PATH"
-                             " | --write-scaled REAL PATH [MB]\n",
-                     path.c_str(), size_error.message().c_str());
+        std::fprintf(stderr, "cannot read %s: %s\n%s", path.c_str(), size_error.message().c_str(), usage);
         return 2;
     }
     const double megabytes = static_cast<double>(bytes) / 1e6;

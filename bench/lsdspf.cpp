@@ -18,11 +18,14 @@
 // subcircuit in document order (port, net with its pin, inst_pin and sub_node
 // lines, cap, res), every field, numbers with 17 significant digits: what a
 // change of the reader must leave exactly as it was.
-// Exit status: 0 when the whole file was read, 1 when it was not, 2 when
+// Exit status: 0 when the whole file was read, 1 when it was not (memory
+// running out while reading included, said on the standard error), 2 when
 // the arguments are wrong.
 // bench-links: ls_dspf
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "dspf/dspf.h"
@@ -117,7 +120,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const Dspf dspf(argv[first]);
+    std::unique_ptr<const Dspf> document;
+    try {
+        document = std::make_unique<const Dspf>(argv[first]);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "lsdspf: %s: %s\n", argv[first], Dspf::out_of_memory);
+        return 1;
+    }
+    const Dspf& dspf = *document;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
     const TD::Lithoscan::DspfHeader& h = TD::Lithoscan::dspf_header;

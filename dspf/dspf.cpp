@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "dspf/file_rule.h"
 #include "util/file_helpers.h"
@@ -29,6 +30,13 @@ Dspf::Dspf(const char* path)
 
 void Dspf::parse(const char* first, const char* last, DspfTextRelease* release)
 {
+    // Editors that save UTF-8 may put a byte-order mark before "*|DSPF". It
+    // is read past: it says nothing about the file, and an error excerpt
+    // that began with it would show nothing of why.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (static_cast<std::size_t>(last - first) >= byte_order_mark.size()
+        && std::string_view(first, byte_order_mark.size()) == byte_order_mark)
+        first += byte_order_mark.size();
     const util::Match<const char*> r = DspfFileRule(this, release).parse(first, last);
     if (r.matched && r.stop == last)
         return;

@@ -22,18 +22,22 @@ namespace TD::Lithoscan {
 // text gives `error_from` "unexpected end of file"; a file that cannot be
 // opened or read gives an empty document with `error_from` "cannot read
 // the file". A file read completely, an empty one included, leaves both
-// empty.
+// empty. A UTF-8 byte-order mark at the start of the text is read past.
 class Dspf {
 public:
     static constexpr std::size_t error_before_bytes = 60;
     static constexpr std::size_t error_from_bytes = 160;
     static constexpr const char* unexpected_end = "unexpected end of file";
     static constexpr const char* unreadable_file = "cannot read the file";
+    // What a reader of a file says when memory ran out while reading it.
+    static constexpr const char* out_of_memory = "out of memory while reading the file";
 
     // An empty document, for the file grammar to fill.
     Dspf() = default;
     // Reads and parses the file at `path`. Parses write the process-wide
-    // `dspf_header`: build one document at a time.
+    // `dspf_header`: build one document at a time. Running out of memory
+    // throws std::bad_alloc, all that was read released; whoever reads the
+    // file reports it as a reading error (`out_of_memory`).
     explicit Dspf(const char* path);
     Dspf(const Dspf&) = delete;
     Dspf& operator=(const Dspf&) = delete;

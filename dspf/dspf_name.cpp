@@ -31,7 +31,8 @@ std::ostream& operator<<(std::ostream& out, const DspfName& name)
 
 void DspfNamePool::reserve(std::size_t bytes)
 {
-    new_block(std::min(bytes, largest_block_bytes));
+    if (static_cast<std::size_t>(end_ - next_) < bytes)
+        new_block(std::min(bytes, largest_block_bytes));
 }
 
 void DspfNamePool::new_block(std::size_t need)

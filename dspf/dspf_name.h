@@ -63,9 +63,9 @@ private:
 // Writes the name's bytes, as a std::string_view would be written.
 std::ostream& operator<<(std::ostream& out, const DspfName& name);
 
-// The names of one cell's records, appended while it is read and never
-// moved: blocks that double in size up to 32 MB, of which only the pages
-// written take memory. Not copyable; a cell shares its pool with its copies.
+// The names of the records of a document's cells, appended while they are
+// read and never moved: blocks that double in size up to 32 MB, of which
+// only the pages written take memory. Not copyable; cells share it.
 class DspfNamePool {
 public:
     DspfNamePool() = default;
@@ -96,9 +96,11 @@ public:
         return DspfName(store(first, size));
     }
 
-    // The names to come will take about `bytes`: makes the next block now,
-    // at least that large (up to the largest block), so that a large cell
-    // fills a few blocks of whole huge pages instead of many small ones.
+    // The names to come will take about `bytes`: when the block being
+    // filled has less room left, makes the next block now, at least that
+    // large (up to the largest block), so that a large cell fills a few
+    // blocks of whole huge pages instead of many small ones, and many small
+    // cells share one block.
     void reserve(std::size_t bytes);
 
     // The bytes of all blocks, and the bytes written into them.

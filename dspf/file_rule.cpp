@@ -1,8 +1,13 @@
 #include "dspf/file_rule.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "dspf/dspf.h"
+#include "dspf/heap_room.h"
 #include "dspf/line_rules.h"
 #include "dspf/subckt_rule.h"
 #include "grammar/makers.h"
@@ -42,6 +47,49 @@ const char* skip_then_optional(const Line& line, const char* pos, const char* la
 {
     pos = DspfSkipLineRule{}.parse(pos, last).stop;
     return OptionalRule(line).parse(pos, last).stop;
+}
+
+// Before the cell read from the last one's stop to `pos` is appended: when
+// the cell list is full, makes room for the cells that the rest of the
+// text holds at the rate of those read since `start`, and a sixteenth
+// more, so that a file of many small subcircuits copies its cell list once
+// or twice instead of some twenty times (each copy for a moment holds the
+// old list and the new). At least half as many again, so that a file whose
+// later cells are smaller still grows its list in few steps. Room never
+// filled is never touched, so it takes no memory.
+void make_room_for_cells(std::vector<DspfCell>& cells, const char* start, const char* pos, const char* last)
+{
+    if (cells.size() < cells.capacity() || pos == start)
+        return;
+    const double read = static_cast<double>(cells.size() + 1);
+    const double rate = read / static_cast<double>(pos - start);
+    const double expected = read + rate * static_cast<double>(last - pos) * 17 / 16;
+    const std::size_t grown = cells.size() + cells.size() / 2 + 1;
+    cells.reserve(std::max(grown, static_cast<std::size_t>(expected) + 1));
+}
+
+// What a cell's lists take from the heap, about: those below the size
+// from which the allocator maps a block on its own.
+std::size_t heap_list_bytes(const DspfCell& cell)
+{
+    constexpr std::size_t mapped_on_their_own = std::size_t{128} << 10;
+    constexpr std::size_t bookkeeping = 16;
+    std::size_t bytes = 0;
+    const auto add = [&bytes](const auto& list) {
+        const std::size_t size = list.capacity() * sizeof(list[0]);
+        if (size > 0 && size < mapped_on_their_own)
+            bytes += size + bookkeeping;
+    };
+    add(cell.ports);
+    add(cell.nets);
+    add(cell.capacitors);
+    add(cell.resistors);
+    for (const DspfNet& net : cell.nets) {
+        add(net.pins);
+        add(net.inst_pins);
+        add(net.sub_nodes);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -111,13 +159,27 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
         pos = blanks.parse(pos, last).stop;
 
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
+        const auto names = std::make_shared<DspfNamePool>();
+        const char* const cells_start = pos;
+        // The lists of many small or middling subcircuits are all cut from
+        // the heap, one after the other: room made ahead for them, about as
+        // much as the text after the first cell, saves most of their page
+        // faults, as it does for the pin lists of one large body (a file of
+        // one subcircuit has no text left for it).
+        std::optional<DspfPinListRoom> list_room;
         for (;;) {
             // Whether a subcircuit begins here is asked before it is read:
             // its text may be given back while it is read.
             const bool opened = opening.parse(pos, last).matched;
             DspfCell cell;
+            cell.names = names;
             const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
             if (s.matched) {
+                if (list_room)
+                    list_room->used(heap_list_bytes(cell));
+                else
+                    list_room.emplace(static_cast<std::size_t>(last - s.stop));
+                make_room_for_cells(document->cells, cells_start, s.stop, last);
                 document->cells.push_back(std::move(cell));
                 pos = s.stop;
                 continue;

@@ -12,14 +12,15 @@ namespace TD::Lithoscan {
 // starts mid-page and its first and last partial 2 MB take small pages.
 inline constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
 
-// `bytes` when below 1 MB (small blocks come from the heap); otherwise the
+// `bytes` when below one 2 MB page (a smaller block is not worth one and
+// would cost a small subcircuit up to twice what it holds); otherwise the
 // largest size at least `bytes` whose block, with the allocator's
 // bookkeeping, fills whole 2 MB pages. Only a hint: pages never written
 // take no memory.
 constexpr std::size_t whole_huge_pages(std::size_t bytes)
 {
     constexpr std::size_t bookkeeping = 64;
-    if (bytes < huge_page_bytes / 2)
+    if (bytes < huge_page_bytes)
         return bytes;
     return (bytes + bookkeeping + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes - bookkeeping;
 }

@@ -107,11 +107,13 @@ struct DspfSkipLineRule {
         return {true, pos};
     }
 
-private:
+    // The first bytes of comment and device lines.
     static bool is_line_start(unsigned char b)
     {
         return b == '*' || b == 'M' || b == 'm' || b == 'D' || b == 'd' || b == 'X' || b == 'x';
     }
+
+private:
 
     // One body: a comment or device line up to its line feed, else the
     // spaces and optional CR of a blank line (possibly nothing).

@@ -150,13 +150,16 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     net->capacitance *= net_multiplier;
     reserve_pins(*net, r.stop, last);
 
-    // Pin lines are first read directly; where that gives up, the
-    // grammars read the line.
+    // Pin lines are first read directly, and comment and device lines
+    // passed over directly, as every pin line begins with skipped lines;
+    // where that gives up, the grammars read the line.
     const DspfQuickLines quick(pool);
     util::Match<const char*> c = r;
     while (c.matched) {
         if (const char* const stop = read_quick_pin(quick, c.stop, last, *net))
             c.stop = stop;
+        else if (const char* const past = past_whole_skipped_lines(c.stop, last); past != c.stop)
+            c.stop = past;
         else if (ends_block(c.stop, last))
             break;
         else

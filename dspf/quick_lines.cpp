@@ -18,7 +18,7 @@ std::size_t span(const char* first, const char* stop)
 
 // A value as make_dspf_value reads it: the number, an optional scale
 // letter right after it, then the optional unit letter. Null when no
-// number begins at `pos`.
+// number begins at `pos` or the value does not fit a double.
 const char* value(const char* pos, const char* last, char unit, double& number, double& multiplier)
 {
     const util::Match<const char*> m = util::RealRule(&number).parse(pos, last);
@@ -28,6 +28,8 @@ const char* value(const char* pos, const char* last, char unit, double& number, 
     multiplier = 1.0;
     if (p != last && DspfScaleSuffixRule::is_scale_letter(static_cast<unsigned char>(*p)))
         multiplier = DspfScaleSuffixRule::multiplier_of(static_cast<unsigned char>(*p++));
+    if (!dspf_value_fits(number, multiplier))
+        return nullptr;
     if (p != last && *p == unit)
         ++p;
     return p;
@@ -130,6 +132,23 @@ void keep_head(DspfNamePool& pool, const ElementHead& head, Element& element)
 }
 
 } // namespace
+
+const char* past_whole_skipped_lines(const char* pos, const char* last)
+{
+    while (pos != last) {
+        if (*pos == '\n') {
+            ++pos;
+            continue;
+        }
+        if (!DspfSkipLineRule::is_line_start(static_cast<unsigned char>(*pos)) || (last - pos > 1 && pos[1] == '|'))
+            break;
+        const void* const line_feed = std::memchr(pos + 1, '\n', span(pos + 1, last));
+        if (!line_feed)
+            break;
+        pos = static_cast<const char*>(line_feed) + 1;
+    }
+    return pos;
+}
 
 const char* DspfQuickLines::capacitor(const char* pos, const char* last, DspfCap& cap) const
 {

@@ -14,6 +14,14 @@
 
 namespace TD::Lithoscan {
 
+// Where the skipped-lines rule, starting a line at `pos`, would start the
+// line after the comment, device ("X" instance lines included) and empty
+// lines from `pos` on: each passed over with its line feed, in one search
+// for that line feed. `pos` itself when none begins there. Lines of spaces
+// and a last line without a line feed are left to the rule, which, run
+// from the stop, then goes on exactly as it would have from `pos`.
+const char* past_whole_skipped_lines(const char* pos, const char* last);
+
 // Reads the lines of one net block or subcircuit body; `nodes` gives the
 // header characters node names are read with, `pool` stores the names.
 // Each reader gives the stop after the line, or null when it gave up.

@@ -87,9 +87,11 @@ struct DspfCell {
     std::vector<DspfNet> nets;
     std::vector<DspfCap> capacitors;
     std::vector<DspfRes> resistors;
-    // Where the names of the records above are stored; made by the
-    // subcircuit grammar when it reads the body, shared by copies of the
-    // cell.
+    // Where the names of the records above are stored: one pool for all
+    // the cells of a document (a pool of its own would cost a small
+    // subcircuit many times what its records take), kept alive by each
+    // cell and its copies. The subcircuit grammar makes one for a cell
+    // given none.
     std::shared_ptr<DspfNamePool> names;
 };
 

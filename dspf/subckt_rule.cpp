@@ -165,11 +165,16 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         // Each pass: a net block, else a capacitor line, else a resistor
         // line, all from the same position. The stop of the last failed
         // resistor attempt is where ".ENDS" is sought. Capacitor and
-        // resistor lines are first read directly; where that gives up, the
-        // grammars read the line.
+        // resistor lines are first read directly, and comment and device
+        // lines (the instance lines) passed over directly, as every element
+        // begins with skipped lines; where that gives up, the grammars read
+        // the line.
         const DspfQuickLines quick(pool);
         for (;;) {
-            if (const char* const stop = read_quick_element(quick, pos, last, *cell)) {
+            const char* stop = read_quick_element(quick, pos, last, *cell);
+            if (!stop)
+                stop = past_whole_skipped_lines(pos, last);
+            if (stop != pos) {
                 pos = stop;
                 if (release)
                     release->passed(pos);

@@ -1,5 +1,7 @@
 #pragma once
-// The scale-suffix letter after a DSPF value.
+// The scale-suffix letter after a DSPF value, and the value it scales.
+#include <cmath>
+
 #include "grammar/composite_rules.h"
 #include "grammar/leaf_rules.h"
 #include "grammar/makers.h"
@@ -62,15 +64,48 @@ struct DspfScaleSuffixRule {
     }
 };
 
+// True when a value's number and its product with the scale multiplier
+// are both finite: a number past the range of a double ("1e309"), or one
+// that its scale letter takes past it ("1e308k"), is no value. Underflow to
+// zero is a value.
+inline bool dspf_value_fits(double number, double multiplier)
+{
+    return std::isfinite(number) && std::isfinite(number * multiplier);
+}
+
 // A value as the lines read it: the number into `*value`, the optional
 // scale letter into `*multiplier`, then the optional unit letter ('F' for
 // a capacitance, 'O' for a resistance), each directly after the other, so
 // a blank ends the value ("10 k" is 10). `*value` keeps the bare number:
-// the line multiplies it once the whole line has matched.
-inline auto make_dspf_value(double* value, double* multiplier, char unit)
+// the line multiplies it once the whole line has matched. A value that does
+// not fit a double is refused as "inf" is, which no number reads: not
+// matched, stop at `first`, both targets as they were.
+struct DspfValueRule {
+    double* value = nullptr;
+    double* multiplier = nullptr;
+    char unit = 0;
+
+    template <class It>
+    util::Match<It> parse(It first, It last) const
+    {
+        const double value_before = *value;
+        const double multiplier_before = *multiplier;
+        const util::Match<It> m =
+            util::make_sequence(util::RealRule(value), util::OptionalRule(DspfScaleSuffixRule(multiplier)),
+                                util::OptionalRule(util::CharRule(unit)))
+                .parse(first, last);
+        if (m.matched && !dspf_value_fits(*value, *multiplier)) {
+            *value = value_before;
+            *multiplier = multiplier_before;
+            return {false, first};
+        }
+        return m;
+    }
+};
+
+inline DspfValueRule make_dspf_value(double* value, double* multiplier, char unit)
 {
-    return util::make_sequence(util::RealRule(value), util::OptionalRule(DspfScaleSuffixRule(multiplier)),
-                               util::OptionalRule(util::CharRule(unit)));
+    return {value, multiplier, unit};
 }
 
 } // namespace TD::Lithoscan

@@ -21,8 +21,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "dspf/dspf.h"
 #include "dspf/subcircuit_match.h"
@@ -95,6 +99,35 @@ QHBoxLayout* colour_row(QWidget* parent, QCheckBox*& box, const char* caption, T
 void fit_to_text(QLabel* label)
 {
     label->resize(label->sizeHint());
+}
+
+// Where the tab says why a file did not read: a title, the text before the
+// stop, and below it a red line.
+struct ErrorArea {
+    QLabel* title;
+    QLabel* before;
+    QLabel* red;
+    QScrollArea* box;
+};
+
+// Shows the title and `before` when `error`, and the red line `red` (below
+// `before`, or at the top without an error) when it is not empty.
+void show_error_area(const ErrorArea& area, bool error, const std::string& before, const std::string& red)
+{
+    area.title->setVisible(error);
+    area.before->setVisible(error);
+    if (error) {
+        area.before->setText(from_file_bytes(before));
+        fit_to_text(area.before);
+    }
+    area.red->setVisible(!red.empty());
+    if (!red.empty()) {
+        area.red->move(area.red->x(), error ? area.before->y() + area.before->height() : 0);
+        area.red->setText(from_file_bytes(red));
+        fit_to_text(area.red);
+        area.box->widget()->resize(std::max(error ? area.before->width() : 0, area.red->width()),
+                                   area.red->y() + area.red->height());
+    }
 }
 
 } // namespace
@@ -248,11 +281,19 @@ void TLayoutForm::DsfpOpenSBClick()
 
 void TLayoutForm::OpenDspfFile(const std::string& path)
 {
-    DspfFileName->setText(QString::fromStdString(path));
+    const ErrorArea errors{ErrLabel, ErrLabel1, ErrLabel2, ScrollBox10};
 
     // Built before anything is replaced: a failure here leaves the old
-    // document, list and labels as they were.
-    auto document = std::make_unique<Dspf>(path.c_str());
+    // document, list, overlay and file name as they were. Memory running
+    // out while reading is a reading error, shown where a damaged file's is.
+    std::unique_ptr<Dspf> document;
+    try {
+        document = std::make_unique<Dspf>(path.c_str());
+    } catch (const std::bad_alloc&) {
+        show_error_area(errors, true, "", Dspf::out_of_memory);
+        return;
+    }
+    DspfFileName->setText(QString::fromStdString(path));
     ReleaseDspf();
     rc_state.dspf = std::move(document);
 
@@ -260,21 +301,8 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
     // but holds nothing for this cell would otherwise give an empty list
     // and no overlay without a word: the red line says what the file has.
     const bool parse_error = rc_state.dspf->has_error();
-    ErrLabel->setVisible(parse_error);
-    ErrLabel1->setVisible(parse_error);
-    if (parse_error) {
-        ErrLabel1->setText(from_file_bytes(rc_state.dspf->error_before));
-        fit_to_text(ErrLabel1);
-    }
-    const std::string red = parse_error ? rc_state.dspf->error_from : subcircuit_mismatch(*rc_state.dspf, Cell1Name());
-    ErrLabel2->setVisible(!red.empty());
-    if (!red.empty()) {
-        ErrLabel2->move(ErrLabel2->x(), parse_error ? ErrLabel1->y() + ErrLabel1->height() : 0);
-        ErrLabel2->setText(from_file_bytes(red));
-        fit_to_text(ErrLabel2);
-        ScrollBox10->widget()->resize(std::max(parse_error ? ErrLabel1->width() : 0, ErrLabel2->width()),
-                                      ErrLabel2->y() + ErrLabel2->height());
-    }
+    show_error_area(errors, parse_error, rc_state.dspf->error_before,
+                    parse_error ? rc_state.dspf->error_from : subcircuit_mismatch(*rc_state.dspf, Cell1Name()));
 
     if (const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name())) {
         const QSignalBlocker quiet(NetsLB);

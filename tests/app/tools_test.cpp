@@ -23,11 +23,15 @@ struct Ran {
     std::string output; // standard output and error together
 };
 
-Ran run_tool(const std::string& tool, const std::vector<std::string>& arguments)
+// Runs `tool` with `arguments`; with its address space limited to
+// `address_space_kb` kilobytes when that is not 0.
+Ran run_tool(const std::string& tool, const std::vector<std::string>& arguments, long address_space_kb = 0)
 {
     std::string command = test::sh_quoted(platform::executable_path().parent_path() / tool);
     for (const std::string& a : arguments)
         command += " " + test::sh_quoted(a);
+    if (address_space_kb > 0)
+        command = "ulimit -v " + std::to_string(address_space_kb) + "; exec " + command;
     Ran ran;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
@@ -65,6 +69,37 @@ TEST(Tools, LsdspfPrintsTheRcTabsLineAboutSubcircuits)
         else
             EXPECT_EQ(ran.output.find("mismatch"), std::string::npos) << ran.output;
     }
+}
+
+// Memory running out while lsdspf reads a file is a reading error: exit
+// status 1 and a line that says so, no abort.
+TEST(Tools, LsdspfOutOfMemorySaysSoAndExitsOne)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
+#else
+    test::TempDir dir;
+    const std::string small = dir.write("inv.dspf", test::rc_example_text).string();
+    std::string text = "*|DSPF 1.0\n.SUBCKT t a\n*|GROUND_NET 0\n*|NET a 1f\n";
+    for (int i = 0; text.size() < (std::size_t{16} << 20); ++i)
+        text += "C" + std::to_string(i) + " a 0 1.5e-16\n";
+    text += ".ENDS\n";
+    const std::string large = dir.write("large.dspf", text).string();
+
+    // The least address space (to 1 MB) in which lsdspf reads the small
+    // file: the large one needs some 30 MB more.
+    long low = 0;
+    long high = 4L << 20;
+    ASSERT_EQ(run_tool("lsdspf", {small}, high).status, 0);
+    while (high - low > 1024) {
+        const long middle = (low + high) / 2;
+        (run_tool("lsdspf", {small}, middle).status == 0 ? high : low) = middle;
+    }
+    const Ran ran = run_tool("lsdspf", {large}, high + 4096);
+    EXPECT_EQ(ran.status, 1) << ran.output;
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("lsdspf: " + large + ": out of memory while reading the file\n"));
+    EXPECT_EQ(run_tool("lsdspf", {large}).status, 0);
+#endif
 }
 
 TEST(Tools, LslayoutOnAFileThatDidNotReadSaysSoWithTheReadersLog)

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <sys/resource.h>
 
 using namespace TD::Lithoscan;
 using TD::test::expect_cell;
@@ -331,6 +335,145 @@ TEST_F(DspfDocument, UnreadableFileIsAnErrorWithAnEmptyDocument)
     }
     const Dspf none(nullptr);
     EXPECT_EQ(none.error_from, Dspf::unreadable_file);
+}
+
+// A value past the range of a double, before or after its scale letter,
+// is refused on every kind of line as "inf" is: reading stops where it
+// stops for "inf" in its place (at the line for "*|NET" and capacitor
+// lines, at the value for resistor and pin lines, which the grammar tries
+// on from there), that begins the excerpt, and the file is reported
+// incomplete. An underflow to zero reads.
+TEST_F(DspfDocument, ValuesPastADoubleAreRefusedWithTheirExcerpt)
+{
+    const std::string head = "*|DSPF 1.0\n*|DIVIDER /\n*|DELIMITER :\n.SUBCKT t a b\n*|GROUND_NET 0\n*|NET a 1f\n";
+    const std::string tail = "\n.ENDS\n.END\n";
+    struct Case {
+        std::string line;
+        std::string value;
+        bool stops_at_value;
+    } const cases[] = {
+        {"*|NET n 1e309PF", "1e309PF", false},
+        {"*|NET n -1e309", "-1e309", false},
+        {"*|NET n 1e308M", "1e308M", false},
+        {"C1 a 0 1e309", "1e309", false},
+        {"C1 a 0 -1e309", "-1e309", false},
+        {"C1 a 0 1e2147483647", "1e2147483647", false},
+        {"C1 a 0 1e309fF", "1e309fF", false},
+        {"R2 a b 1e308k", "1e308k", true},
+        {"R2 a b 1e309", "1e309", true},
+        {"R2 a b -1e309 $_#3#4 $SN=M1", "-1e309", true},
+        {"R2 a b 1.8e308", "1.8e308", true},
+        {"*|P (a I 1e309 1 2)", "1e309", true},
+        {"*|P (a I 1e308K)", "1e308K", true},
+        {"*|I (X1:A X1 A O 1e309 3 4)", "1e309", true},
+        {"*|I (X1:A X1 A O -1e308M)", "-1e308M", true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = head + c.line + tail;
+        const Dspf dspf(dir.write("overflow.dspf", text).c_str());
+        EXPECT_TRUE(dspf.has_error());
+        const std::size_t stop = text.find(c.stops_at_value ? c.value : c.line, head.size());
+        EXPECT_EQ(dspf.error_from, text.substr(stop, Dspf::error_from_bytes));
+        EXPECT_EQ(dspf.error_before, text.substr(stop - Dspf::error_before_bytes, Dspf::error_before_bytes));
+        EXPECT_TRUE(dspf.cells.empty());
+
+        std::string spelled_inf = text;
+        spelled_inf.replace(text.find(c.value, head.size()), c.value.size(), "inf");
+        const Dspf with_inf(dir.write("inf.dspf", spelled_inf).c_str());
+        EXPECT_EQ(with_inf.error_before, dspf.error_before);
+    }
+    const std::string underflow = head + "*|NET n 1e-400PF\nC1 a 0 1e-330\nR2 a b 1e-320m" + tail;
+    const Dspf dspf(dir.write("underflow.dspf", underflow).c_str());
+    EXPECT_FALSE(dspf.has_error()) << dspf.error_from;
+    ASSERT_EQ(dspf.cells.size(), 1u);
+    ASSERT_EQ(dspf.cells[0].nets.size(), 2u);
+    EXPECT_EQ(dspf.cells[0].nets[1].capacitance, 0.0);
+    ASSERT_EQ(dspf.cells[0].capacitors.size(), 1u);
+    EXPECT_EQ(dspf.cells[0].capacitors[0].value, 0.0);
+    ASSERT_EQ(dspf.cells[0].resistors.size(), 1u);
+    EXPECT_EQ(dspf.cells[0].resistors[0].value, 1e-320 * 1e-3);
+}
+
+// A UTF-8 byte-order mark before the text is read past: the file reads as
+// without it, and an excerpt never begins with the invisible mark. Only at
+// the very start.
+TEST_F(DspfDocument, ALeadingByteOrderMarkIsReadPast)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    TempDir dir;
+    {
+        const Dspf dspf(dir.write("marked.dspf", mark + example_text).c_str());
+        EXPECT_FALSE(dspf.has_error()) << dspf.error_from;
+        ASSERT_EQ(dspf.cells.size(), 2u);
+        expect_cell(dspf.cells[0], expected_inv());
+    }
+    {
+        const Dspf dspf(dir.write("marked_garbage.dspf", mark + "%% not a dspf file\n").c_str());
+        EXPECT_EQ(dspf.error_before, "");
+        EXPECT_EQ(dspf.error_from, "%% not a dspf file\n");
+    }
+    {
+        const Dspf dspf(dir.write("only_mark.dspf", mark).c_str());
+        EXPECT_FALSE(dspf.has_error());
+    }
+    {
+        // Anywhere else it is a byte like any other.
+        const std::string text = "* comment\n" + mark + "*|DSPF 1.0\n";
+        const Dspf dspf(dir.write("late_mark.dspf", text).c_str());
+        EXPECT_EQ(dspf.error_before, "* comment\n");
+        EXPECT_EQ(dspf.error_from, mark + "*|DSPF 1.0\n");
+    }
+}
+
+// The address space this process has mapped, in bytes (VmSize).
+std::size_t address_space_in_use()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmSize:"))
+            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+
+// Memory running out while a file is read throws std::bad_alloc out of the
+// constructor, and nothing worse happens (no abort): under an address-space
+// limit that leaves room for nothing more, and one that leaves room for the
+// text but not for its records.
+TEST_F(DspfDocument, RunningOutOfMemoryWhileReadingThrowsBadAlloc)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
+#else
+    TempDir dir;
+    std::string text = "*|DSPF 1.0\n.SUBCKT t a\n*|GROUND_NET 0\n*|NET a 1f\n";
+    for (int i = 0; text.size() < (std::size_t{8} << 20); ++i)
+        text += "C" + std::to_string(i) + " a 0 1.5e-16\n";
+    text += ".ENDS\n";
+    const std::string path = dir.write("large.dspf", text).string();
+    for (const std::size_t room : {std::size_t{0}, text.size() + (std::size_t{1} << 20)}) {
+        SCOPED_TRACE(room);
+        EXPECT_EXIT(
+            {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = address_space_in_use() + room;
+                ::setrlimit(RLIMIT_AS, &limit);
+                try {
+                    const Dspf dspf(path.c_str());
+                    std::_Exit(dspf.has_error() ? 1 : 0);
+                } catch (const std::bad_alloc&) {
+                    std::_Exit(3);
+                }
+            },
+            ::testing::ExitedWithCode(3), "");
+    }
+    // Without the limit it reads.
+    const Dspf dspf(path.c_str());
+    EXPECT_FALSE(dspf.has_error());
+#endif
 }
 
 TEST_F(DspfDocument, HeaderCarriesOverToTheNextFile)

@@ -245,3 +245,42 @@ TEST_F(DspfQuickLinesTest, GivesUpWhereTheGrammarWouldKeepHalfAPosition)
 }
 
 } // namespace
+
+namespace {
+
+// Passing over whole comment, device and empty lines first changes nothing
+// of where the skipped-lines rule stops, from any position of texts mixing
+// them with every other kind of line, cut and altered: it stops no further
+// than the rule, and the rule run from its stop stops where it would have.
+TEST(DspfQuickSkippedLines, PassOnlyWhatTheRuleWouldAndLeaveItToStopAsBefore)
+{
+    const std::vector<std::string> texts = {
+        "XMM1 MM1:DRN MM1:GATE VDD09A VDD09A pch_mac L=3e-08 W=1e-07\nXXI0/xC0 XI0/xC0:T1 VSS09A cfmom_2t\n\n.ENDS\n",
+        "* comment\n*\n**FORMAT SPF\n\nMN1 a b c d nch\nmx\nD1 a b\nd\nx\nX\nC1 a b 1\n",
+        "X1 a\n   \nX2 b\n  X3 indented\n\tX4 tab\nX5\r\nX6 \r\n\r\n*|NET n 1\n",
+        "X1 a\nX|2 b\n*|P (a I 1)\nM\n*\nX",
+        "\n\n\nR1 a b 1\nX last line without a line feed",
+        "X\nX\nX\n.END",
+    };
+    const DspfSkipLineRule skip;
+    std::mt19937 random(78);
+    for (std::string text : texts) {
+        for (int trial = 0; trial < 200; ++trial) {
+            SCOPED_TRACE(text);
+            const char* const first = text.data();
+            const char* const last = first + text.size();
+            for (const char* pos = first; pos <= last; ++pos) {
+                const char* const rule_stop = skip.parse(pos, last).stop;
+                const char* const past = past_whole_skipped_lines(pos, last);
+                EXPECT_LE(past, rule_stop) << "from " << pos - first;
+                EXPECT_EQ(skip.parse(past, last).stop, rule_stop) << "from " << pos - first;
+            }
+            if (text.empty())
+                break;
+            static constexpr char bytes[] = " \r\n\t*|XxMmDdC.";
+            text[random() % text.size()] = bytes[random() % (sizeof bytes - 1)];
+        }
+    }
+}
+
+} // namespace

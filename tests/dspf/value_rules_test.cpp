@@ -78,6 +78,19 @@ TEST(DspfValue, NumberScaleAndUnitReadOneDirectlyAfterTheOther)
         {"0.12345678901234", 'F', {true, 16}, 0.12345678901234, 1.0},
         {"36.2567", 'O', {true, 7}, 36.2567, 1.0},
         {"7.20635e-16", 'F', {true, 11}, 7.20635e-16, 1.0},
+        // Past the range of a double, before or after the scale letter: no
+        // value, as "inf" is none, and both targets as they were.
+        {"inf", 'F', {false, 0}, unchanged, 1.0},
+        {"1e309", 'F', {false, 0}, unchanged, 1.0},
+        {"1e309PF", 'F', {false, 0}, unchanged, 1.0},
+        {"-1e309", 'F', {false, 0}, unchanged, 1.0},
+        {"1e2147483647", 'O', {false, 0}, unchanged, 1.0},
+        {"1e308k", 'O', {false, 0}, unchanged, 1.0},
+        {"-1.7e308M", 'O', {false, 0}, unchanged, 1.0},
+        // The largest double and an underflow to zero are values.
+        {"1.7976931348623157e308", 'O', {true, 22}, 1.7976931348623157e308, 1.0},
+        {"1e308a", 'F', {true, 6}, 1e308, 1e-18},
+        {"1e-400", 'F', {true, 6}, 0.0, 1.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

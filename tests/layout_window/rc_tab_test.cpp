@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,40 @@
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 #include "util/float_text.h"
+
+namespace {
+
+// An allocation failure on demand, on this thread only: while a budget is
+// set, the allocation that would take more than is left throws
+// std::bad_alloc, and the budget goes with it (whatever handles the failure
+// may allocate again). Every allocation of this test program comes here.
+thread_local long long allocation_budget = -1; // bytes; -1: no limit
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (allocation_budget >= 0) {
+        if (static_cast<long long>(size) > allocation_budget) {
+            allocation_budget = -1;
+            throw std::bad_alloc();
+        }
+        allocation_budget -= static_cast<long long>(size);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -469,6 +505,52 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
     rc.open_text(TD::test::rc_example_text);
     for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
         EXPECT_TRUE(l->isHidden());
+}
+
+// Memory running out while a file is read: the error area says so, and
+// the document, list, overlay and file name shown before all stay.
+TEST(RcTab, RunningOutOfMemoryWhileReadingShowsItAndKeepsTheDocumentShown)
+{
+    RcWindow rc;
+    TLayoutForm& w = *rc.window;
+    rc.open_text(TD::test::rc_example_text);
+    const std::string shown_path = probe(w).DspfFileName->text().toStdString();
+    const Dspf* const shown = w.rc_state.dspf.get();
+    probe(w).ShowGndCsCB->setChecked(true);
+    w.NetsCheckAllSBClick();
+    const int drawn = drawn_pixels(w);
+    ASSERT_GT(drawn, 0);
+
+    // Room for the file's text and a little more, not for its records: the
+    // parse runs out part way.
+    std::string bytes = "*|DSPF 1.0\n.SUBCKT inv_x1 a\n*|GROUND_NET 0\n*|NET a 1f\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += "C" + std::to_string(i) + " a 0 1.5e-16\n";
+    bytes += ".ENDS\n";
+    const std::string path = rc.dir.write("large.dspf", bytes).string();
+    allocation_budget = static_cast<long long>(bytes.size()) + 16384;
+    rc.open(path);
+    const bool ran_out = allocation_budget < 0;
+    allocation_budget = -1;
+    ASSERT_TRUE(ran_out);
+
+    EXPECT_FALSE(probe(w).ErrLabel->isHidden());
+    EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
+    EXPECT_EQ(text(probe(w).ErrLabel1), "");
+    EXPECT_EQ(text(probe(w).ErrLabel2), Dspf::out_of_memory);
+    EXPECT_EQ(w.rc_state.dspf.get(), shown);
+    EXPECT_EQ(probe(w).DspfFileName->text().toStdString(), shown_path);
+    EXPECT_EQ(probe(w).NetsLB->count(), 2);
+    EXPECT_EQ(checked_items(probe(w).NetsLB), 2);
+    EXPECT_EQ(drawn_pixels(w), drawn);
+
+    // With the memory there, the same file reads and the error goes.
+    rc.open(path);
+    ASSERT_NE(w.rc_state.dspf.get(), nullptr);
+    EXPECT_FALSE(w.rc_state.dspf->has_error());
+    EXPECT_EQ(w.rc_state.dspf->cells.at(0).capacitors.size(), 20000u);
+    EXPECT_TRUE(probe(w).ErrLabel->isHidden());
+    EXPECT_TRUE(probe(w).ErrLabel2->isHidden());
 }
 
 TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
