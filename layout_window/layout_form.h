@@ -593,6 +593,14 @@ private:
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
     void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
+    // With "window" as the source of the Export or 3D tab shown, export_rect
+    // follows the view: taken again on every tick and before an export.
+    void FollowViewInExportRect();
+    // The layer, text and frame pictures of the view, drawn now.
+    void DrawPictures(const TD::Lithoscan::RenderRequest& request);
+    // Lets the platform deliver what it queued meanwhile (a resize), but no
+    // input and no tick of this window.
+    void TakeQueuedResizes();
     void BuildRcTab();
     // Empties the nets list and the hit lists, then releases the document
     // they point into.

@@ -99,6 +99,7 @@ void TLayoutForm::DrawTimerTimer()
         SetStatusText(StatusPanel::mouse_mode,
                       mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
+        FollowViewInExportRect();
         const bool picture_due = render_needed || compose_needed;
         RenderLayers(request);
         if (compose_needed)
