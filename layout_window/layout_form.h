@@ -618,8 +618,9 @@ private:
     TD::Lithoscan::ScrollBarState horz_state_, vert_state_;
     bool updating_bars_ = false;
     // The first view while it may still be fitted anew: set by the
-    // constructor, dropped at the first render pass on the shown window.
+    // constructor, dropped after the first render pass on the shown window.
     std::optional<CanvasTransform> first_view_;
+    bool taking_queued_resizes_ = false;
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
 };

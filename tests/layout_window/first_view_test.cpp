@@ -1,6 +1,7 @@
 // The first view of a shown layout window: fitted to the paint box as it
-// is on screen, not as it was laid out while the window was built, and
-// kept once a picture was drawn or the view was moved.
+// is on screen, not as it was laid out while the window was built, also
+// when the window is resized while its first picture is drawn, and kept
+// once a picture was drawn or the view was moved.
 #include <QApplication>
 #include <QScrollBar>
 #include <QToolButton>
