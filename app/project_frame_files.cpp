@@ -2,6 +2,7 @@
 // the selection (loads, the desktop's open action, layout windows), comparing
 // two cells, the cell nodes of a loaded file and the icons of other files.
 #include <QApplication>
+#include <QScreen>
 
 #include "app/desktop_open.h"
 #include "app/layout_windows.h"
@@ -9,6 +10,7 @@
 #include "app/project_frame.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
+#include "app/window_list_rules.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
 
@@ -125,7 +127,16 @@ void TProjectFrame::open_window(CellView* cell1, CellView* cell2)
     // Windows closed by the user leave null entries behind: drop them.
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const QPointer<QWidget>& w) { return !w; }),
                    windows_.end());
+    const std::vector<QWidget*> open = LayoutWindows();
     QWidget* window = layout_window_kind().make(this, cell1, cell2);
+    if (!open.empty()) {
+        // The window manager may put every new window at the same place.
+        const QRect area = open.back()->screen()->availableGeometry();
+        const util::Point<int> at =
+            cascade_position({open.back()->x(), open.back()->y()}, {window->width(), window->height()},
+                             {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+        window->move(at.x, at.y);
+    }
     windows_.emplace_back(window);
     window->show();
 }

@@ -238,6 +238,12 @@ const std::string& TLayoutForm::Cell2FileName() const
     return cell_view2 ? cell_view2->file_name() : none;
 }
 
+void TLayoutForm::StandAlone()
+{
+    setTitleBarWidget(new QWidget(this)); // empty: no title of the dock's own
+    setWindowFlags(Qt::Window);
+}
+
 void TLayoutForm::LogException(const char* context)
 {
     using util::operator<<;

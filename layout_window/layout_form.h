@@ -166,8 +166,13 @@ public:
     ~TLayoutForm() override;
 
     // Where a new window goes: the main window sets this so that layout
-    // windows dock into it; unset, a window floats on its own.
+    // windows dock into it; unset, a window stands alone.
     static std::function<void(TLayoutForm&)> dock_hook;
+    // Makes the window one of its own, framed and moved by the window
+    // manager like any other window (a floating dock window is frameless on
+    // X11, and its own title moves it only over a main window); the frame's
+    // title replaces the dock's. Before the window is shown.
+    void StandAlone();
 
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
@@ -233,6 +238,8 @@ public:
     // the exports).
     TD::Lithoscan::RenderRequest ReadRenderRequest() const;
     void DrawTimerTimer();
+    // Draws the pictures the view needs, when it needs them; the first view
+    // follows a resize that came while its picture was being drawn.
     void RenderLayers(const TD::Lithoscan::RenderRequest& request);
     void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
