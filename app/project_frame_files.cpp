@@ -131,11 +131,17 @@ void TProjectFrame::open_window(CellView* cell1, CellView* cell2)
     QWidget* window = layout_window_kind().make(this, cell1, cell2);
     if (!open.empty()) {
         // The window manager may put every new window at the same place.
+        // The frames step; a window not shown yet has no frame, so its
+        // inner geometry is placed inside a frame like the last one's.
+        const QRect frame = open.back()->frameGeometry();
+        const QRect inner = open.back()->geometry();
         const QRect area = open.back()->screen()->availableGeometry();
-        const util::Point<int> at =
-            cascade_position({open.back()->x(), open.back()->y()}, {window->width(), window->height()},
-                             {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
-        window->move(at.x, at.y);
+        const util::Point<int> at = cascade_position(
+            {frame.left(), frame.top()},
+            {window->width() + frame.width() - inner.width(), window->height() + frame.height() - inner.height()},
+            {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+        window->setGeometry(at.x + inner.left() - frame.left(), at.y + inner.top() - frame.top(), window->width(),
+                            window->height());
     }
     windows_.emplace_back(window);
     window->show();

@@ -717,11 +717,12 @@ TEST_F(ProjectFrameTest, LayoutWindowsAreFramedWindowsSteppedOffTheLastOne)
         EXPECT_LE(dock->widget()->y(), 1) << "the dock's own title is not drawn";
     }
     const QRect area = windows[0]->screen()->availableGeometry();
+    const QRect first = windows[0]->frameGeometry();
     const util::Point<int> expected =
-        cascade_position({windows[0]->x(), windows[0]->y()}, {windows[1]->width(), windows[1]->height()},
+        cascade_position({first.left(), first.top()}, {windows[1]->width(), windows[1]->height()},
                          {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
-    EXPECT_NE(windows[1]->pos(), windows[0]->pos());
-    EXPECT_EQ(windows[1]->pos(), QPoint(expected.x, expected.y));
+    EXPECT_NE(windows[1]->frameGeometry().topLeft(), first.topLeft());
+    EXPECT_EQ(windows[1]->frameGeometry().topLeft(), QPoint(expected.x, expected.y));
     close_and_expect_the_windows_gone();
 }
 
