@@ -683,21 +683,6 @@ TEST_F(ProjectFrameTest, NothingNewOpensWhileAFileLoads)
     ASSERT_TRUE(pump_until([&] { return !project_busy(); }));
 }
 
-TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLayouts)
-{
-    // The real layout windows: their draw and blink timers read the cells.
-    layout_window_kind() = layout_form_kind();
-    QTreeWidgetItem* file = open_two_cell_windows();
-    ASSERT_EQ(frame.LayoutWindows().size(), 2u);
-    for (QWidget* window : frame.LayoutWindows())
-        EXPECT_TRUE(window->isWindow());
-    EXPECT_TRUE(frame.HasOpenWindows(file->text(0).toStdString()));
-    // Let the windows draw once.
-    const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    pump_until([&] { return std::chrono::steady_clock::now() > drawn; });
-    close_and_expect_the_windows_gone();
-}
-
 // Layout windows stand alone: plain windows that the window manager frames
 // and moves by their title bar (a floating dock window is shown without a
 // frame on X11), with no title of the dock's own, each one stepped off the
@@ -723,6 +708,21 @@ TEST_F(ProjectFrameTest, LayoutWindowsAreFramedWindowsSteppedOffTheLastOne)
                          {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     EXPECT_NE(windows[1]->frameGeometry().topLeft(), first.topLeft());
     EXPECT_EQ(windows[1]->frameGeometry().topLeft(), QPoint(expected.x, expected.y));
+    close_and_expect_the_windows_gone();
+}
+
+TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLayouts)
+{
+    // The real layout windows: their draw and blink timers read the cells.
+    layout_window_kind() = layout_form_kind();
+    QTreeWidgetItem* file = open_two_cell_windows();
+    ASSERT_EQ(frame.LayoutWindows().size(), 2u);
+    for (QWidget* window : frame.LayoutWindows())
+        EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(frame.HasOpenWindows(file->text(0).toStdString()));
+    // Let the windows draw once.
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    pump_until([&] { return std::chrono::steady_clock::now() > drawn; });
     close_and_expect_the_windows_gone();
 }
 
