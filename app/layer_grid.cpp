@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <fstream>
 
 #include "project/file_params.h"
@@ -74,7 +75,18 @@ public:
         if (index.row() < 1 || !editable_column(index.column()) ||
             static_cast<std::size_t>(index.row()) > count())
             return nullptr;
-        return new QLineEdit(parent);
+        auto* editor = new QLineEdit(parent);
+        // What is typed is a change at once, not when the editor closes:
+        // closing the program with the cursor still in a cell must ask to
+        // save it.
+        TLayerGrid* grid = grid_;
+        const int column = index.column();
+        const int row = index.row();
+        QObject::connect(editor, &QLineEdit::textEdited, grid,
+                         platform::guarded([grid, column, row](const QString& text) {
+                             grid->DrawGrid1EditTyped(column, row, text.toStdString());
+                         }));
+        return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -261,6 +273,7 @@ void TLayerGrid::pick_colour(const std::string& path, std::size_t index)
     layer.colour = *colour;
     replace_layer(path, layer, index);
     Invalidate();
+    look_changed(path, layer.key);
 }
 
 void TLayerGrid::pick_style(const std::string& path, std::size_t index)
@@ -275,6 +288,13 @@ void TLayerGrid::pick_style(const std::string& path, std::size_t index)
     layer.style = static_cast<std::uint32_t>(LayerDialog->selected_style);
     replace_layer(path, layer, index);
     Invalidate();
+    look_changed(path, layer.key);
+}
+
+void TLayerGrid::look_changed(const std::string& path, unsigned key) const
+{
+    if (LayerLookChanged)
+        LayerLookChanged(path, key);
 }
 
 std::string TLayerGrid::DrawGrid1GetEditText(int column, int row)
@@ -330,6 +350,15 @@ void TLayerGrid::DrawGrid1SetEditText(int column, int row, const std::string& te
     }
 }
 
+void TLayerGrid::DrawGrid1EditTyped(int column, int row, const std::string& text)
+{
+    // A height half typed ("1e") is no number yet: it is stored once it is
+    // one, and the editor's end reports text that never became one.
+    if (column != 1 && !util::try_str_to_float(text))
+        return;
+    DrawGrid1SetEditText(column, row, text);
+}
+
 void TLayerGrid::ImportLayersBtnClick()
 {
     const std::optional<std::string> path = SelectedFilePath ? SelectedFilePath() : std::nullopt;
@@ -347,6 +376,7 @@ void TLayerGrid::ImportLayersBtnClick()
     }
     try {
         FileParams& file = find_file_params(*path);
+        const LayerList before = file.layers;
         if (!file.import_layers(in))
             return;
         if (file.load_done() && file.load_succeeded())
@@ -354,6 +384,12 @@ void TLayerGrid::ImportLayersBtnClick()
         SetRowCount(static_cast<int>(file.layers.size()) + 1);
         Invalidate();
         current_project.modified = true;
+        for (const LayerParams& layer : file.layers) {
+            const auto was = std::find_if(before.begin(), before.end(),
+                                          [&](const LayerParams& old) { return old.key == layer.key; });
+            if (was == before.end() || was->colour != layer.colour || was->style != layer.style)
+                look_changed(*path, layer.key);
+        }
     } catch (...) {
         // A damaged document ("invalid layer file") changes nothing; it is
         // reported here rather than left to reach the event loop.

@@ -38,6 +38,9 @@ public:
     // The file of the selected tree node (the node itself for a file, its
     // parent for a cell); none for the root or no selection.
     std::function<std::optional<std::string>()> SelectedFilePath;
+    // Told the file and key of each layer whose colour or fill style
+    // changed, so that the windows showing it draw it anew.
+    std::function<void(const std::string& file, unsigned key)> LayerLookChanged;
     // The style picker, made once and kept (its last pick is where it
     // opens next). Made on first use when the program gave none.
     TLayerDialog* LayerDialog = nullptr;
@@ -54,6 +57,10 @@ public:
     bool DrawGrid1SelectCell(int column, int row);
     std::string DrawGrid1GetEditText(int column, int row);
     void DrawGrid1SetEditText(int column, int row, const std::string& text);
+    // Each keystroke in a cell's editor: stored at once as the editor's end
+    // would store it, except a height that is no number (yet), left to the
+    // end to report.
+    void DrawGrid1EditTyped(int column, int row, const std::string& text);
     void ImportLayersBtnClick();
     void ExportLayersBtnClick();
 
@@ -62,6 +69,7 @@ private:
     std::size_t layer_count() const;
     void pick_colour(const std::string& path, std::size_t index);
     void pick_style(const std::string& path, std::size_t index);
+    void look_changed(const std::string& path, unsigned key) const;
 
     bool own_dialog_ = false;
     // The colour dialog opens on the colour picked last, not the layer's.

@@ -54,6 +54,10 @@ LayoutWindowKind layout_form_kind()
             return {};
         return which == 1 ? form->Cell1FileName() : form->Cell2FileName();
     };
+    kind.layer_look_changed = [](QWidget* window, const std::string& file, unsigned key) {
+        if (auto* form = dynamic_cast<TLayoutForm*>(window))
+            form->LayerLookChanged(file, key);
+    };
     return kind;
 }
 

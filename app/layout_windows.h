@@ -29,6 +29,9 @@ struct LayoutWindowKind {
     // The path of the file of the window's first (which 1) or second
     // (which 2) cell; "" when the window has no such cell.
     std::function<std::string(const QWidget* window, int which)> cell_file_name;
+    // The colour or fill style of layer `key` of `file` changed: a window
+    // showing it draws it anew. Unset for windows that draw no layers.
+    std::function<void(QWidget* window, const std::string& file, unsigned key)> layer_look_changed;
 };
 
 // The kind in use (the layout window); replace it to make other windows.

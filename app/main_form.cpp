@@ -294,13 +294,19 @@ bool TMainForm::FormClose()
     // Only a project the manager shows can be saved.
     if (!current_project.modified || !ProjectFrame1->ProjectPath())
         return true;
-    if (platform::message_box("Project file was modified. Do you want to save changes?", "Confirm",
-                              platform::MessageIcon::question,
-                              platform::MessageButtons::yes_no) != platform::MessageResult::yes)
+    switch (platform::message_box("Project file was modified. Do you want to save changes?", "Confirm",
+                                  platform::MessageIcon::question, platform::MessageButtons::yes_no_cancel)) {
+    case platform::MessageResult::yes:
+        ProjectFrame1->SaveBtnClick();
+        // A save that did not happen (failed or cancelled) keeps the window.
+        return !current_project.modified;
+    case platform::MessageResult::no:
         return true;
-    ProjectFrame1->SaveBtnClick();
-    // A save that did not happen (failed or cancelled) keeps the window.
-    return !current_project.modified;
+    default:
+        // Cancel, Escape or the box closed: the user changed their mind,
+        // so the program stays and nothing is lost.
+        return false;
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 
 #include "project/project_document.h"
 #include "project/save_file.h"
+#include "app/layout_windows.h"
 #include "app/project_damage.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
@@ -160,6 +161,12 @@ void TProjectFrame::build()
             SetLogText(text);
     };
     DrawGrid1->SelectedFilePath = [this] { return SelectedFilePath(); };
+    DrawGrid1->LayerLookChanged = [this](const std::string& file, unsigned key) {
+        const LayoutWindowKind& kind = layout_window_kind();
+        if (kind.layer_look_changed)
+            for (QWidget* window : LayoutWindows())
+                kind.layer_look_changed(window, file, key);
+    };
 
     PopupMenu1 = new QMenu(this);
     MenuItem1 = PopupMenu1->addAction("MenuItem1");
@@ -185,6 +192,9 @@ void TProjectFrame::build()
     connect(RemoveFilesBtn, &QToolButton::clicked, this, platform::guarded([this] { RemoveFilesBtnClick(); }));
     connect(ParsingLogBtn, &QToolButton::clicked, this, platform::guarded([this] { ParsingLogBtnClick(); }));
     connect(TempDirBtn, &QToolButton::clicked, this, platform::guarded([this] { TempDirBtnClick(); }));
+    // Typed notes are a change at once, not only when the focus leaves
+    // them: closing with the cursor still in the notes must ask to save.
+    connect(Memo1, &QPlainTextEdit::textChanged, this, platform::guarded([this] { flush_notes(); }));
     connect(ImportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ImportLayersBtnClick(); }));
     connect(ExportLayersBtn, &QToolButton::clicked, this, platform::guarded([this] { ExportLayersBtnClick(); }));
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, platform::guarded([this] { selection_changed(); }));

@@ -156,10 +156,9 @@ void TProjectFrame::open_file_node(QTreeWidgetItem* node)
             file.load();
         return;
     }
-    // Layout names are never handed to the desktop, even when the content
-    // is not a layout: the desktop would open them with this program.
-    if (has_layout_extension(path))
-        ShowMessage("Cannot open " + path + ": it is named like a layout file but its content is not a layout.");
+    const std::string refusal = refusal_reason(path);
+    if (!refusal.empty())
+        ShowMessage("Cannot open " + path + ": " + refusal + ".");
     else
         open_on_desktop(this, path);
 }

@@ -1,6 +1,8 @@
 #include "app/project_tree_rules.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include "gds_ascii/file_kind.h"
@@ -33,6 +35,22 @@ bool has_layout_extension(const std::string& path)
         if (extension == known)
             return true;
     return false;
+}
+
+std::string refusal_reason(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return "the file does not exist";
+    if (!has_layout_extension(path))
+        return {};
+    // Layouts are often shipped gzip-compressed under their plain name; the
+    // readers take them only as they are.
+    unsigned char magic[2] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (in.read(reinterpret_cast<char*>(magic), 2) && magic[0] == 0x1f && magic[1] == 0x8b)
+        return "it is compressed with gzip and must be decompressed first (for example with gunzip)";
+    return "it is named like a layout file but its content is not a layout";
 }
 
 int cell_node_image(const Cell& cell, bool show_all)

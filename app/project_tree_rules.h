@@ -46,6 +46,12 @@ std::string file_extension(const std::string& path);
 // ".gdsii", ".gdsasc", ".strm" or ".agf".
 bool has_layout_extension(const std::string& path);
 
+// Why a file node whose content is no layout is not opened ("the file does
+// not exist", "it is compressed with gzip: ..."), to follow "Cannot open
+// <path>: "; empty when the file goes to the desktop. Layout names never go
+// there: the desktop would hand them back to this program.
+std::string refusal_reason(const std::string& path);
+
 // The image of a cell's node below its file, or -1 when the cell gets no
 // node: with show-all, an empty cell (no own layers, no placements of its
 // own) 7 and a placed cell 5; a top cell (placed by nobody) always 8;

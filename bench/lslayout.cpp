@@ -143,13 +143,17 @@ private:
 int main(int argc, char** argv)
 {
     const Clock::time_point start = Clock::now();
+    // Before the application: the usage needs no display.
+    const std::string first = argc < 2 ? std::string() : argv[1];
+    if (argc < 2 || first == "--help" || first == "-h") {
+        std::fprintf(argc < 2 ? stderr : stdout,
+                     "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--detail] [--blink KEY] "
+                     "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] "
+                     "[--first-picture] [--zoom-steps N] [--acceleration N]\n");
+        return argc < 2 ? 2 : 0;
+    }
     platform::TApplication app(argc, argv);
     keep_drawing_threads_ready();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lslayout FILE [--cell NAME] [--all] [--solid] [--blink KEY] "
-                             "[--band X0 Y0 X1 Y1] [--pan X Y] [--grid] [--size W H] [--dspf FILE] [--hover X Y] [--first-picture] [--zoom-steps N] [--acceleration N]\n");
-        return 2;
-    }
     const std::string path = argv[1];
     std::string cell_name;
     bool all = false, solid = false, grid = false, detail = false, first_picture = false;

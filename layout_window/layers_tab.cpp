@@ -300,6 +300,20 @@ void TLayoutForm::Cell2visibleCBClick()
     render_needed = true;
 }
 
+void TLayoutForm::LayerLookChanged(const std::string& file, unsigned key)
+{
+    // Layer pictures take the colour and pattern when they are drawn; a
+    // Redraw only composes the ones made, so the layer is drawn again.
+    if (!cell_view1 || (file != Cell1FileName() && file != Cell2FileName()))
+        return;
+    for (StackItem& t : layer_stack)
+        if (t.layer_key == key) {
+            t.thumbnail_due = true;
+            if (t.visible_box->isChecked())
+                render_needed = true;
+        }
+}
+
 void TLayoutForm::StackPreviewPaint(platform::TPaintBox* sender)
 {
     if (!cell_view1)

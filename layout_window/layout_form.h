@@ -291,6 +291,10 @@ public:
     void CountShapesCBClick();
     void HideEmptyBoxClick();
     void Cell2visibleCBClick();
+    // The project manager changed the colour or fill style of layer `key`
+    // of `file`: when this window shows that layer, its picture and tile
+    // thumbnail are drawn anew.
+    void LayerLookChanged(const std::string& file, unsigned key);
     // The tiles as the drawing reads them, in row order.
     std::vector<TD::Lithoscan::TileState> LayerTileStates() const;
     // The keys of the layer tiles whose "visible" box is ticked.

@@ -237,7 +237,8 @@ void TLayoutForm::BitBtn1Click()
 void TLayoutForm::DsfpOpenSBClick()
 {
     FileOpenDialog.kind = platform::FileDialogKind::open;
-    FileOpenDialog.filter = "DSPF files (*.dspf)|*.dspf|All files (*)|*";
+    // Extractors mostly write ".spf".
+    FileOpenDialog.filter = "DSPF files (*.dspf;*.spf)|*.dspf;*.spf|All files (*)|*";
     FileOpenDialog.title = "Select DSPF file";
     const platform::FileDialogResult chosen = platform::open_dialog(FileOpenDialog);
     if (!chosen.ok())

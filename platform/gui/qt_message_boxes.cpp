@@ -86,16 +86,6 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// "Layouts|*.gds;*.gds2|All|*" becomes "Layouts (*.gds *.gds2);;All (*)".
-QStringList qt_filters(const std::string& filter)
-{
-    const QStringList parts = qs(filter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    return filters;
-}
-
 QFont qt_font(const TFont& font)
 {
     QFont result(qs(font.Name));
@@ -224,6 +214,23 @@ public:
 QtMessageBoxes qt_boxes;
 
 } // namespace
+
+QStringList qt_filters(const std::string& filter)
+{
+    const QStringList parts = qs(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Descriptions often name their patterns already ("DSPF files
+        // (*.dspf)"); the dialog reads the patterns from the last brackets,
+        // so the ones filtered by are shown there, once.
+        QString description = parts[i].trimmed();
+        const qsizetype open = description.lastIndexOf('(');
+        if (description.endsWith(')') && open >= 0)
+            description = description.left(open).trimmed();
+        filters << description + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return filters;
+}
 
 void use_qt_message_boxes()
 {

@@ -1,8 +1,11 @@
 // The layer grid: what its cells show, which cells may be edited, edits
 // going into the project, and layer-assignment import and export.
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/layer_grid.h"
@@ -83,6 +86,46 @@ TEST_F(LayerGrid, EditingANameMarksTheProjectModified)
     grid.DrawGrid1SetEditText(1, 1, "poly");
     EXPECT_EQ(layers()[0].name, "poly");
     EXPECT_TRUE(current_project.modified);
+}
+
+// Closing the program while the cursor is still in a cell must find the
+// change: each keystroke is stored, not only the editor's end.
+TEST_F(LayerGrid, TypingInACellIsAChangeAtOnce)
+{
+    grid.show();
+    struct Case {
+        const char* name;
+        int column;
+        const char* typed;
+        std::function<bool(const LayerParams&)> stored;
+    } cases[] = {
+        {"a name", 1, "poly", [](const LayerParams& l) { return l.name == "poly"; }},
+        {"a height", 2, "2.5", [](const LayerParams& l) { return l.z0 == 2.5; }},
+        // "1" is stored; "1e" is no number yet and is not reported while typed.
+        {"a height half typed", 3, "1e", [](const LayerParams& l) { return l.z1 == 1.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current_project.modified = false;
+        const QModelIndex cell = grid.model()->index(1, c.column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        for (const char letter : std::string(c.typed)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(letter)));
+            QApplication::sendEvent(editor, &key);
+        }
+        EXPECT_EQ(editor->text().toStdString(), c.typed);
+        EXPECT_TRUE(c.stored(layers()[0]));
+        EXPECT_TRUE(current_project.modified);
+        EXPECT_TRUE(boxes.asked().empty());
+        // Escape leaves the editor; what was typed stays stored.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(LayerGrid, HeightsAreReadAsNumbersAndBadTextKeepsTheOldOne)

@@ -2,7 +2,9 @@
 // window list, Help, the close prompt and the start page's hand-over.
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -259,9 +261,12 @@ TEST_F(MainFormTest, HelpOpensTheShippedGuideOnTheDesktop)
     EXPECT_THAT(test::read_lines(record), ElementsAre(guide.string()));
     EXPECT_THAT(boxes.asked(), IsEmpty());
 
-    // What it opens is the user's guide, with the pictures it shows.
+    // What it opens is the user's guide, with the pictures it shows, and
+    // nothing of how those pictures are made.
     const std::string page = test::read_file_bytes(guide);
     EXPECT_NE(page.find("<h1>Using Lithoscan</h1>"), std::string::npos);
+    for (const char* developer_note : {"docs-pictures", "xvfb", "unshare", "a user named"})
+        EXPECT_EQ(page.find(developer_note), std::string::npos) << developer_note;
     std::size_t pictures = 0;
     for (std::size_t at = page.find("<img src=\""); at != std::string::npos; at = page.find("<img src=\"", at + 1)) {
         const std::size_t start = at + 10;
@@ -304,6 +309,69 @@ TEST_F(MainFormTest, ClosingAsksOnlyWhenModified)
     EXPECT_TRUE(form.FormClose());
     EXPECT_FALSE(current_project.modified);
     EXPECT_NE(test::read_file_bytes(project).find("changed"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ClosingWhileTheNotesAreStillBeingTypedAsks)
+{
+    const std::string project = write("p.lsproject", test::project_document({}));
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    form.ProjectFrame1->OpenProject(project);
+    QPlainTextEdit* notes = form.ProjectFrame1->Memo1;
+    notes->setFocus();
+    for (const char letter : std::string("typed")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+        QApplication::sendEvent(notes, &key);
+    }
+    ASSERT_EQ(notes->toPlainText(), "typed");
+    // The cursor is still in the notes: no focus change told anyone.
+    EXPECT_TRUE(current_project.modified);
+    EXPECT_EQ(current_project.memo, "typed");
+
+    boxes.script(MessageResult::yes);
+    QCloseEvent close;
+    QApplication::sendEvent(&form, &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Project file was modified. Do you want to save changes?"));
+    EXPECT_NE(test::read_file_bytes(project).find("typed"), std::string::npos);
+}
+
+// Escape and the box's own close button answer Cancel (the Qt box maps
+// both to it); Ctrl+X closes through the same question.
+TEST_F(MainFormTest, CancelOnTheExitQuestionKeepsTheProgramAndTheChanges)
+{
+    const std::string project = write("p.lsproject", test::project_document({}));
+    form.show();
+    form.ProjectFrame1->OpenProject(project);
+    set_memo("changed");
+    struct Case {
+        const char* name;
+        std::function<bool()> close; // true when the window closed
+    } cases[] = {
+        {"closing the main window",
+         [&] {
+             QCloseEvent close;
+             QApplication::sendEvent(&form, &close);
+             return close.isAccepted();
+         }},
+        {"Ctrl+X", [&] {
+             form.Exit1Click();
+             return !form.isVisible();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        boxes.script(MessageResult::cancel);
+        EXPECT_FALSE(c.close());
+        const std::vector<platform::MessageRequest> asked = boxes.asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].buttons, platform::MessageButtons::yes_no_cancel);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(current_project.modified);
+        EXPECT_EQ(current_project.memo, "changed");
+        EXPECT_EQ(test::read_file_bytes(project).find("changed"), std::string::npos);
+    }
 }
 
 TEST_F(MainFormTest, ClosingAfterYesKeepsTheWindowWhenTheSaveDidNotHappen)

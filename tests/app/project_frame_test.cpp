@@ -10,7 +10,20 @@
 #include <gmock/gmock.h>
 #include <fstream>
 
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
 #include "app/layout_windows.h"
+#include "layout_window/layer_dialog.h"
+#include "layout_window/layout_box.h"
+#include "layout_window/layout_form.h"
+#include "platform/color.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/canvas.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "project/project_document.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
@@ -547,6 +560,36 @@ TEST_F(ProjectFrameTest, OtherFilesGoToTheDesktopAsOneArgumentExceptLayoutNames)
                             ": it is named like a layout file but its content is not a layout."));
 }
 
+TEST_F(ProjectFrameTest, FilesThatAreNoLayoutSayWhyTheyAreNotOpened)
+{
+    // No desktop opener: a case that reached the desktop would say so.
+    test::ScopedPath path(dir.path().string());
+    const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    struct Case {
+        const char* name;
+        const char* bytes; // null: the file does not exist
+        const char* reason;
+    } cases[] = {
+        {"missing.gds", nullptr, "the file does not exist"},
+        {"missing notes.txt", nullptr, "the file does not exist"},
+        {"packed.gds", "gzip", "it is compressed with gzip and must be decompressed first (for example with gunzip)"},
+        {"text.gds", "not a layout", "it is named like a layout file but its content is not a layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.bytes ? write(c.name, std::string(c.bytes) == "gzip" ? gzip : c.bytes)
+                                         : (dir.path() / c.name).string();
+        boxes.clear();
+        frame.OpenProject(file);
+        EXPECT_THAT(texts_of(boxes.asked()), ElementsAre("Cannot open " + file + ": " + c.reason + "."));
+        EXPECT_EQ(refusal_reason(file), c.reason);
+        boxes.script(MessageResult::no);
+        frame.OpenProject("");
+    }
+    // A file that is none of these goes to the desktop.
+    EXPECT_EQ(refusal_reason(write("notes.txt", "text")), "");
+}
+
 TEST_F(ProjectFrameTest, DesktopFailuresSayWhatFailedNamingTheFile)
 {
     std::filesystem::create_directories(dir.file("bin"));
@@ -723,6 +766,101 @@ TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLa
     // Let the windows draw once.
     const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     pump_until([&] { return std::chrono::steady_clock::now() > drawn; });
+    close_and_expect_the_windows_gone();
+}
+
+// The picture on a layout window's view once its draw timer has drawn and
+// composed everything due.
+QImage settled_picture(TLayoutForm& window)
+{
+    EXPECT_TRUE(pump_until([&] { return !window.render_needed && !window.compose_needed; }));
+    probe(window).LayoutBox->Canvas()->EndPaint();
+    return probe(window).LayoutBox->Backing().Image().copy();
+}
+
+bool holds_colour(const QImage& picture, platform::TColor colour)
+{
+    const QRgb wanted = qRgb(platform::GetRValue(colour), platform::GetGValue(colour), platform::GetBValue(colour));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) == (wanted & 0xFFFFFFu))
+                return true;
+    return false;
+}
+
+TEST_F(ProjectFrameTest, ColourOrStyleChangedInTheGridRedrawsTheWindowsShowingTheLayer)
+{
+    layout_window_kind() = layout_form_kind();
+    QTreeWidgetItem* file = open_two_cell_windows();
+    const std::vector<QWidget*> windows = frame.LayoutWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    // TOP shows layers 1 and 2; HOLDER shows layer 3 only.
+    TLayoutForm* first = dynamic_cast<TLayoutForm*>(windows[0]);
+    TLayoutForm* second = dynamic_cast<TLayoutForm*>(windows[1]);
+    ASSERT_TRUE(first && second);
+    if (first->Cell1Name() != "TOP")
+        std::swap(first, second);
+    TLayoutForm& top = *first;
+    TLayoutForm& holder = *second;
+    ASSERT_EQ(top.Cell1Name(), "TOP");
+    select({file});
+    const std::string path = file->text(0).toStdString();
+    const LayerList& layers = find_file_layers(path);
+    const auto layer2 = std::find_if(layers.begin(), layers.end(), [](const LayerParams& l) { return l.key == 2u; });
+    ASSERT_NE(layer2, layers.end());
+    const int row = static_cast<int>(layer2 - layers.begin()) + 1;
+
+    TLayerDialog picker;
+    frame.DrawGrid1->LayerDialog = &picker;
+    // Pure colours: no default colour has a component above 159.
+    const platform::TColor green = platform::RGB(0, 255, 0);
+    const platform::TColor blue = platform::RGB(0, 0, 255);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        platform::TColor shown; // a colour the new picture holds
+    } cases[] = {
+        {"colour",
+         [&] {
+             boxes.script_color(green);
+             frame.DrawGrid1->DrawGrid1SelectCell(4, row);
+         },
+         green},
+        {"fill style",
+         [&] {
+             QTimer::singleShot(0, &picker, [&picker] {
+                 picker.selected_style = 50;
+                 picker.accept();
+             });
+             frame.DrawGrid1->DrawGrid1SelectCell(5, row);
+         },
+         green},
+        {"imported layer assignments",
+         [&] {
+             LayerList imported = layers;
+             imported[static_cast<std::size_t>(row - 1)].colour = blue;
+             std::ostringstream document;
+             write_layer_document(document, imported);
+             boxes.script_files({write("blue.lslayers", document.str())});
+             frame.DrawGrid1->ImportLayersBtnClick();
+         },
+         blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = settled_picture(top);
+        settled_picture(holder);
+        c.change();
+        EXPECT_TRUE(top.render_needed);
+        EXPECT_FALSE(holder.render_needed);
+        const QImage after = settled_picture(top);
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(holds_colour(after, c.shown));
+    }
+    const LayerParams& changed = find_file_layers(path)[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(changed.key, 2u);
+    EXPECT_EQ(changed.style, 50u);
+    EXPECT_EQ(changed.colour, blue);
     close_and_expect_the_windows_gone();
 }
 

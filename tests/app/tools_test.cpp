@@ -78,6 +78,17 @@ TEST(Tools, LslayoutOnAFileThatDidNotReadSaysSoWithTheReadersLog)
     EXPECT_EQ(ran.output.find("no such cell"), std::string::npos) << ran.output;
 }
 
+TEST(Tools, LslayoutHelpPrintsItsUsage)
+{
+    for (const char* asked : {"--help", "-h"}) {
+        SCOPED_TRACE(asked);
+        const Ran ran = run_tool("lslayout", {asked});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        EXPECT_THAT(ran.output, ::testing::HasSubstr("usage: lslayout FILE [--cell NAME]"));
+        EXPECT_EQ(ran.output.find("cannot read"), std::string::npos) << ran.output;
+    }
+}
+
 // The share of a picture's pixels that are not white.
 double inked_share(const QImage& picture)
 {

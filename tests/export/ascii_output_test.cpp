@@ -14,7 +14,7 @@ namespace {
 
 std::filesystem::path golden(const std::string& name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    return std::filesystem::path(LITHOSCAN_EXPORT_GOLDEN) / name;
 }
 
 TEST(AsciiExport, WritesTheThreeElementExampleByteForByte)

@@ -20,7 +20,7 @@ using TD::util::Rect;
 
 namespace {
 
-const std::filesystem::path golden_dir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path golden_dir = LITHOSCAN_EXPORT_GOLDEN;
 
 std::string text_of(const Vtk& grid)
 {

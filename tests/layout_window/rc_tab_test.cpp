@@ -214,7 +214,7 @@ TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
     const auto requests = rc.boxes.file_requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Select DSPF file");
-    EXPECT_EQ(requests[0].filter, "DSPF files (*.dspf)|*.dspf|All files (*)|*");
+    EXPECT_EQ(requests[0].filter, "DSPF files (*.dspf;*.spf)|*.dspf;*.spf|All files (*)|*");
     EXPECT_EQ(probe(w).FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
 
     EXPECT_EQ(probe(w).DspfFileName->text().toStdString(), path);
