@@ -45,7 +45,7 @@ LayoutWindowKind layout_form_kind()
         if (TLayoutForm::dock_hook)
             TLayoutForm::dock_hook(*form);
         else
-            form->setFloating(true);
+            form->StandAlone();
         return form;
     };
     kind.cell_file_name = [](const QWidget* window, int which) -> std::string {

@@ -9,7 +9,7 @@
 //
 // The layout window itself lives in layout_window/ (below this library);
 // `layout_window_kind` is the one place that binds it: a `TLayoutForm`,
-// floating on its own unless its dock hook is set. Tests of the frame and
+// a window of its own unless its dock hook is set. Tests of the frame and
 // the window list use `CellWindow`, a plain window on the cell that shows
 // its name, file and box.
 #include <QLabel>

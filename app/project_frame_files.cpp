@@ -2,6 +2,7 @@
 // the selection (loads, the desktop's open action, layout windows), comparing
 // two cells, the cell nodes of a loaded file and the icons of other files.
 #include <QApplication>
+#include <QScreen>
 
 #include "app/desktop_open.h"
 #include "app/layout_windows.h"
@@ -9,6 +10,7 @@
 #include "app/project_frame.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
+#include "app/window_list_rules.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
 
@@ -125,7 +127,22 @@ void TProjectFrame::open_window(CellView* cell1, CellView* cell2)
     // Windows closed by the user leave null entries behind: drop them.
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const QPointer<QWidget>& w) { return !w; }),
                    windows_.end());
+    const std::vector<QWidget*> open = LayoutWindows();
     QWidget* window = layout_window_kind().make(this, cell1, cell2);
+    if (!open.empty()) {
+        // The window manager may put every new window at the same place.
+        // The frames step; a window not shown yet has no frame, so its
+        // inner geometry is placed inside a frame like the last one's.
+        const QRect frame = open.back()->frameGeometry();
+        const QRect inner = open.back()->geometry();
+        const QRect area = open.back()->screen()->availableGeometry();
+        const util::Point<int> at = cascade_position(
+            {frame.left(), frame.top()},
+            {window->width() + frame.width() - inner.width(), window->height() + frame.height() - inner.height()},
+            {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+        window->setGeometry(at.x + inner.left() - frame.left(), at.y + inner.top() - frame.top(), window->width(),
+                            window->height());
+    }
     windows_.emplace_back(window);
     window->show();
 }

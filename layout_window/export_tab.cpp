@@ -123,6 +123,24 @@ void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioBu
     compose_needed = true;
 }
 
+void TLayoutForm::FollowViewInExportRect()
+{
+    QWidget* page = PageControl1->currentWidget();
+    const bool export_tab = page == ExportSheet;
+    if (!cell_view1 || (!export_tab && page != ThreeDSheet))
+        return;
+    if (!(export_tab ? ExportWindowRB : ThreeDSourceWindow)->isChecked())
+        return;
+    // Quietly, unlike a click on the buttons: a grid turned off meanwhile
+    // only stops the snapping here.
+    const bool clip = (export_tab ? ClipGridRB : ThreeDGridClipping)->isChecked();
+    const Rect r = snap_export_rect(VisibleRect(), clip ? grid_step : 0);
+    if (r != export_state.export_rect) {
+        export_state.export_rect = r;
+        compose_needed = true; // the frame moves with it
+    }
+}
+
 void TLayoutForm::UpdateExportRect(QObject*)
 {
     ComputeExportRect(ExportSheet, ClipGridRB, NoClippingRB, ExportWindowRB);
@@ -143,6 +161,7 @@ void TLayoutForm::EnableExportGridClipping(bool enabled)
 
 void TLayoutForm::GdsExportBtnClick()
 {
+    FollowViewInExportRect();
     GdsExportRequest request;
     request.cell_name = ExportCellEdit->text().toStdString();
     request.library_name = LibraryEdit->text().toStdString();

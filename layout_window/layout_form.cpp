@@ -164,7 +164,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         // Fitted to the paint box as laid out now; the box gets its real
         // size when the window is shown or resized, and FitFirstView fits
         // it again then.
-        view = CanvasTransform(BoxSize(), CellBox());
+        view = first_view(BoxSize(), CellBox());
         first_view_ = view;
 
         DepthEdit->state = depth_spin_range(cell_view1->cell.depth());
@@ -236,6 +236,12 @@ const std::string& TLayoutForm::Cell2FileName() const
 {
     static const std::string none;
     return cell_view2 ? cell_view2->file_name() : none;
+}
+
+void TLayoutForm::StandAlone()
+{
+    setTitleBarWidget(new QWidget(this)); // empty: no title of the dock's own
+    setWindowFlags(Qt::Window);
 }
 
 void TLayoutForm::LogException(const char* context)

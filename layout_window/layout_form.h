@@ -166,8 +166,13 @@ public:
     ~TLayoutForm() override;
 
     // Where a new window goes: the main window sets this so that layout
-    // windows dock into it; unset, a window floats on its own.
+    // windows dock into it; unset, a window stands alone.
     static std::function<void(TLayoutForm&)> dock_hook;
+    // Makes the window one of its own, framed and moved by the window
+    // manager like any other window (a floating dock window is frameless on
+    // X11, and its own title moves it only over a main window); the frame's
+    // title replaces the dock's. Before the window is shown.
+    void StandAlone();
 
     // ---- members ---------------------------------------------------------
     CellView* cell_view1 = nullptr;
@@ -233,6 +238,8 @@ public:
     // the exports).
     TD::Lithoscan::RenderRequest ReadRenderRequest() const;
     void DrawTimerTimer();
+    // Draws the pictures the view needs, when it needs them; the first view
+    // follows a resize that came while its picture was being drawn.
     void RenderLayers(const TD::Lithoscan::RenderRequest& request);
     void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
@@ -597,6 +604,14 @@ private:
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
     void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
+    // With "window" as the source of the Export or 3D tab shown, export_rect
+    // follows the view: taken again on every tick and before an export.
+    void FollowViewInExportRect();
+    // The layer, text and frame pictures of the view, drawn now.
+    void DrawPictures(const TD::Lithoscan::RenderRequest& request);
+    // Lets the platform deliver what it queued meanwhile (a resize), but no
+    // input and no tick of this window.
+    void TakeQueuedResizes();
     void BuildRcTab();
     // Empties the nets list and the hit lists, then releases the document
     // they point into.
@@ -614,8 +629,9 @@ private:
     TD::Lithoscan::ScrollBarState horz_state_, vert_state_;
     bool updating_bars_ = false;
     // The first view while it may still be fitted anew: set by the
-    // constructor, dropped at the first render pass on the shown window.
+    // constructor, dropped after the first render pass on the shown window.
     std::optional<CanvasTransform> first_view_;
+    bool taking_queued_resizes_ = false;
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
 };

@@ -26,6 +26,8 @@ TLayoutForm* open_layout_window(QWidget* owner, CellView* cell1, CellView* cell2
     auto* window = new TLayoutForm(owner, cell1, cell2);
     if (TLayoutForm::dock_hook)
         TLayoutForm::dock_hook(*window);
+    else
+        window->StandAlone();
     window->show();
     return window;
 }

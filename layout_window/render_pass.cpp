@@ -1,6 +1,7 @@
 // The render pass and the composition of the layout window, driven by the
 // draw timer, and the blink timer's XOR blits. Handlers elsewhere only set
 // render_needed or compose_needed; this file does the drawing.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -91,6 +92,8 @@ CanvasProxy::FillMode TLayoutForm::FillMode() const
 
 void TLayoutForm::DrawTimerTimer()
 {
+    if (taking_queued_resizes_)
+        return;
     try {
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
@@ -99,6 +102,7 @@ void TLayoutForm::DrawTimerTimer()
         SetStatusText(StatusPanel::mouse_mode,
                       mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
+        FollowViewInExportRect();
         const bool picture_due = render_needed || compose_needed;
         RenderLayers(request);
         if (compose_needed)
@@ -170,12 +174,41 @@ void TLayoutForm::RenderLayers(const RenderRequest& request)
 {
     if (!cell_view1 || !render_needed)
         return;
-    selection_valid = false;
     util::CursorSwapper hourglass(platform::crHourGlass);
+    CanvasTransform drawn = view;
+    Point drawn_size = BoxSize();
+    DrawPictures(request);
     // The first picture on screen fixes the first view: later resizes keep
-    // the view and only lay the picture out anew.
-    if (LayoutBox->isVisible())
-        first_view_.reset();
+    // the view and only lay the picture out anew. A resize made while the
+    // first picture was being drawn (maximising the window while a large
+    // cell draws) waits in the platform's queue until the drawing returns;
+    // it is taken now, and when it fitted the first view anew, that view is
+    // drawn instead, however often the drawing was outrun.
+    while (first_view_ && LayoutBox->isVisible()) {
+        TakeQueuedResizes();
+        if (!first_view_ || (view == drawn && BoxSize() == drawn_size)) {
+            first_view_.reset();
+            break;
+        }
+        drawn = view;
+        drawn_size = BoxSize();
+        DrawPictures(request);
+    }
+}
+
+void TLayoutForm::TakeQueuedResizes()
+{
+    // Input stays queued (it is the user's next step, not a part of this
+    // one), and no tick of this window runs meanwhile.
+    const bool was = taking_queued_resizes_;
+    taking_queued_resizes_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    taking_queued_resizes_ = was;
+}
+
+void TLayoutForm::DrawPictures(const RenderRequest& request)
+{
+    selection_valid = false;
     UpdateAutoGrid();
 
     const Point size = BoxSize();

@@ -236,6 +236,7 @@ void TLayoutForm::VtkFileBtnClick()
 
 void TLayoutForm::Create3DBtnClick()
 {
+    FollowViewInExportRect();
     if (ParaviewRB->isChecked() || VtkViewerRB->isChecked()) {
         std::string error;
         const std::string folder = three_d_state.viewer_temp_base.empty()

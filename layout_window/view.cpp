@@ -68,7 +68,7 @@ void TLayoutForm::FitFirstView()
     const Point size = BoxSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    view = CanvasTransform(size, CellBox());
+    view = first_view(size, CellBox());
     first_view_ = view;
     UpdateScrollBars();
 }

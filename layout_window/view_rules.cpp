@@ -63,11 +63,22 @@ double zoom_out_scale(double scale)
     return scale * 1.4;
 }
 
+CanvasTransform first_view(const util::Point<int>& box_size, const util::Rect<int>& cell_box)
+{
+    const util::Point<int> last_pixel(box_size.x > 1 ? box_size.x - 1 : 1, box_size.y > 1 ? box_size.y - 1 : 1);
+    return CanvasTransform(last_pixel, cell_box);
+}
+
 double fit_scale(const util::Rect<int>& cell_box, const util::Point<int>& box_size)
 {
-    double sh = static_cast<double>(height_of(cell_box)) / box_size.y + 1.0;
-    double sw = static_cast<double>(width_of(cell_box)) / box_size.x + 1.0;
-    return sw >= sh ? sw : sh;
+    const double sh = static_cast<double>(height_of(cell_box)) / box_size.y;
+    const double sw = static_cast<double>(width_of(cell_box)) / box_size.x;
+    const double s = sw >= sh ? sw : sh;
+    // s + 1 as the sum has always been formed, so a cell at s >= 20 keeps
+    // its view to the last bit.
+    if (s >= 20.0 || !(s > 0.0))
+        return s + 1.0;
+    return s + s / 20.0;
 }
 
 bool zoom_in(CanvasTransform& view, HistoryRec& history, const util::Point<int>& box_size)

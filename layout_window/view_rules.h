@@ -41,8 +41,17 @@ bool zoom_to(CanvasTransform& view, const util::Point<int>& box_size, double s);
 double zoom_in_scale(double scale);
 double zoom_out_scale(double scale);
 
-// The scale that fits the cell box with a margin:
-// max((width / W) + 1, (height / H) + 1).
+// The first view of a window: the cell box framed in the paint box with
+// its top-left corner on pixel (0, 0) and its far edges on the last pixel
+// column or row at most, so that a frame on the right or bottom edge is
+// drawn (framing it in W x H pixels would map those edges onto pixel W or
+// H, just outside). A box without pixels to spare frames in one pixel.
+CanvasTransform first_view(const util::Point<int>& box_size, const util::Rect<int>& cell_box);
+
+// The scale that fits the cell box with a margin: s = max(width / W,
+// height / H) plus one unit per pixel where that is at most a twentieth of
+// s (s >= 20), else plus s / 20, so that the margin never swallows a small
+// cell. A box without extent (s = 0) gets the one unit per pixel.
 double fit_scale(const util::Rect<int>& cell_box, const util::Point<int>& box_size);
 
 // The recorded zooms: remember, zoom, push. They return whether the view

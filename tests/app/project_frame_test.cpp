@@ -1,7 +1,9 @@
 // The project manager: opening projects and single files, loading and the
 // cell nodes, adding and removing files, saving, new projects, the pop-up
 // menu, opening cells and the desktop's open action.
+#include <QDockWidget>
 #include <QPointer>
+#include <QScreen>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include "project/project_document.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
+#include "app/window_list_rules.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"
@@ -721,6 +724,34 @@ TEST_F(ProjectFrameTest, NothingNewOpensWhileAFileLoads)
     ASSERT_GE(writer, 0);
     ::close(writer);
     ASSERT_TRUE(pump_until([&] { return !project_busy(); }));
+}
+
+// Layout windows stand alone: plain windows that the window manager frames
+// and moves by their title bar (a floating dock window is shown without a
+// frame on X11), with no title of the dock's own, each one stepped off the
+// last one opened.
+TEST_F(ProjectFrameTest, LayoutWindowsAreFramedWindowsSteppedOffTheLastOne)
+{
+    layout_window_kind() = layout_form_kind();
+    open_two_cell_windows();
+    const std::vector<QWidget*> windows = frame.LayoutWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    for (QWidget* window : windows) {
+        EXPECT_EQ(window->windowType(), Qt::Window);
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        auto* dock = qobject_cast<QDockWidget*>(window);
+        ASSERT_NE(dock, nullptr);
+        ASSERT_NE(dock->titleBarWidget(), nullptr);
+        EXPECT_LE(dock->widget()->y(), 1) << "the dock's own title is not drawn";
+    }
+    const QRect area = windows[0]->screen()->availableGeometry();
+    const QRect first = windows[0]->frameGeometry();
+    const util::Point<int> expected =
+        cascade_position({first.left(), first.top()}, {windows[1]->width(), windows[1]->height()},
+                         {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    EXPECT_NE(windows[1]->frameGeometry().topLeft(), first.topLeft());
+    EXPECT_EQ(windows[1]->frameGeometry().topLeft(), QPoint(expected.x, expected.y));
+    close_and_expect_the_windows_gone();
 }
 
 TEST_F(ProjectFrameTest, ClosingWithTwoLayoutWindowsLeavesNoTimerOnTheReleasedLayouts)

@@ -103,6 +103,26 @@ TEST(WindowListButtons, FollowTheNumbersOfEntriesAndSelections)
     }
 }
 
+TEST(CascadePosition, StepsFromTheLastWindowAndStartsOverAtTheAreasEdge)
+{
+    const Rect area(0, 24, 1280, 1024);
+    const struct {
+        const char* what;
+        Point last, size, expected;
+    } cases[] = {
+        {"room to step", {100, 124}, {901, 811}, {130, 154}},
+        {"right edge reached", {360, 24}, {901, 811}, {0, 24}},
+        {"right edge exactly", {349, 24}, {901, 811}, {379, 54}},
+        {"bottom edge reached", {100, 190}, {901, 811}, {0, 24}},
+        {"left of the area", {-40, 100}, {901, 811}, {0, 24}},
+        {"larger than the area, first steps", {0, 24}, {1500, 1200}, {30, 54}},
+        {"larger than the area, steps used up", {240, 264}, {1500, 1200}, {0, 24}},
+        {"far corner", {2147483647, 2147483647}, {10, 10}, {0, 24}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cascade_position(c.last, c.size, area), c.expected) << c.what;
+}
+
 TEST(WindowListTicks, RecheckEveryTenthTick)
 {
     int ticks = 0;

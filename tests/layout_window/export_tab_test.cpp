@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "layout_window/export_tab_rules.h"
@@ -318,6 +319,62 @@ TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
     EXPECT_FALSE(export_rect_empty(w->export_state.export_rect));
     EXPECT_EQ(w->export_state.export_rect, w->selection_rect);
     EXPECT_TRUE(util::contains(w->export_state.export_rect, Point(500, 250)));
+}
+
+// "window" as the source, zoomed with the tab showing: the rectangle is
+// the view shown, from the next tick and when the tab's button is pressed,
+// without a click on the checked "window" button.
+TEST_F(ExportTab, TheWindowSourceFollowsTheViewWhileTheTabShows)
+{
+    w->three_d_state.paraview_search = [] { return std::string(); };
+    fill_in(dir.file("view.gds").string());
+    probe(*w).VtkFileRB->setChecked(true);
+    probe(*w).VtkFileEdit->setText(QString::fromStdString(dir.file("view.vtk").string()));
+    const struct {
+        const char* what;
+        QWidget* sheet;
+        std::function<void()> press;
+    } cases[] = {
+        {"Export tab", probe(*w).ExportSheet, [this] { w->GdsExportBtnClick(); }},
+        {"3D tab", probe(*w).ThreeDSheet, [this] { w->Create3DBtnClick(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->ZoomFitBtnClick();
+        probe(*w).PageControl1->setCurrentWidget(c.sheet);
+        EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
+        w->ZoomInBtnClick();
+        w->DrawTimerTimer();
+        EXPECT_EQ(w->export_state.export_rect, w->VisibleRect()) << "after a tick";
+        w->ZoomInBtnClick();
+        const Rect shown = w->VisibleRect();
+        c.press();
+        EXPECT_EQ(w->export_state.export_rect, shown) << "when pressed";
+        probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet2);
+    }
+}
+
+TEST_F(ExportTab, ZoomedWithTheTabShowingTheFileHoldsTheViewShown)
+{
+    show_export_tab();
+    for (int i = 0; i < 3; ++i)
+        w->ZoomInBtnClick();
+    // The view shows a part of layer 2's shape and nothing of layer 1.
+    const Rect shown = w->VisibleRect();
+    ASSERT_GT(shown.x0, 1000);
+    ASSERT_GT(shown.y0, 500);
+    ASSERT_LT(shown.x0, 3000);
+    ASSERT_LT(shown.y0, 2000);
+    const fs::path file = dir.file("view.gds");
+    fill_in(file.string());
+    w->GdsExportBtnClick();
+    ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
+    const auto back = read_back(file);
+    ASSERT_NE(back->find_cell("WIN"), nullptr);
+    const auto layers = read_layers(back->find_cell("WIN")->cell);
+    EXPECT_EQ(layers.count(layer1), 0u);
+    ASSERT_EQ(layers.count(layer2), 1u);
+    EXPECT_EQ(layers.at(layer2).rects, std::vector<Rect>{Rect(2000, 0, 3000, 2000)});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The first view of a shown layout window: fitted to the paint box as it
-// is on screen, not as it was laid out while the window was built, and
-// kept once a picture was drawn or the view was moved.
+// is on screen, not as it was laid out while the window was built, also
+// when the window is resized while its first picture is drawn, and kept
+// once a picture was drawn or the view was moved.
 #include <QApplication>
 #include <QScrollBar>
 #include <QToolButton>
@@ -46,7 +47,8 @@ TLayoutForm* open_at(CellView* cell1, CellView* cell2, QSize size)
 }
 
 // The whole cell box is in view, its top-left corner on the first pixel,
-// and it reaches the paint box's far edge along one axis.
+// and its far edges on the last pixel column or row at most, reaching it
+// along one axis.
 void expect_whole_and_filling(const TLayoutForm& w)
 {
     const Rect box = w.CellBox();
@@ -54,12 +56,39 @@ void expect_whole_and_filling(const TLayoutForm& w)
     const Point top_left = w.view.to_pixel(Point(box.x0, box.y1));
     const Point bottom_right = w.view.to_pixel(Point(box.x1, box.y0));
     EXPECT_EQ(top_left, Point(0, 0));
-    EXPECT_LE(bottom_right.x, size.x);
-    EXPECT_LE(bottom_right.y, size.y);
-    EXPECT_TRUE(bottom_right.x == size.x || bottom_right.y == size.y)
+    EXPECT_LE(bottom_right.x, size.x - 1);
+    EXPECT_LE(bottom_right.y, size.y - 1);
+    EXPECT_TRUE(bottom_right.x == size.x - 1 || bottom_right.y == size.y - 1)
         << "cell ends at " << bottom_right.x << ", " << bottom_right.y << " in a box of " << size.x << " x "
         << size.y;
 }
+
+// Draws nothing; records the view of every layer picture asked for, and
+// runs `during_first` inside the first one (as if the user acted while a
+// large cell draws).
+class SlowDrawing : public DrawingService {
+public:
+    std::function<void()> during_first;
+    std::vector<std::pair<CanvasTransform, Rect>> drawn;
+
+    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet&, unsigned, CanvasProxy::FillMode, bool) override
+    {
+        drawn.emplace_back(view, window);
+        if (drawn.size() == 1 && during_first)
+            during_first();
+        return {};
+    }
+    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect&,
+                                                const LayerSet&, unsigned, bool) override
+    {
+        return {};
+    }
+    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    {
+        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+    }
+};
 
 void close_window(TLayoutForm* w)
 {
@@ -94,7 +123,7 @@ TEST(FirstView, FitsThePaintBoxAsShownInEveryWindowSize)
         const Point size = w->BoxSize();
         // The window's real paint box, not the one it was built with.
         EXPECT_NE(size, Point(877, 470));
-        EXPECT_EQ(w->view, CanvasTransform(size, w->CellBox()));
+        EXPECT_EQ(w->view, first_view(size, w->CellBox()));
         expect_whole_and_filling(*w);
         // Not recorded, and the scroll bars follow the fitted view.
         EXPECT_TRUE(w->history.views.empty());
@@ -133,6 +162,40 @@ TEST(FirstView, StaysOnceAPictureWasDrawnOnTheShownWindow)
     close_window(w);
 }
 
+// Maximising while the first picture is drawn: the platform delivers the
+// new size only once the drawing returns, and the first view follows it.
+TEST(FirstView, AResizeWhileTheFirstPictureIsDrawnFitsTheNewSize)
+{
+    Cells cells;
+    for (QSize larger : {QSize(1600, 1000), QSize(900, 1200)}) {
+        SCOPED_TRACE(larger.width());
+        TLayoutForm* w = open_at(cells.wide, nullptr, {840, 640});
+        ASSERT_NE(w, nullptr);
+        const Point shown = w->BoxSize();
+        SlowDrawing slow;
+        slow.during_first = [w, larger] { w->resize(larger); };
+        w->drawing = &slow;
+        w->DrawTimerTimer();
+        w->DrawTimerTimer();
+        ASSERT_NE(w->BoxSize(), shown);
+        EXPECT_EQ(w->view, first_view(w->BoxSize(), w->CellBox()));
+        expect_whole_and_filling(*w);
+        // The picture on screen is the one of that view, at that size.
+        ASSERT_FALSE(slow.drawn.empty());
+        EXPECT_EQ(slow.drawn.back().first, w->view);
+        EXPECT_EQ(slow.drawn.back().second, Rect(0, 0, w->BoxSize().x, w->BoxSize().y));
+        EXPECT_TRUE(w->history.views.empty());
+        // Drawn once more, the view is fixed: the next resize keeps it.
+        const CanvasTransform fitted = w->view;
+        w->resize(800, 600);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(w->view, fitted);
+        w->drawing = &cell_drawing();
+        close_window(w);
+    }
+}
+
 TEST(FirstView, AViewChangedBeforeTheWindowShowsIsKept)
 {
     Cells cells;
@@ -144,7 +207,7 @@ TEST(FirstView, AViewChangedBeforeTheWindowShowsIsKept)
         probe(*w).BlinkTimer.SetEnabled(false);
         change(*w);
         const CanvasTransform moved = w->view;
-        ASSERT_NE(moved, CanvasTransform(w->BoxSize(), w->CellBox()));
+        ASSERT_NE(moved, first_view(w->BoxSize(), w->CellBox()));
         w->resize(1000, 900);
         w->show();
         for (int i = 0; i < 5; ++i)
@@ -172,6 +235,6 @@ TEST(FirstView, APaintBoxSqueezedToNothingKeepsAFiniteView)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_GT(w->BoxSize().y, 0);
-    EXPECT_EQ(w->view, CanvasTransform(w->BoxSize(), w->CellBox()));
+    EXPECT_EQ(w->view, first_view(w->BoxSize(), w->CellBox()));
     close_window(w);
 }

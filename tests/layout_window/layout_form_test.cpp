@@ -86,7 +86,7 @@ TEST(LayoutWindow, StartsFittedWithTheDepthRangeAndARenderRequest)
 {
     TwoLevels l;
     auto w = quiet_window(l.top);
-    EXPECT_EQ(w->view, CanvasTransform(w->BoxSize(), l.top->cell.box()));
+    EXPECT_EQ(w->view, first_view(w->BoxSize(), l.top->cell.box()));
     // The paint box has its place in the 901 x 811 window before it is shown.
     EXPECT_GT(w->BoxSize().x, 800);
     EXPECT_GT(w->BoxSize().y, 400);
@@ -260,10 +260,10 @@ TEST(LayoutWindow, TheViewOfAFreshWindowIs877By470AndFitsWithAMargin)
     auto w = quiet_window(top);
     EXPECT_EQ(w->BoxSize(), Point(877, 470));
     w->ZoomFitBtnClick();
-    EXPECT_EQ(w->view.scale, 12.402508551881414);
+    EXPECT_EQ(w->view.scale, 11.972633979475486);
     EXPECT_EQ(w->view.origin, Point(0, -5000));
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
+    EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 11.973");
 }
 
 TEST(LayoutWindow, FitPutsTheCellTopLeftOnTheFirstPixel)

@@ -30,6 +30,7 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
     auto w = quiet_window(s.top);
     ASSERT_EQ(probe(*w).NavigationBox->Width(), 180);
     const std::size_t entries = w->history.views.size();
+    const double before = w->view.scale;
     // 100 layout units per navigation pixel: the drag frames
     // (2000, 9000)-(8000, 15000), top left (2000, 15000).
     w->NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
@@ -41,7 +42,9 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
     EXPECT_TRUE(w->render_needed);
     EXPECT_EQ(w->history.views.size(), entries + 2);
     const Rect v = w->VisibleRect();
-    const int slack = static_cast<int>(w->view.scale) + 1;
+    // The dragged corners are taken to the nearest pixels of the view before
+    // the drag (half a pixel of it), and the new view shows whole pixels.
+    const int slack = static_cast<int>(before / 2 + w->view.scale) + 1;
     EXPECT_NEAR(v.x0, 2000, slack);
     EXPECT_NEAR(v.y1, 15000, slack);
     EXPECT_GE(v.x1, 8000 - slack);

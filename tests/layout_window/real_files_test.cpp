@@ -2,6 +2,7 @@
 // is absent): opened as the project manager opens them.
 #include <gtest/gtest.h>
 
+#include "layout_window/view_rules.h"
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/support/test_paths.h"
@@ -30,17 +31,17 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     EXPECT_GT(top->cell.depth(), 0u);
     // Fitted to the paint box as the shown window has it.
     const Point shown_box = w->BoxSize();
-    EXPECT_EQ(w->view, CanvasTransform(shown_box, top->cell.box()));
+    EXPECT_EQ(w->view, first_view(shown_box, top->cell.box()));
     EXPECT_FALSE(w->layer_stack.empty());
     // The whole cell is in view: its corners map into the paint box, and
-    // it reaches the far edge along one axis.
+    // it reaches the last pixel column or row along one axis.
     const Rect box = top->cell.box();
     const Point top_left = w->view.to_pixel(Point(box.x0, box.y1));
     const Point bottom_right = w->view.to_pixel(Point(box.x1, box.y0));
     EXPECT_EQ(top_left, Point(0, 0));
-    EXPECT_LE(bottom_right.x, shown_box.x);
-    EXPECT_LE(bottom_right.y, shown_box.y);
-    EXPECT_TRUE(bottom_right.x == shown_box.x || bottom_right.y == shown_box.y);
+    EXPECT_LE(bottom_right.x, shown_box.x - 1);
+    EXPECT_LE(bottom_right.y, shown_box.y - 1);
+    EXPECT_TRUE(bottom_right.x == shown_box.x - 1 || bottom_right.y == shown_box.y - 1);
     // One tick renders and composes something other than white.
     w->FlatAllBtnClick();
     w->DrawTimerTimer();

@@ -1,5 +1,6 @@
 #include "layout_window/view_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -46,11 +47,81 @@ TEST(ZoomFit, FitsThePartExampleWithAMargin)
     HistoryRec history;
     const Rect<int> cell{0, 0, 10000, 5000};
     zoom_fit(view, history, cell, box_size);
-    EXPECT_DOUBLE_EQ(view.scale, 12.402508551881414);
-    EXPECT_EQ(view.scale, std::max(5000.0 / 470 + 1, 10000.0 / 877 + 1));
+    // At a scale below 20 the margin is a twentieth of the scale.
+    EXPECT_DOUBLE_EQ(view.scale, 11.972633979475486);
+    EXPECT_EQ(view.scale, 10000.0 / 877 + 10000.0 / 877 / 20);
     EXPECT_EQ(view.origin, Point<int>(0, -5000));
     ASSERT_EQ(history.views.size(), 2u);
     EXPECT_EQ(history.views[1], view);
+}
+
+// Fit on cells from a standard cell to a chip: at a fitted scale of 20 or
+// more the margin stays the one unit per pixel it has always been, to the
+// last bit; below, a twentieth of the scale, so the cell still fills the
+// view and its far edges stay inside it.
+TEST(ZoomFit, SmallCellsFillTheViewAndLargeOnesKeepTheirView)
+{
+    const struct {
+        const char* what;
+        Rect<int> cell;
+        Point<int> size;
+    } cases[] = {
+        {"300 x 150 cell", {0, 0, 300, 150}, {893, 446}},
+        {"standard cell", {-200, -100, 13600, 4100}, {877, 470}},
+        {"one unit", {5, 5, 6, 6}, {877, 470}},
+        {"cell just below scale 20", {0, 0, 17000, 100}, {877, 470}},
+        {"cell at scale 20", {0, 0, 17540, 100}, {877, 470}},
+        {"chip", {-500000, -400000, 2500000, 1800000}, {1900, 720}},
+        {"tall chip", {0, 0, 1000, 9000000}, {877, 470}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double s = std::max(double(c.cell.x1 - c.cell.x0) / c.size.x, double(c.cell.y1 - c.cell.y0) / c.size.y);
+        CanvasTransform view;
+        HistoryRec history;
+        zoom_fit(view, history, c.cell, c.size);
+        EXPECT_EQ(view.origin, Point<int>(c.cell.x0, -c.cell.y1)) << "anchored top-left";
+        if (s >= 20) {
+            EXPECT_EQ(view.scale, std::max(double(c.cell.x1 - c.cell.x0) / c.size.x + 1,
+                                           double(c.cell.y1 - c.cell.y0) / c.size.y + 1));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(view.scale, s * 1.05);
+        // The far corner lands inside the view, within a twentieth of it.
+        const Point<int> far = view.to_pixel({c.cell.x1, c.cell.y0});
+        EXPECT_LE(far.x, c.size.x - 1);
+        EXPECT_LE(far.y, c.size.y - 1);
+        EXPECT_TRUE(far.x >= c.size.x * 0.94 || far.y >= c.size.y * 0.94) << far.x << ", " << far.y;
+    }
+}
+
+// The first view frames the box with its far edges on the last pixel
+// column or row at most: a frame drawn on them is inside the picture.
+TEST(FirstView, PutsTheFarEdgesOnTheLastPixelsAtMost)
+{
+    const struct {
+        Rect<int> cell;
+        Point<int> size;
+    } cases[] = {
+        {{0, 0, 300, 150}, {893, 446}},      {{0, 0, 10000, 5000}, {877, 470}},
+        {{-3000, 1000, 27000, 7000}, {1000, 900}}, {{100, -5000, 4100, 35000}, {840, 640}},
+        {{0, 0, 1, 1}, {877, 470}},          {{-500000, -400000, 2500000, 1800000}, {1900, 720}},
+        {{0, 0, 2000000000, 1000}, {877, 470}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.x1 << " x " << c.cell.y1 << " in " << c.size.x << " x " << c.size.y);
+        const CanvasTransform view = first_view(c.size, c.cell);
+        EXPECT_EQ(view.to_pixel({c.cell.x0, c.cell.y1}), Point<int>(0, 0));
+        const Point<int> far = view.to_pixel({c.cell.x1, c.cell.y0});
+        EXPECT_LE(far.x, c.size.x - 1);
+        EXPECT_LE(far.y, c.size.y - 1);
+        EXPECT_TRUE(far.x == c.size.x - 1 || far.y == c.size.y - 1) << far.x << ", " << far.y;
+    }
+    // A box of one pixel or none never gives a scale of 0 or infinity.
+    for (Point<int> size : {Point<int>{0, 0}, Point<int>{1, 1}, Point<int>{-5, 2}}) {
+        const double scale = first_view(size, {0, 0, 100, 50}).scale;
+        EXPECT_TRUE(std::isfinite(scale) && scale > 0) << scale;
+    }
 }
 
 TEST(ZoomFit, ADegenerateCellFitsAtScaleOneAtTheFixedBox)
