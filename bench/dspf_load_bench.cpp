@@ -39,6 +39,7 @@
 
 #include "dspf/dspf.h"
 #include "util/file_helpers.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -254,6 +255,7 @@ bool load_in_child(const char* path, LoadRun& out)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     if (argc == 3 && std::string(argv[1]) == "--write")
         return write_text(argv[2], generated_text()) ? 0 : 2;
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--write-scaled") {

@@ -29,6 +29,7 @@
 #include "export/gds_export.h"
 #include "model/gds_file.h"
 #include "model/cellview.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ bool parse_window(const std::string& text, Rect& window)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     bool ascii = false, clip = false, has_window = false;
     unsigned depth = static_cast<unsigned>(-1);
     Rect window;

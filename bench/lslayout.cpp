@@ -38,6 +38,7 @@
 #include "layout_window/layout_form.h"
 #include "layout_window/render_plan.h"
 #include "model/gds_file.h"
+#include "platform/file_size_signal.h"
 #include "platform/gui/application.h"
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
@@ -142,6 +143,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     const Clock::time_point start = Clock::now();
     platform::TApplication app(argc, argv);
     keep_drawing_threads_ready();
