@@ -42,6 +42,7 @@
 #include "platform/gui/application.h"
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
+#include "bench/read_failure.h"
 #include "tests/layout_window/layout_form_probe.h"
 
 using namespace TD;
@@ -206,12 +207,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!file.read_ok) {
-        // The reader's log says where and why it stopped.
-        std::string log = file.log.str();
-        while (!log.empty() && log.back() == '\n')
-            log.pop_back();
-        std::fprintf(stderr, "%s did not read as a layout file%s%s\n", path.c_str(), log.empty() ? "" : ": ",
-                     log.c_str());
+        std::fprintf(stderr, "%s\n", read_failure(path, file).c_str());
         return 1;
     }
     const double loaded = seconds_since(start);
