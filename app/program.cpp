@@ -12,6 +12,7 @@
 #include "app/project_frame.h"
 #include "layout_window/layer_dialog.h"
 #include "layout_window/print_dialog_form.h"
+#include "platform/file_size_signal.h"
 #include "platform/gui/application.h"
 #include "platform/gui/centre.h"
 #include "render/drawing_threads.h"
@@ -77,6 +78,7 @@ const char* missing_display_reason()
 
 int run_program(int argc, char** argv, const std::function<void(TMainForm&)>& after_show)
 {
+    platform::ignore_file_size_signal();
     if (const char* reason = missing_display_reason(); *reason) {
         std::fprintf(stderr, "lithoscan: %s\n", reason);
         return 1;

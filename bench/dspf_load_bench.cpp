@@ -45,6 +45,7 @@
 
 #include "dspf/dspf.h"
 #include "util/file_helpers.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -335,6 +336,7 @@ constexpr const char* usage =
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--write")
         return write_text(args[1], generated_text()) ? 0 : 2;

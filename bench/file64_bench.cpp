@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "util/file64.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ std::vector<unsigned char> make_bytes(std::int64_t size)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     std::filesystem::path path;
     bool made = false;
     if (argc > 1) {

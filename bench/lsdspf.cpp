@@ -30,6 +30,7 @@
 
 #include "dspf/dspf.h"
 #include "dspf/subcircuit_match.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ void print_cell(const DspfCell& cell)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     const bool records = argc > 1 && std::string(argv[1]) == "--records";
     const int first = records ? 2 : 1;  // FILE, then the optional CELL
     if (argc - first != 1 && argc - first != 2) {

@@ -26,9 +26,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/read_failure.h"
 #include "export/gds_export.h"
 #include "model/gds_file.h"
 #include "model/cellview.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ bool parse_window(const std::string& text, Rect& window)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     bool ascii = false, clip = false, has_window = false;
     unsigned depth = static_cast<unsigned>(-1);
     Rect window;
@@ -109,6 +112,12 @@ int main(int argc, char** argv)
         file.read();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lsexport: %s: %s\n", args[0], e.what());
+        return 2;
+    }
+    // A file the reader refused holds no cells worth naming: say why it
+    // did not read.
+    if (!file.read_ok) {
+        std::fprintf(stderr, "lsexport: %s\n", TD::Lithoscan::read_failure(args[0], file).c_str());
         return 2;
     }
     const TD::Lithoscan::CellView* view = file.find_cell(args[1]);

@@ -23,6 +23,7 @@
 #include "model/gds_file.h"
 #include "model/cellview.h"
 #include "util/text_error.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void print_summary(const GdsFile& file, bool layers)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     bool time = false, layers = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {

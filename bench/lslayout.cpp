@@ -38,9 +38,11 @@
 #include "layout_window/layout_form.h"
 #include "layout_window/render_plan.h"
 #include "model/gds_file.h"
+#include "platform/file_size_signal.h"
 #include "platform/gui/application.h"
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
+#include "bench/read_failure.h"
 #include "tests/layout_window/layout_form_probe.h"
 
 using namespace TD;
@@ -142,6 +144,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     const Clock::time_point start = Clock::now();
     // Before the application: the usage needs no display.
     const std::string first = argc < 2 ? std::string() : argv[1];
@@ -208,12 +211,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!file.read_ok) {
-        // The reader's log says where and why it stopped.
-        std::string log = file.log.str();
-        while (!log.empty() && log.back() == '\n')
-            log.pop_back();
-        std::fprintf(stderr, "%s did not read as a layout file%s%s\n", path.c_str(), log.empty() ? "" : ": ",
-                     log.c_str());
+        std::fprintf(stderr, "%s\n", read_failure(path, file).c_str());
         return 1;
     }
     const double loaded = seconds_since(start);

@@ -37,6 +37,7 @@
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
 #include "util/exception_message.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ bool parse_window(const char* text, std::optional<TD::util::Rect<int>>& window)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     using namespace TD::Lithoscan;
     // Every pass makes and frees one window-size bitmap per layer: keep
     // those blocks in the heap instead of mapping fresh zeroed pages from

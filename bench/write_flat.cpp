@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size_signal.h"
 #include "tests/support/record_writer.h"
 
 namespace {
@@ -82,6 +83,7 @@ bool parse_count(const char* text, std::uint64_t& n)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     std::uint64_t n = 0;
     if (argc != 3 || !parse_count(argv[2], n)) {
         std::fprintf(stderr, "usage: write_flat OUT N   (N shapes, N >= 0)\n");

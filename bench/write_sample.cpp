@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/file_size_signal.h"
 #include "tests/support/record_writer.h"
 
 namespace {
@@ -54,6 +55,7 @@ gds::Writer sample()
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     if (argc != 2) {
         std::fprintf(stderr, "usage: write_sample OUT\n");
         return 2;

@@ -1,7 +1,5 @@
 #include "project/font_set.h"
 
-#include "platform/gui/canvas.h"
-
 #include <charconv>
 #include <cstdint>
 #include <istream>
@@ -71,11 +69,6 @@ void FontSet::apply_to_font(platform::TFont* font) const
     font->Charset = charset;
     font->Height = height;
     font->Name = face;
-}
-
-void FontSet::apply_to_canvas(platform::TCanvas* canvas) const
-{
-    apply_to_font(&canvas->Font);
 }
 
 std::ostream& FontSet::write(std::ostream& out) const

@@ -15,10 +15,7 @@
 #include <string_view>
 
 #include "platform/canvas_tools.h"
-
-namespace TD::platform {
-class TCanvas;
-}
+#include "platform/gui/canvas.h"
 
 namespace TD::Lithoscan {
 
@@ -48,9 +45,11 @@ public:
 
     // Sets on the font, in this order: Color, Style, Charset, Height, Name.
     void apply_to_font(platform::TFont* font) const;
-    // apply_to_font on the canvas's Font. Needs only the canvas class's
-    // declaration (platform/gui/canvas.h holds no widget code), so the
-    // project library links nothing of the GUI.
+    // apply_to_font on the canvas's Font. Defined below, in the header, so
+    // that only its callers compile it: under the undefined-behaviour
+    // sanitizer the member access checks the canvas's dynamic type, which
+    // needs the canvas class's type information from the GUI library, and
+    // the project library links nothing of the GUI.
     void apply_to_canvas(platform::TCanvas* canvas) const;
 
     // The text form: each field preceded by one blank, in the order colour
@@ -69,5 +68,10 @@ public:
     void read(std::istream& in);
     void read_text(std::string_view text);
 };
+
+inline void FontSet::apply_to_canvas(platform::TCanvas* canvas) const
+{
+    apply_to_font(&canvas->Font);
+}
 
 } // namespace TD::Lithoscan

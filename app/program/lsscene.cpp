@@ -26,6 +26,7 @@
 #include "project/save_file.h"
 #include "app/project_frame.h"
 #include "layout_window/layout_form.h"
+#include "platform/file_size_signal.h"
 
 using namespace TD::Lithoscan;
 
@@ -117,6 +118,7 @@ void stage(TMainForm& form, const Scene& scene)
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     Scene scene;
     int i = 1;
     std::vector<std::string> cells;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "project/xml_text.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ code, pre { background: #f3f3f3; }
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     if (argc != 3) {
         std::fprintf(stderr, "usage: write_help README OUT\n");
         return 2;
@@ -234,12 +236,14 @@ int main(int argc, char** argv)
         file << page_head << guide.html << "</body>\n</html>\n";
         if (!file.flush()) {
             std::fprintf(stderr, "write_help: cannot write %s\n", partial.c_str());
+            fs::remove(partial, error);
             return 1;
         }
     }
     fs::rename(partial, out, error);
     if (error) {
         std::fprintf(stderr, "write_help: cannot write %s: %s\n", argv[2], error.message().c_str());
+        fs::remove(partial, error);
         return 1;
     }
     return 0;

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "project/save_file.h"
+#include "platform/file_size_signal.h"
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     if (argc < 3) {
         std::fprintf(stderr, "usage: write_sample_project OUT.lsproject LAYOUT...\n");
         return 2;

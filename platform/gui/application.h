@@ -46,17 +46,28 @@ bool run_guarded(const std::function<void()>& handler);
 // what Qt held on the way; handlers connected through guarded(), the paint
 // box's handlers and timers never let one travel. notify() stays the net
 // for the rest.
+namespace detail {
+
+// Qt hands over every signal argument; a handler that takes none gets none.
+// The choice is made here, where both the handler's and the arguments' types
+// are parameters: inside guarded()'s lambda the handler's type is already
+// fixed, and a compiler may then check the call not taken as well.
+template <class Handler, class... Args>
+void call_with_what_it_takes(const Handler& handler, Args&... args)
+{
+    if constexpr (std::is_invocable_v<const Handler&, Args&...>)
+        handler(args...);
+    else
+        handler();
+}
+
+} // namespace detail
+
 template <class Handler>
 auto guarded(Handler handler)
 {
-    // Qt hands over every signal argument; a handler that takes none gets none.
     return [handler = std::move(handler)](auto&&... args) {
-        run_guarded([&] {
-            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-                handler(args...);
-            else
-                handler();
-        });
+        run_guarded([&] { detail::call_with_what_it_takes(handler, args...); });
     };
 }
 

@@ -1,16 +1,26 @@
 // The command-line tools built with the viewer say what happened to a file,
 // in the words the viewer's windows use: lsdspf's line about subcircuits
-// is the RC tab's red line; lslayout names a file that did not read.
-#include <cstdio>
+// is the RC tab's red line; lslayout and lsexport name a file that did not
+// read; a write past the file-size limit is a write error, not a kill.
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <iterator>
 #include <string>
 
 #include <QImage>
 
 #include "tests/support/record_writer.h"
 #include "platform/program_path.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 #include "tests/rc_extraction/rc_example.h"
@@ -23,25 +33,80 @@ struct Ran {
     std::string output; // standard output and error together
 };
 
-// Runs `tool` with `arguments`; with its address space limited to
-// `address_space_kb` kilobytes when that is not 0.
-Ran run_tool(const std::string& tool, const std::vector<std::string>& arguments, long address_space_kb = 0)
+// What a tool run by run_tool may use, as `ulimit -f` and `ulimit -v` set it.
+struct Limits {
+    rlim_t file_size = RLIM_INFINITY;     // bytes
+    rlim_t address_space = RLIM_INFINITY; // bytes
+};
+
+// An address space of `kb` kilobytes, as `ulimit -v` gives it.
+Limits in_kb(long kb)
 {
-    std::string command = test::sh_quoted(platform::executable_path().parent_path() / tool);
+    return {.address_space = static_cast<rlim_t>(kb) * 1024};
+}
+
+// Runs one of the tools built beside this test, under `limits`. The signal a
+// write past the file-size limit raises is left at its default (ending the
+// program): what the tool does about it is the tool's own. A tool ended by
+// a signal has status 128 + the signal's number, as a shell reports it.
+Ran run_tool(const std::string& tool, const std::vector<std::string>& arguments, Limits limits = {})
+{
+    const std::string program = (platform::executable_path().parent_path() / tool).string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : arguments)
-        command += " " + test::sh_quoted(a);
-    if (address_space_kb > 0)
-        command = "ulimit -v " + std::to_string(address_space_kb) + "; exec " + command;
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     Ran ran;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
+    int out[2];
+    if (::pipe(out) != 0)
         return ran;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only what is safe between fork and exec.
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::signal(SIGXFSZ, SIG_DFL);
+        for (const auto& [resource, value] : {std::pair{RLIMIT_FSIZE, limits.file_size},
+                                              std::pair{RLIMIT_AS, limits.address_space}}) {
+            if (value == RLIM_INFINITY)
+                continue;
+            rlimit limit{};
+            ::getrlimit(resource, &limit);
+            limit.rlim_cur = value;
+            ::setrlimit(resource, &limit);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        ran.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            ran.output.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (child > 0)
+        ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     return ran;
+}
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string file_bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Tools, LsdspfPrintsTheRcTabsLineAboutSubcircuits)
@@ -90,12 +155,12 @@ TEST(Tools, LsdspfOutOfMemorySaysSoAndExitsOne)
     // file: the large one needs some 30 MB more.
     long low = 0;
     long high = 4L << 20;
-    ASSERT_EQ(run_tool("lsdspf", {small}, high).status, 0);
+    ASSERT_EQ(run_tool("lsdspf", {small}, in_kb(high)).status, 0);
     while (high - low > 1024) {
         const long middle = (low + high) / 2;
-        (run_tool("lsdspf", {small}, middle).status == 0 ? high : low) = middle;
+        (run_tool("lsdspf", {small}, in_kb(middle)).status == 0 ? high : low) = middle;
     }
-    const Ran ran = run_tool("lsdspf", {large}, high + 4096);
+    const Ran ran = run_tool("lsdspf", {large}, in_kb(high + 4096));
     EXPECT_EQ(ran.status, 1) << ran.output;
     EXPECT_THAT(ran.output, ::testing::HasSubstr("lsdspf: " + large + ": out of memory while reading the file\n"));
     EXPECT_EQ(run_tool("lsdspf", {large}).status, 0);
@@ -121,6 +186,55 @@ TEST(Tools, LslayoutHelpPrintsItsUsage)
         EXPECT_EQ(ran.status, 0) << ran.output;
         EXPECT_THAT(ran.output, ::testing::HasSubstr("usage: lslayout FILE [--cell NAME]"));
         EXPECT_EQ(ran.output.find("cannot read"), std::string::npos) << ran.output;
+    }
+}
+
+TEST(Tools, LsexportOnAFileThatDidNotReadSaysSoWithTheReadersLog)
+{
+    test::TempDir dir;
+    const std::string text = dir.write("notes.gds", "HEADER but not a layout\n").string();
+    const std::string out = dir.file("out.gds").string();
+    const Ran ran = run_tool("lsexport", {text, "TOP", out});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_THAT(ran.output, ::testing::HasSubstr("lsexport: " + text + " did not read as a layout file: parsing error"));
+    EXPECT_EQ(ran.output.find("no cell"), std::string::npos) << ran.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(Tools, WritesPastTheFileSizeLimitFailWithTheWriteErrorAndLeaveTheOlderFile)
+{
+    test::TempDir dir;
+    gds::Writer w;
+    w.begin_library().begin_structure("TOP");
+    for (int i = 0; i < 40; ++i)
+        w.rectangle(1, 0, 100 * i, 0, 100 * i + 50, 50);
+    w.endstr().endlib();
+    const std::string layout = dir.write("in.gds", w.bytes()).string();
+    const std::string older = "an older file, to be kept as it is\n";
+    struct Case {
+        const char* what;
+        const char* tool;
+        const char* target;
+        std::vector<std::string> arguments; // the target is added where "@" stands
+    } cases[] = {
+        {"binary export", "lsexport", "out.gds", {layout, "TOP", "@"}},
+        {"ASCII export", "lsexport", "out.asc", {"--ascii", layout, "TOP", "@"}},
+        // The project save of the viewer's Save.
+        {"project save", "write_sample_project", "out.lsproject", {"@", layout}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path target = dir.write(c.target, older);
+        std::vector<std::string> arguments = c.arguments;
+        std::replace(arguments.begin(), arguments.end(), std::string("@"), target.string());
+        // Far less than a complete file of any of them.
+        const Ran ran = run_tool(c.tool, arguments, {.file_size = 200});
+        EXPECT_TRUE(ran.status == 1 || ran.status == 2) << ran.status << "\n" << ran.output;
+        EXPECT_THAT(lowercase(ran.output), ::testing::HasSubstr("cannot write"));
+        EXPECT_EQ(file_bytes(target), older);
+        // Nothing beside the layout and the older file.
+        EXPECT_EQ(test::entries_in(dir.path()), 2u);
+        std::filesystem::remove(target);
     }
 }
 

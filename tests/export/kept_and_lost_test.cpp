@@ -101,6 +101,36 @@ TEST_P(TextsKept, AWindowTakesTheTextsInsideItRightAndTopEdgesExcluded)
     EXPECT_EQ(exported(o), (std::vector<std::string>{"P@25,45"}));
 }
 
+TEST_P(TextsKept, AWindowOverOneSideOfAPlacedCellKeepsItsTextsTwoLevelsDown)
+{
+    // LEAF's texts span (0, 0)-(100, 100); MID places it, TOP places MID.
+    // A window over only LEAF's right or top side must still enter MID,
+    // whose text box comes from both edges of LEAF's.
+    CellView& leaf = layout.cell("LEAF");
+    text(leaf.cell, {0, 0}, "L");
+    text(leaf.cell, {100, 0}, "R");
+    text(leaf.cell, {0, 100}, "T");
+    CellView& mid = layout.cell("MID");
+    mid.cell.add_instance(Instance<Cell*>({0, 0}, &leaf.cell));
+    CellView& top = layout.cell("TOP");
+    top.cell.add_instance(Instance<Cell*>({1000, 2000}, &mid.cell));
+    view = &top;
+    struct Case {
+        const char* side;
+        Rect window;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"right", {1050, 1990, 1200, 2010}, {"R@1100,2000"}},
+        {"top", {990, 2050, 1010, 2200}, {"T@1000,2100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ExportOptions o;
+        o.window = c.window;
+        EXPECT_EQ(exported(o), c.texts);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TextsKept, ::testing::Bool(), mode_name);
 
 TEST(HoldsWholeCell, NeedsTheShapesAndEveryTextEdgesIncluded)

@@ -39,6 +39,16 @@ TEST_F(BoundaryRuleTest, XyShapesAreStoredByKind)
          {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {1, 1}},
          {},
          Poly{{0, 0}, {10, 0}, {10, 5}, {0, 5}, {1, 1}}},
+        // Five points that share the first's x or y but are not it: five
+        // vertices, not a box of the first four.
+        {"fifth point on the first's x",
+         {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 3}},
+         {},
+         Poly{{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 3}}},
+        {"fifth point on the first's y",
+         {{0, 0}, {0, 5}, {10, 5}, {10, 0}, {4, 0}},
+         {},
+         Poly{{0, 0}, {0, 5}, {10, 5}, {10, 0}, {4, 0}}},
         {"closed quadrilateral not axis-parallel",
          {{0, 0}, {10, 2}, {8, 12}, {-2, 10}, {0, 0}},
          {},

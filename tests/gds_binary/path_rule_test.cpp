@@ -68,6 +68,17 @@ TEST_F(PathElement, OutlinesRectanglesAndWarningsByPathType)
          {Poly{{0, -5}, {105, -5}, {105, 100}, {95, 100}, {95, 5}, {0, 5}}},
          {},
          false},
+        // Ends at its start's x, not at its start: an open line round three
+        // sides, not the outline of a closed square.
+        {"five points ending at the start's x",
+         0,
+         2,
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}},
+         {},
+         {},
+         {Poly{{0, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, 5}, {1, 5}, {1, 9}, {9, 9}, {9, 1}, {0, 1}}},
+         {},
+         false},
     };
     for (const PathCase& c : cases) {
         auto file = load(structure_with(gds::Writer().path(1, 0, c.pathtype, c.width, c.xy, c.bgnextn, c.endextn)));

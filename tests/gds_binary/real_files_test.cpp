@@ -195,6 +195,20 @@ TEST_F(RealFilesBinary, BlackboxedChipTopKeepsItsMissingBlocksAsEmptyPlaceholder
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 68);
 }
 
+// Shapes and texts per layer key: (datatype << 16) | layer for shapes, the
+// layer alone for texts.
+using PerLayer = std::map<unsigned, std::pair<std::size_t, std::size_t>>;
+
+PerLayer per_layer(const Cell& c)
+{
+    PerLayer counts;
+    for (const auto& [key, layer] : c.layer_map)
+        counts[key] = {layer.rect_count() + layer.polygon_count(), layer.text_count()};
+    return counts;
+}
+
+constexpr unsigned key(unsigned layer, unsigned datatype) { return datatype << 16 | layer; }
+
 TEST_F(RealFilesBinary, OwnShapeCountsOfKnownCells)
 {
     struct Case {
@@ -202,14 +216,28 @@ TEST_F(RealFilesBinary, OwnShapeCountsOfKnownCells)
         const char* cell;
         std::uint64_t rects, polygons;
         std::size_t texts, plain, transformed;
+        PerLayer layers; // empty: not compared
     } cases[] = {
-        // 42 rectangles; 2 polygons and 2 paths.
-        {"gds/sky130_fd_sc_hd.gds", "sky130_fd_sc_hd__inv_1", 42, 4, 8, 0, 0},
-        {"gds/sky130_fd_sc_hd.gds", "sky130_fd_sc_hd__dfxtp_1", 113, 31, 10, 0, 0},
+        // 42 rectangles; 2 polygons and 2 paths. Every layer but one has a
+        // nonzero datatype, so a layer and datatype swapped shows here.
+        {"gds/sky130_fd_sc_hd.gds",
+         "sky130_fd_sc_hd__inv_1",
+         42,
+         4,
+         8,
+         0,
+         0,
+         {{key(64, 16), {2, 0}}, {key(64, 20), {1, 0}}, {key(65, 20), {2, 0}},  {key(66, 20), {1, 0}},
+          {key(66, 44), {11, 0}}, {key(67, 16), {3, 0}}, {key(67, 20), {6, 0}},  {key(67, 44), {6, 0}},
+          {key(68, 16), {4, 0}}, {key(68, 20), {2, 0}}, {key(78, 44), {1, 0}},  {key(81, 4), {1, 0}},
+          {key(93, 44), {1, 0}}, {key(94, 20), {1, 0}}, {key(95, 20), {1, 0}},  {key(122, 16), {2, 0}},
+          {key(236, 0), {1, 0}}, {64, {0, 2}},          {67, {0, 3}},           {68, {0, 2}},
+          {83, {0, 1}}}},
+        {"gds/sky130_fd_sc_hd.gds", "sky130_fd_sc_hd__dfxtp_1", 113, 31, 10, 0, 0, {}},
         // 18,306 SREFs, half of them mirrored.
-        {"big/RAM128.gds", "RAM128", 279326, 4, 82, 9244, 9062},
+        {"big/RAM128.gds", "RAM128", 279326, 4, 82, 9244, 9062, {}},
         // One boundary and eight texts; the 28 BOX elements leave nothing.
-        {"gds/gds2para_singlestrip_box_v7.gds", "singleStrip", 1, 0, 8, 0, 0},
+        {"gds/gds2para_singlestrip_box_v7.gds", "singleStrip", 1, 0, 8, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.cell);
@@ -221,6 +249,8 @@ TEST_F(RealFilesBinary, OwnShapeCountsOfKnownCells)
         EXPECT_EQ(count_texts(x), c.texts);
         EXPECT_EQ(x.instances.size(), c.plain);
         EXPECT_EQ(x.transformed_instances.size(), c.transformed);
+        if (!c.layers.empty())
+            EXPECT_EQ(per_layer(x), c.layers);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "project/project_document.h"
 #include "tests/fuzz/sample_layouts.h"
+#include "platform/file_size_signal.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool save(const std::filesystem::path& folder, const std::string& name, const st
 {
     std::ofstream out(folder / name, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close(); // what is still buffered may fail to write too
     return static_cast<bool>(out);
 }
 
@@ -94,6 +96,7 @@ bool save_documents(const std::filesystem::path& folder, const std::filesystem::
 
 int main(int argc, char** argv)
 {
+    TD::platform::ignore_file_size_signal();
     namespace samples = TD::test::samples;
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s FOLDER [DATA_FOLDER]\n", argv[0]);
