@@ -249,8 +249,9 @@ TEST_F(RealFilesBinary, OwnShapeCountsOfKnownCells)
         EXPECT_EQ(count_texts(x), c.texts);
         EXPECT_EQ(x.instances.size(), c.plain);
         EXPECT_EQ(x.transformed_instances.size(), c.transformed);
-        if (!c.layers.empty())
+        if (!c.layers.empty()) {
             EXPECT_EQ(per_layer(x), c.layers);
+        }
     }
 }
 
