@@ -107,23 +107,13 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
-        if (size() < capacity()) {
-            T* const made = ::new (static_cast<void*>(end())) T(std::forward<Args>(args)...);
-            ++block_->size;
+        if (block_ && block_->size < block_->capacity) [[likely]] {
+            Header* const block = block_;
+            T* const made = ::new (static_cast<void*>(elements(block) + block->size)) T(std::forward<Args>(args)...);
+            ++block->size;
             return *made;
         }
-        // Made in the new block before the old ones move, so that an
-        // argument that is one of them is still there.
-        Header* const grown = allocate(capacity() ? 2 * capacity() : 1);
-        try {
-            ::new (static_cast<void*>(elements(grown) + size())) T(std::forward<Args>(args)...);
-        } catch (...) {
-            ::operator delete(grown);
-            throw;
-        }
-        move_to(grown);
-        ++block_->size;
-        return back();
+        return grow_and_emplace(std::forward<Args>(args)...);
     }
 
     friend bool operator==(const DspfList& a, const DspfList& b)
@@ -137,6 +127,23 @@ public:
     }
 
 private:
+    // The element made in a block twice as large before the old ones move
+    // into it, so that an argument that is one of them is still there.
+    template <class... Args>
+    [[gnu::noinline]] T& grow_and_emplace(Args&&... args)
+    {
+        Header* const grown = allocate(capacity() ? 2 * capacity() : 1);
+        try {
+            ::new (static_cast<void*>(elements(grown) + size())) T(std::forward<Args>(args)...);
+        } catch (...) {
+            ::operator delete(grown);
+            throw;
+        }
+        move_to(grown);
+        ++block_->size;
+        return back();
+    }
+
     static T* elements(Header* block) { return reinterpret_cast<T*>(block + 1); }
     static const T* elements(const Header* block) { return reinterpret_cast<const T*>(block + 1); }
 

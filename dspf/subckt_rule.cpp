@@ -1,5 +1,6 @@
 #include "dspf/subckt_rule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dspf/heap_room.h"
@@ -33,19 +34,24 @@ struct PortAction {
     void operator()(const char* first, const char* stop) const { ports->emplace_back(first, stop); }
 };
 
-// The heap's bookkeeping and rounding for each list, about.
-constexpr std::size_t list_overhead = 8;
+// The heap's bookkeeping and rounding for each list, about, and the
+// list's size and capacity at the start of its block.
+constexpr std::size_t list_overhead = 8 + DspfList<DspfPin>::header_bytes;
 
 // Room in `list` for at least `count` records, its block (the list's size
-// and capacity before the records) filling whole 2 MB pages when large,
-// and those pages asked to be huge ones.
+// and capacity before the records) filling whole 2 MB pages from half a
+// page on (the 256 page faults that saves outweigh the room it adds), and
+// those pages asked to be huge ones.
 template <class Record>
 void reserve_in_whole_pages(DspfList<Record>& list, std::size_t count)
 {
     constexpr std::size_t header = DspfList<Record>::header_bytes;
     if (count == 0)
         return;
-    list.reserve((whole_huge_pages(header + count * sizeof(Record)) - header) / sizeof(Record));
+    std::size_t bytes = header + count * sizeof(Record);
+    if (bytes >= huge_page_bytes / 2)
+        bytes = std::max(bytes, huge_page_bytes);
+    list.reserve((whole_huge_pages(bytes) - header) / sizeof(Record));
     ask_for_huge_pages_throughout(reinterpret_cast<const char*>(list.data()) - header,
                                   header + list.capacity() * sizeof(Record));
 }
