@@ -7,6 +7,7 @@
 // address of one heap block, which begins with the list's size and
 // capacity; an empty list has no block. Otherwise it reads and grows as a
 // std::vector does (elements in order, contiguous, doubled when full).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -118,12 +119,7 @@ public:
 
     friend bool operator==(const DspfList& a, const DspfList& b)
     {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!(a[i] == b[i]))
-                return false;
-        return true;
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
 
 private:
