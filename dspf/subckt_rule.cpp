@@ -34,9 +34,9 @@ struct PortAction {
     void operator()(const char* first, const char* stop) const { ports->emplace_back(first, stop); }
 };
 
-// The heap's bookkeeping and rounding for each list, about, and the
-// list's size and capacity at the start of its block.
-constexpr std::size_t list_overhead = 8 + DspfList<DspfPin>::header_bytes;
+// The heap's bookkeeping and rounding for each list (8 bytes and up to 8
+// more), and the list's size and capacity at the start of its block.
+constexpr std::size_t list_overhead = 16 + DspfList<DspfPin>::header_bytes;
 
 // Room in `list` for at least `count` records, its block (the list's size
 // and capacity before the records) filling whole 2 MB pages from half a
