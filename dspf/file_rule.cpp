@@ -76,7 +76,7 @@ std::size_t heap_list_bytes(const DspfCell& cell)
     constexpr std::size_t bookkeeping = 16;
     std::size_t bytes = 0;
     const auto add = [&bytes](const auto& list) {
-        const std::size_t size = list.capacity() * sizeof(list[0]);
+        const std::size_t size = list.capacity() ? list.header_bytes + list.capacity() * sizeof(list[0]) : 0;
         if (size > 0 && size < mapped_on_their_own)
             bytes += size + bookkeeping;
     };

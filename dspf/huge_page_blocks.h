@@ -25,13 +25,6 @@ constexpr std::size_t whole_huge_pages(std::size_t bytes)
     return (bytes + bookkeeping + huge_page_bytes - 1) / huge_page_bytes * huge_page_bytes - bookkeeping;
 }
 
-// The number of records of `size` bytes to reserve for `count` of them: at
-// least `count`, the list's block filling whole 2 MB pages when large.
-constexpr std::size_t whole_huge_pages_count(std::size_t count, std::size_t size)
-{
-    return whole_huge_pages(count * size) / size;
-}
-
 // Asks for huge pages on every page that [data, data + bytes) touches, the
 // allocator's bookkeeping in the first one included: for a block sized by
 // `whole_huge_pages`, that is its whole mapping. (Advice for the interior

@@ -103,7 +103,7 @@ bool ends_block(const char* pos, const char* last)
 // One attempt of a pin-line grammar at `pos` on a fresh record, appended
 // to `list` when the whole line matched.
 template <class Pin, class MakeLine>
-util::Match<const char*> attempt(MakeLine make_line, std::vector<Pin>& list, DspfNamePool* pool, const char* pos,
+util::Match<const char*> attempt(MakeLine make_line, DspfList<Pin>& list, DspfNamePool* pool, const char* pos,
                                  const char* last)
 {
     Pin pin;

@@ -10,12 +10,15 @@
 // DspfNames stored in the name pool of their cell, valid as long as the
 // cell or a copy of it; a subcircuit's own texts and the header are strings. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
+// The lists are DspfLists, a pointer each, so that the many empty or
+// one-record lists of a file of small subcircuits cost little.
 // Coordinates are in the file's length unit (micrometres);
 // `dspf_no_position` in a coordinate means the file gave none.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dspf/dspf_list.h"
 #include "dspf/dspf_name.h"
 
 namespace TD::Lithoscan {
@@ -73,20 +76,20 @@ struct DspfRes {
 struct DspfNet {
     DspfName name;
     double capacitance = 0.0; // the total of the "*|NET" line
-    std::vector<DspfPin> pins;
-    std::vector<DspfInstPin> inst_pins;
-    std::vector<DspfSPin> sub_nodes;
+    DspfList<DspfPin> pins;
+    DspfList<DspfInstPin> inst_pins;
+    DspfList<DspfSPin> sub_nodes;
 };
 
 // A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for
 // byte with capacitor and resistor nodes by the overlay.
 struct DspfCell {
     std::string name;
-    std::vector<std::string> ports;
+    DspfList<std::string> ports;
     std::string ground_net;
-    std::vector<DspfNet> nets;
-    std::vector<DspfCap> capacitors;
-    std::vector<DspfRes> resistors;
+    DspfList<DspfNet> nets;
+    DspfList<DspfCap> capacitors;
+    DspfList<DspfRes> resistors;
     // Where the names of the records above are stored: one pool for all
     // the cells of a document (a pool of its own would cost a small
     // subcircuit many times what its records take), kept alive by each

@@ -1,5 +1,6 @@
 #include "dspf/subckt_rule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dspf/heap_room.h"
@@ -26,8 +27,34 @@ auto identifier_into(std::string* target)
     return ActionRule(IdentifierRule{}, AssignAction(target));
 }
 
-// The heap's bookkeeping and rounding for each list, about.
-constexpr std::size_t list_overhead = 8;
+// Appends the bytes matched to the cell's ports.
+struct PortAction {
+    DspfList<std::string>* ports = nullptr;
+
+    void operator()(const char* first, const char* stop) const { ports->emplace_back(first, stop); }
+};
+
+// The heap's bookkeeping and rounding for each list (8 bytes and up to 8
+// more), and the list's size and capacity at the start of its block.
+constexpr std::size_t list_overhead = 16 + DspfList<DspfPin>::header_bytes;
+
+// Room in `list` for at least `count` records, its block (the list's size
+// and capacity before the records) filling whole 2 MB pages from half a
+// page on (the 256 page faults that saves outweigh the room it adds), and
+// those pages asked to be huge ones.
+template <class Record>
+void reserve_in_whole_pages(DspfList<Record>& list, std::size_t count)
+{
+    constexpr std::size_t header = DspfList<Record>::header_bytes;
+    if (count == 0)
+        return;
+    std::size_t bytes = header + count * sizeof(Record);
+    if (bytes >= huge_page_bytes / 2)
+        bytes = std::max(bytes, huge_page_bytes);
+    list.reserve((whole_huge_pages(bytes) - header) / sizeof(Record));
+    ask_for_huge_pages_throughout(reinterpret_cast<const char*>(list.data()) - header,
+                                  header + list.capacity() * sizeof(Record));
+}
 
 struct BodySize {
     std::size_t bytes = 0;     // from its start to its ".ENDS" line
@@ -68,12 +95,9 @@ BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
         }
         return true;
     });
-    cell.nets.reserve(whole_huge_pages_count(nets, sizeof(DspfNet)));
-    cell.capacitors.reserve(whole_huge_pages_count(capacitors, sizeof(DspfCap)));
-    cell.resistors.reserve(whole_huge_pages_count(resistors, sizeof(DspfRes)));
-    ask_for_huge_pages_throughout(cell.nets.data(), cell.nets.capacity() * sizeof(DspfNet));
-    ask_for_huge_pages_throughout(cell.capacitors.data(), cell.capacitors.capacity() * sizeof(DspfCap));
-    ask_for_huge_pages_throughout(cell.resistors.data(), cell.resistors.capacity() * sizeof(DspfRes));
+    reserve_in_whole_pages(cell.nets, nets);
+    reserve_in_whole_pages(cell.capacitors, capacitors);
+    reserve_in_whole_pages(cell.resistors, resistors);
     return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * list_overhead};
 }
 
@@ -89,7 +113,7 @@ std::size_t pin_list_bytes(const DspfNet& net)
 // record appended to `list`.
 template <class Line, class Record>
 util::Match<const char*> read_element(const Line& line, Record& record, double& multiplier,
-                                      std::vector<Record>& list, const char* pos, const char* last)
+                                      DspfList<Record>& list, const char* pos, const char* last)
 {
     record = Record{};
     multiplier = 1.0;
@@ -134,7 +158,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     // Ports run on over following lines for as long as the next word is an
     // identifier (blanks include line ends); "+" continuation lines are not
     // read.
-    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, util::make_push_back_action(&cell->ports)),
+    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, PortAction{&cell->ports}),
                                         blanks, 0, util::no_maximum);
     const auto header = util::make_sequence(
         skip, util::AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")), blanks,

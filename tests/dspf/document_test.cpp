@@ -447,6 +447,11 @@ TEST_F(DspfDocument, RunningOutOfMemoryWhileReadingThrowsBadAlloc)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
 #else
+    // Each limited load in a fresh process: a child forked from this one
+    // would find the heap the tests before left free inside the limit and
+    // could read the whole file there.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
     std::string text = "*|DSPF 1.0\n.SUBCKT t a\n*|GROUND_NET 0\n*|NET a 1f\n";
     for (int i = 0; text.size() < (std::size_t{8} << 20); ++i)
@@ -470,6 +475,7 @@ TEST_F(DspfDocument, RunningOutOfMemoryWhileReadingThrowsBadAlloc)
             },
             ::testing::ExitedWithCode(3), "");
     }
+    GTEST_FLAG_SET(death_test_style, style);
     // Without the limit it reads.
     const Dspf dspf(path.c_str());
     EXPECT_FALSE(dspf.has_error());

@@ -58,7 +58,7 @@ inline void expect_value(double actual, double expected, const char* field)
 }
 
 template <class Pin>
-void expect_pins(const std::vector<Pin>& actual, const std::vector<Pin>& expected, const char* what)
+void expect_pins(const Lithoscan::DspfList<Pin>& actual, const Lithoscan::DspfList<Pin>& expected, const char* what)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) {
