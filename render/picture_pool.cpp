@@ -89,7 +89,7 @@ void PicturePool::reserve(std::size_t count, int width, int height)
     // a first touch costs far more on a virtual machine than the drawing
     // that would make it, and the pool threads would pay it in turn under
     // each layer's lock. The backing holds their memory, so planes the
-    // pool lets go meanwhile are still there to touch. A backing still
+    // pool lets go meanwhile are still there to back. A backing still
     // running, another drawing's, goes on.
     if (backing.empty())
         return;

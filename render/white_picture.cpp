@@ -67,6 +67,8 @@ QImage& WhitePicture::wait()
         pool.run();
         whiten_parts();
     }
+    // Waiting for the threads' ends orders their writes before the
+    // caller's use of the picture (the helpers' too, waited for above).
     threads_.clear();
     return picture_;
 }

@@ -192,11 +192,14 @@ PageBacking::~PageBacking()
 
 void PageBacking::run(const std::stop_token& stop) const
 {
-    // A write to each page rather than madvise's populate, which holds the
-    // process's memory map lock throughout: every thread start, mapping
-    // and heap growth meanwhile waits for it, a page fault does not. The
-    // write is an atomic OR of zero into one byte a page, which leaves the
-    // byte as it is whatever a drawing writes there meanwhile.
+    // The kernel backs the pages (madvise's populate for writing): no byte
+    // is read or written here, so the drawings that write the planes
+    // meanwhile need no ordering with this thread, and what they write is
+    // left as it is. One large page a call: the process's memory map lock
+    // is held for one page's backing, where a call for the whole mapping
+    // would hold it throughout, and every thread start, mapping and heap
+    // growth meanwhile would wait for it. A system without the populate
+    // (before Linux 5.14) leaves the first touches to the drawing.
     if (images_.empty())
         return;
     // The images lie end to end from the start of a large page.
@@ -206,8 +209,8 @@ void PageBacking::run(const std::stop_token& stop) const
         const std::uintptr_t from = first + next_.fetch_add(1, std::memory_order_relaxed) * large_page_bytes;
         if (from >= end)
             return;
-        for (auto page = from; page < std::min(end, from + large_page_bytes); page += 4096)
-            std::atomic_ref<uchar>(*reinterpret_cast<uchar*>(page)).fetch_or(0, std::memory_order_relaxed);
+        if (madvise(reinterpret_cast<void*>(from), std::min(end, from + large_page_bytes) - from, MADV_POPULATE_WRITE) != 0)
+            return;
     }
 }
 

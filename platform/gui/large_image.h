@@ -34,10 +34,12 @@ class PageBacking;
 std::vector<QImage> large_indexed8_images(int count, int width, int height, PageBacking* backing = nullptr);
 
 // Backs the pages of images laid on one mapping, on the thread that runs
-// it, while other threads may already draw there. It holds a use of the
-// mapping, so the pages stay mapped until it is destroyed even when every
-// image has gone. Empty (nothing to back) for images that are not on a
-// mapping of their own: those are written, and so backed, when made.
+// it, while other threads may already draw there: the system backs them,
+// and no pixel is read or written, so drawing meanwhile is no data race
+// and loses nothing. It holds a use of the mapping, so the pages stay
+// mapped until it is destroyed even when every image has gone. Empty
+// (nothing to back) for images that are not on a mapping of their own:
+// those are written, and so backed, when made.
 class PageBacking {
 public:
     PageBacking() = default;
