@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/about_dialog.h"
+#include "app/layer_dialog.h"
 #include "app/log_form.h"
 #include "app/main_form.h"
 #include "app/program_title.h"
 #include "app/project_frame.h"
-#include "layout_window/layer_dialog.h"
 #include "layout_window/print_dialog_form.h"
 #include "platform/file_size_signal.h"
 #include "platform/gui/application.h"

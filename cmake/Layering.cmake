@@ -1,6 +1,8 @@
 # Dependencies run one way: platform -> util -> grammar -> model -> readers
 # -> loading -> project -> render -> layout window -> main window. Configuring fails when a library links
-# something above it, directly or through another library.
+# something above it, directly or through another library. The export
+# writers stand beside the readers: they take the model and the binary record
+# codes, and only the layout window calls them.
 #
 # One type spans two floors on purpose: CellView's drawing entries
 # (draw_layers, draw_texts, thumbnail and the rest) are declared on the
@@ -52,6 +54,7 @@ lithoscan_forbid(ls_gds_binary ls_gds_ascii ${lithoscan_above_readers} ${lithosc
 lithoscan_forbid(ls_gds_ascii ls_gds_binary ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_loading ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_dspf ls_model ${lithoscan_above_readers} ${lithoscan_gui})
+lithoscan_forbid(ls_export ${lithoscan_above_readers} ${lithoscan_gui})
 lithoscan_forbid(ls_project ls_render ls_app ls_layout_window ls_rc_extraction)
 lithoscan_forbid(ls_render ls_app ls_layout_window ls_rc_extraction)
 lithoscan_forbid(ls_rc_extraction ls_app ls_layout_window)

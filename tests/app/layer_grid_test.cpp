@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/layer_grid.h"
+#include "app/layer_dialog.h"
 #include "project/project_document.h"
-#include "layout_window/layer_dialog.h"
 #include "platform/color.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"

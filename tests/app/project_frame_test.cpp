@@ -16,8 +16,8 @@
 #include <functional>
 #include <sstream>
 
+#include "app/layer_dialog.h"
 #include "app/layout_windows.h"
-#include "layout_window/layer_dialog.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/layout_form.h"
 #include "platform/color.h"

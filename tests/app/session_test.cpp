@@ -93,9 +93,9 @@ std::vector<std::string> memo_lines(const QPlainTextEdit* memo)
     return lines;
 }
 
-class SessionTest : public test::AppTest {
+class SessionRealFiles : public test::AppTest {
 protected:
-    SessionTest()
+    SessionRealFiles()
     {
         // The real layout windows, not the plain stand-ins of the frame tests.
         layout_window_kind() = saved_kind;
@@ -169,7 +169,7 @@ protected:
     std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
 };
 
-TEST_F(SessionTest, NewProjectExploredSavedReopenedAndCompared)
+TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
 {
     const std::filesystem::path data = test::shared_data_dir();
     const std::string sram = (data / "big" / "sky130_sram_4kbyte_1rw1r_32x1024_8.gds").string();

@@ -114,7 +114,7 @@ private:
 bool inside(const Rect& a, const Rect& b) { return b.x0 <= a.x0 && b.y0 <= a.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
 
 // Loads the shared file of the parameter, or skips.
-class FlattenRealFile : public ::testing::TestWithParam<std::string> {
+class FlattenRealFiles : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
@@ -129,7 +129,7 @@ protected:
     std::unique_ptr<GdsFile> loaded;
 };
 
-TEST_P(FlattenRealFile, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
+TEST_P(FlattenRealFiles, ReadsBackWithTheSourceCountsAndBoxesPerLayer)
 {
     const GdsFile& source = *loaded;
     ::TD::test::TempDir dir;
@@ -233,7 +233,7 @@ std::map<unsigned, std::uint64_t> text_counts(const GdsFile& back)
 // texts of cells that hold only texts, labels outside the shapes and on the
 // edges of the cell's box included. An ASCII export holds them less those
 // it says it left out.
-TEST_P(FlattenRealFile, AWholeCellExportHoldsEveryTextPerLayer)
+TEST_P(FlattenRealFiles, AWholeCellExportHoldsEveryTextPerLayer)
 {
     const GdsFile& source = *loaded;
     ::TD::test::TempDir dir;
@@ -293,7 +293,7 @@ std::string layout_name(const ::testing::TestParamInfo<std::string>& info)
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFiles, FlattenRealFile, ::testing::ValuesIn(shared_layouts()), layout_name);
+INSTANTIATE_TEST_SUITE_P(SharedFiles, FlattenRealFiles, ::testing::ValuesIn(shared_layouts()), layout_name);
 
 } // namespace
 } // namespace TD::Lithoscan::test

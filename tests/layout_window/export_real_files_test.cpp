@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RealWindow : public ::testing::Test {
+class WindowRealFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<TLayoutForm> w;
 };
 
-GdsFile* RealWindow::file = nullptr;
+GdsFile* WindowRealFiles::file = nullptr;
 
 bool touches(const Rect& shape, const Rect& r)
 {
@@ -85,7 +85,7 @@ struct Counts {
     std::size_t shapes = 0, texts = 0;
 };
 
-TEST_F(RealWindow, ExportedWindowReadsBackInsideTheWindow)
+TEST_F(WindowRealFiles, ExportedWindowReadsBackInsideTheWindow)
 {
     probe(*w).PageControl1->setCurrentWidget(probe(*w).ExportSheet);
     probe(*w).ExportSelectionRB->setChecked(true);
@@ -153,7 +153,7 @@ void add_expected(ModelSize& m, const SelectionInserter& shapes)
     }
 }
 
-TEST_F(RealWindow, VtkReaderReadsTheModelOfAWindow)
+TEST_F(WindowRealFiles, VtkReaderReadsTheModelOfAWindow)
 {
     probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet);
     probe(*w).ThreeDSourceSelection->setChecked(true);

@@ -16,6 +16,7 @@ namespace TD::Lithoscan::test {
 namespace {
 
 using Loading = ProjectFixture;
+using LoadingRealFiles = ProjectFixture;
 
 // Polls the file as the project manager's timer would, until its load is
 // done; returns the progress values seen while it ran.
@@ -172,7 +173,7 @@ TEST_F(Loading, RemovingALoadingFileWaitsForItsLoad)
     EXPECT_FALSE(project_busy());
 }
 
-TEST_F(Loading, LargeFileProgressRisesToOne)
+TEST_F(LoadingRealFiles, LargeFileProgressRisesToOne)
 {
     const auto path = TD::test::shared_data_dir() / "big" / "RAM128.gds";
     if (!TD::test::has_shared_data() || !std::filesystem::exists(path))

@@ -108,21 +108,21 @@ protected:
     }
 };
 
-class BigFilePictures : public RealPictures {};
-class SmallFilePictures : public RealPictures {};
+class BigRealFilesPictures : public RealPictures {};
+class SmallRealFilesPictures : public RealPictures {};
 
 // As a layout window starts on the file (speed for these, over 2,000,000
 // shapes), and with every level in detail.
-TEST_P(BigFilePictures, ShowTheLayoutAsTheWindowStarts) { check("big", PictureOptions::Preference::window_start); }
-TEST_P(BigFilePictures, ShowTheWholeHierarchyInDetail) { check("big", PictureOptions::Preference::detail); }
+TEST_P(BigRealFilesPictures, ShowTheLayoutAsTheWindowStarts) { check("big", PictureOptions::Preference::window_start); }
+TEST_P(BigRealFilesPictures, ShowTheWholeHierarchyInDetail) { check("big", PictureOptions::Preference::detail); }
 // In speed mode a long thin cell dense with placements (the abutment test
 // chip: 84 rows in a 20-pixel strip) is culled as a whole, as the speed
 // rules ask; in detail every file shows its whole hierarchy.
-TEST_P(SmallFilePictures, ShowTheWholeHierarchyInDetail) { check("gds", PictureOptions::Preference::detail); }
+TEST_P(SmallRealFilesPictures, ShowTheWholeHierarchyInDetail) { check("gds", PictureOptions::Preference::detail); }
 
-INSTANTIATE_TEST_SUITE_P(Shared, BigFilePictures, ::testing::ValuesIn(TD::test::small_shared_files("big", UINTMAX_MAX)),
+INSTANTIATE_TEST_SUITE_P(Shared, BigRealFilesPictures, ::testing::ValuesIn(TD::test::small_shared_files("big", UINTMAX_MAX)),
                          TD::test::file_test_name);
-INSTANTIATE_TEST_SUITE_P(Shared, SmallFilePictures,
+INSTANTIATE_TEST_SUITE_P(Shared, SmallRealFilesPictures,
                          ::testing::ValuesIn(TD::test::small_shared_files("gds", UINTMAX_MAX)),
                          TD::test::file_test_name);
 

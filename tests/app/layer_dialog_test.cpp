@@ -1,4 +1,4 @@
-#include "layout_window/layer_dialog.h"
+#include "app/layer_dialog.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
