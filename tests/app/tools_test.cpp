@@ -23,6 +23,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/sanitizers.h"
 #include "tests/rc_extraction/rc_example.h"
 
 namespace TD::Lithoscan {
@@ -140,7 +141,7 @@ TEST(Tools, LsdspfPrintsTheRcTabsLineAboutSubcircuits)
 // status 1 and a line that says so, no abort.
 TEST(Tools, LsdspfOutOfMemorySaysSoAndExitsOne)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef LITHOSCAN_SANITIZER_RUNTIME
     GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
 #else
     test::TempDir dir;

@@ -1,6 +1,7 @@
 #include "dspf/dspf.h"
 #include "tests/dspf/dspf_support.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -444,7 +445,7 @@ std::size_t address_space_in_use()
 // text but not for its records.
 TEST_F(DspfDocument, RunningOutOfMemoryWhileReadingThrowsBadAlloc)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef LITHOSCAN_SANITIZER_RUNTIME
     GTEST_SKIP() << "a sanitizer's own address space is beyond any limit here";
 #else
     // Each limited load in a fresh process: a child forked from this one
