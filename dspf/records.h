@@ -8,7 +8,9 @@
 // Texts are the file's bytes as matched. The names of the line records
 // (nets, pins, capacitors, resistors: millions in an extracted file) are
 // DspfNames stored in the name pool of their cell, valid as long as the
-// cell or a copy of it; a subcircuit's own texts and the header are strings. Electrical values
+// cell or a copy of it, as are a subcircuit's own name, ports and ground
+// net (a file of small subcircuits would otherwise hold two strings per
+// port); the header's texts are strings. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
 // The lists are DspfLists, a pointer each, so that the many empty or
 // one-record lists of a file of small subcircuits cost little.
@@ -84,9 +86,9 @@ struct DspfNet {
 // A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for
 // byte with capacitor and resistor nodes by the overlay.
 struct DspfCell {
-    std::string name;
-    DspfList<std::string> ports;
-    std::string ground_net;
+    DspfName name;
+    DspfList<DspfName> ports;
+    DspfName ground_net;
     DspfList<DspfNet> nets;
     DspfList<DspfCap> capacitors;
     DspfList<DspfRes> resistors;

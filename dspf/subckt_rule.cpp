@@ -17,21 +17,35 @@ namespace TD::Lithoscan {
 namespace {
 
 using util::ActionRule;
-using util::AssignAction;
 using util::IdentifierRule;
 using util::LiteralRule;
 using util::SpaceRule;
 
-auto identifier_into(std::string* target)
+// Stores the bytes matched in the pool and sets the name to them.
+struct PooledNameAction {
+    DspfNamePool* pool = nullptr;
+    DspfName* target = nullptr;
+
+    void operator()(const char* first, const char* stop) const
+    {
+        *target = pool->add(first, static_cast<std::size_t>(stop - first));
+    }
+};
+
+auto identifier_into(DspfNamePool* pool, DspfName* target)
 {
-    return ActionRule(IdentifierRule{}, AssignAction(target));
+    return ActionRule(IdentifierRule{}, PooledNameAction{pool, target});
 }
 
-// Appends the bytes matched to the cell's ports.
+// Appends the bytes matched, stored in the pool, to the cell's ports.
 struct PortAction {
-    DspfList<std::string>* ports = nullptr;
+    DspfNamePool* pool = nullptr;
+    DspfList<DspfName>* ports = nullptr;
 
-    void operator()(const char* first, const char* stop) const { ports->emplace_back(first, stop); }
+    void operator()(const char* first, const char* stop) const
+    {
+        ports->push_back(pool->add(first, static_cast<std::size_t>(stop - first)));
+    }
 };
 
 // The heap's bookkeeping and rounding for each list (8 bytes and up to 8
@@ -154,24 +168,24 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 {
     const DspfSkipLineRule skip;
     const SpaceRule blanks;
+    if (!cell->names)
+        cell->names = std::make_shared<DspfNamePool>();
+    DspfNamePool* const pool = cell->names.get();
 
     // Ports run on over following lines for as long as the next word is an
     // identifier (blanks include line ends); "+" continuation lines are not
     // read.
-    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, PortAction{&cell->ports}),
+    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, PortAction{pool, &cell->ports}),
                                         blanks, 0, util::no_maximum);
     const auto header = util::make_sequence(
         skip, util::AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")), blanks,
-        identifier_into(&cell->name), blanks, ports, skip, LiteralRule("*|GROUND_NET"), blanks,
-        identifier_into(&cell->ground_net), blanks, skip);
+        identifier_into(pool, &cell->name), blanks, ports, skip, LiteralRule("*|GROUND_NET"), blanks,
+        identifier_into(pool, &cell->ground_net), blanks, skip);
     const util::Match<const char*> h = header.parse(first, last);
     const char* pos = h.stop;
 
     if (h.matched) {
         const BodySize body = reserve_body(*cell, pos, last);
-        if (!cell->names)
-            cell->names = std::make_shared<DspfNamePool>();
-        DspfNamePool* const pool = cell->names.get();
         // The names take a tenth to a quarter of an extracted file's bytes.
         pool->reserve(body.bytes / 8);
         // Made after the large lists and blocks, so that only the pin lists
