@@ -105,8 +105,8 @@ void print_cell(const DspfCell& cell)
         inst_pins += net.inst_pins.size();
         sub_nodes += net.sub_nodes.size();
     }
-    std::printf("subckt\t%s\t%zu\t%s\t%zu\t%zu\t%zu\t%zu\t%zu\n", escaped(cell.name).c_str(), cell.ports.size(),
-                escaped(cell.ground_net).c_str(), cell.nets.size(), inst_pins, sub_nodes, cell.resistors.size(),
+    std::printf("subckt\t%s\t%zu\t%s\t%zu\t%zu\t%zu\t%zu\t%zu\n", field(cell.name).c_str(), cell.ports.size(),
+                field(cell.ground_net).c_str(), cell.nets.size(), inst_pins, sub_nodes, cell.resistors.size(),
                 cell.capacitors.size());
 }
 

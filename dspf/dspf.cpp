@@ -56,7 +56,7 @@ unsigned char upper(unsigned char b)
     return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
 
-bool equal_ignoring_case(const std::string& a, const std::string& b)
+bool equal_ignoring_case(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return upper(static_cast<unsigned char>(x)) == upper(static_cast<unsigned char>(y));

@@ -7,6 +7,10 @@
 // address of one heap block, which begins with the list's size and
 // capacity; an empty list has no block. Otherwise it reads and grows as a
 // std::vector does (elements in order, contiguous, doubled when full).
+// A block may also be placed in storage that outlives the list (a
+// document's pool, where small lists take no heap bookkeeping of their
+// own): the list then never frees it, and a list grown past it moves to
+// the heap.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +27,10 @@ template <class T>
 class DspfList {
     struct Header {
         std::uint32_t size;
-        std::uint32_t capacity;
+        std::uint32_t capacity; // the top bit set: a block the list does not own
     };
+    static constexpr std::uint32_t not_owned = std::uint32_t{1} << 31;
+    static constexpr std::uint32_t capacity_bits = not_owned - 1;
     static_assert(sizeof(Header) % alignof(T) == 0); // the elements follow it aligned
 
 public:
@@ -37,6 +43,8 @@ public:
 
     // The bytes of a block before its first element.
     static constexpr std::size_t header_bytes = sizeof(Header);
+    // The bytes of a block for `count` elements.
+    static constexpr std::size_t block_bytes(std::size_t count) { return header_bytes + count * sizeof(T); }
 
     DspfList() = default;
     DspfList(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
@@ -69,7 +77,9 @@ public:
     void swap(DspfList& other) noexcept { std::swap(block_, other.block_); }
 
     std::size_t size() const { return block_ ? block_->size : 0; }
-    std::size_t capacity() const { return block_ ? block_->capacity : 0; }
+    std::size_t capacity() const { return block_ ? block_->capacity & capacity_bits : 0; }
+    // False when the block is placed in storage of someone else's (or none).
+    bool owns_block() const { return block_ && !(block_->capacity & not_owned); }
     bool empty() const { return size() == 0; }
 
     T* data() { return block_ ? elements(block_) : nullptr; }
@@ -94,6 +104,19 @@ public:
             move_to(allocate(count));
     }
 
+    // The elements moved to a block of capacity `count` (at least size())
+    // made at `storage`, block_bytes(count) bytes aligned for a Header and
+    // T, which must outlive the list; the list never frees it.
+    void place_in(void* storage, std::size_t count)
+    {
+        if (count < size() || count > capacity_bits)
+            throw std::bad_alloc();
+        Header* const block = static_cast<Header*>(storage);
+        block->size = 0;
+        block->capacity = static_cast<std::uint32_t>(count) | not_owned;
+        move_to(block);
+    }
+
     void clear() noexcept
     {
         if (block_) {
@@ -108,7 +131,7 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
-        if (block_ && block_->size < block_->capacity) [[likely]] {
+        if (block_ && block_->size < (block_->capacity & capacity_bits)) [[likely]] {
             Header* const block = block_;
             T* const made = ::new (static_cast<void*>(elements(block) + block->size)) T(std::forward<Args>(args)...);
             ++block->size;
@@ -146,7 +169,7 @@ private:
     // An empty block for `count` elements.
     static Header* allocate(std::size_t count)
     {
-        if (count > UINT32_MAX)
+        if (count > capacity_bits)
             throw std::bad_alloc();
         Header* const block = static_cast<Header*>(::operator new(sizeof(Header) + count * sizeof(T)));
         block->size = 0;
@@ -154,8 +177,8 @@ private:
         return block;
     }
 
-    // The elements moved into `grown` (of larger capacity), which replaces
-    // the block.
+    // The elements moved into `grown` (of capacity enough for them), which
+    // replaces the block.
     void move_to(Header* grown) noexcept
     {
         static_assert(std::is_nothrow_move_constructible_v<T>);
@@ -189,7 +212,8 @@ private:
     {
         if (block_) {
             std::destroy_n(elements(block_), block_->size);
-            ::operator delete(block_);
+            if (!(block_->capacity & not_owned))
+                ::operator delete(block_);
             block_ = nullptr;
         }
     }

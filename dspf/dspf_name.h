@@ -65,7 +65,9 @@ std::ostream& operator<<(std::ostream& out, const DspfName& name);
 
 // The names of the records of a document's cells, appended while they are
 // read and never moved: blocks that double in size up to 32 MB, of which
-// only the pages written take memory. Not copyable; cells share it.
+// only the pages written take memory. The blocks of the cells' small lists
+// are cut from it too (a heap block of its own would cost each of them up
+// to 24 bytes more). Not copyable; cells share it.
 class DspfNamePool {
 public:
     DspfNamePool() = default;
@@ -102,6 +104,22 @@ public:
     // blocks of whole huge pages instead of many small ones, and many small
     // cells share one block.
     void reserve(std::size_t bytes);
+
+    // `bytes` of room aligned for any record, which lives as long as the
+    // pool; not counted as used.
+    void* carve(std::size_t bytes)
+    {
+        constexpr std::size_t align = alignof(double); // records hold doubles and pointers
+        static_assert(align >= alignof(void*));
+        std::size_t skip = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(next_) & (align - 1));
+        if (static_cast<std::size_t>(end_ - next_) < skip + bytes) {
+            new_block(bytes);
+            skip = 0; // a block begins aligned
+        }
+        unsigned char* const room = next_ + skip;
+        next_ = room + bytes;
+        return room;
+    }
 
     // The bytes of all blocks, and the bytes written into them.
     std::size_t capacity() const { return capacity_; }

@@ -69,14 +69,15 @@ void make_room_for_cells(std::vector<DspfCell>& cells, const char* start, const 
 }
 
 // What a cell's lists take from the heap, about: those below the size
-// from which the allocator maps a block on its own.
+// from which the allocator maps a block on its own (the blocks cut from
+// the name pool take none).
 std::size_t heap_list_bytes(const DspfCell& cell)
 {
     constexpr std::size_t mapped_on_their_own = std::size_t{128} << 10;
     constexpr std::size_t bookkeeping = 16;
     std::size_t bytes = 0;
     const auto add = [&bytes](const auto& list) {
-        const std::size_t size = list.capacity() ? list.header_bytes + list.capacity() * sizeof(list[0]) : 0;
+        const std::size_t size = list.owns_block() ? list.block_bytes(list.capacity()) : 0;
         if (size > 0 && size < mapped_on_their_own)
             bytes += size + bookkeeping;
     };

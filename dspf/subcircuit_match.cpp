@@ -15,7 +15,7 @@ std::string subcircuit_mismatch(const Dspf& dspf, const std::string& cell)
     constexpr std::size_t listed = 8;
     std::string names;
     for (std::size_t i = 0; i < dspf.cells.size() && i < listed; ++i)
-        names += (i ? ", " : "") + dspf.cells[i].name;
+        names += (i ? ", " : "") + std::string(dspf.cells[i].name.view());
     if (dspf.cells.size() > listed)
         names += " and " + std::to_string(dspf.cells.size() - listed) + " more";
     return "no subcircuit named " + cell + "; the file has " + names;

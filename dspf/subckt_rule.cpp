@@ -17,40 +17,57 @@ namespace TD::Lithoscan {
 namespace {
 
 using util::ActionRule;
-using util::AssignAction;
 using util::IdentifierRule;
 using util::LiteralRule;
 using util::SpaceRule;
 
-auto identifier_into(std::string* target)
+// Stores the bytes matched in the pool and sets the name to them.
+struct PooledNameAction {
+    DspfNamePool* pool = nullptr;
+    DspfName* target = nullptr;
+
+    void operator()(const char* first, const char* stop) const
+    {
+        *target = pool->add(first, static_cast<std::size_t>(stop - first));
+    }
+};
+
+auto identifier_into(DspfNamePool* pool, DspfName* target)
 {
-    return ActionRule(IdentifierRule{}, AssignAction(target));
+    return ActionRule(IdentifierRule{}, PooledNameAction{pool, target});
 }
 
-// Appends the bytes matched to the cell's ports.
+// Appends the bytes matched, stored in the pool, to the cell's ports.
 struct PortAction {
-    DspfList<std::string>* ports = nullptr;
+    DspfNamePool* pool = nullptr;
+    DspfList<DspfName>* ports = nullptr;
 
-    void operator()(const char* first, const char* stop) const { ports->emplace_back(first, stop); }
+    void operator()(const char* first, const char* stop) const
+    {
+        ports->push_back(pool->add(first, static_cast<std::size_t>(stop - first)));
+    }
 };
 
 // The heap's bookkeeping and rounding for each list (8 bytes and up to 8
 // more), and the list's size and capacity at the start of its block.
 constexpr std::size_t list_overhead = 16 + DspfList<DspfPin>::header_bytes;
 
-// Room in `list` for at least `count` records, its block (the list's size
-// and capacity before the records) filling whole 2 MB pages from half a
-// page on (the 256 page faults that saves outweigh the room it adds), and
-// those pages asked to be huge ones.
+// Room in `list` for at least `count` records. Below half a 2 MB page its
+// block (the list's size and capacity before the records) is cut from the
+// pool; from there on it fills whole 2 MB pages (the 256 page faults that
+// saves outweigh the room it adds), and those pages are asked to be huge
+// ones.
 template <class Record>
-void reserve_in_whole_pages(DspfList<Record>& list, std::size_t count)
+void reserve_list(DspfList<Record>& list, std::size_t count, DspfNamePool& pool)
 {
     constexpr std::size_t header = DspfList<Record>::header_bytes;
     if (count == 0)
         return;
-    std::size_t bytes = header + count * sizeof(Record);
-    if (bytes >= huge_page_bytes / 2)
-        bytes = std::max(bytes, huge_page_bytes);
+    std::size_t bytes = DspfList<Record>::block_bytes(count);
+    if (bytes < huge_page_bytes / 2) {
+        list.place_in(pool.carve(bytes), count);
+        return;
+    }
     list.reserve((whole_huge_pages(bytes) - header) / sizeof(Record));
     ask_for_huge_pages_throughout(reinterpret_cast<const char*>(list.data()) - header,
                                   header + list.capacity() * sizeof(Record));
@@ -69,7 +86,7 @@ struct BodySize {
 // for huge pages, which saves most of the page faults of filling them. Only
 // a hint: a line the count misses (an indented one) just grows its list as
 // usual. Gives the body's size and what its pin lines will take.
-BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
+BodySize reserve_body(DspfCell& cell, DspfNamePool& pool, const char* pos, const char* last)
 {
     std::size_t nets = 0;
     std::size_t capacitors = 0;
@@ -95,9 +112,9 @@ BodySize reserve_body(DspfCell& cell, const char* pos, const char* last)
         }
         return true;
     });
-    reserve_in_whole_pages(cell.nets, nets);
-    reserve_in_whole_pages(cell.capacitors, capacitors);
-    reserve_in_whole_pages(cell.resistors, resistors);
+    reserve_list(cell.nets, nets, pool);
+    reserve_list(cell.capacitors, capacitors, pool);
+    reserve_list(cell.resistors, resistors, pool);
     return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * list_overhead};
 }
 
@@ -154,24 +171,28 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 {
     const DspfSkipLineRule skip;
     const SpaceRule blanks;
+    if (!cell->names)
+        cell->names = std::make_shared<DspfNamePool>();
+    DspfNamePool* const pool = cell->names.get();
 
     // Ports run on over following lines for as long as the next word is an
     // identifier (blanks include line ends); "+" continuation lines are not
     // read.
-    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, PortAction{&cell->ports}),
+    const auto ports = util::RepeatRule(ActionRule(IdentifierRule{}, PortAction{pool, &cell->ports}),
                                         blanks, 0, util::no_maximum);
     const auto header = util::make_sequence(
         skip, util::AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")), blanks,
-        identifier_into(&cell->name), blanks, ports, skip, LiteralRule("*|GROUND_NET"), blanks,
-        identifier_into(&cell->ground_net), blanks, skip);
+        identifier_into(pool, &cell->name), blanks, ports, skip, LiteralRule("*|GROUND_NET"), blanks,
+        identifier_into(pool, &cell->ground_net), blanks, skip);
     const util::Match<const char*> h = header.parse(first, last);
     const char* pos = h.stop;
 
     if (h.matched) {
-        const BodySize body = reserve_body(*cell, pos, last);
-        if (!cell->names)
-            cell->names = std::make_shared<DspfNamePool>();
-        DspfNamePool* const pool = cell->names.get();
+        // The ports, grown one by one in the heap, moved to a block of
+        // their own size in the pool.
+        if (const std::size_t ports = cell->ports.size())
+            cell->ports.place_in(pool->carve(DspfList<DspfName>::block_bytes(ports)), ports);
+        const BodySize body = reserve_body(*cell, *pool, pos, last);
         // The names take a tenth to a quarter of an extracted file's bytes.
         pool->reserve(body.bytes / 8);
         // Made after the large lists and blocks, so that only the pin lists

@@ -81,6 +81,41 @@ TEST(DspfList, ReserveKeepsTheElementsAndAppendingWithinItDoesNotMoveThem)
 }
 
 // Copies own their elements; a moved-from list is empty and usable.
+// A block placed in storage of the caller's takes the elements, is filled
+// in place and is never freed by the list (freeing the stack room below
+// would abort); a list grown past it moves to a block of its own.
+TEST(DspfList, APlacedBlockHoldsTheListUntilItOutgrowsItAndIsNeverFreed)
+{
+    constexpr std::size_t room = 4;
+    alignas(std::string) unsigned char storage[DspfList<std::string>::block_bytes(room)];
+    const auto* const placed = reinterpret_cast<const std::string*>(storage + DspfList<std::string>::header_bytes);
+    {
+        DspfList<std::string> list;
+        list.push_back(long_text(0));
+        list.push_back(long_text(1));
+        EXPECT_TRUE(list.owns_block());
+        list.place_in(storage, room);
+        EXPECT_FALSE(list.owns_block());
+        EXPECT_EQ(list.data(), placed);
+        EXPECT_EQ(list.capacity(), room);
+        list.push_back(long_text(2));
+        list.push_back(long_text(3));
+        EXPECT_EQ(list.data(), placed);
+        EXPECT_EQ(as_vector(list), texts(4));
+        list.push_back(long_text(4));
+        EXPECT_NE(list.data(), placed);
+        EXPECT_TRUE(list.owns_block());
+        EXPECT_EQ(as_vector(list), texts(5));
+    }
+    {
+        DspfList<std::string> list;
+        list.place_in(storage, room);
+        list.push_back(long_text(0));
+        EXPECT_EQ(as_vector(list), texts(1));
+        EXPECT_THROW(list.place_in(storage, 0), std::bad_alloc); // less room than it holds
+    }
+}
+
 TEST(DspfList, CopiesAreIndependentAndMovesLeaveAnEmptyList)
 {
     DspfList<std::string> original(texts(5));

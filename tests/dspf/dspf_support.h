@@ -100,7 +100,7 @@ inline void expect_net(const Lithoscan::DspfNet& actual, const Lithoscan::DspfNe
 
 inline void expect_cell(const Lithoscan::DspfCell& actual, const Lithoscan::DspfCell& expected)
 {
-    SCOPED_TRACE("cell " + expected.name);
+    SCOPED_TRACE("cell " + std::string(expected.name.view()));
     EXPECT_EQ(actual.name, expected.name);
     EXPECT_EQ(actual.ports, expected.ports);
     EXPECT_EQ(actual.ground_net, expected.ground_net);

@@ -33,12 +33,12 @@ struct Row {
     DspfCell cell;
 };
 
-DspfCell cell_of(std::string name, std::vector<std::string> ports, std::string ground)
+DspfCell cell_of(std::string name, std::vector<DspfName> ports, std::string ground)
 {
     DspfCell cell;
-    cell.name = std::move(name);
-    cell.ports = std::move(ports);
-    cell.ground_net = std::move(ground);
+    cell.name = name;
+    cell.ports = ports;
+    cell.ground_net = ground;
     return cell;
 }
 

@@ -694,7 +694,7 @@ TEST_P(RcTabRealFiles, AWindowOnACellNamedLikeTheSubcircuitListsAllItsNets)
     ASSERT_FALSE(reference.cells.empty());
     const DspfCell& subckt = reference.cells[0];
 
-    RcWindow rc(subckt.name);
+    RcWindow rc{std::string(subckt.name)};
     rc.open(path.string());
     std::vector<std::string> expected;
     for (const DspfNet& net : subckt.nets)
