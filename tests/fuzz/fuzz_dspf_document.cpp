@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     volatile std::size_t sum = 0;
     for (const DspfCell& cell : dspf.cells) {
         sum = sum + touch_cell(cell);
-        if (!dspf.find_cell(cell.name))
+        if (!dspf.find_cell(std::string(cell.name.view())))
             std::abort();
     }
     if (dspf.error_before.size() > Dspf::error_before_bytes || dspf.error_from.size() > Dspf::error_from_bytes)

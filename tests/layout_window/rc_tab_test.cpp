@@ -25,6 +25,7 @@
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 #include "tests/rc_extraction/rc_example.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 #include "util/float_text.h"
@@ -53,7 +54,23 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's temporary buffers ask without throwing; their memory comes
+// back through the plain delete, so it must come from malloc too.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
@@ -511,6 +528,9 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
 // the document, list, overlay and file name shown before all stay.
 TEST(RcTab, RunningOutOfMemoryWhileReadingShowsItAndKeepsTheDocumentShown)
 {
+#ifdef LITHOSCAN_SANITIZER_RUNTIME
+    GTEST_SKIP() << "under a sanitizer the reader's records do not exhaust the budget here; the plain build runs it";
+#endif
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
