@@ -190,8 +190,8 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
     if (h.matched) {
         // The ports, grown one by one in the heap, moved to a block of
         // their own size in the pool.
-        if (const std::size_t ports = cell->ports.size())
-            cell->ports.place_in(pool->carve(DspfList<DspfName>::block_bytes(ports)), ports);
+        if (const std::size_t port_count = cell->ports.size())
+            cell->ports.place_in(pool->carve(DspfList<DspfName>::block_bytes(port_count)), port_count);
         const BodySize body = reserve_body(*cell, *pool, pos, last);
         // The names take a tenth to a quarter of an extracted file's bytes.
         pool->reserve(body.bytes / 8);

@@ -154,8 +154,9 @@ void draw_ground_caps(TCanvas& canvas, const DspfCell& cell, const PinMapT& mark
 void draw_coupling_caps(TCanvas& canvas, const DspfCell& cell, const PinMapT& marks, double minimum,
                         std::vector<CapRec>& out)
 {
+    const std::string_view ground = cell.ground_net;
     for (const DspfCap& cap : cell.capacitors) {
-        if (!passes(cap, minimum) || cap.node1 == cell.ground_net || cap.node2 == cell.ground_net)
+        if (!passes(cap, minimum) || cap.node1 == ground || cap.node2 == ground)
             continue;
         const Point<int>* a = marked(marks, cap.node1);
         const Point<int>* b = marked(marks, cap.node2);
