@@ -41,7 +41,7 @@ struct Limits {
 };
 
 // An address space of `kb` kilobytes, as `ulimit -v` gives it.
-Limits in_kb(long kb)
+[[maybe_unused]] Limits in_kb(long kb)
 {
     return {.address_space = static_cast<rlim_t>(kb) * 1024};
 }

@@ -429,7 +429,7 @@ TEST_F(DspfDocument, ALeadingByteOrderMarkIsReadPast)
 }
 
 // The address space this process has mapped, in bytes (VmSize).
-std::size_t address_space_in_use()
+[[maybe_unused]] std::size_t address_space_in_use()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
