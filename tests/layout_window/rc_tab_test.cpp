@@ -40,6 +40,10 @@ thread_local long long allocation_budget = -1; // bytes; -1: no limit
 
 } // namespace
 
+// Not under a sanitizer: its runtime keeps the allocator (and the test
+// that needs the budget is skipped there), and memory that Qt's own threads
+// free would be reported against this replacement.
+#ifndef LITHOSCAN_SANITIZER_RUNTIME
 void* operator new(std::size_t size)
 {
     if (allocation_budget >= 0) {
@@ -79,6 +83,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -529,7 +534,7 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
 TEST(RcTab, RunningOutOfMemoryWhileReadingShowsItAndKeepsTheDocumentShown)
 {
 #ifdef LITHOSCAN_SANITIZER_RUNTIME
-    GTEST_SKIP() << "under a sanitizer the reader's records do not exhaust the budget here; the plain build runs it";
+    GTEST_SKIP() << "the allocation budget needs this program's own operator new, which a sanitizer build leaves to its runtime";
 #endif
     RcWindow rc;
     TLayoutForm& w = *rc.window;
