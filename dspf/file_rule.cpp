@@ -163,10 +163,12 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
         const auto names = std::make_shared<DspfNamePool>();
         const char* const cells_start = pos;
         // The lists of many small or middling subcircuits are all cut from
-        // the heap, one after the other: room made ahead for them, about as
-        // much as the text after the first cell, saves most of their page
-        // faults, as it does for the pin lists of one large body (a file of
-        // one subcircuit has no text left for it).
+        // the heap, one after the other: room made ahead for them saves most
+        // of their page faults, as it does for the pin lists of one large
+        // body (a file of one subcircuit has no text left for it). It is
+        // made once a cell has lists in the heap, for the rest of the text
+        // at the rate of the cells read, and a sixteenth more: cells whose
+        // lists all fit the pool (those of one net and no pins) need none.
         std::optional<DspfPinListRoom> list_room;
         for (;;) {
             // Whether a subcircuit begins here is asked before it is read:
@@ -176,10 +178,14 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
             cell.names = names;
             const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
             if (s.matched) {
-                if (list_room)
-                    list_room->used(heap_list_bytes(cell));
-                else
-                    list_room.emplace(static_cast<std::size_t>(last - s.stop));
+                const std::size_t in_heap = heap_list_bytes(cell);
+                if (list_room) {
+                    list_room->used(in_heap);
+                } else if (in_heap > 0) {
+                    // The cells before this one had none.
+                    const double rate = static_cast<double>(in_heap) / static_cast<double>(s.stop - cells_start);
+                    list_room.emplace(static_cast<std::size_t>(rate * static_cast<double>(last - s.stop) * 17 / 16));
+                }
                 make_room_for_cells(document->cells, cells_start, s.stop, last);
                 document->cells.push_back(std::move(cell));
                 pos = s.stop;
