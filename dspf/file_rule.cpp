@@ -160,7 +160,6 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
         pos = blanks.parse(pos, last).stop;
 
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
-        const auto names = std::make_shared<DspfNamePool>();
         const char* const cells_start = pos;
         // The lists of many small or middling subcircuits are all cut from
         // the heap, one after the other: room made ahead for them saves most
@@ -175,8 +174,7 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
             // its text may be given back while it is read.
             const bool opened = opening.parse(pos, last).matched;
             DspfCell cell;
-            cell.names = names;
-            const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
+            const util::Match<const char*> s = DspfSubcktRule(&cell, &document->names, release).parse(pos, last);
             if (s.matched) {
                 const std::size_t in_heap = heap_list_bytes(cell);
                 if (list_room) {

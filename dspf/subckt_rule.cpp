@@ -171,9 +171,6 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 {
     const DspfSkipLineRule skip;
     const SpaceRule blanks;
-    if (!cell->names)
-        cell->names = std::make_shared<DspfNamePool>();
-    DspfNamePool* const pool = cell->names.get();
 
     // Ports run on over following lines for as long as the next word is an
     // identifier (blanks include line ends); "+" continuation lines are not
