@@ -11,7 +11,7 @@ namespace TD::Lithoscan {
 std::vector<std::map<unsigned, util::Bitmap>>
 DrawingService::draw_layer_batches(const CellView& cell, const CanvasTransform& view, const Rect& window,
                                    const std::vector<LayerSet>& batches, unsigned depth,
-                                   CanvasProxy::FillMode fill_mode, bool auto_mode)
+                                   FillMode fill_mode, bool auto_mode)
 {
     std::vector<std::map<unsigned, util::Bitmap>> pictures(batches.size());
     for (std::size_t i = 0; i < batches.size(); ++i)
@@ -26,14 +26,14 @@ class CellDrawing : public DrawingService {
 public:
     std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view, const Rect& window,
                                                  const LayerSet& layers, unsigned depth,
-                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
+                                                 FillMode fill_mode, bool auto_mode) override
     {
         return cell.draw_layers(view, window, layers, depth, fill_mode, auto_mode);
     }
     std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
                                                                      const Rect& window,
                                                                      const std::vector<LayerSet>& batches,
-                                                                     unsigned depth, CanvasProxy::FillMode fill_mode,
+                                                                     unsigned depth, FillMode fill_mode,
                                                                      bool auto_mode) override
     {
         std::size_t most = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/cellview.h"
-#include "render/canvas_proxy.h"
+#include "render/fill_mode.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 #include "render/cell_view_drawing.h"
@@ -18,13 +18,13 @@ public:
     virtual ~DrawingService() = default;
     virtual std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view,
                                                          const Rect& window, const LayerSet& layers, unsigned depth,
-                                                         CanvasProxy::FillMode fill_mode, bool auto_mode) = 0;
+                                                         FillMode fill_mode, bool auto_mode) = 0;
     // draw_layers for each batch, one map each in their order (none drawn
     // for an empty set). The cell drawing draws them side by side
     // (render/layer_batches.h); this one, one after another.
     virtual std::vector<std::map<unsigned, util::Bitmap>>
     draw_layer_batches(const CellView& cell, const CanvasTransform& view, const Rect& window,
-                       const std::vector<LayerSet>& batches, unsigned depth, CanvasProxy::FillMode fill_mode,
+                       const std::vector<LayerSet>& batches, unsigned depth, FillMode fill_mode,
                        bool auto_mode);
     virtual std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers,

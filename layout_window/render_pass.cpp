@@ -85,7 +85,7 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     return request;
 }
 
-CanvasProxy::FillMode TLayoutForm::FillMode() const
+Lithoscan::FillMode TLayoutForm::FillMode() const
 {
     return fill_mode(HatchedBtn->isChecked(), SolidBtn->isChecked());
 }
@@ -221,7 +221,7 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
 
     const Rect window(0, 0, W, H);
     const unsigned depth = request.depth;
-    const CanvasProxy::FillMode fill = request.fill;
+    const Lithoscan::FillMode fill = request.fill;
     const bool auto_mode = request.auto_detail;
     const bool texts = request.texts;
     const std::vector<TileState>& tiles = request.tiles;

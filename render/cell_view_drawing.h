@@ -13,8 +13,7 @@
 //
 // CellView::draw_layers: one bitmap per key of `layers` (blank for keys
 // without shapes in view), drawn in level-of-detail passes (auto mode: up
-// to seven within 200 ms; otherwise one); fill_mode 0 outlines, 1 solid,
-// else pattern.
+// to seven within 200 ms; otherwise one), filled as `fill_mode` says.
 // CellView::draw_layer: one layer through the hierarchy: rectangles first,
 // then polygons.
 // CellView::draw_texts: the texts of each key's layer, as anchors with
@@ -31,4 +30,5 @@
 
 #include "model/cellview.h"
 #include "render/canvas_transform.h"
+#include "render/fill_mode.h"
 #include "util/gui/bitmap.h"

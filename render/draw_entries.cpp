@@ -87,8 +87,8 @@ struct PassCanvases {
 };
 
 // One bitmap per key into `result`, each with a proxy of the cell's
-// settings and the key's layer settings in `canvases`: shape proxies for an
-// int style (the fill mode), text proxies for a bool (printing). A text
+// settings and the key's layer settings in `canvases`: shape proxies for a
+// fill mode, text proxies for a bool (printing). A text
 // bitmap is window-size and white at once; a shape bitmap gets a picture of
 // the layer picture pool when the first shape is drawn on it (see
 // end_shape_pass for the layers nothing was drawn on).
@@ -96,7 +96,7 @@ template <class Style>
 void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const Rect& window, const LayerSet& layers,
                         Style style, std::map<unsigned, util::Bitmap>& result, PassCanvases& canvases)
 {
-    constexpr bool shapes = std::is_same_v<Style, int>;
+    constexpr bool shapes = std::is_same_v<Style, FillMode>;
     const CellParams& cell_params = cell_params_of(cv);
     for (unsigned key : layers) {
         util::Bitmap bitmap = shapes ? util::Bitmap() : window_bitmap(window);
@@ -159,7 +159,7 @@ const CellParams& cell_params_of(const CellView& view)
 
 std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cv, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers, unsigned depth,
-                                                        int fill_mode, bool auto_mode, std::exception_ptr& failure)
+                                                        FillMode fill_mode, bool auto_mode, std::exception_ptr& failure)
 {
     const Cell& cell = cv.cell;
     std::map<unsigned, util::Bitmap> result;
@@ -228,7 +228,7 @@ void report_graphic_driver_error(const std::exception_ptr& failure)
 }
 
 std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
-                                                       const LayerSet& layers, unsigned depth, int fill_mode,
+                                                       const LayerSet& layers, unsigned depth, FillMode fill_mode,
                                                        bool auto_mode) const
 {
     util::CursorSwapper hourglass(platform::crHourGlass);
@@ -241,7 +241,7 @@ std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& vi
 }
 
 util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view, const Rect& window, unsigned key,
-                                unsigned depth, int fill_mode, bool* failed)
+                                unsigned depth, FillMode fill_mode, bool* failed)
 {
     util::CursorSwapper hourglass(platform::crHourGlass);
     util::Bitmap bitmap = window_bitmap(window);
@@ -265,7 +265,7 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
 }
 
 util::Bitmap CellView::draw_layer(const CanvasTransform& view, const Rect& window, unsigned key, unsigned depth,
-                                  int fill_mode) const
+                                  FillMode fill_mode) const
 {
     return draw_layer_checked(*this, view, window, key, depth, fill_mode, nullptr);
 }

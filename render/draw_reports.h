@@ -41,10 +41,10 @@ const CellParams& cell_params_of(const CellView& view);
 
 // The entries, with `failed` (when not null) set when they reported one.
 util::Bitmap draw_layer_checked(const CellView& view, const CanvasTransform& transform, const Rect& window,
-                                unsigned key, unsigned depth, int fill_mode, bool* failed);
+                                unsigned key, unsigned depth, FillMode fill_mode, bool* failed);
 util::Bitmap draw_outlines_checked(const CellView& view, const CanvasTransform& transform, const Rect& window,
                                    unsigned depth, bool names, bool* failed);
 util::Bitmap draw_composite_checked(const CellView& view, const CanvasTransform& transform, int height, int width,
-                                    int fill_mode, bool* failed);
+                                    FillMode fill_mode, bool* failed);
 
 } // namespace TD::Lithoscan

@@ -21,7 +21,7 @@ unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes)
 std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
                                                                  const Rect& window,
                                                                  const std::vector<LayerSet>& batches,
-                                                                 unsigned depth, int fill_mode, bool auto_mode,
+                                                                 unsigned depth, FillMode fill_mode, bool auto_mode,
                                                                  unsigned at_once)
 {
     util::CursorSwapper hourglass(platform::crHourGlass);

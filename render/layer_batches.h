@@ -24,7 +24,7 @@ namespace TD::Lithoscan {
 // had drawn.
 std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cell, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers, unsigned depth,
-                                                        int fill_mode, bool auto_mode, std::exception_ptr& failure);
+                                                        FillMode fill_mode, bool auto_mode, std::exception_ptr& failure);
 
 // How many batches are drawn at once on `processors`: one for every two,
 // at least one, and no more than the layer picture pool has room for when
@@ -42,7 +42,7 @@ unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes);
 std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
                                                                  const Rect& window,
                                                                  const std::vector<LayerSet>& batches,
-                                                                 unsigned depth, int fill_mode, bool auto_mode,
+                                                                 unsigned depth, FillMode fill_mode, bool auto_mode,
                                                                  unsigned at_once);
 
 } // namespace TD::Lithoscan

@@ -99,7 +99,7 @@ bool cached_or_blank(const std::string& name, const Cell& cell, util::Bitmap& bi
 } // namespace
 
 util::Bitmap draw_composite_checked(const CellView& cv, const CanvasTransform& view, int height, int width,
-                                    int fill_mode, bool* failed)
+                                    FillMode fill_mode, bool* failed)
 {
     util::Bitmap composite(width, height);
     try {
@@ -118,7 +118,7 @@ util::Bitmap draw_composite_checked(const CellView& cv, const CanvasTransform& v
     return composite;
 }
 
-util::Bitmap CellView::draw_composite(const CanvasTransform& view, int height, int width, int fill_mode) const
+util::Bitmap CellView::draw_composite(const CanvasTransform& view, int height, int width, FillMode fill_mode) const
 {
     return draw_composite_checked(*this, view, height, width, fill_mode, nullptr);
 }
@@ -143,7 +143,7 @@ util::Bitmap CellView::thumbnail() const
     bool failed = false;
     try {
         const CanvasTransform view(Point(thumbnail_side, thumbnail_side), box);
-        bitmap = draw_composite_checked(*this, view, thumbnail_side, thumbnail_side, CanvasProxy::pattern_fill,
+        bitmap = draw_composite_checked(*this, view, thumbnail_side, thumbnail_side, FillMode::pattern,
                                         &failed);
     } catch (...) {
         failed = true;
@@ -164,7 +164,7 @@ util::Bitmap CellView::layer_thumbnail(unsigned key, unsigned depth) const
     bool failed = false;
     const CanvasTransform view(Point(thumbnail_side, thumbnail_side), cell.box());
     bitmap = draw_layer_checked(*this, view, Rect(0, 0, thumbnail_side, thumbnail_side), key, depth,
-                                CanvasProxy::pattern_fill, &failed);
+                                FillMode::pattern, &failed);
     if (!failed)
         store_cached(name, bitmap);
     return bitmap;

@@ -72,7 +72,7 @@ public:
     std::vector<std::pair<CanvasTransform, Rect>> drawn;
 
     std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet&, unsigned, CanvasProxy::FillMode, bool) override
+                                                 const LayerSet&, unsigned, FillMode, bool) override
     {
         drawn.emplace_back(view, window);
         if (drawn.size() == 1 && during_first)

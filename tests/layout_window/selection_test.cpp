@@ -21,7 +21,7 @@ class BlankDrawing : public DrawingService {
 public:
     static util::Bitmap blank(const Rect& window) { return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0); }
     std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
+                                                 const LayerSet& layers, unsigned, FillMode, bool) override
     {
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)

@@ -28,7 +28,7 @@ public:
     bool fail = false;
 
     std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
+                                                 const LayerSet& layers, unsigned, FillMode, bool) override
     {
         if (fail)
             throw "drawing failed";
