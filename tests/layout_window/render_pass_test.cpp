@@ -41,7 +41,7 @@ public:
         return b;
     }
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
                                                  const LayerSet& layers, unsigned depth,
                                                  FillMode fill_mode, bool auto_mode) override
     {
@@ -52,9 +52,9 @@ public:
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, filled(window, colours.count(&cell) ? colours[&cell] : platform::clWhite));
-        return out;
+        return {out, {}};
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
                                                 const LayerSet& layers, unsigned depth, bool print) override
     {
         text_calls.push_back(layers);
@@ -62,14 +62,14 @@ public:
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, util::Bitmap(window.x1 - window.x0, window.y1 - window.y0));
-        return out;
+        return {out, {}};
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned depth,
+    Drawn<util::Bitmap> draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned depth,
                                bool names) override
     {
         ++outline_calls;
         outline_args.push_back({depth, -1, names});
-        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+        return {util::Bitmap(window.x1 - window.x0, window.y1 - window.y0), {}};
     }
 };
 

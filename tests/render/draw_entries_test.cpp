@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/gui/screen_cursor.h"
 #include "render/canvas_transform.h"
 #include "render/draw_passes.h"
 #include "render/render_picture.h"
@@ -227,6 +229,49 @@ TEST_F(DrawEntries, EachEntryReportsAFailureInOneBoxAndReturnsWhatItHas)
                                "Assertion failed. File: cellview, line: 213\nfile doesn't exist",
                                "Assertion failed. File: cellview, line: 185\nfile doesn't exist",
                            }));
+}
+
+TEST_F(DrawEntries, TheDrawnFormsReturnTheFailureTheEntriesShowAndLeaveTheCursor)
+{
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 100, 100), 1);
+    platform::set_screen_cursor(platform::crDefault);
+    // The file is not in the project: its settings cannot be found.
+    struct Case {
+        const char* entry;
+        std::vector<std::string> failures;
+        bool drew_blank;
+    };
+    const std::string unknown = "file doesn't exist";
+    const Drawn<LayerPictures> layers = drawn_layers(*top, unit_view(), window, {1}, 0, FillMode::solid, true);
+    const Drawn<util::Bitmap> layer = drawn_layer(*top, unit_view(), window, 1, 0, FillMode::solid);
+    const Drawn<util::Bitmap> outlines = drawn_outlines(*top, unit_view(), window, 0, true);
+    const Drawn<LayerPictures> texts = drawn_texts(*top, unit_view(), window, {1}, 0, false);
+    const Drawn<util::Bitmap> composite = drawn_composite(*top, unit_view(), 200, 200, FillMode::pattern);
+    const Case cases[] = {
+        {"layers", layers.failures, layers.pictures.empty()},
+        {"layer", layer.failures, test::all_white(layer.pictures)},
+        {"outlines", outlines.failures, test::all_white(outlines.pictures)},
+        {"texts", texts.failures, texts.pictures.empty()},
+        // The file's layer list is unknown too: the composite fails itself.
+        {"composite", composite.failures, test::all_white(composite.pictures)},
+    };
+    const std::vector<std::string> expected[] = {
+        {"Graphic driver error.\n" + unknown},
+        {"Assertion failed. File: cellview, line: 44\n" + unknown},
+        {"Assertion failed. File: cellview, line: 213\n" + unknown},
+        {"Assertion failed. File: cellview, line: 185\n" + unknown},
+        {"Assertion failed. File: cellview, line: 76\nrequested " + unknown},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].failures, expected[i]) << cases[i].entry;
+        EXPECT_TRUE(cases[i].drew_blank) << cases[i].entry;
+    }
+    // Shown by whoever draws with them, not by the drawing.
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(platform::screen_cursor(), platform::crDefault);
+    show_draw_failures(layers.failures);
+    EXPECT_EQ(box_texts(), layers.failures);
 }
 
 TEST_F(DrawEntries, DrawLayerDrawsPlacedCellsDownToTheDepth)

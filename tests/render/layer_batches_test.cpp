@@ -55,7 +55,7 @@ TEST_F(LayerBatches, EachBatchGetsThePicturesOfItsOwnCallWhateverRunsAtOnce)
                                               : top->draw_layers(view(), window, layers, 1, fill, false));
         for (const unsigned at_once : {1u, 2u, 8u}) {
             SCOPED_TRACE(testing::Message() << "fill " << static_cast<int>(fill) << ", " << at_once << " at once");
-            const auto pictures = draw_layer_batches(*top, view(), window, batches, 1, fill, false, at_once);
+            const auto pictures = draw_layer_batches(*top, view(), window, batches, 1, fill, false, at_once).pictures;
             ASSERT_EQ(pictures.size(), batches.size());
             for (std::size_t b = 0; b < batches.size(); ++b) {
                 ASSERT_EQ(pictures[b].size(), expected[b].size()) << b;
@@ -64,7 +64,7 @@ TEST_F(LayerBatches, EachBatchGetsThePicturesOfItsOwnCallWhateverRunsAtOnce)
             }
         }
     }
-    EXPECT_FALSE(test::all_white(draw_layer_batches(*top, view(), window, {{3}}, 1, FillMode::solid, false, 2).front().at(3)));
+    EXPECT_FALSE(test::all_white(draw_layer_batches(*top, view(), window, {{3}}, 1, FillMode::solid, false, 2).pictures.front().at(3)));
     EXPECT_TRUE(box_texts().empty());
 }
 
@@ -125,11 +125,13 @@ TEST_F(LayerBatches, EachFailingBatchIsReportedOnceInBatchOrder)
     top->cell.add_rect(Rect(0, 0, 100, 100), 1);
     for (const unsigned at_once : {1u, 4u}) {
         boxes.clear();
-        const auto pictures = draw_layer_batches(*top, view(), window, {{1}, {}, {2, 3}}, 0, FillMode::pattern, true, at_once);
-        ASSERT_EQ(pictures.size(), 3u);
-        for (const auto& batch : pictures)
+        const auto drawn = draw_layer_batches(*top, view(), window, {{1}, {}, {2, 3}}, 0, FillMode::pattern, true, at_once);
+        ASSERT_EQ(drawn.pictures.size(), 3u);
+        for (const auto& batch : drawn.pictures)
             EXPECT_TRUE(batch.empty());
-        EXPECT_EQ(box_texts(), std::vector<std::string>(2, "Graphic driver error.\nfile doesn't exist")) << at_once;
+        EXPECT_EQ(drawn.failures, std::vector<std::string>(2, "Graphic driver error.\nfile doesn't exist")) << at_once;
+        // Returned, not shown: the caller shows them.
+        EXPECT_TRUE(box_texts().empty()) << at_once;
     }
 }
 
