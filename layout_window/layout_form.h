@@ -41,6 +41,7 @@
 #include "layout_window/spin_frame.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
+#include "layout_window/window_face.h"
 #include "model/cellview.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
@@ -82,7 +83,7 @@ class TColorBox;
 using TPanel = QFrame;
 using TCheckBox = QCheckBox;
 
-class TLayoutForm : public QDockWidget {
+class TLayoutForm : public QDockWidget, public TD::Lithoscan::WindowFace {
 public:
     using CellView = TD::Lithoscan::CellView;
     using CanvasTransform = TD::Lithoscan::CanvasTransform;
@@ -201,13 +202,22 @@ public:
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
 
+    // ---- the face its tabs see ---------------------------------------------
+    CellView* Cell1() const override { return cell_view1; }
+    CellView* Cell2() const override { return cell_view2; }
+    const CanvasTransform& View() const override { return view; }
+    void RequestRender() override { render_needed = true; }
+    void RequestCompose() override { compose_needed = true; }
+    // Cell 1's settings in the current project.
+    TD::Lithoscan::CellParams& CellSettings() override;
+
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
     const std::string& Cell1FileName() const;
     const std::string& Cell2FileName() const;
     // Inside a catch block only: a line break, the context and the text of
     // the exception being handled, appended to MessageMemo.
-    void LogException(const char* context);
+    void LogException(const char* context) override;
 
     // ---- lifetime and frame (state and construction) ---------------------
     void FormClose();
@@ -215,9 +225,9 @@ public:
     void ExpandBtnClick();
 
     // ---- view transform and history --------------------------------------
-    Point BoxSize() const;
-    const Rect& CellBox() const;
-    Rect VisibleRect() const;
+    Point BoxSize() const override;
+    const Rect& CellBox() const override;
+    Rect VisibleRect() const override;
     void ZoomTo(double s);
     void UpdateScrollBars();
     // Fits the first view again to the paint box as it now is, as long as
@@ -236,7 +246,7 @@ public:
     // What the controls that drive drawing say now (the one place that
     // reads them for the render pass, composition, selection, printing and
     // the exports).
-    TD::Lithoscan::RenderRequest ReadRenderRequest() const;
+    TD::Lithoscan::RenderRequest ReadRenderRequest() const override;
     void DrawTimerTimer();
     // Draws the pictures the view needs, when it needs them; the first view
     // follows a resize that came while its picture was being drawn.
@@ -335,7 +345,7 @@ public:
     void UpdateMeasurements();
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
-    bool CentreView(const Point& point);
+    bool CentreView(const Point& point) override;
     Point MarkerPosition(int n) const;
 
     // ---- tags --------------------------------------------------------------
@@ -386,7 +396,7 @@ public:
     void Savemessages1Click();
     void BitBtn3Click();
     // One line added to MessageMemo.
-    void AddMessage(const std::string& line);
+    void AddMessage(const std::string& line) override;
 
     // ---- printing ----------------------------------------------------------
     // The printer every layout window prints on (a real printer or a PDF
@@ -448,8 +458,8 @@ public:
     void TabSheet5Show();
 
     // The text of a status panel.
-    std::string StatusText(TD::Lithoscan::StatusPanel panel) const;
-    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text);
+    std::string StatusText(TD::Lithoscan::StatusPanel panel) const override;
+    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -597,8 +607,6 @@ private:
     void BuildMessagesTab();
     void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
     QWidget* BuildFindGroup(QWidget* page);
-    // Cell 1's settings in the current project.
-    TD::Lithoscan::CellParams& CellSettings();
     void BuildCompareTab();
     void BuildExportTab();
     void Build3DTab();

@@ -1,0 +1,92 @@
+#pragma once
+// What a tab of the layout window sees of the window: its cells and view,
+// requests to draw anew, the status and message lines and cell 1's
+// settings. Tabs hold a WindowFace&, never the window itself, so a tab
+// depends only on this header and the window on its tabs, one way.
+//
+// The window tells its tabs what happened through WindowTab: a press on the
+// view, the mouse over it, a new view, a new set of layers. Each tab also
+// adds its controls' part to the RenderRequest and draws its own marks over
+// the composed picture.
+#include <string>
+
+#include "layout_window/render_plan.h"
+#include "layout_window/render_request.h"
+#include "model/cellview.h"
+#include "project/cell_params.h"
+#include "render/canvas_transform.h"
+#include "util/geometry.h"
+
+namespace TD::platform {
+class TCanvas;
+}
+
+namespace TD::Lithoscan {
+
+class WindowFace {
+public:
+    using Point = util::Point<int>;
+    using Rect = util::Rect<int>;
+
+    // ---- the cells and the view -------------------------------------------
+    // The cell shown (null only for a bare window) and the one compared
+    // with it (null when none).
+    virtual CellView* Cell1() const = 0;
+    virtual CellView* Cell2() const = 0;
+    virtual const CanvasTransform& View() const = 0;
+    // The paint box in pixels, cell 1's box and the part of it on screen
+    // (layout units).
+    virtual Point BoxSize() const = 0;
+    virtual const Rect& CellBox() const = 0;
+    virtual Rect VisibleRect() const = 0;
+    // Centres the view on a layout point; false (nothing changed) for a
+    // point too far outside the cell.
+    virtual bool CentreView(const Point& point) = 0;
+
+    // ---- requests -------------------------------------------------------------
+    // The layer pictures are drawn anew at the next tick (and composed).
+    virtual void RequestRender() = 0;
+    // The picture is composed anew from the layer pictures at the next tick.
+    virtual void RequestCompose() = 0;
+    // What every tab's controls say now for drawing.
+    virtual RenderRequest ReadRenderRequest() const = 0;
+
+    // ---- status and message lines ----------------------------------------------
+    virtual std::string StatusText(StatusPanel panel) const = 0;
+    virtual void SetStatusText(StatusPanel panel, const std::string& text) = 0;
+    // One line added to the Messages tab.
+    virtual void AddMessage(const std::string& line) = 0;
+    // Inside a catch block only: a line break, the context and the text of
+    // the exception being handled, added to the Messages tab.
+    virtual void LogException(const char* context) = 0;
+
+    // ---- cell 1's settings in the current project ------------------------------
+    virtual CellParams& CellSettings() = 0;
+
+protected:
+    ~WindowFace() = default;
+};
+
+// A tab of the window, told of the window's events; each does nothing
+// unless the tab needs it.
+class WindowTab {
+public:
+    using Point = util::Point<int>;
+
+    virtual ~WindowTab() = default;
+
+    // The left button went down on the view at this layout point.
+    virtual void PressedAt(const Point& /*layout_point*/) {}
+    // The mouse is over the view at this pixel.
+    virtual void MouseOver(const Point& /*pixel*/) {}
+    // The view moved or zoomed (the layer pictures are being drawn anew).
+    virtual void ViewChanged() {}
+    // The tiles of the Layers tab changed (visibility, order or number).
+    virtual void LayersChanged() {}
+    // The tab's part of what drawing reads.
+    virtual void AddToRequest(RenderRequest& /*request*/) const {}
+    // The tab's marks over the composed picture.
+    virtual void DrawOverlay(platform::TCanvas* /*canvas*/, const RenderRequest& /*request*/) {}
+};
+
+} // namespace TD::Lithoscan
