@@ -13,7 +13,6 @@
 // An unclipped rectangle that holds the whole cell exports the whole cell.
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,7 +110,7 @@ void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioBu
     if (PageControl1->currentWidget() != sheet)
         return;
     if (clip->isChecked() && grid_step == 0) {
-        MessageMemo->appendPlainText("Cannot set grid clipping export option, grid is not set");
+        AddMessage("Cannot set grid clipping export option, grid is not set");
         platform::ShowMessage("ERROR: grid is not set");
         // Runs this again through the button's click; this run then goes
         // on without clipping.
@@ -204,15 +203,15 @@ void TLayoutForm::GdsExportBtnClick()
         }
     }
     if (!result.warning.empty())
-        MessageMemo->appendPlainText(QString::fromStdString(result.warning));
+        AddMessage(result.warning);
     if (!result.ok()) {
         const std::string error =
             result.error.empty() ? "ERROR: cannot write the file \"" + request.file_name + "\"." : result.error;
-        MessageMemo->appendPlainText(QString::fromStdString(error));
+        AddMessage(error);
         platform::ShowMessage(error);
         return;
     }
-    MessageMemo->appendPlainText(QString::fromStdString("Exported window to " + request.file_name));
+    AddMessage("Exported window to " + request.file_name);
     // "Export completed." only for a file that holds all it was asked for.
     platform::ShowMessage(result.left_out() ? result.warning : "Export completed.");
 }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -26,8 +25,6 @@
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
 #include "render/draw_settings.h"
-#include "util/exception_message.h"
-#include "util/gui/memo_output.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -246,10 +243,12 @@ void TLayoutForm::StandAlone()
 
 void TLayoutForm::LogException(const char* context)
 {
-    using util::operator<<;
-    std::string text = context ? context : "";
-    util::append_exception_message(text);
-    *MessageMemo << "\n" << text.c_str();
+    messages_tab_->LogException(context);
+}
+
+void TLayoutForm::AddMessage(const std::string& line)
+{
+    messages_tab_->AddMessage(line);
 }
 
 void TLayoutForm::FormClose()

@@ -34,6 +34,7 @@
 #include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/messages_tab.h"
 #include "layout_window/mouse_rules.h"
 #include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
@@ -211,12 +212,16 @@ public:
     // Cell 1's settings in the current project.
     TD::Lithoscan::CellParams& CellSettings() override;
 
+    // ---- the tabs ----------------------------------------------------------
+    TD::Lithoscan::MessagesTab& Messages() { return *messages_tab_; }
+    const TD::Lithoscan::MessagesTab& Messages() const { return *messages_tab_; }
+
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
     const std::string& Cell1FileName() const;
     const std::string& Cell2FileName() const;
     // Inside a catch block only: a line break, the context and the text of
-    // the exception being handled, appended to MessageMemo.
+    // the exception being handled, added to the Messages tab.
     void LogException(const char* context) override;
 
     // ---- lifetime and frame (state and construction) ---------------------
@@ -391,11 +396,7 @@ public:
     // ---- image export, clipboard, messages ----------------------------------
     void ExportBtnClick();
     void CopyClbrdBtnClick();
-    void Clearmessages1Click();
-    void BitBtn2Click();
-    void Savemessages1Click();
-    void BitBtn3Click();
-    // One line added to MessageMemo.
+    // One line added to the Messages tab.
     void AddMessage(const std::string& line) override;
 
     // ---- printing ----------------------------------------------------------
@@ -478,16 +479,14 @@ private:
     QStatusBar* StatusBar1;
     TPanel *Panel4, *Panel7, *Panel5, *Panel6;
     TD::Lithoscan::TLayoutBox* LayoutBox;
-    // Pop-up menus of the view and of the message list; their items come
-    // with the markers, tags and Messages tab.
-    QMenu *LayoutMenu, *MessagesMenu;
+    // Pop-up menu of the view; its items come with the markers and tags.
+    QMenu* LayoutMenu;
     QScrollBar *HorzBar, *VertBar;
     TPanel* Panel8;
     QToolButton *CollapseBtn, *ExpandBtn;
     QTabWidget* PageControl1;
     QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
         *ThreeDSheet, *ExtractionSheet;
-    QPlainTextEdit* MessageMemo;
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
     // The one open dialog of the window, shared by its tabs.
@@ -582,11 +581,8 @@ private:
     QCheckBox* ShowNamesCB;
     QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
     TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
-    // Messages tab.
-    QAction *Clearmessages1, *Savemessages1;
-    QPushButton *BitBtn2, *BitBtn3;
     // Image export and printing dialogs.
-    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
+    TD::platform::FileDialogRequest SavePictureDialog1;
     TD::platform::PrintDialogRequest PrintDialog1;
 
     void BuildToolbar();
@@ -604,7 +600,7 @@ private:
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildLayoutMenu();
-    void BuildMessagesTab();
+    void BuildImageExport();
     void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
     QWidget* BuildFindGroup(QWidget* page);
     void BuildCompareTab();
@@ -642,6 +638,10 @@ private:
     bool taking_queued_resizes_ = false;
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
+
+    // The tabs that are objects of their own (their controls belong to
+    // their pages).
+    std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
 };
 
 // The module-wide layer batch size: 2 to 50, 10 at start, shared by every

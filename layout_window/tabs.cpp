@@ -47,7 +47,8 @@ void TLayoutForm::BuildTabs()
     BuildLayersTab();
     BuildTagsTab();
 
-    BuildMessagesTab();
+    messages_tab_ = std::make_unique<MessagesTab>(TabSheet1);
+    BuildImageExport();
 
     BuildPreferencesTab();
 

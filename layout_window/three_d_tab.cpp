@@ -9,7 +9,6 @@
 // viewer is started when the model was not written.
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -243,14 +242,13 @@ void TLayoutForm::Create3DBtnClick()
                                        ? private_temp_folder(&error)
                                        : private_temp_folder(three_d_state.viewer_temp_base, &error);
         if (folder.empty()) {
-            MessageMemo->appendPlainText(QString::fromStdString(error));
+            AddMessage(error);
             platform::ShowMessage(error);
             return;
         }
         const std::string path = viewer_model_path(folder, Cell1Name());
         if (!ExportVtk(path, true)) {
-            MessageMemo->appendPlainText(
-                QString::fromStdString("No 3D viewer started: nothing was written to " + path));
+            AddMessage("No 3D viewer started: nothing was written to " + path);
             return;
         }
         const std::vector<std::string> command = ParaviewRB->isChecked()
@@ -259,7 +257,7 @@ void TLayoutForm::Create3DBtnClick()
         const ViewerLaunchReport report = launch_viewer(command);
         if (!report.box.empty())
             platform::ShowMessage(report.box);
-        MessageMemo->appendPlainText(QString::fromStdString(report.log_line));
+        AddMessage(report.log_line);
     } else if (VtkFileRB->isChecked()) {
         ExportVtk(VtkFileEdit->text().toStdString(), false);
     }

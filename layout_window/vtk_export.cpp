@@ -9,7 +9,6 @@
 // follows. A database unit or a height that gives no usable z level in the
 // 32-bit range refuses the export with a box instead of a made-up model.
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -44,7 +43,7 @@ bool TLayoutForm::ExportVtk(const std::string& file, bool quiet)
         return false;
     if (export_rect_empty(export_state.export_rect))
         return false;
-    auto log = [this](const std::string& line) { MessageMemo->appendPlainText(QString::fromStdString(line)); };
+    auto log = [this](const std::string& line) { AddMessage(line); };
     if (!quiet)
         log(vtk_start_line(ThreeDSourceWindow->isChecked(), VtkFileEdit->text().toStdString()));
 

@@ -270,11 +270,11 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     probe(*w).SelectBtn->click();
     EXPECT_EQ(w->mouse.mode, MouseMode::select);
     const int red_before = pixels_where(picture_of(*w), pure_red);
-    probe(*w).MessageMemo->clear();
+    w->Messages().messageMemo()->clear();
     drag(*w, TLayoutForm::Point(centre.x - 20, centre.y - 20), TLayoutForm::Point(centre.x + 20, centre.y + 20));
     ASSERT_TRUE(settle(*w));
     EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
-    const std::vector<std::string> messages = memo_lines(probe(*w).MessageMemo);
+    const std::vector<std::string> messages = memo_lines(w->Messages().messageMemo());
     int count_lines = 0;
     for (const std::string& line : messages) {
         if (line.rfind("Selected ", 0) == 0)

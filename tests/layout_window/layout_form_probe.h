@@ -94,7 +94,6 @@ struct LayoutFormProbe {
     LAYOUT_FORM_PROBE(MdistLabel)
     LAYOUT_FORM_PROBE(MdxLabel)
     LAYOUT_FORM_PROBE(MdyLabel)
-    LAYOUT_FORM_PROBE(MessageMemo)
     LAYOUT_FORM_PROBE(MmRB)
     LAYOUT_FORM_PROBE(NameEdit)
     LAYOUT_FORM_PROBE(NavigationBox)

@@ -205,7 +205,7 @@ TEST(LayoutWindow, LogExceptionDescribesEachKindOfFailure)
     log("file seek error", "");
     log(std::string("bad"), "x: ");
     log(platform::Exception("Out of system resources"), "");
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(),
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(),
               "\ninternal error\nPrinting failed: disk full\nfile seek error\nx: bad\nOut of system resources");
 }
 
@@ -297,7 +297,7 @@ TEST(LayoutWindow, AOneLineCellStaysUsable)
     EXPECT_EQ(w->view.scale, 0.7142857142857143);
     w->ZoomOutBtnClick();
     w->DrawTimerTimer();
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "");
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(), "");
     EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 1");
 }
 

@@ -191,7 +191,7 @@ TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
     w->drawing = &fake;
     w->DrawTimerTimer();
     w->DrawTimerTimer();
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "\ninternal error\ninternal error");
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(), "\ninternal error\ninternal error");
     EXPECT_TRUE(w->render_needed);
 }
 

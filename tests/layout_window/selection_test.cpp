@@ -70,7 +70,7 @@ struct Row {
 std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    for (const QString& l : probe(w).MessageMemo->toPlainText().split('\n'))
+    for (const QString& l : w.Messages().messageMemo()->toPlainText().split('\n'))
         if (!l.isEmpty())
             lines.push_back(l.toStdString());
     return lines;
@@ -220,7 +220,7 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
     const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
-    probe(*w).MessageMemo->clear();
+    w->Messages().messageMemo()->clear();
     screen_filter.setChecked(true);
     probe(*w).SelectionFilterRB = &screen_filter;
     w->SelectShapes(around);

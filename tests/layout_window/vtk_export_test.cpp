@@ -111,7 +111,7 @@ TEST_F(VtkExport, TheLogNamesEachLayerAndTheSource)
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Exporting window to vtk file: typed.vtk",
                                                         "Exported to vtk file 1 shape on layer: " + caption(1),
                                                         "Exported to vtk file 2 shapes on layer: " + caption(2)}));
-    probe(*w).MessageMemo->clear();
+    w->Messages().messageMemo()->clear();
     boxes.clear();
     probe(*w).ThreeDSourceSelection->setChecked(true);
     w->export_state.export_rect = everything;
