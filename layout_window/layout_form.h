@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "project/cell_params.h"
+#include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
 #include "layout_window/find_text_rules.h"
 #include "layout_window/font_dialog.h"
@@ -215,6 +216,8 @@ public:
     // ---- the tabs ----------------------------------------------------------
     TD::Lithoscan::MessagesTab& Messages() { return *messages_tab_; }
     const TD::Lithoscan::MessagesTab& Messages() const { return *messages_tab_; }
+    TD::Lithoscan::CompareTab& Compare() { return *compare_tab_; }
+    const TD::Lithoscan::CompareTab& Compare() const { return *compare_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -269,8 +272,6 @@ public:
     void LayoutBoxPaint();
     void RedrawBtnClick();
     void InvertSBClick();
-    void AndRBClick();
-    void TabSheet7Show();
     // Brings the Compare tab to the front (its show handler fills it in).
     void ShowComparePage();
 
@@ -521,10 +522,6 @@ private:
     // Measurements tab: the units and the two markers.
     QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
     QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
-    // Compare tab.
-    QLabel *Cell1Label, *Cell2Label;
-    QGroupBox* RasterOpGB;
-    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
     // Export tab (export_tab.cpp).
@@ -603,7 +600,6 @@ private:
     void BuildImageExport();
     void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
     QWidget* BuildFindGroup(QWidget* page);
-    void BuildCompareTab();
     void BuildExportTab();
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
@@ -642,6 +638,10 @@ private:
     // The tabs that are objects of their own (their controls belong to
     // their pages).
     std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
+    std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
+    // Each of them, told of the window's events and asked for its part of
+    // the render request.
+    std::vector<TD::Lithoscan::WindowTab*> tabs_;
 };
 
 // The module-wide layer batch size: 2 to 50, 10 at start, shared by every

@@ -39,14 +39,6 @@ void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
     canvas->Draw(0, 0, *picture.get());
 }
 
-CompareButton checked_compare_button(const std::pair<QRadioButton*, CompareButton> (&order)[7])
-{
-    for (const auto& [button, which] : order)
-        if (button->isChecked())
-            return which;
-    return CompareButton::None;
-}
-
 } // namespace
 
 unsigned TLayoutForm::Depth() const
@@ -74,13 +66,8 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     request.grid_color = GridColor();
     request.tags = !TagDontRB->isChecked();
     request.invert = InvertSB->isChecked();
-    request.compare = checked_compare_button({{AndRB, CompareButton::And},
-                                              {XorNotRB, CompareButton::XorNot},
-                                              {OrRB, CompareButton::Or},
-                                              {Sub12RB, CompareButton::Sub12},
-                                              {Sub21RB, CompareButton::Sub21},
-                                              {ShowCell2RB, CompareButton::ShowCell2},
-                                              {ShowCell1RB, CompareButton::ShowCell1}});
+    for (const WindowTab* tab : tabs_)
+        tab->AddToRequest(request);
     request.tiles = LayerTileStates();
     return request;
 }
@@ -357,24 +344,7 @@ void TLayoutForm::InvertSBClick()
     compose_needed = true;
 }
 
-void TLayoutForm::AndRBClick()
-{
-    compose_needed = true;
-}
-
 void TLayoutForm::ShowComparePage()
 {
     PageControl1->setCurrentWidget(TabSheet7);
-}
-
-void TLayoutForm::TabSheet7Show()
-{
-    const std::string* name1 = cell_view1 ? &cell_view1->cell.name : nullptr;
-    const std::string* name2 = cell_view2 ? &cell_view2->cell.name : nullptr;
-    Cell1Label->setText(QString::fromStdString(compare_cell_label("Cell 1: ", name1, &Cell1FileName())));
-    Cell2Label->setText(QString::fromStdString(compare_cell_label("Cell 2: ", name2, &Cell2FileName())));
-    const bool two = cell_view2 != nullptr;
-    RasterOpGB->setEnabled(two);
-    for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
-        b->setEnabled(two);
 }

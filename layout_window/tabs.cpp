@@ -1,7 +1,8 @@
 // The info pane of the layout window: ten tabs in their order. The pages
 // hold the controls that the view's stages read (layers tile row, tag
-// position edits, drawing and grid preferences, units and markers, the
-// Compare tab); the tabs' own commands are added by their own files.
+// position edits, drawing and grid preferences, units and markers); the
+// tabs' own commands are added by their own files, and the tabs that are
+// objects of their own build their pages themselves.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -48,6 +48,7 @@ void TLayoutForm::BuildTabs()
     BuildTagsTab();
 
     messages_tab_ = std::make_unique<MessagesTab>(TabSheet1);
+    tabs_.push_back(messages_tab_.get());
     BuildImageExport();
 
     BuildPreferencesTab();
@@ -57,7 +58,8 @@ void TLayoutForm::BuildTabs()
     static_cast<QBoxLayout*>(TabSheet5->layout())->insertWidget(2, BuildFindGroup(TabSheet5));
 
     BuildMeasurementsTab();
-    BuildCompareTab();
+    compare_tab_ = std::make_unique<CompareTab>(*this, TabSheet7);
+    tabs_.push_back(compare_tab_.get());
 
     BuildExportTab();
     Build3DTab();
@@ -78,7 +80,7 @@ void TLayoutForm::BuildTabs()
         if (now == ThreeDSheet)
             ThreeDSheetShow();
         if (now == TabSheet7)
-            TabSheet7Show();
+            compare_tab_->TabSheet7Show();
         if (now == TabSheet5)
             TabSheet5Show();
         if (now == TabSheet4)
@@ -156,26 +158,4 @@ void TLayoutForm::BuildPreferencesTab()
     connect(AutoGridCB, &QCheckBox::toggled, this, platform::guarded([this] { AutoGridCBClick(); }));
     connect(GridEdit, &QLineEdit::textChanged, this, platform::guarded([this] { GridEditChange(); }));
     connect(GridColorBox, &QComboBox::currentIndexChanged, this, platform::guarded([this] { GridColorBoxChange(); }));
-}
-
-void TLayoutForm::BuildCompareTab()
-{
-    auto* column = new QVBoxLayout(TabSheet7);
-    Cell1Label = new QLabel("Cell 1:", TabSheet7);
-    Cell2Label = new QLabel("Cell 2:", TabSheet7);
-    column->addWidget(Cell1Label);
-    column->addWidget(Cell2Label);
-    RasterOpGB = new QGroupBox("Raster Operation", TabSheet7);
-    auto* buttons = new QHBoxLayout(RasterOpGB);
-    AndRB = radio(RasterOpGB, buttons, "AND", nullptr, true);
-    XorNotRB = radio(RasterOpGB, buttons, "XOR-NOT");
-    OrRB = radio(RasterOpGB, buttons, "OR");
-    Sub12RB = radio(RasterOpGB, buttons, "SUB 1-2");
-    Sub21RB = radio(RasterOpGB, buttons, "SUB 2-1");
-    ShowCell1RB = radio(RasterOpGB, buttons, "Show Cell1");
-    ShowCell2RB = radio(RasterOpGB, buttons, "Show Cell2");
-    column->addWidget(RasterOpGB);
-    column->addStretch(1);
-    for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
-        on_click(b, this, [this] { AndRBClick(); });
 }

@@ -363,7 +363,7 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->windowTitle().toStdString(),
               "sg13g2_inv_1@" + cells_path + " - sg13g2_nand2_1@" + cells_path);
-    EXPECT_TRUE(probe(*compare).AndRB->isChecked());
+    EXPECT_TRUE(compare->Compare().andRB()->isChecked());
     EXPECT_TRUE(probe(*compare).Cell2visibleCB->isEnabled());
     const QImage compared = picture_of(*compare);
     EXPECT_GT(pixels_where(compared, drawn), compared.width() * compared.height() / 10);

@@ -227,10 +227,10 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
 {
     CompareWindow c;
     const platform::TColor S = C2, D = C1, M = 0xFFFFFF;
-    const LayoutFormProbe p = probe(*c.w);
+    const CompareTab& p = c.w->Compare();
     const std::pair<QRadioButton*, platform::TColor> table[] = {
-        {p.AndRB, S & D},          {p.XorNotRB, ~(S ^ D) & M}, {p.OrRB, S | D},    {p.Sub12RB, (~S | D) & M},
-        {p.Sub21RB, (S | ~D) & M}, {p.ShowCell2RB, S},         {p.ShowCell1RB, D},
+        {p.andRB(), S & D},          {p.xorNotRB(), ~(S ^ D) & M}, {p.orRB(), S | D},    {p.sub12RB(), (~S | D) & M},
+        {p.sub21RB(), (S | ~D) & M}, {p.showCell2RB(), S},         {p.showCell1RB(), D},
     };
     for (const auto& [button, expected] : table) {
         const bool change = !button->isChecked();
@@ -240,7 +240,7 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
         EXPECT_EQ(c.centre(), expected) << button->text().toStdString();
     }
     // Inverted colours with AND: cell 1 inverted, then cell 2 ANDed on it.
-    probe(*c.w).AndRB->setChecked(true);
+    c.w->Compare().andRB()->setChecked(true);
     probe(*c.w).InvertSB->setChecked(true);
     c.w->InvertSBClick();
     c.w->DrawTimerTimer();
@@ -251,18 +251,18 @@ TEST(Composition, TheCompareTabNamesBothCellsAndEnablesItsButtonsForTwoCells)
 {
     CompareWindow c;
     probe(*c.w).PageControl1->setCurrentWidget(probe(*c.w).TabSheet7);
-    EXPECT_EQ(probe(*c.w).Cell1Label->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
-    EXPECT_EQ(probe(*c.w).Cell2Label->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
-    EXPECT_TRUE(probe(*c.w).RasterOpGB->isEnabled());
+    EXPECT_EQ(c.w->Compare().cell1Label()->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
+    EXPECT_EQ(c.w->Compare().cell2Label()->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
+    EXPECT_TRUE(c.w->Compare().rasterOpGB()->isEnabled());
 
     TestLayout layout("single");
     CellView* s = layout.cell("S", layers_1_to(1));
     layout.publish();
     auto single = quiet_window(s);
-    single->TabSheet7Show();
-    EXPECT_EQ(probe(*single).Cell2Label->text().toStdString(), "Cell 2: ");
-    EXPECT_FALSE(probe(*single).RasterOpGB->isEnabled());
-    EXPECT_FALSE(probe(*single).ShowCell2RB->isEnabled());
+    single->Compare().TabSheet7Show();
+    EXPECT_EQ(single->Compare().cell2Label()->text().toStdString(), "Cell 2: ");
+    EXPECT_FALSE(single->Compare().rasterOpGB()->isEnabled());
+    EXPECT_FALSE(single->Compare().showCell2RB()->isEnabled());
 }
 
 TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
