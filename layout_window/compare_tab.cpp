@@ -32,7 +32,7 @@ CompareTab::CompareTab(WindowFace& face, QWidget* page) : window(face)
     column->addWidget(RasterOpGB);
     column->addStretch(1);
     for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
-        on_click(b, page, [this] { AndRBClick(); });
+        on_click(b, &events_, [this] { AndRBClick(); });
 }
 
 void CompareTab::AddToRequest(RenderRequest& request) const

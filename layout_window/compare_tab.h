@@ -1,6 +1,8 @@
 #pragma once
 // The Compare tab: the names of the two cells and the raster operation that
 // combines cell 2's picture with cell 1's (enabled only when there are two).
+#include <QObject>
+
 #include "layout_window/window_face.h"
 
 class QGroupBox;
@@ -39,6 +41,8 @@ private:
     QLabel *Cell1Label, *Cell2Label;
     QGroupBox* RasterOpGB;
     QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
+    // The context of the tab's handlers: they end with the tab.
+    QObject events_;
 };
 
 } // namespace TD::Lithoscan

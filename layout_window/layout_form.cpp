@@ -2,20 +2,18 @@
 // lifetime, accessors and the message list's failure lines.
 #include "layout_window/layout_form.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,16 +182,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     }
 
     // 5. Tag grid.
-    TagGrid->setRowCount(2);
-    TagGrid->setColumnCount(4);
-    const int tag_widths[] = {40, 150, 80, 80};
-    const char* tag_heads[] = {"index", "name", "X", "Y"};
-    for (int c = 0; c < 4; ++c) {
-        TagGrid->setColumnWidth(c, tag_widths[c]);
-        TagGrid->setItem(0, c, new QTableWidgetItem(tag_heads[c]));
-    }
-    TagGrid->setCurrentCell(1, 1);
-    FillTagGrid();
+    tags_tab_->FillTagGrid();
 
     // 6.
     UmRB->setText(QString::fromUtf8("\u00B5m"));
@@ -207,9 +196,6 @@ TLayoutForm::~TLayoutForm()
 {
     DrawTimer.SetEnabled(false);
     BlinkTimer.SetEnabled(false);
-    // Hiding the dying window moves the focus; the tag grid's exit handler
-    // must not run on a half-destroyed window.
-    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
     // The nets list items point into the DSPF document; the controls

@@ -41,6 +41,7 @@
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
+#include "layout_window/tags_tab.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
 #include "layout_window/window_face.h"
@@ -218,6 +219,8 @@ public:
     const TD::Lithoscan::MessagesTab& Messages() const { return *messages_tab_; }
     TD::Lithoscan::CompareTab& Compare() { return *compare_tab_; }
     const TD::Lithoscan::CompareTab& Compare() const { return *compare_tab_; }
+    TD::Lithoscan::TagsTab& Tags() { return *tags_tab_; }
+    const TD::Lithoscan::TagsTab& Tags() const { return *tags_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -354,25 +357,6 @@ public:
     bool CentreView(const Point& point) override;
     Point MarkerPosition(int n) const;
 
-    // ---- tags --------------------------------------------------------------
-    // Cell 1's tags in the current project (looked up anew every time).
-    std::vector<TD::Lithoscan::CellParams::Tag>& CellTags();
-    void FillTagGrid();
-    void UpdateTagDistance();
-    void DrawTags(TD::platform::TCanvas* canvas);
-    void AddTagBtnClick();
-    void SetTag1Click();
-    void TagRBClick();
-    bool TagGridSelectCell(int column, int row) const;
-    void Gotoselectedtag1Click();
-    void Deleteselectedtag1Click();
-    void Deletealltags1Click();
-    void ComboBox1Change();
-    void TagGridSetEditText(int column, int row, const std::string& value);
-    void TagGridExit();
-    // The label of tag `index` by the display buttons.
-    std::string TagLabel(std::size_t index, const TD::Lithoscan::CellParams::Tag& tag) const;
-
     // ---- find text ---------------------------------------------------------
     bool FindText(int n);
     void FindBtnClick();
@@ -500,10 +484,6 @@ private:
     QWidget* ScrollBox2;
     QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
     QCheckBox* SplitLayersBox;
-    // Tags tab: the position edits a press fills, "don't show tags".
-    QTableWidget* TagGrid;
-    QLineEdit *XTagEdit, *YTagEdit;
-    QRadioButton* TagDontRB;
     // Preferences tab: texts, frames, draw speed, acceleration, grid.
     QCheckBox *ShowTextCB, *ShowBBoxesCB;
     QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
@@ -562,14 +542,6 @@ private:
     QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
     QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
     QToolButton *Marker1SB, *Marker2SB;
-    // Tags tab.
-    QLineEdit* NameEdit;
-    QPushButton* AddTagBtn;
-    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
-    QComboBox *ComboBox1, *ComboBox2;
-    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
-    QMenu* TagsMenu;
-    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
     // Navigation tab: "Find Text (top cell)".
     QLineEdit* FindEdit;
     QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
@@ -593,7 +565,6 @@ private:
     void DrawNavBand(const Point& to);
     // The hints of the tile previews (with counts when counting is on).
     void UpdateTileHints();
-    void BuildTagsTab();
     void BuildPreferencesTab();
     void BuildMeasurementsTab();
     void BuildLayoutMenu();
@@ -639,6 +610,7 @@ private:
     // their pages).
     std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
     std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
+    std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

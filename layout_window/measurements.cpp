@@ -154,7 +154,7 @@ void TLayoutForm::BuildLayoutMenu()
     SetTag1 = LayoutMenu->addAction("Set Tag");
     connect(SetMarker11, &QAction::triggered, this, platform::guarded([this] { SetMarker11Click(); }));
     connect(SetMarker21, &QAction::triggered, this, platform::guarded([this] { SetMarker21Click(); }));
-    connect(SetTag1, &QAction::triggered, this, platform::guarded([this] { SetTag1Click(); }));
+    connect(SetTag1, &QAction::triggered, this, platform::guarded([this] { tags_tab_->SetTag1Click(); }));
 }
 
 std::string TLayoutForm::UnitName() const

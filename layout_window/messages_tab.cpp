@@ -36,12 +36,12 @@ MessagesTab::MessagesTab(QWidget* page)
     Clearmessages1 = MessagesMenu->addAction("Clear messages");
     Savemessages1 = MessagesMenu->addAction("Save messages");
     MessageMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(MessageMemo, &QWidget::customContextMenuRequested, page,
+    QObject::connect(MessageMemo, &QWidget::customContextMenuRequested, &events_,
                      platform::guarded([this](const QPoint& at) { MessagesMenu->popup(MessageMemo->mapToGlobal(at)); }));
-    QObject::connect(Clearmessages1, &QAction::triggered, page, platform::guarded([this] { Clearmessages1Click(); }));
-    QObject::connect(Savemessages1, &QAction::triggered, page, platform::guarded([this] { Savemessages1Click(); }));
-    on_click(BitBtn2, page, [this] { BitBtn2Click(); });
-    on_click(BitBtn3, page, [this] { BitBtn3Click(); });
+    QObject::connect(Clearmessages1, &QAction::triggered, &events_, platform::guarded([this] { Clearmessages1Click(); }));
+    QObject::connect(Savemessages1, &QAction::triggered, &events_, platform::guarded([this] { Savemessages1Click(); }));
+    on_click(BitBtn2, &events_, [this] { BitBtn2Click(); });
+    on_click(BitBtn3, &events_, [this] { BitBtn3Click(); });
 
     SaveMemoDialog.kind = platform::FileDialogKind::save;
     SaveMemoDialog.overwrite_prompt = true;

@@ -4,6 +4,8 @@
 // text file from the tab's buttons or its pop-up menu.
 #include <string>
 
+#include <QObject>
+
 #include "layout_window/window_face.h"
 #include "platform/message_box.h"
 
@@ -40,6 +42,8 @@ private:
     QMenu* MessagesMenu;
     QAction *Clearmessages1, *Savemessages1;
     platform::FileDialogRequest SaveMemoDialog;
+    // The context of the tab's handlers: they end with the tab.
+    QObject events_;
 };
 
 } // namespace TD::Lithoscan

@@ -1,12 +1,10 @@
 // The mouse on the layout view: zoom to a rubber-band rectangle, select
 // shapes under one, or centre the view on a click; every move shows the
 // pointer's layout position and moves the grid cursor.
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QToolButton>
 
 #include "layout_window/layout_form.h"
-#include "util/int_text.h"
 #include "layout_window/mouse_rules.h"
 
 using namespace TD;
@@ -67,8 +65,8 @@ void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TS
         }
     }
     const Point p = to_layout(view, x, y);
-    XTagEdit->setText(QString::fromStdString(util::int_to_text(p.x)));
-    YTagEdit->setText(QString::fromStdString(util::int_to_text(p.y)));
+    for (WindowTab* tab : tabs_)
+        tab->PressedAt(p);
 }
 
 void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)

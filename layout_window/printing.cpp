@@ -157,12 +157,12 @@ void TLayoutForm::PrintDesign()
                 canvas.Brush.Style = platform::bsSolid;
                 canvas.BkMode = platform::OPAQUE;
                 const Rect visible = VisibleRect();
-                const std::vector<CellParams::Tag>& tags = CellTags();
+                const std::vector<CellParams::Tag>& tags = CellSettings().tags;
                 for (std::size_t i = 0; i < tags.size(); ++i) {
                     if (!tag_in_view(visible, tags[i].position))
                         continue;
                     const Point p = print_point(*layout, view.to_pixel(tags[i].position));
-                    canvas.TextOut(p.x, p.y, TagLabel(i, tags[i]));
+                    canvas.TextOut(p.x, p.y, tags_tab_->TagLabel(i, tags[i]));
                 }
             }
         } else if (cell_view1) {

@@ -64,7 +64,6 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     request.screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
     request.grid = ShowGridCB->isChecked();
     request.grid_color = GridColor();
-    request.tags = !TagDontRB->isChecked();
     request.invert = InvertSB->isChecked();
     for (const WindowTab* tab : tabs_)
         tab->AddToRequest(request);
@@ -137,8 +136,7 @@ void TLayoutForm::Compose(const RenderRequest& request)
     canvas->CopyMode = platform::SRCCOPY;
     if (request.grid)
         DrawGrid(canvas, request.grid_color);
-    if (request.tags)
-        DrawTags(canvas);
+    tags_tab_->DrawOverlay(canvas, request);
     DrawMarkers(canvas);
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.

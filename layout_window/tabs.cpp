@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +16,6 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/gui/application.h"
@@ -45,7 +43,8 @@ void TLayoutForm::BuildTabs()
 
     BuildRcTab();
     BuildLayersTab();
-    BuildTagsTab();
+    tags_tab_ = std::make_unique<TagsTab>(*this, TabSheet3);
+    tabs_.push_back(tags_tab_.get());
 
     messages_tab_ = std::make_unique<MessagesTab>(TabSheet1);
     tabs_.push_back(messages_tab_.get());

@@ -75,7 +75,7 @@ public:
 
     virtual ~WindowTab() = default;
 
-    // The left button went down on the view at this layout point.
+    // A button went down on the view at this layout point.
     virtual void PressedAt(const Point& /*layout_point*/) {}
     // The mouse is over the view at this pixel.
     virtual void MouseOver(const Point& /*pixel*/) {}

@@ -303,14 +303,14 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     // tab, drawn on its yellow label, and the project is modified.
     right_click(*w, centre.x, centre.y + 60);
     const TLayoutForm::Point tag_at = pixel_to_layout(w->view, TLayoutForm::Point(centre.x, centre.y + 60));
-    EXPECT_EQ(probe(*w).XTagEdit->text().toStdString(), std::to_string(tag_at.x));
-    probe(*w).NameEdit->setText("clock");
-    probe(*w).AddTagBtn->click();
+    EXPECT_EQ(w->Tags().xTagEdit()->text().toStdString(), std::to_string(tag_at.x));
+    w->Tags().nameEdit()->setText("clock");
+    w->Tags().addTagBtn()->click();
     ASSERT_TRUE(settle(*w));
-    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
+    ASSERT_GE(w->Tags().tagGrid()->rowCount(), 2);
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 1)->text(), "clock");
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     EXPECT_TRUE(current_project.modified);
 
@@ -349,9 +349,9 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     select({cell_node(file_node(sram_path), sram_top)});
     w = open_selected(false);
     ASSERT_NE(w, nullptr);
-    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    ASSERT_GE(w->Tags().tagGrid()->rowCount(), 2);
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 1)->text(), "clock");
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     for (const TLayoutForm::StackItem& tile : w->layer_stack)
         EXPECT_TRUE(tile.visible_box->isChecked()) << tile.Caption();

@@ -115,7 +115,7 @@ TEST(ImageExport, TheJpegWriterRefusesAnEmptyPicture)
 TEST(ImageExport, CopyPutsExactlyTheCellPictureOnTheClipboard)
 {
     ExportWindow e;
-    probe(*e.w).TagDontRB->setChecked(false);
+    e.w->Tags().tagDontRB()->setChecked(false);
     probe(*e.w).ShowGridCB->setChecked(true);
     e.w->DrawTimerTimer();
     e.w->CopyClbrdBtnClick();

@@ -136,12 +136,12 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
 TEST(LayoutWindow, TheTagGridAndTheMicroSignAreSetUp)
 {
     auto w = quiet_window(nullptr);
-    ASSERT_EQ(probe(*w).TagGrid->rowCount(), 2);
-    ASSERT_EQ(probe(*w).TagGrid->columnCount(), 4);
-    EXPECT_EQ(probe(*w).TagGrid->item(0, 0)->text().toStdString(), "index");
-    EXPECT_EQ(probe(*w).TagGrid->item(0, 3)->text().toStdString(), "Y");
-    EXPECT_EQ(probe(*w).TagGrid->columnWidth(1), 150);
-    EXPECT_EQ(probe(*w).TagGrid->currentColumn(), 1);
+    ASSERT_EQ(w->Tags().tagGrid()->rowCount(), 2);
+    ASSERT_EQ(w->Tags().tagGrid()->columnCount(), 4);
+    EXPECT_EQ(w->Tags().tagGrid()->item(0, 0)->text().toStdString(), "index");
+    EXPECT_EQ(w->Tags().tagGrid()->item(0, 3)->text().toStdString(), "Y");
+    EXPECT_EQ(w->Tags().tagGrid()->columnWidth(1), 150);
+    EXPECT_EQ(w->Tags().tagGrid()->currentColumn(), 1);
     EXPECT_EQ(probe(*w).UmRB->text().toStdString(), "\u00B5m");
 }
 

@@ -118,8 +118,8 @@ TEST(LayoutBoxMouse, AClickWithoutMovingOnlyRecordsThePointsAndFillsTheEdits)
     EXPECT_EQ(m.w->mouse.start, Point(30, 40));
     EXPECT_EQ(m.w->mouse.end, Point(30, 40));
     EXPECT_EQ(m.w->mouse.drag, DragState::released);
-    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), "30");
-    EXPECT_EQ(probe(*m.w).YTagEdit->text().toStdString(), "4960");
+    EXPECT_EQ(m.w->Tags().xTagEdit()->text().toStdString(), "30");
+    EXPECT_EQ(m.w->Tags().yTagEdit()->text().toStdString(), "4960");
 }
 
 TEST(LayoutBoxMouse, TheRubberBandIsXorAndARightPressKeepsTheDrag)
@@ -171,7 +171,7 @@ TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
     EXPECT_EQ(m.w->history.views.size(), 2u);
     // The edits get the point now under the pointer.
     const Point now = pixel_to_layout(m.w->view, Point(20, 30));
-    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), std::to_string(now.x));
+    EXPECT_EQ(m.w->Tags().xTagEdit()->text().toStdString(), std::to_string(now.x));
     // Only the left button pans.
     const CanvasTransform before = m.w->view;
     m.w->LayoutBoxMouseDown(platform::mbRight, 0, 5, 5);

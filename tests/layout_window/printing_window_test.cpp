@@ -74,10 +74,10 @@ struct PrintWindow : TabWindow {
     // A tag typed into the Tags tab at (2000, 3000).
     void add_tag(const char* name)
     {
-        probe(*w).XTagEdit->setText("2000");
-        probe(*w).YTagEdit->setText("3000");
-        probe(*w).NameEdit->setText(name);
-        w->AddTagBtnClick();
+        w->Tags().xTagEdit()->setText("2000");
+        w->Tags().yTagEdit()->setText("3000");
+        w->Tags().nameEdit()->setText(name);
+        w->Tags().AddTagBtnClick();
     }
 
     std::string header() const
@@ -198,7 +198,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 {
     PrintWindow p("print_no_tags");
     p.add_tag("hidden_tag");
-    probe(*p.w).TagDontRB->setChecked(true);
+    p.w->Tags().tagDontRB()->setChecked(true);
     p.print(true);
     ASSERT_TRUE(std::filesystem::exists(p.pdf));
     if (!have("pdftotext"))
