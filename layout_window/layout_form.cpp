@@ -184,9 +184,6 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     // 5. Tag grid.
     tags_tab_->FillTagGrid();
 
-    // 6.
-    UmRB->setText(QString::fromUtf8("\u00B5m"));
-
     // The timers run for the window's life.
     DrawTimer.SetEnabled(true);
     BlinkTimer.SetEnabled(true);

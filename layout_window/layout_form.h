@@ -35,6 +35,7 @@
 #include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/measurements_tab.h"
 #include "layout_window/messages_tab.h"
 #include "layout_window/mouse_rules.h"
 #include "layout_window/preference_rules.h"
@@ -221,6 +222,8 @@ public:
     const TD::Lithoscan::CompareTab& Compare() const { return *compare_tab_; }
     TD::Lithoscan::TagsTab& Tags() { return *tags_tab_; }
     const TD::Lithoscan::TagsTab& Tags() const { return *tags_tab_; }
+    TD::Lithoscan::MeasurementsTab& Measurements() { return *measurements_tab_; }
+    const TD::Lithoscan::MeasurementsTab& Measurements() const { return *measurements_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -264,7 +267,7 @@ public:
     void RenderLayers(const TD::Lithoscan::RenderRequest& request);
     void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
-    void ShowVisibleRect();
+    void ShowVisibleRect() override;
     bool AnyBlinking() const;
     TD::Lithoscan::CanvasProxy::FillMode FillMode() const;
     void Panel6Resize();
@@ -339,23 +342,12 @@ public:
     void AutoGridCBClick();
     TD::platform::TColor GridColor() const;
 
-    // ---- markers and measurements ----------------------------------------
-    std::string UnitName() const;
-    std::string FormatLength(int value, const char* pattern) const;
-    void DrawMarkers(TD::platform::TCanvas* canvas);
-    void SetMarker11Click();
-    void SetMarker21Click();
-    void Edge1RBClick();
-    void Edge2RBClick();
-    void Marker1SBClick();
-    void Marker2SBClick();
-    void UnitsClick();
-    void SnapMarker(int n);
-    void UpdateMeasurements();
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
     bool CentreView(const Point& point) override;
-    Point MarkerPosition(int n) const;
+    // The layout point under the last press on the view, in the view now.
+    Point PressedPoint() const override;
+    int GridStep() const override { return grid_step; }
 
     // ---- find text ---------------------------------------------------------
     bool FindText(int n);
@@ -499,9 +491,6 @@ private:
     // Preferences tab's size filter ("screen filter"), read by the shape
     // selection; made with that tab, null reads as "no filter".
     QRadioButton* SelectionFilterRB = nullptr;
-    // Measurements tab: the units and the two markers.
-    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
-    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
     // Export tab (export_tab.cpp).
@@ -538,10 +527,6 @@ private:
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Measurements tab: snap modes, readouts, go-to buttons.
-    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
-    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
-    QToolButton *Marker1SB, *Marker2SB;
     // Navigation tab: "Find Text (top cell)".
     QLineEdit* FindEdit;
     QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
@@ -566,7 +551,6 @@ private:
     // The hints of the tile previews (with counts when counting is on).
     void UpdateTileHints();
     void BuildPreferencesTab();
-    void BuildMeasurementsTab();
     void BuildLayoutMenu();
     void BuildImageExport();
     void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
@@ -611,6 +595,7 @@ private:
     std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
     std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
     std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;
+    std::unique_ptr<TD::Lithoscan::MeasurementsTab> measurements_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

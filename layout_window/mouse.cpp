@@ -1,11 +1,14 @@
 // The mouse on the layout view: zoom to a rubber-band rectangle, select
 // shapes under one, or centre the view on a click; every move shows the
-// pointer's layout position and moves the grid cursor.
+// pointer's layout position and moves the grid cursor. The view's pop-up
+// menu places markers and tags at the pressed point.
 #include <QCheckBox>
+#include <QMenu>
 #include <QToolButton>
 
 #include "layout_window/layout_form.h"
 #include "layout_window/mouse_rules.h"
+#include "platform/gui/application.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -19,6 +22,21 @@ TLayoutForm::Point to_layout(const CanvasTransform& view, int x, int y)
 }
 
 } // namespace
+
+void TLayoutForm::BuildLayoutMenu()
+{
+    SetMarker11 = LayoutMenu->addAction("Set Marker 1");
+    SetMarker21 = LayoutMenu->addAction("Set Marker 2");
+    SetTag1 = LayoutMenu->addAction("Set Tag");
+    connect(SetMarker11, &QAction::triggered, this, platform::guarded([this] { measurements_tab_->SetMarker11Click(); }));
+    connect(SetMarker21, &QAction::triggered, this, platform::guarded([this] { measurements_tab_->SetMarker21Click(); }));
+    connect(SetTag1, &QAction::triggered, this, platform::guarded([this] { tags_tab_->SetTag1Click(); }));
+}
+
+TLayoutForm::Point TLayoutForm::PressedPoint() const
+{
+    return pixel_to_layout(view, mouse.start);
+}
 
 void TLayoutForm::ZoomRectBtnClick()
 {
@@ -81,7 +99,7 @@ void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
     Point p = to_layout(view, x, y);
     if (ShowGridCB->isChecked())
         p = grid_round(p, grid_step);
-    SetStatusText(StatusPanel::position, "X: " + FormatLength(p.x, "0.###,") + "  Y: " + FormatLength(p.y, "0.###,"));
+    SetStatusText(StatusPanel::position, "X: " + measurements_tab_->FormatLength(p.x, "0.###,") + "  Y: " + measurements_tab_->FormatLength(p.y, "0.###,"));
     ShowRcUnderMouse(mouse.current);
     UpdateGridCursor(LayoutBox->Canvas());
 }

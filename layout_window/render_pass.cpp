@@ -137,7 +137,7 @@ void TLayoutForm::Compose(const RenderRequest& request)
     if (request.grid)
         DrawGrid(canvas, request.grid_color);
     tags_tab_->DrawOverlay(canvas, request);
-    DrawMarkers(canvas);
+    measurements_tab_->DrawOverlay(canvas, request);
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.
     grid_cursor.composed();
@@ -151,7 +151,7 @@ void TLayoutForm::ShowVisibleRect()
     if (!cell_view1)
         return;
     const Rect r = VisibleRect();
-    auto f = [this](int v) { return FormatLength(v, "0.###,"); };
+    auto f = [this](int v) { return measurements_tab_->FormatLength(v, "0.###,"); };
     SetStatusText(StatusPanel::visible_rect, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
 }
 

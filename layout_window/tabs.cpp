@@ -56,7 +56,9 @@ void TLayoutForm::BuildTabs()
     // The Find Text group goes before the navigation page's trailing stretch.
     static_cast<QBoxLayout*>(TabSheet5->layout())->insertWidget(2, BuildFindGroup(TabSheet5));
 
-    BuildMeasurementsTab();
+    measurements_tab_ = std::make_unique<MeasurementsTab>(*this, TabSheet6);
+    tabs_.push_back(measurements_tab_.get());
+    BuildLayoutMenu();
     compare_tab_ = std::make_unique<CompareTab>(*this, TabSheet7);
     tabs_.push_back(compare_tab_.get());
 

@@ -42,6 +42,10 @@ public:
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
     virtual bool CentreView(const Point& point) = 0;
+    // The layout point under the last press on the view, in the view now.
+    virtual Point PressedPoint() const = 0;
+    // The grid's step in layout units (the automatic grid follows the zoom).
+    virtual int GridStep() const = 0;
 
     // ---- requests -------------------------------------------------------------
     // The layer pictures are drawn anew at the next tick (and composed).
@@ -54,6 +58,8 @@ public:
     // ---- status and message lines ----------------------------------------------
     virtual std::string StatusText(StatusPanel panel) const = 0;
     virtual void SetStatusText(StatusPanel panel, const std::string& text) = 0;
+    // The visible part of the cell on its status line, in the chosen unit.
+    virtual void ShowVisibleRect() = 0;
     // One line added to the Messages tab.
     virtual void AddMessage(const std::string& line) = 0;
     // Inside a catch block only: a line break, the context and the text of

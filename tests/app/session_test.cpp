@@ -293,11 +293,11 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     probe(*w).SetMarker21->trigger();
     const TLayoutForm::Point m1 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x - 100, centre.y));
     const TLayoutForm::Point m2 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x + 100, centre.y));
-    EXPECT_EQ(probe(*w).Marker1XEdit->text().toStdString(), std::to_string(m1.x));
-    EXPECT_EQ(probe(*w).Marker2XEdit->text().toStdString(), std::to_string(m2.x));
-    EXPECT_EQ(probe(*w).Marker1YEdit->text(), probe(*w).Marker2YEdit->text());
-    EXPECT_EQ(probe(*w).MdistLabel->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
-    EXPECT_EQ(probe(*w).MdyLabel->text().toStdString(), "dY = 0");
+    EXPECT_EQ(w->Measurements().marker1XEdit()->text().toStdString(), std::to_string(m1.x));
+    EXPECT_EQ(w->Measurements().marker2XEdit()->text().toStdString(), std::to_string(m2.x));
+    EXPECT_EQ(w->Measurements().marker1YEdit()->text(), w->Measurements().marker2YEdit()->text());
+    EXPECT_EQ(w->Measurements().mdistLabel()->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
+    EXPECT_EQ(w->Measurements().mdyLabel()->text().toStdString(), "dY = 0");
 
     // 8. A tag named "clock" at a right-clicked point: listed on the Tags
     // tab, drawn on its yellow label, and the project is modified.

@@ -142,7 +142,7 @@ TEST(LayoutWindow, TheTagGridAndTheMicroSignAreSetUp)
     EXPECT_EQ(w->Tags().tagGrid()->item(0, 3)->text().toStdString(), "Y");
     EXPECT_EQ(w->Tags().tagGrid()->columnWidth(1), 150);
     EXPECT_EQ(w->Tags().tagGrid()->currentColumn(), 1);
-    EXPECT_EQ(probe(*w).UmRB->text().toStdString(), "\u00B5m");
+    EXPECT_EQ(w->Measurements().umRB()->text().toStdString(), "\u00B5m");
 }
 
 TEST(LayoutWindow, TheFrameHasItsToolbarStatusBarTabsAndTimers)

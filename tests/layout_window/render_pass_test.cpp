@@ -319,11 +319,11 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
     const Rect r = w->VisibleRect();
     EXPECT_EQ(w->StatusText(StatusPanel::visible_rect),
-              "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
-                  " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
-    EXPECT_EQ(w->FormatLength(-1000, "0.###,"), "-1,000");
-    probe(*w).UmRB->setChecked(true);
-    EXPECT_EQ(w->FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
+              "L:" + w->Measurements().FormatLength(r.x0, "0.###,") + " B:" + w->Measurements().FormatLength(r.y0, "0.###,") +
+                  " R:" + w->Measurements().FormatLength(r.x1, "0.###,") + " T:" + w->Measurements().FormatLength(r.y1, "0.###,"));
+    EXPECT_EQ(w->Measurements().FormatLength(-1000, "0.###,"), "-1,000");
+    w->Measurements().umRB()->setChecked(true);
+    EXPECT_EQ(w->Measurements().FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
 
     probe(*w).ShowGridCB->setChecked(true);
     probe(*w).SelectBtn->click();
