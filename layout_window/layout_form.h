@@ -31,12 +31,12 @@
 #include "project/cell_params.h"
 #include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
-#include "layout_window/find_text_rules.h"
 #include "layout_window/font_dialog.h"
 #include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/measurements_tab.h"
 #include "layout_window/messages_tab.h"
+#include "layout_window/navigation_tab.h"
 #include "layout_window/mouse_rules.h"
 #include "layout_window/preference_rules.h"
 #include "layout_window/render_plan.h"
@@ -96,12 +96,7 @@ public:
     using Point = TD::util::Point<int>;
     using Rect = TD::util::Rect<int>;
 
-    // Pointer state of a paint box.
-    struct MouseState {
-        Point start, end, current;
-        TD::Lithoscan::MouseMode mode = TD::Lithoscan::MouseMode::zoom_area;
-        TD::Lithoscan::DragState drag = TD::Lithoscan::DragState::idle;
-    };
+    using MouseState = TD::Lithoscan::MouseState;
 
     // One layer tile of the Layers tab. Copies share the controls; the last
     // copy destroys them.
@@ -129,12 +124,6 @@ public:
     // the screen box it was drawn in (the RC Extraction tab fills them).
     using CapRec = TD::Lithoscan::CapRec;
     using ResRec = TD::Lithoscan::ResRec;
-
-    // The Navigation tab's thumbnail of the visible layers and its drag.
-    struct NavigationState {
-        Bitmap nav_thumbnail;
-        MouseState nav_drag;
-    };
 
     // The export rectangle, shared by the Export and 3D tabs: each
     // recomputes it from its own buttons while it is the page shown.
@@ -193,9 +182,6 @@ public:
     bool selection_valid = false;
     Rect selection_rect;
     bool loading_preferences = true;
-    NavigationState navigation_state;
-    // The occurrence index of Find text and its buttons' states.
-    TD::Lithoscan::TextFinder finder{[this](int n) { return FindText(n); }};
     int grid_step = 1000;
     // Where the grid cursor was last drawn, and whether it is on screen.
     TD::Lithoscan::GridCursor grid_cursor;
@@ -224,6 +210,8 @@ public:
     const TD::Lithoscan::TagsTab& Tags() const { return *tags_tab_; }
     TD::Lithoscan::MeasurementsTab& Measurements() { return *measurements_tab_; }
     const TD::Lithoscan::MeasurementsTab& Measurements() const { return *measurements_tab_; }
+    TD::Lithoscan::NavigationTab& Navigation() { return *navigation_tab_; }
+    const TD::Lithoscan::NavigationTab& Navigation() const { return *navigation_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -322,14 +310,6 @@ public:
     // The keys of the layer tiles whose "visible" box is ticked.
     TD::Lithoscan::LayerSet VisibleLayers() const;
 
-    // ---- navigation tab --------------------------------------------------
-    void NavigationBoxPaint();
-    void NavigationBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
-    void NavigationBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
-    void NavigationBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
-    void GotoBtnClick();
-    void NavEditChange();
-
     // ---- grid ------------------------------------------------------------
     // The grid's crosses in `color` (the composition draws it when shown).
     void DrawGrid(TD::platform::TCanvas* canvas, TD::platform::TColor color);
@@ -348,13 +328,8 @@ public:
     // The layout point under the last press on the view, in the view now.
     Point PressedPoint() const override;
     int GridStep() const override { return grid_step; }
-
-    // ---- find text ---------------------------------------------------------
-    bool FindText(int n);
-    void FindBtnClick();
-    void FindNextBtnClick();
-    void FindPrevBtnClick();
-    void FindEditChange();
+    void SetView(const CanvasTransform& next) override;
+    void DrawVisibleThumbnails(TD::platform::TCanvas* canvas) const override;
 
     // ---- preferences -------------------------------------------------------
     void LoadCellPreferences();
@@ -433,7 +408,6 @@ public:
     // model to `file`; true when the whole file was written. `quiet`: the
     // model is for a viewer, only warnings are boxed.
     bool ExportVtk(const std::string& file, bool quiet);
-    void TabSheet5Show();
 
     // The text of a status panel.
     std::string StatusText(TD::Lithoscan::StatusPanel panel) const override;
@@ -484,10 +458,6 @@ private:
     QCheckBox *ShowGridCB, *AutoGridCB;
     QLineEdit* GridEdit;
     QComboBox* GridColorBox;
-    // Navigation tab.
-    TD::platform::TPaintBox* NavigationBox;
-    QLineEdit *XNavEdit, *YNavEdit;
-    QPushButton* GotoBtn;
     // Preferences tab's size filter ("screen filter"), read by the shape
     // selection; made with that tab, null reads as "no filter".
     QRadioButton* SelectionFilterRB = nullptr;
@@ -527,9 +497,6 @@ private:
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Navigation tab: "Find Text (top cell)".
-    QLineEdit* FindEdit;
-    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
     // Preferences tab: the settings of cell 1 kept in the project.
     QLineEdit* MaxPolyEdit;
     QCheckBox* ShowNamesCB;
@@ -543,18 +510,12 @@ private:
     void BuildView(QWidget* parent);
     void BuildTabs();
     void BuildLayersTab();
-    void BuildNavigationTab();
-    // The navigation thumbnail from the thumbnails of the visible tiles.
-    void ComposeNavThumbnail();
-    // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
-    void DrawNavBand(const Point& to);
     // The hints of the tile previews (with counts when counting is on).
     void UpdateTileHints();
     void BuildPreferencesTab();
     void BuildLayoutMenu();
     void BuildImageExport();
     void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
-    QWidget* BuildFindGroup(QWidget* page);
     void BuildExportTab();
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
@@ -596,6 +557,7 @@ private:
     std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
     std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;
     std::unique_ptr<TD::Lithoscan::MeasurementsTab> measurements_tab_;
+    std::unique_ptr<TD::Lithoscan::NavigationTab> navigation_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

@@ -257,7 +257,8 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
     compose_needed = true;
     for (const StackItem& t : layer_stack)
         t.preview->Invalidate(); // the red view frame follows the view
-    NavigationBox->Invalidate();
+    for (WindowTab* tab : tabs_)
+        tab->ViewChanged();
     DrawRcOverlay();
 }
 

@@ -52,9 +52,8 @@ void TLayoutForm::BuildTabs()
 
     BuildPreferencesTab();
 
-    BuildNavigationTab();
-    // The Find Text group goes before the navigation page's trailing stretch.
-    static_cast<QBoxLayout*>(TabSheet5->layout())->insertWidget(2, BuildFindGroup(TabSheet5));
+    navigation_tab_ = std::make_unique<NavigationTab>(*this, TabSheet5);
+    tabs_.push_back(navigation_tab_.get());
 
     measurements_tab_ = std::make_unique<MeasurementsTab>(*this, TabSheet6);
     tabs_.push_back(measurements_tab_.get());
@@ -83,7 +82,7 @@ void TLayoutForm::BuildTabs()
         if (now == TabSheet7)
             compare_tab_->TabSheet7Show();
         if (now == TabSheet5)
-            TabSheet5Show();
+            navigation_tab_->TabSheet5Show();
         if (now == TabSheet4)
             TabSheet4Show();
     }));

@@ -145,3 +145,11 @@ bool TLayoutForm::CentreView(const Point& point)
     UpdateScrollBars();
     return true;
 }
+
+void TLayoutForm::SetView(const CanvasTransform& next)
+{
+    history.remember(view);
+    view = next;
+    UpdateScrollBars();
+    history.push(view);
+}

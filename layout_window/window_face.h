@@ -42,10 +42,16 @@ public:
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
     virtual bool CentreView(const Point& point) = 0;
+    // Makes `next` the view, recorded in the history.
+    virtual void SetView(const CanvasTransform& next) = 0;
     // The layout point under the last press on the view, in the view now.
     virtual Point PressedPoint() const = 0;
     // The grid's step in layout units (the automatic grid follows the zoom).
     virtual int GridStep() const = 0;
+
+    // The thumbnails of the visible layer tiles, drawn one over another on
+    // `canvas` with its copy mode.
+    virtual void DrawVisibleThumbnails(platform::TCanvas* canvas) const = 0;
 
     // ---- requests -------------------------------------------------------------
     // The layer pictures are drawn anew at the next tick (and composed).
@@ -85,10 +91,12 @@ public:
     virtual void PressedAt(const Point& /*layout_point*/) {}
     // The mouse is over the view at this pixel.
     virtual void MouseOver(const Point& /*pixel*/) {}
-    // The view moved or zoomed (the layer pictures are being drawn anew).
+    // The layer pictures were drawn anew for the view as it now is.
     virtual void ViewChanged() {}
-    // The tiles of the Layers tab changed (visibility, order or number).
+    // The tiles of the Layers tab were built anew (another depth).
     virtual void LayersChanged() {}
+    // Thumbnails of layer tiles were drawn.
+    virtual void ThumbnailsDrawn() {}
     // The tab's part of what drawing reads.
     virtual void AddToRequest(RenderRequest& /*request*/) const {}
     // The tab's marks over the composed picture.
