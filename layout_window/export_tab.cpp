@@ -109,7 +109,7 @@ void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioBu
 {
     if (PageControl1->currentWidget() != sheet)
         return;
-    if (clip->isChecked() && grid_step == 0) {
+    if (clip->isChecked() && GridStep() == 0) {
         AddMessage("Cannot set grid clipping export option, grid is not set");
         platform::ShowMessage("ERROR: grid is not set");
         // Runs this again through the button's click; this run then goes
@@ -117,8 +117,8 @@ void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioBu
         no_clip->setChecked(true);
     }
     export_state.export_rect = window_source->isChecked() ? VisibleRect() : selection_rect;
-    if (clip->isChecked() && grid_step != 0)
-        export_state.export_rect = snap_export_rect(export_state.export_rect, grid_step);
+    if (clip->isChecked() && GridStep() != 0)
+        export_state.export_rect = snap_export_rect(export_state.export_rect, GridStep());
     compose_needed = true;
 }
 
@@ -133,7 +133,7 @@ void TLayoutForm::FollowViewInExportRect()
     // Quietly, unlike a click on the buttons: a grid turned off meanwhile
     // only stops the snapping here.
     const bool clip = (export_tab ? ClipGridRB : ThreeDGridClipping)->isChecked();
-    const Rect r = snap_export_rect(VisibleRect(), clip ? grid_step : 0);
+    const Rect r = snap_export_rect(VisibleRect(), clip ? GridStep() : 0);
     if (r != export_state.export_rect) {
         export_state.export_rect = r;
         compose_needed = true; // the frame moves with it

@@ -169,7 +169,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
 
         UpdateScrollBars();
         RebuildLayerTiles();
-        LoadCellPreferences();
+        preferences_tab_->LoadCellPreferences();
 
         const std::uint64_t uncounted = ~std::uint64_t{0};
         const std::uint64_t r = cell_view1->cell.flat_rect_count();
@@ -177,7 +177,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         if (r != uncounted && p != uncounted &&
             static_cast<std::uint32_t>(static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(p)) < 2000000u) {
             CountShapesCB->setChecked(true);
-            DrawDetailRB->setChecked(true);
+            preferences_tab_->drawDetailRB()->setChecked(true);
         }
     }
 
@@ -254,8 +254,6 @@ bool TLayoutForm::eventFilter(QObject* watched, QEvent* event)
         platform::run_guarded([this] { FitFirstView(); });
     else if (watched == Panel7 && event->type() == QEvent::Resize)
         Panel6Resize();
-    else if (watched == AccHelpLabel && event->type() == QEvent::MouseButtonRelease)
-        platform::run_guarded([this] { AccHelpLabelClick(); });
     return QDockWidget::eventFilter(watched, event);
 }
 
@@ -300,6 +298,16 @@ void TLayoutForm::LayOutHidden()
     for (QWidget* child : client->findChildren<QWidget*>())
         if (child->layout())
             child->layout()->setGeometry(child->rect());
+}
+
+CellParams& TLayoutForm::CellSettings()
+{
+    return find_file_params(Cell1FileName()).cell_params(Cell1Name());
+}
+
+TD::platform::TCanvas* TLayoutForm::BoxCanvas()
+{
+    return LayoutBox->Canvas();
 }
 
 void TLayoutForm::ShowBox()

@@ -31,14 +31,12 @@
 #include "project/cell_params.h"
 #include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
-#include "layout_window/font_dialog.h"
-#include "layout_window/grid_rules.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/measurements_tab.h"
 #include "layout_window/messages_tab.h"
 #include "layout_window/navigation_tab.h"
 #include "layout_window/mouse_rules.h"
-#include "layout_window/preference_rules.h"
+#include "layout_window/preferences_tab.h"
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
@@ -181,10 +179,6 @@ public:
     Bitmap selection_bitmap;
     bool selection_valid = false;
     Rect selection_rect;
-    bool loading_preferences = true;
-    int grid_step = 1000;
-    // Where the grid cursor was last drawn, and whether it is on screen.
-    TD::Lithoscan::GridCursor grid_cursor;
     ExportState export_state;
     ThreeDState three_d_state;
     RcState rc_state;
@@ -212,6 +206,8 @@ public:
     const TD::Lithoscan::MeasurementsTab& Measurements() const { return *measurements_tab_; }
     TD::Lithoscan::NavigationTab& Navigation() { return *navigation_tab_; }
     const TD::Lithoscan::NavigationTab& Navigation() const { return *navigation_tab_; }
+    TD::Lithoscan::PreferencesTab& Preferences() { return *preferences_tab_; }
+    const TD::Lithoscan::PreferencesTab& Preferences() const { return *preferences_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -260,9 +256,6 @@ public:
     TD::Lithoscan::CanvasProxy::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
-    void DrawSpeedRBClick();
-    void AccelerationBarChange();
-    void AccHelpLabelClick();
     void LayoutBoxPaint();
     void RedrawBtnClick();
     void InvertSBClick();
@@ -310,40 +303,17 @@ public:
     // The keys of the layer tiles whose "visible" box is ticked.
     TD::Lithoscan::LayerSet VisibleLayers() const;
 
-    // ---- grid ------------------------------------------------------------
-    // The grid's crosses in `color` (the composition draws it when shown).
-    void DrawGrid(TD::platform::TCanvas* canvas, TD::platform::TColor color);
-    void UpdateGridCursor(TD::platform::TCanvas* canvas);
-    void DrawGridCursorCross(TD::platform::TCanvas* canvas);
-    void UpdateAutoGrid();
-    void GridEditChange();
-    void ShowGridCBClick();
-    void GridColorBoxChange();
-    void AutoGridCBClick();
-    TD::platform::TColor GridColor() const;
-
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
     bool CentreView(const Point& point) override;
     // The layout point under the last press on the view, in the view now.
     Point PressedPoint() const override;
-    int GridStep() const override { return grid_step; }
+    int GridStep() const override { return preferences_tab_->gridState().grid_step; }
+    TD::platform::TCanvas* BoxCanvas() override;
+    // Shows what was drawn on the backing image.
+    void ShowBox() override;
     void SetView(const CanvasTransform& next) override;
     void DrawVisibleThumbnails(TD::platform::TCanvas* canvas) const override;
-
-    // ---- preferences -------------------------------------------------------
-    void LoadCellPreferences();
-    // Stores the one setting `edit` of the controls into cell 1's settings;
-    // true when a render is due.
-    bool StoreCellPreferences(TD::Lithoscan::PreferenceEdit edit);
-    void MaxEditChange();
-    void ShowBBoxesCBClick();
-    void ShowNamesCBClick();
-    void ShowTextCBClick();
-    void CellFontBtnClick();
-    void TextFontBtnClick();
-    void PrintFontBtnClick();
-    void TabSheet4Show();
 
     // ---- image export, clipboard, messages ----------------------------------
     void ExportBtnClick();
@@ -450,17 +420,6 @@ private:
     QWidget* ScrollBox2;
     QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
     QCheckBox* SplitLayersBox;
-    // Preferences tab: texts, frames, draw speed, acceleration, grid.
-    QCheckBox *ShowTextCB, *ShowBBoxesCB;
-    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
-    QLabel *AccelerationLabel, *AccHelpLabel;
-    QSlider* AccelerationBar;
-    QCheckBox *ShowGridCB, *AutoGridCB;
-    QLineEdit* GridEdit;
-    QComboBox* GridColorBox;
-    // Preferences tab's size filter ("screen filter"), read by the shape
-    // selection; made with that tab, null reads as "no filter".
-    QRadioButton* SelectionFilterRB = nullptr;
     // Export and 3D tabs: the grid clipping choices the blink timer enables.
     QRadioButton *ClipGridRB, *ThreeDGridClipping;
     // Export tab (export_tab.cpp).
@@ -497,11 +456,6 @@ private:
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Preferences tab: the settings of cell 1 kept in the project.
-    QLineEdit* MaxPolyEdit;
-    QCheckBox* ShowNamesCB;
-    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
-    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
     // Image export and printing dialogs.
     TD::platform::FileDialogRequest SavePictureDialog1;
     TD::platform::PrintDialogRequest PrintDialog1;
@@ -512,10 +466,8 @@ private:
     void BuildLayersTab();
     // The hints of the tile previews (with counts when counting is on).
     void UpdateTileHints();
-    void BuildPreferencesTab();
     void BuildLayoutMenu();
     void BuildImageExport();
-    void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
     void BuildExportTab();
     void Build3DTab();
     // export_rect from a tab's source and clipping buttons, shown on `sheet`.
@@ -536,8 +488,6 @@ private:
     // A scroll event on one bar: its new position (render requested).
     int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
                   int position);
-    // Shows what was drawn on the backing image.
-    void ShowBox();
     // The rubber band between start and `to`, XOR: drawn twice it is gone.
     void DrawBand(const Point& to);
 
@@ -558,14 +508,11 @@ private:
     std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;
     std::unique_ptr<TD::Lithoscan::MeasurementsTab> measurements_tab_;
     std::unique_ptr<TD::Lithoscan::NavigationTab> navigation_tab_;
+    std::unique_ptr<TD::Lithoscan::PreferencesTab> preferences_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;
 };
-
-// The module-wide layer batch size: 2 to 50, 10 at start, shared by every
-// layout window and printing.
-extern int acceleration;
 
 // Opens a layout window on cell1 (and cell2 for a comparison): constructs
 // it, docks it through TLayoutForm::dock_hook when that is set, and shows

@@ -97,11 +97,12 @@ void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
     }
     mouse.current = Point(x, y);
     Point p = to_layout(view, x, y);
-    if (ShowGridCB->isChecked())
-        p = grid_round(p, grid_step);
+    if (preferences_tab_->showGridCB()->isChecked())
+        p = grid_round(p, GridStep());
     SetStatusText(StatusPanel::position, "X: " + measurements_tab_->FormatLength(p.x, "0.###,") + "  Y: " + measurements_tab_->FormatLength(p.y, "0.###,"));
     ShowRcUnderMouse(mouse.current);
-    UpdateGridCursor(LayoutBox->Canvas());
+    for (WindowTab* tab : tabs_)
+        tab->MouseOver(mouse.current);
 }
 
 void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShiftState, int x, int y)
@@ -135,7 +136,7 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
 void TLayoutForm::LayoutBoxMouseLeave()
 {
     mouse.current = Point(-10, -10);
-    UpdateGridCursor(LayoutBox->Canvas());
+    preferences_tab_->UpdateGridCursor(LayoutBox->Canvas(), mouse.current);
 }
 
 void TLayoutForm::LayoutBoxDblClick()

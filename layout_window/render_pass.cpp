@@ -57,13 +57,6 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     RenderRequest request;
     request.depth = Depth();
     request.fill = FillMode();
-    request.auto_detail = DrawAutoRB->isChecked();
-    request.texts = ShowTextCB->isChecked();
-    request.cell_frames = ShowBBoxesCB->isChecked();
-    // The size filter is made with the Preferences tab; before, no filter.
-    request.screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
-    request.grid = ShowGridCB->isChecked();
-    request.grid_color = GridColor();
     request.invert = InvertSB->isChecked();
     for (const WindowTab* tab : tabs_)
         tab->AddToRequest(request);
@@ -84,7 +77,7 @@ void TLayoutForm::DrawTimerTimer()
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
         const RenderRequest request = ReadRenderRequest();
-        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, grid_step));
+        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, GridStep()));
         SetStatusText(StatusPanel::mouse_mode,
                       mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
@@ -134,13 +127,12 @@ void TLayoutForm::Compose(const RenderRequest& request)
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
-    if (request.grid)
-        DrawGrid(canvas, request.grid_color);
+    preferences_tab_->DrawOverlay(canvas, request);
     tags_tab_->DrawOverlay(canvas, request);
     measurements_tab_->DrawOverlay(canvas, request);
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.
-    grid_cursor.composed();
+    preferences_tab_->gridState().grid_cursor.composed();
     SetStatusText(StatusPanel::zoom, zoom_status_text(view.scale));
     ShowVisibleRect();
     ShowBox();
@@ -194,7 +186,6 @@ void TLayoutForm::TakeQueuedResizes()
 void TLayoutForm::DrawPictures(const RenderRequest& request)
 {
     selection_valid = false;
-    UpdateAutoGrid();
 
     const Point size = BoxSize();
     const int W = size.x, H = size.y;
@@ -286,8 +277,8 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Mode = platform::pmCopy;
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
-        EnableExportGridClipping(grid_step >= 1);
-        Enable3DGridClipping(grid_step >= 1);
+        EnableExportGridClipping(GridStep() >= 1);
+        Enable3DGridClipping(GridStep() >= 1);
         drawn = true;
     }
     if (drawn)
@@ -307,25 +298,6 @@ void TLayoutForm::Panel6Resize()
 void TLayoutForm::HatchedBtnClick()
 {
     render_needed = true;
-}
-
-void TLayoutForm::DrawSpeedRBClick()
-{
-    if (!cell_view1)
-        return;
-    cell_view1->cell.prefer_speed = DrawSpeedRB->isChecked() || DrawAutoRB->isChecked();
-    render_needed = true;
-}
-
-void TLayoutForm::AccelerationBarChange()
-{
-    AccelerationLabel->setText(QString::fromStdString(util::int_to_text(AccelerationBar->value())));
-    acceleration = clamp_acceleration(AccelerationBar->value());
-}
-
-void TLayoutForm::AccHelpLabelClick()
-{
-    platform::ShowMessage(kAccelerationHelp);
 }
 
 void TLayoutForm::LayoutBoxPaint()

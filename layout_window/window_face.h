@@ -53,6 +53,11 @@ public:
     // `canvas` with its copy mode.
     virtual void DrawVisibleThumbnails(platform::TCanvas* canvas) const = 0;
 
+    // The view's backing image, for marks drawn straight on it (XOR and
+    // not-XOR marks that follow the mouse), and showing what was drawn.
+    virtual platform::TCanvas* BoxCanvas() = 0;
+    virtual void ShowBox() = 0;
+
     // ---- requests -------------------------------------------------------------
     // The layer pictures are drawn anew at the next tick (and composed).
     virtual void RequestRender() = 0;

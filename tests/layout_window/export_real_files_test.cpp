@@ -93,7 +93,7 @@ TEST_F(WindowRealFiles, ExportedWindowReadsBackInsideTheWindow)
     probe(*w).LibraryEdit->setText("SRAMWIN");
     for (bool clip : {false, true}) {
         (clip ? probe(*w).ClipGridRB : probe(*w).NoClippingRB)->setChecked(true);
-        const Rect expected = clip ? snap_export_rect(window, w->grid_step) : window;
+        const Rect expected = clip ? snap_export_rect(window, w->Preferences().gridState().grid_step) : window;
         ASSERT_EQ(w->export_state.export_rect, expected);
         Counts per_format[2];
         for (bool binary : {true, false}) {

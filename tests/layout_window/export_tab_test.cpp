@@ -138,7 +138,7 @@ TEST_F(ExportTab, AsciiNamesTheReaderCouldNotReadBackAreRefused)
 
 TEST_F(ExportTab, GridClippingWithoutAGridFallsBackToNoClipping)
 {
-    w->grid_step = 0;
+    w->Preferences().gridState().grid_step = 0;
     show_export_tab();
     probe(*w).ClipGridRB->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});

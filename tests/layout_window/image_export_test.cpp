@@ -116,7 +116,7 @@ TEST(ImageExport, CopyPutsExactlyTheCellPictureOnTheClipboard)
 {
     ExportWindow e;
     e.w->Tags().tagDontRB()->setChecked(false);
-    probe(*e.w).ShowGridCB->setChecked(true);
+    e.w->Preferences().showGridCB()->setChecked(true);
     e.w->DrawTimerTimer();
     e.w->CopyClbrdBtnClick();
     EXPECT_EQ(e.messages().back(), "Image was copied to clipboard");

@@ -98,7 +98,7 @@ TEST(LayoutWindow, StartsFittedWithTheDepthRangeAndARenderRequest)
     EXPECT_TRUE(w->history.views.empty());
     // Depth 0: only the top cell's own layer has a tile.
     EXPECT_EQ(tile_keys(*w), std::vector<unsigned>{1});
-    EXPECT_FALSE(w->loading_preferences);
+    EXPECT_FALSE(w->Preferences().loadingPreferences());
 }
 
 TEST(LayoutWindow, ACellWithoutPlacementsDisablesTheDepthControls)
@@ -126,8 +126,8 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
         layout.publish();
         auto w = quiet_window(top);
         EXPECT_EQ(probe(*w).CountShapesCB->isChecked(), counted) << own;
-        EXPECT_EQ(probe(*w).DrawDetailRB->isChecked(), counted) << own;
-        EXPECT_EQ(probe(*w).DrawAutoRB->isChecked(), !counted) << own;
+        EXPECT_EQ(w->Preferences().drawDetailRB()->isChecked(), counted) << own;
+        EXPECT_EQ(w->Preferences().drawAutoRB()->isChecked(), !counted) << own;
         // "prefer detail" clears the cell's speed flag.
         EXPECT_EQ(top->cell.prefer_speed.load(), !counted) << own;
     }

@@ -184,10 +184,10 @@ TEST(LayoutBoxMouse, TheReadoutShowsTheLayoutPointRoundedToTheShownGrid)
     MouseWindow m;
     m.w->LayoutBoxMouseMove(0, 1499, 0);
     EXPECT_EQ(m.w->StatusText(StatusPanel::position), "X: 1,499  Y: 5,000");
-    probe(*m.w).ShowGridCB->setChecked(true);
-    probe(*m.w).AutoGridCB->setChecked(false);
-    probe(*m.w).GridEdit->setText("1000");
-    ASSERT_EQ(m.w->grid_step, 1000);
+    m.w->Preferences().showGridCB()->setChecked(true);
+    m.w->Preferences().autoGridCB()->setChecked(false);
+    m.w->Preferences().gridEdit()->setText("1000");
+    ASSERT_EQ(m.w->Preferences().gridState().grid_step, 1000);
     const int x_for[] = {1499, 1500};
     const char* shown_for[] = {"X: 1,000  Y: 5,000", "X: 2,000  Y: 5,000"};
     for (int i = 0; i < 2; ++i) {

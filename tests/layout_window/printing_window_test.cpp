@@ -211,7 +211,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 TEST(Printing, PrinterResolutionDrawsTheCellAnewBandByBand)
 {
     PrintWindow p("print_bands");
-    probe(*p.w).ShowTextCB->setChecked(true);
+    p.w->Preferences().showTextCB()->setChecked(true);
     p.drawing.layer_calls.clear();
     p.drawing.text_calls.clear();
     p.print(false);
@@ -283,7 +283,7 @@ TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
     TLayoutForm& w = *t.w;
     t.drawing.colours[2] = platform::clRed;
     w.layer_stack.at(2).visible_box->setChecked(false);
-    probe(w).ShowTextCB->setChecked(true);
+    w.Preferences().showTextCB()->setChecked(true);
     const int saved = acceleration;
     acceleration = 2;
     const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100, w.ReadRenderRequest());

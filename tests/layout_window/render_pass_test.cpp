@@ -105,7 +105,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
     auto& w = window.w;
     auto& fake = window.fake;
     ASSERT_EQ(w->layer_stack.size(), 23u);
-    probe(*w).ShowTextCB->setChecked(true);
+    w->Preferences().showTextCB()->setChecked(true);
     w->DrawTimerTimer();
     ASSERT_EQ(fake.layer_calls.size(), 3u);
     EXPECT_EQ(fake.layer_calls[0].second.size(), 10u);
@@ -133,11 +133,11 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     FakeDrawnWindow one("arguments");
     auto& w = one.w;
     auto& fake = one.fake;
-    probe(*w).ShowTextCB->setChecked(true);
-    probe(*w).ShowBBoxesCB->setChecked(true);
+    w->Preferences().showTextCB()->setChecked(true);
+    w->Preferences().showBBoxesCB()->setChecked(true);
     probe(*w).DepthEdit->set_value(3);
     probe(*w).SolidBtn->click();
-    probe(*w).DrawAutoRB->setChecked(true); // a small layout starts on "prefer detail"
+    w->Preferences().drawAutoRB()->setChecked(true); // a small layout starts on "prefer detail"
     w->DrawTimerTimer();
     // Texts on the screen use the screen font, not the print font; cell
     // frames carry their names.
@@ -148,7 +148,7 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     fake.layer_args.clear();
     probe(*w).DepthEdit->set_value(-2); // below 0 draws the cell's own shapes only
     probe(*w).HatchedBtn->click();
-    probe(*w).DrawDetailRB->setChecked(true);
+    w->Preferences().drawDetailRB()->setChecked(true);
     w->render_needed = true;
     w->DrawTimerTimer();
     EXPECT_EQ(fake.layer_args, (std::vector<DrawArgs>{{0, 2, false}}));
@@ -158,12 +158,12 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
 {
     auto a = quiet_window(nullptr);
     auto b = quiet_window(nullptr);
-    probe(*a).AccelerationBar->setValue(4);
+    a->Preferences().accelerationBar()->setValue(4);
     EXPECT_EQ(acceleration, 4);
-    EXPECT_EQ(probe(*a).AccelerationLabel->text().toStdString(), "4");
-    probe(*b).AccelerationBar->setValue(12);
+    EXPECT_EQ(a->Preferences().accelerationLabel()->text().toStdString(), "4");
+    b->Preferences().accelerationBar()->setValue(12);
     EXPECT_EQ(acceleration, 12);
-    probe(*a).AccelerationBar->setValue(10);
+    a->Preferences().accelerationBar()->setValue(10);
 }
 
 TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
@@ -171,9 +171,9 @@ TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
     FakeDrawnWindow window("acceleration", 23);
     auto& w = window.w;
     auto& fake = window.fake;
-    probe(*w).AccelerationBar->setValue(4);
+    w->Preferences().accelerationBar()->setValue(4);
     w->DrawTimerTimer();
-    probe(*w).AccelerationBar->setValue(10);
+    w->Preferences().accelerationBar()->setValue(10);
     std::vector<std::size_t> sizes;
     for (const auto& call : fake.layer_calls)
         sizes.push_back(call.second.size());
@@ -325,10 +325,10 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     w->Measurements().umRB()->setChecked(true);
     EXPECT_EQ(w->Measurements().FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
 
-    probe(*w).ShowGridCB->setChecked(true);
+    w->Preferences().showGridCB()->setChecked(true);
     probe(*w).SelectBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->grid_step));
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->Preferences().gridState().grid_step));
     EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
     probe(*w).SelectBtn->click();
     probe(*w).PanBtn->click();
@@ -392,10 +392,10 @@ TEST(Composition, TheDrawSpeedButtonsSetTheCellsSpeedFlagAndRender)
     layout.publish();
     auto w = quiet_window(top);
     w->render_needed = false;
-    probe(*w).DrawSpeedRB->setChecked(true);
+    w->Preferences().drawSpeedRB()->setChecked(true);
     EXPECT_TRUE(top->cell.prefer_speed.load());
     EXPECT_TRUE(w->render_needed);
-    probe(*w).DrawDetailRB->setChecked(true);
+    w->Preferences().drawDetailRB()->setChecked(true);
     EXPECT_FALSE(top->cell.prefer_speed.load());
     w->render_needed = false;
     probe(*w).SolidBtn->click();

@@ -212,7 +212,6 @@ TEST(Selection, ADoubleClickSelectsUnderATwoPixelSquare)
 TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
 {
     Row row(true);
-    QRadioButton screen_filter; // the Preferences tab's choice, outliving the window
     auto w = quiet_window(row.top);
     for (const auto& t : w->layer_stack)
         t.visible_box->setChecked(t.layer_key == 20);
@@ -221,8 +220,7 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
     w->Messages().messageMemo()->clear();
-    screen_filter.setChecked(true);
-    probe(*w).SelectionFilterRB = &screen_filter;
+    w->Preferences().selectionFilterRB()->setChecked(true); // the Preferences tab's "screen filter"
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [20/0] layer_20",
                                                         "( 0 0, 6 2 ) : width = 6, height = 2"}));

@@ -140,7 +140,7 @@ TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
 TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
 {
     open();
-    w->grid_step = 0;
+    w->Preferences().gridState().grid_step = 0;
     show_tab();
     EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
     probe(*w).ThreeDGridClipping->setChecked(true);
@@ -149,7 +149,7 @@ TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
     EXPECT_TRUE(probe(*w).ThreeDNoClipping->isChecked());
 
     // The selection source takes the selection rectangle as it is, valid or not.
-    w->grid_step = 1000;
+    w->Preferences().gridState().grid_step = 1000;
     w->selection_rect = Rect(100, 100, 2600, 400);
     probe(*w).ThreeDSourceSelection->setChecked(true);
     EXPECT_EQ(w->export_state.export_rect, Rect(100, 100, 2600, 400));
