@@ -240,9 +240,9 @@ int main(int argc, char** argv)
     if (solid)
         probe(*w).SolidBtn->click();
     if (detail)
-        probe(*w).DrawDetailRB->setChecked(true);
+        w->Preferences().drawDetailRB()->setChecked(true);
     if (grid)
-        probe(*w).ShowGridCB->setChecked(true);
+        w->Preferences().showGridCB()->setChecked(true);
     for (auto& tile : w->layer_stack)
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
@@ -251,10 +251,10 @@ int main(int argc, char** argv)
     // no dialog is scripted, so the window's own buttons (the picture
     // export among them) ask the user as in the viewer.
     if (!dspf.empty()) {
-        w->OpenDspfFile(dspf);
-        for (QCheckBox* b : {probe(*w).ShowRsCB, probe(*w).ShowGndCsCB, probe(*w).ShowCouplingCB})
+        w->Rc().OpenDspfFile(dspf);
+        for (QCheckBox* b : {w->Rc().showRsCB(), w->Rc().showGndCsCB(), w->Rc().showCouplingCB()})
             b->setChecked(true);
-        w->NetsCheckAllSBClick();
+        w->Rc().NetsCheckAllSBClick();
         probe(*w).PageControl1->setCurrentWidget(probe(*w).ExtractionSheet);
     }
 

@@ -195,9 +195,6 @@ TLayoutForm::~TLayoutForm()
     BlinkTimer.SetEnabled(false);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
-    // The nets list items point into the DSPF document; the controls
-    // outlive the members.
-    ReleaseDspf();
 }
 
 const std::string& TLayoutForm::Cell1Name() const
@@ -308,6 +305,11 @@ CellParams& TLayoutForm::CellSettings()
 TD::platform::TCanvas* TLayoutForm::BoxCanvas()
 {
     return LayoutBox->Canvas();
+}
+
+bool TLayoutForm::PageShown(const QWidget* page) const
+{
+    return PageControl1->currentWidget() == page;
 }
 
 void TLayoutForm::ShowBox()

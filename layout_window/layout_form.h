@@ -37,6 +37,7 @@
 #include "layout_window/navigation_tab.h"
 #include "layout_window/mouse_rules.h"
 #include "layout_window/preferences_tab.h"
+#include "layout_window/rc_tab.h"
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
@@ -47,7 +48,6 @@
 #include "model/cellview.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
-#include "rc_extraction/rc_overlay.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 #include "util/shared_ptr.h"
@@ -118,11 +118,6 @@ public:
         bool thumbnail_with_cell2 = false;
     };
 
-    // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
-    // the screen box it was drawn in (the RC Extraction tab fills them).
-    using CapRec = TD::Lithoscan::CapRec;
-    using ResRec = TD::Lithoscan::ResRec;
-
     // The export rectangle, shared by the Export and 3D tabs: each
     // recomputes it from its own buttons while it is the page shown.
     struct ExportState {
@@ -139,16 +134,6 @@ public:
         // Where the viewer's model goes: a private folder below this one
         // (empty: the system's temporary folder).
         std::string viewer_temp_base;
-    };
-
-    // The RC Extraction tab's document, its overlay picture and hit lists.
-    struct RcState {
-        // Owned; released after the hit lists and the nets list items that
-        // point into it (declared first, so destroyed last).
-        std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-        Bitmap overlay_bitmap;
-        std::vector<CapRec> groundCaps, couplingCaps;
-        std::vector<ResRec> resistors;
     };
 
     // cell1: the cell to show (null only for a bare window that draws
@@ -181,7 +166,6 @@ public:
     Rect selection_rect;
     ExportState export_state;
     ThreeDState three_d_state;
-    RcState rc_state;
 
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
@@ -208,6 +192,8 @@ public:
     const TD::Lithoscan::NavigationTab& Navigation() const { return *navigation_tab_; }
     TD::Lithoscan::PreferencesTab& Preferences() { return *preferences_tab_; }
     const TD::Lithoscan::PreferencesTab& Preferences() const { return *preferences_tab_; }
+    TD::Lithoscan::RcTab& Rc() { return *rc_tab_; }
+    const TD::Lithoscan::RcTab& Rc() const { return *rc_tab_; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
@@ -310,6 +296,7 @@ public:
     Point PressedPoint() const override;
     int GridStep() const override { return preferences_tab_->gridState().grid_step; }
     TD::platform::TCanvas* BoxCanvas() override;
+    bool PageShown(const QWidget* page) const override;
     // Shows what was drawn on the backing image.
     void ShowBox() override;
     void SetView(const CanvasTransform& next) override;
@@ -328,26 +315,6 @@ public:
     void PrintBtnClick();
     void PrintDesign();
     Bitmap RenderPrintBand(const Rect& area, int width, int height, const TD::Lithoscan::RenderRequest& request);
-
-    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
-    // What the tab adds to the layout box: its overlay and the net under the
-    // mouse.
-    void DrawRcOverlay();
-    void ShowRcUnderMouse(const Point& pixel);
-    void BitBtn1Click();
-    void DsfpOpenSBClick();
-    // Reads the DSPF file at `path` onto the tab (what the open button does
-    // once a file is chosen): its nets, its parse error or why it holds
-    // nothing for this window's cell.
-    void OpenDspfFile(const std::string& path);
-    void ShowRsCBClick();
-    void NetsLBClickCheck();
-    void NetsCheckAllSBClick();
-    void NetsUncheckAllSBClick();
-    void CFilterCBClick();
-    void CFilterEditChange();
-    // The net of nets list item `row` (null for an item without one).
-    const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
 
     // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
@@ -410,8 +377,6 @@ private:
         *ThreeDSheet, *ExtractionSheet;
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
-    // The one open dialog of the window, shared by its tabs.
-    TD::platform::FileDialogRequest FileOpenDialog;
 
     // Layers tab: the tile row and the controls the other stages read.
     QScrollArea* ScrollBox1;
@@ -438,21 +403,6 @@ private:
     QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
     QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
     TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
-    // RC Extraction tab (rc_tab.cpp).
-    QScrollArea* ScrollBox3;
-    QPushButton* BitBtn1;
-    QLabel* Label4;
-    QLineEdit* DspfFileName;
-    QToolButton* DsfpOpenSB;
-    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
-    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
-    QLineEdit* CFilterEdit;
-    QLabel* NetsLabel;
-    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
-    QListWidget* NetsLB;
-    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
-    QScrollArea* ScrollBox10;
-    QLabel *ErrLabel1, *ErrLabel2;
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
@@ -480,10 +430,6 @@ private:
     // Lets the platform deliver what it queued meanwhile (a resize), but no
     // input and no tick of this window.
     void TakeQueuedResizes();
-    void BuildRcTab();
-    // Empties the nets list and the hit lists, then releases the document
-    // they point into.
-    void ReleaseDspf();
     void LayOutHidden();
     // A scroll event on one bar: its new position (render requested).
     int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
@@ -509,6 +455,7 @@ private:
     std::unique_ptr<TD::Lithoscan::MeasurementsTab> measurements_tab_;
     std::unique_ptr<TD::Lithoscan::NavigationTab> navigation_tab_;
     std::unique_ptr<TD::Lithoscan::PreferencesTab> preferences_tab_;
+    std::unique_ptr<TD::Lithoscan::RcTab> rc_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

@@ -100,7 +100,6 @@ void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
     if (preferences_tab_->showGridCB()->isChecked())
         p = grid_round(p, GridStep());
     SetStatusText(StatusPanel::position, "X: " + measurements_tab_->FormatLength(p.x, "0.###,") + "  Y: " + measurements_tab_->FormatLength(p.y, "0.###,"));
-    ShowRcUnderMouse(mouse.current);
     for (WindowTab* tab : tabs_)
         tab->MouseOver(mouse.current);
 }

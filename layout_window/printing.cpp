@@ -141,8 +141,7 @@ void TLayoutForm::PrintDesign()
                 c->Draw(0, 0, *cell1_bitmap.get());
             }
             c->CopyMode = platform::SRCAND;
-            if (rc_state.overlay_bitmap.get())
-                c->Draw(0, 0, *rc_state.overlay_bitmap.get());
+            rc_tab_->DrawOverlay(c, request);
             // The selection is ANDed as the screen shows it; doing it before
             // the stretch gives the same page as ANDing the stretched
             // outlines, which a printer device cannot do.

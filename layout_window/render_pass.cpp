@@ -122,8 +122,7 @@ void TLayoutForm::Compose(const RenderRequest& request)
         canvas->Draw(0, 0, *cell2_bitmap.get());
     }
     canvas->CopyMode = platform::SRCAND;
-    if (rc_state.overlay_bitmap.get())
-        canvas->Draw(0, 0, *rc_state.overlay_bitmap.get());
+    rc_tab_->DrawOverlay(canvas, request);
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
@@ -250,7 +249,6 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
         t.preview->Invalidate(); // the red view frame follows the view
     for (WindowTab* tab : tabs_)
         tab->ViewChanged();
-    DrawRcOverlay();
 }
 
 void TLayoutForm::BlinkTimerTimer()

@@ -41,7 +41,8 @@ void TLayoutForm::BuildTabs()
     ExtractionSheet = page(PageControl1, "RC Extraction");
     PageControl1->setCurrentWidget(TabSheet2);
 
-    BuildRcTab();
+    rc_tab_ = std::make_unique<RcTab>(*this, ExtractionSheet);
+    tabs_.push_back(rc_tab_.get());
     BuildLayersTab();
     tags_tab_ = std::make_unique<TagsTab>(*this, TabSheet3);
     tabs_.push_back(tags_tab_.get());

@@ -17,6 +17,8 @@
 #include "render/canvas_transform.h"
 #include "util/geometry.h"
 
+class QWidget;
+
 namespace TD::platform {
 class TCanvas;
 }
@@ -57,6 +59,9 @@ public:
     // not-XOR marks that follow the mouse), and showing what was drawn.
     virtual platform::TCanvas* BoxCanvas() = 0;
     virtual void ShowBox() = 0;
+
+    // The info pane shows this page.
+    virtual bool PageShown(const QWidget* page) const = 0;
 
     // ---- requests -------------------------------------------------------------
     // The layer pictures are drawn anew at the next tick (and composed).
