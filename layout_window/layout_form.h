@@ -195,6 +195,12 @@ public:
     TD::Lithoscan::RcTab& Rc() { return *rc_tab_; }
     const TD::Lithoscan::RcTab& Rc() const { return *rc_tab_; }
 
+    // ---- the window's own controls that programs driving it use -------------
+    TD::Lithoscan::TLayoutBox* layoutBox() const { return LayoutBox; }
+    QTabWidget* pageControl1() const { return PageControl1; }
+    QToolButton* solidBtn() const { return SolidBtn; }
+    QToolButton* panBtn() const { return PanBtn; }
+
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
     const std::string& Cell1FileName() const;

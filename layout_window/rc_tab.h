@@ -76,6 +76,7 @@ public:
     const RcState& rcState() const { return rc_state; }
 
     // ---- the controls ------------------------------------------------------
+    QWidget* extractionSheet() const { return ExtractionSheet; }
     platform::FileDialogRequest& fileOpenDialog() { return FileOpenDialog; }
     QScrollArea* scrollBox3() const { return ScrollBox3; }
     QPushButton* bitBtn1() const { return BitBtn1; }
