@@ -14,6 +14,13 @@
 // wires the controls and timers to them under the names the handlers have
 // in the window's design, so each handler can be found by name.
 //
+// Most tabs are objects of their own (messages_tab.h, compare_tab.h, ...):
+// each owns its controls and handlers, sees the window only through
+// WindowFace, adds its part to the RenderRequest and draws its own marks.
+// The window keeps the toolbar, the view with its scroll bars, the history,
+// the timers, the render pass and printing, the export rectangle the
+// Export and 3D tabs share, and for now the Layers and 3D tabs.
+//
 // The window does not own its cell views: they belong to their layout file
 // and must outlive it. Everything runs on the GUI thread.
 #include <QCheckBox>
@@ -31,6 +38,7 @@
 #include "project/cell_params.h"
 #include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
+#include "layout_window/export_tab.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/measurements_tab.h"
 #include "layout_window/messages_tab.h"
@@ -194,6 +202,8 @@ public:
     const TD::Lithoscan::PreferencesTab& Preferences() const { return *preferences_tab_; }
     TD::Lithoscan::RcTab& Rc() { return *rc_tab_; }
     const TD::Lithoscan::RcTab& Rc() const { return *rc_tab_; }
+    TD::Lithoscan::ExportTab& Export() { return *export_tab_; }
+    const TD::Lithoscan::ExportTab& Export() const { return *export_tab_; }
 
     // ---- the window's own controls that programs driving it use -------------
     TD::Lithoscan::TLayoutBox* layoutBox() const { return LayoutBox; }
@@ -303,6 +313,11 @@ public:
     int GridStep() const override { return preferences_tab_->gridState().grid_step; }
     TD::platform::TCanvas* BoxCanvas() override;
     bool PageShown(const QWidget* page) const override;
+    const Rect& ExportRect() const override { return export_state.export_rect; }
+    bool SelectionValid() const override { return selection_valid; }
+    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
+                           QRadioButton* window_source) override;
+    void FollowViewInExportRect() override;
     // Shows what was drawn on the backing image.
     void ShowBox() override;
     void SetView(const CanvasTransform& next) override;
@@ -324,15 +339,6 @@ public:
 
     // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
-
-    // ---- Export tab (export_tab.cpp) --------------------------------------
-    void ExportSheetShow();
-    void ExportSheetHide();
-    void FileSBClick();
-    void GdsExportBtnClick();
-    void UpdateExportRect(QObject* sender);
-    // The blink timer enables grid clipping only while a grid is set.
-    void EnableExportGridClipping(bool enabled);
 
     // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
     void ThreeDSheetShow();
@@ -363,7 +369,8 @@ protected:
 private:
     friend struct LayoutFormProbe;
 
-    // ---- the controls (tests reach them through LayoutFormProbe) ---------
+    // ---- the controls still the window's (tests reach them through
+    // LayoutFormProbe; the tab objects' controls through the tabs) ---------
     TPanel* Panel2;
     QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn, *ZoomOutBtn,
         *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB, *RedrawBtn;
@@ -391,16 +398,8 @@ private:
     QWidget* ScrollBox2;
     QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
     QCheckBox* SplitLayersBox;
-    // Export and 3D tabs: the grid clipping choices the blink timer enables.
-    QRadioButton *ClipGridRB, *ThreeDGridClipping;
-    // Export tab (export_tab.cpp).
-    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
-    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
-    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
-    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
-    QToolButton* FileSB;
-    QPushButton* GdsExportBtn;
-    TD::platform::FileDialogRequest SaveFileDialog1;
+    // 3D tab: the grid clipping choice the blink timer enables.
+    QRadioButton* ThreeDGridClipping;
     // 3D tab (three_d_tab.cpp).
     QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
     // The items of VtkColorScheme: "sequential", "layer style", "layer index".
@@ -424,13 +423,7 @@ private:
     void UpdateTileHints();
     void BuildLayoutMenu();
     void BuildImageExport();
-    void BuildExportTab();
     void Build3DTab();
-    // export_rect from a tab's source and clipping buttons, shown on `sheet`.
-    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
-    // With "window" as the source of the Export or 3D tab shown, export_rect
-    // follows the view: taken again on every tick and before an export.
-    void FollowViewInExportRect();
     // The layer, text and frame pictures of the view, drawn now.
     void DrawPictures(const TD::Lithoscan::RenderRequest& request);
     // Lets the platform deliver what it queued meanwhile (a resize), but no
@@ -462,6 +455,7 @@ private:
     std::unique_ptr<TD::Lithoscan::NavigationTab> navigation_tab_;
     std::unique_ptr<TD::Lithoscan::PreferencesTab> preferences_tab_;
     std::unique_ptr<TD::Lithoscan::RcTab> rc_tab_;
+    std::unique_ptr<TD::Lithoscan::ExportTab> export_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

@@ -120,7 +120,7 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
             break;
         case MouseMode::select:
             SelectShapes(r);
-            UpdateExportRect(nullptr);
+            export_tab_->UpdateExportRect(nullptr);
             Update3DExportRect(nullptr);
             DrawBand(mouse.current);
             break;
@@ -144,6 +144,6 @@ void TLayoutForm::LayoutBoxDblClick()
     // no area and would select nothing.
     const Point& p = mouse.start;
     SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
-    UpdateExportRect(nullptr);
+    export_tab_->UpdateExportRect(nullptr);
     Update3DExportRect(nullptr);
 }

@@ -275,7 +275,7 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Mode = platform::pmCopy;
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
-        EnableExportGridClipping(GridStep() >= 1);
+        export_tab_->EnableExportGridClipping(GridStep() >= 1);
         Enable3DGridClipping(GridStep() >= 1);
         drawn = true;
     }

@@ -63,7 +63,8 @@ void TLayoutForm::BuildTabs()
     compare_tab_ = std::make_unique<CompareTab>(*this, TabSheet7);
     tabs_.push_back(compare_tab_.get());
 
-    BuildExportTab();
+    export_tab_ = std::make_unique<ExportTab>(*this, ExportSheet);
+    tabs_.push_back(export_tab_.get());
     Build3DTab();
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
@@ -74,11 +75,11 @@ void TLayoutForm::BuildTabs()
         QWidget* last = shown_page_;
         shown_page_ = now;
         if (last == ExportSheet)
-            ExportSheetHide();
+            export_tab_->ExportSheetHide();
         if (last == ThreeDSheet)
             ThreeDSheetHide();
         if (now == ExportSheet)
-            ExportSheetShow();
+            export_tab_->ExportSheetShow();
         if (now == ThreeDSheet)
             ThreeDSheetShow();
         if (now == TabSheet7)

@@ -17,6 +17,7 @@
 #include "render/canvas_transform.h"
 #include "util/geometry.h"
 
+class QRadioButton;
 class QWidget;
 
 namespace TD::platform {
@@ -62,6 +63,20 @@ public:
 
     // The info pane shows this page.
     virtual bool PageShown(const QWidget* page) const = 0;
+
+    // ---- the export rectangle shared by the Export and 3D tabs --------------
+    // The rectangle an export writes (layout units).
+    virtual const Rect& ExportRect() const = 0;
+    // A selection was made since the last picture was drawn.
+    virtual bool SelectionValid() const = 0;
+    // The rectangle from a tab's source and clipping buttons, while `sheet`
+    // is the page shown.
+    virtual void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
+                                   QRadioButton* window_source) = 0;
+    // With "window" as the source of the Export or 3D tab shown, the
+    // rectangle follows the view: taken again on every tick and before an
+    // export.
+    virtual void FollowViewInExportRect() = 0;
 
     // ---- requests -------------------------------------------------------------
     // The layer pictures are drawn anew at the next tick (and composed).

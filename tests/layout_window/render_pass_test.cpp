@@ -376,7 +376,7 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->export_state.export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
-    EXPECT_TRUE(probe(*w).ClipGridRB->isEnabled());
+    EXPECT_TRUE(w->Export().clipGridRB()->isEnabled());
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     // Leaving the tab recomposes, which clears a frame left on screen.
