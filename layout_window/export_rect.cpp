@@ -35,11 +35,11 @@ void TLayoutForm::FollowViewInExportRect()
     const bool export_tab = page == ExportSheet;
     if (!cell_view1 || (!export_tab && page != ThreeDSheet))
         return;
-    if (!(export_tab ? export_tab_->exportWindowRB() : ThreeDSourceWindow)->isChecked())
+    if (!(export_tab ? export_tab_->exportWindowRB() : three_d_tab_->threeDSourceWindow())->isChecked())
         return;
     // Quietly, unlike a click on the buttons: a grid turned off meanwhile
     // only stops the snapping here.
-    const bool clip = (export_tab ? export_tab_->clipGridRB() : ThreeDGridClipping)->isChecked();
+    const bool clip = (export_tab ? export_tab_->clipGridRB() : three_d_tab_->threeDGridClipping())->isChecked();
     const Rect r = snap_export_rect(VisibleRect(), clip ? GridStep() : 0);
     if (r != export_state.export_rect) {
         export_state.export_rect = r;

@@ -223,6 +223,11 @@ std::vector<TileState> TLayoutForm::LayerTileStates() const
     return states;
 }
 
+std::string TLayoutForm::TileCaption(std::size_t index) const
+{
+    return layer_stack.at(index).Caption();
+}
+
 void TLayoutForm::DrawVisibleThumbnails(platform::TCanvas* canvas) const
 {
     const std::vector<TileState> tiles = LayerTileStates();

@@ -19,7 +19,7 @@
 // WindowFace, adds its part to the RenderRequest and draws its own marks.
 // The window keeps the toolbar, the view with its scroll bars, the history,
 // the timers, the render pass and printing, the export rectangle the
-// Export and 3D tabs share, and for now the Layers and 3D tabs.
+// Export and 3D tabs share, and for now the Layers tab.
 //
 // The window does not own its cell views: they belong to their layout file
 // and must outlive it. Everything runs on the GUI thread.
@@ -49,6 +49,7 @@
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
+#include "layout_window/three_d_tab.h"
 #include "layout_window/tags_tab.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
@@ -132,17 +133,6 @@ public:
         Rect export_rect;
     };
 
-    // The 3D tab's viewer program and where its models go.
-    struct ThreeDState {
-        // The ParaView program the last search found ("" when none); the
-        // ParaView choice starts this path, never its caption.
-        std::string paraview_path;
-        // The search run when the 3D tab is shown (tests replace it).
-        std::function<std::string()> paraview_search;
-        // Where the viewer's model goes: a private folder below this one
-        // (empty: the system's temporary folder).
-        std::string viewer_temp_base;
-    };
 
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
@@ -173,7 +163,6 @@ public:
     bool selection_valid = false;
     Rect selection_rect;
     ExportState export_state;
-    ThreeDState three_d_state;
 
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
@@ -204,6 +193,8 @@ public:
     const TD::Lithoscan::RcTab& Rc() const { return *rc_tab_; }
     TD::Lithoscan::ExportTab& Export() { return *export_tab_; }
     const TD::Lithoscan::ExportTab& Export() const { return *export_tab_; }
+    TD::Lithoscan::ThreeDTab& ThreeD() { return *three_d_tab_; }
+    const TD::Lithoscan::ThreeDTab& ThreeD() const { return *three_d_tab_; }
 
     // ---- the window's own controls that programs driving it use -------------
     TD::Lithoscan::TLayoutBox* layoutBox() const { return LayoutBox; }
@@ -318,6 +309,7 @@ public:
     void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
                            QRadioButton* window_source) override;
     void FollowViewInExportRect() override;
+    std::string TileCaption(std::size_t index) const override;
     // Shows what was drawn on the backing image.
     void ShowBox() override;
     void SetView(const CanvasTransform& next) override;
@@ -339,24 +331,6 @@ public:
 
     // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
-
-    // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
-    void ThreeDSheetShow();
-    void ThreeDSheetHide();
-    void ParaviewRBClick();
-    void VtkViewerRBClick();
-    void VtkFileRBClick();
-    void ViewerNameEditChange();
-    void VtkFileEditChange();
-    void ViewerBtnClick();
-    void VtkFileBtnClick();
-    void Create3DBtnClick();
-    void Update3DExportRect(QObject* sender);
-    void Enable3DGridClipping(bool enabled);
-    // Writes the shapes of the visible layers inside export_rect as a VTK
-    // model to `file`; true when the whole file was written. `quiet`: the
-    // model is for a viewer, only warnings are boxed.
-    bool ExportVtk(const std::string& file, bool quiet);
 
     // The text of a status panel.
     std::string StatusText(TD::Lithoscan::StatusPanel panel) const override;
@@ -398,16 +372,6 @@ private:
     QWidget* ScrollBox2;
     QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
     QCheckBox* SplitLayersBox;
-    // 3D tab: the grid clipping choice the blink timer enables.
-    QRadioButton* ThreeDGridClipping;
-    // 3D tab (three_d_tab.cpp).
-    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
-    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
-    QRadioButton* VtkColorItems[3];
-    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow, *ThreeDSourceSelection;
-    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
-    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
-    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
@@ -423,7 +387,6 @@ private:
     void UpdateTileHints();
     void BuildLayoutMenu();
     void BuildImageExport();
-    void Build3DTab();
     // The layer, text and frame pictures of the view, drawn now.
     void DrawPictures(const TD::Lithoscan::RenderRequest& request);
     // Lets the platform deliver what it queued meanwhile (a resize), but no
@@ -456,6 +419,7 @@ private:
     std::unique_ptr<TD::Lithoscan::PreferencesTab> preferences_tab_;
     std::unique_ptr<TD::Lithoscan::RcTab> rc_tab_;
     std::unique_ptr<TD::Lithoscan::ExportTab> export_tab_;
+    std::unique_ptr<TD::Lithoscan::ThreeDTab> three_d_tab_;
     // Each of them, told of the window's events and asked for its part of
     // the render request.
     std::vector<TD::Lithoscan::WindowTab*> tabs_;

@@ -121,7 +121,7 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
         case MouseMode::select:
             SelectShapes(r);
             export_tab_->UpdateExportRect(nullptr);
-            Update3DExportRect(nullptr);
+            three_d_tab_->Update3DExportRect(nullptr);
             DrawBand(mouse.current);
             break;
         default:
@@ -145,5 +145,5 @@ void TLayoutForm::LayoutBoxDblClick()
     const Point& p = mouse.start;
     SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
     export_tab_->UpdateExportRect(nullptr);
-    Update3DExportRect(nullptr);
+    three_d_tab_->Update3DExportRect(nullptr);
 }

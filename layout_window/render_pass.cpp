@@ -276,7 +276,7 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
         export_tab_->EnableExportGridClipping(GridStep() >= 1);
-        Enable3DGridClipping(GridStep() >= 1);
+        three_d_tab_->Enable3DGridClipping(GridStep() >= 1);
         drawn = true;
     }
     if (drawn)

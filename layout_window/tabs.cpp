@@ -65,7 +65,8 @@ void TLayoutForm::BuildTabs()
 
     export_tab_ = std::make_unique<ExportTab>(*this, ExportSheet);
     tabs_.push_back(export_tab_.get());
-    Build3DTab();
+    three_d_tab_ = std::make_unique<ThreeDTab>(*this, ThreeDSheet);
+    tabs_.push_back(three_d_tab_.get());
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab
     // recomposes, which clears their flashing frame.
@@ -77,11 +78,11 @@ void TLayoutForm::BuildTabs()
         if (last == ExportSheet)
             export_tab_->ExportSheetHide();
         if (last == ThreeDSheet)
-            ThreeDSheetHide();
+            three_d_tab_->ThreeDSheetHide();
         if (now == ExportSheet)
             export_tab_->ExportSheetShow();
         if (now == ThreeDSheet)
-            ThreeDSheetShow();
+            three_d_tab_->ThreeDSheetShow();
         if (now == TabSheet7)
             compare_tab_->TabSheet7Show();
         if (now == TabSheet5)

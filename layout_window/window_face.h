@@ -55,6 +55,8 @@ public:
     // The thumbnails of the visible layer tiles, drawn one over another on
     // `canvas` with its copy mode.
     virtual void DrawVisibleThumbnails(platform::TCanvas* canvas) const = 0;
+    // The display name of layer tile `index` in row order ("[17/0] metal1").
+    virtual std::string TileCaption(std::size_t index) const = 0;
 
     // The view's backing image, for marks drawn straight on it (XOR and
     // not-XOR marks that follow the mouse), and showing what was drawn.

@@ -156,11 +156,11 @@ void add_expected(ModelSize& m, const SelectionInserter& shapes)
 TEST_F(WindowRealFiles, VtkReaderReadsTheModelOfAWindow)
 {
     probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet);
-    probe(*w).ThreeDSourceSelection->setChecked(true);
+    w->ThreeD().threeDSourceSelection()->setChecked(true);
     ASSERT_EQ(w->export_state.export_rect, window);
     const fs::path model = dir.file("window.vtk");
-    probe(*w).VtkFileEdit->setText(QString::fromStdString(model.string()));
-    ASSERT_TRUE(w->ExportVtk(model.string(), false));
+    w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(model.string()));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(model.string(), false));
 
     // The shapes the log reports are those the selection walks find.
     ModelSize expected;

@@ -326,17 +326,17 @@ TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
 // without a click on the checked "window" button.
 TEST_F(ExportTab, TheWindowSourceFollowsTheViewWhileTheTabShows)
 {
-    w->three_d_state.paraview_search = [] { return std::string(); };
+    w->ThreeD().threeDState().paraview_search = [] { return std::string(); };
     fill_in(dir.file("view.gds").string());
-    probe(*w).VtkFileRB->setChecked(true);
-    probe(*w).VtkFileEdit->setText(QString::fromStdString(dir.file("view.vtk").string()));
+    w->ThreeD().vtkFileRB()->setChecked(true);
+    w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(dir.file("view.vtk").string()));
     const struct {
         const char* what;
         QWidget* sheet;
         std::function<void()> press;
     } cases[] = {
         {"Export tab", probe(*w).ExportSheet, [this] { w->Export().GdsExportBtnClick(); }},
-        {"3D tab", probe(*w).ThreeDSheet, [this] { w->Create3DBtnClick(); }},
+        {"3D tab", probe(*w).ThreeDSheet, [this] { w->ThreeD().Create3DBtnClick(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
