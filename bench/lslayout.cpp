@@ -43,7 +43,6 @@
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
 #include "bench/read_failure.h"
-#include "tests/layout_window/layout_form_probe.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -65,14 +64,14 @@ public:
     FirstPictureClock(TLayoutForm& window, Clock::time_point start, double loaded)
         : window_(window), start_(start), loaded_(loaded)
     {
-        probe(window).LayoutBox->installEventFilter(this);
+        window.layoutBox()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto& picture = window_.cell1_bitmap;
-        if (!done_ && watched == probe(window_).LayoutBox && event->type() == QEvent::Paint && picture.get() &&
+        if (!done_ && watched == window_.layoutBox() && event->type() == QEvent::Paint && picture.get() &&
             picture->Width() > 0) {
             done_ = true;
             const double shown = seconds_since(start_);
@@ -99,21 +98,21 @@ class ZoomStepClock : public QObject {
 public:
     ZoomStepClock(TLayoutForm& window, int steps) : window_(window), steps_(steps)
     {
-        probe(window).LayoutBox->installEventFilter(this);
+        window.layoutBox()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto& picture = window_.cell1_bitmap;
-        if (watched == probe(window_).LayoutBox && event->type() == QEvent::Paint && picture.get() &&
+        if (watched == window_.layoutBox() && event->type() == QEvent::Paint && picture.get() &&
             picture->Width() > 0 && !window_.render_needed && !window_.compose_needed) {
             if (done_ > 0) {
                 std::printf("zoom %s settled: %.3f s\n", done_ <= steps_ ? "in" : "out", seconds_since(clicked_));
                 std::fflush(stdout);
             }
             if (done_ == 2 * steps_) {
-                probe(window_).LayoutBox->removeEventFilter(this);
+                window_.layoutBox()->removeEventFilter(this);
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
             } else {
                 // After this paint, as a user's next click would come.
@@ -238,11 +237,11 @@ int main(int argc, char** argv)
     if (all)
         w->FlatAllBtnClick();
     if (solid)
-        probe(*w).SolidBtn->click();
+        w->solidBtn()->click();
     if (detail)
-        probe(*w).DrawDetailRB->setChecked(true);
+        w->Preferences().drawDetailRB()->setChecked(true);
     if (grid)
-        probe(*w).ShowGridCB->setChecked(true);
+        w->Preferences().showGridCB()->setChecked(true);
     for (auto& tile : w->layer_stack)
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
@@ -251,11 +250,11 @@ int main(int argc, char** argv)
     // no dialog is scripted, so the window's own buttons (the picture
     // export among them) ask the user as in the viewer.
     if (!dspf.empty()) {
-        w->OpenDspfFile(dspf);
-        for (QCheckBox* b : {probe(*w).ShowRsCB, probe(*w).ShowGndCsCB, probe(*w).ShowCouplingCB})
+        w->Rc().OpenDspfFile(dspf);
+        for (QCheckBox* b : {w->Rc().showRsCB(), w->Rc().showGndCsCB(), w->Rc().showCouplingCB()})
             b->setChecked(true);
-        w->NetsCheckAllSBClick();
-        probe(*w).PageControl1->setCurrentWidget(probe(*w).ExtractionSheet);
+        w->Rc().NetsCheckAllSBClick();
+        w->pageControl1()->setCurrentWidget(w->Rc().extractionSheet());
     }
 
     QTimer::singleShot(1500, w, [w, band, pan, hover] {
@@ -266,7 +265,7 @@ int main(int argc, char** argv)
             w->LayoutBoxMouseUp(platform::mbLeft, 0, band[2], band[3]);
         }
         if (pan.size() == 2) {
-            probe(*w).PanBtn->click();
+            w->panBtn()->click();
             w->LayoutBoxMouseDown(platform::mbLeft, 0, pan[0], pan[1]);
             w->LayoutBoxMouseUp(platform::mbLeft, 0, pan[0], pan[1]);
         }

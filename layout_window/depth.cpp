@@ -12,8 +12,8 @@ void TLayoutForm::SpinFrame1SUpDownChangingEx(QObject* sender, bool& allow, shor
     if (was_busy || !allow)
         return;
     RebuildLayerTiles();
-    TabSheet5Show();
-    NavigationBox->Invalidate();
+    for (WindowTab* tab : tabs_)
+        tab->LayersChanged();
     render_needed = true;
 }
 

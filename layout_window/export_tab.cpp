@@ -4,32 +4,38 @@
 // moved onto grid lines with the shapes cut there).
 //
 // The window's one export rectangle is shared with the 3D tab; each tab
-// recomputes it from its own buttons while it is the page shown, and the
-// blink timer draws it over the view.
+// recomputes it from its own buttons while it is the page shown (through the
+// window's face), and the blink timer draws it over the view.
 //
 // An export that could not create or complete its file says why in an
 // "ERROR: " box and in the log and never reports "Export completed."; nor
 // does one that left texts out, whose box and log say how many and why.
 // An unclipped rectangle that holds the whole cell exports the whole cell.
+#include "layout_window/export_tab.h"
+
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "export/gds_export.h"
 #include "layout_window/export_tab_rules.h"
-#include "layout_window/layout_form.h"
 #include "layout_window/tab_widgets.h"
+#include "model/gds_file.h"
 #include "platform/exception.h"
 #include "util/gui/cursor_swapper.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_widgets;
+namespace TD::Lithoscan {
 
-void TLayoutForm::BuildExportTab()
+using namespace tab_widgets;
+
+ExportTab::ExportTab(WindowFace& face, QWidget* page) : window(face), ExportSheet(page)
 {
     auto* row = new QHBoxLayout(ExportSheet);
 
@@ -88,65 +94,29 @@ void TLayoutForm::BuildExportTab()
 
     for (QRadioButton* b : {NoClippingRB, ClipGridRB, ExportWindowRB, ExportSelectionRB}) {
         QObject* sender = b;
-        on_click(b, this, [this, sender] { UpdateExportRect(sender); });
+        on_click(b, &events_, [this, sender] { UpdateExportRect(sender); });
     }
-    on_click(static_cast<QAbstractButton*>(FileSB), this, [this] { FileSBClick(); });
-    on_click(static_cast<QAbstractButton*>(GdsExportBtn), this, [this] { GdsExportBtnClick(); });
+    on_click(static_cast<QAbstractButton*>(FileSB), &events_, [this] { FileSBClick(); });
+    on_click(static_cast<QAbstractButton*>(GdsExportBtn), &events_, [this] { GdsExportBtnClick(); });
 }
 
-void TLayoutForm::ExportSheetShow()
+void ExportTab::ExportSheetShow()
 {
     UpdateExportRect(ExportSheet);
 }
 
-void TLayoutForm::ExportSheetHide()
+void ExportTab::ExportSheetHide()
 {
     // The next composition removes the flashing frame.
-    compose_needed = true;
+    window.RequestCompose();
 }
 
-void TLayoutForm::ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
-                                    QRadioButton* window_source)
+void ExportTab::UpdateExportRect(QObject*)
 {
-    if (PageControl1->currentWidget() != sheet)
-        return;
-    if (clip->isChecked() && grid_step == 0) {
-        MessageMemo->appendPlainText("Cannot set grid clipping export option, grid is not set");
-        platform::ShowMessage("ERROR: grid is not set");
-        // Runs this again through the button's click; this run then goes
-        // on without clipping.
-        no_clip->setChecked(true);
-    }
-    export_state.export_rect = window_source->isChecked() ? VisibleRect() : selection_rect;
-    if (clip->isChecked() && grid_step != 0)
-        export_state.export_rect = snap_export_rect(export_state.export_rect, grid_step);
-    compose_needed = true;
+    window.ComputeExportRect(ExportSheet, ClipGridRB, NoClippingRB, ExportWindowRB);
 }
 
-void TLayoutForm::FollowViewInExportRect()
-{
-    QWidget* page = PageControl1->currentWidget();
-    const bool export_tab = page == ExportSheet;
-    if (!cell_view1 || (!export_tab && page != ThreeDSheet))
-        return;
-    if (!(export_tab ? ExportWindowRB : ThreeDSourceWindow)->isChecked())
-        return;
-    // Quietly, unlike a click on the buttons: a grid turned off meanwhile
-    // only stops the snapping here.
-    const bool clip = (export_tab ? ClipGridRB : ThreeDGridClipping)->isChecked();
-    const Rect r = snap_export_rect(VisibleRect(), clip ? grid_step : 0);
-    if (r != export_state.export_rect) {
-        export_state.export_rect = r;
-        compose_needed = true; // the frame moves with it
-    }
-}
-
-void TLayoutForm::UpdateExportRect(QObject*)
-{
-    ComputeExportRect(ExportSheet, ClipGridRB, NoClippingRB, ExportWindowRB);
-}
-
-void TLayoutForm::FileSBClick()
+void ExportTab::FileSBClick()
 {
     SaveFileDialog1.default_ext = BinaryRB->isChecked() ? "gds" : "asc";
     const platform::FileDialogResult chosen = platform::save_dialog(SaveFileDialog1);
@@ -154,22 +124,24 @@ void TLayoutForm::FileSBClick()
         FileEdit->setText(QString::fromStdString(chosen.file_name()));
 }
 
-void TLayoutForm::EnableExportGridClipping(bool enabled)
+void ExportTab::EnableExportGridClipping(bool enabled)
 {
     ClipGridRB->setEnabled(enabled);
 }
 
-void TLayoutForm::GdsExportBtnClick()
+void ExportTab::GdsExportBtnClick()
 {
-    FollowViewInExportRect();
+    window.FollowViewInExportRect();
+    const Rect& export_rect = window.ExportRect();
+    CellView* cell_view1 = window.Cell1();
     GdsExportRequest request;
     request.cell_name = ExportCellEdit->text().toStdString();
     request.library_name = LibraryEdit->text().toStdString();
     request.file_name = FileEdit->text().toStdString();
     request.selection = ExportSelectionRB->isChecked();
-    request.selection_valid = selection_valid;
+    request.selection_valid = window.SelectionValid();
     request.binary = BinaryRB->isChecked();
-    request.export_rect = export_state.export_rect;
+    request.export_rect = export_rect;
     std::string refusal = gds_export_refusal(request);
     if (refusal.empty() && !cell_view1)
         refusal = "ERROR: Nothing to export.";
@@ -177,7 +149,7 @@ void TLayoutForm::GdsExportBtnClick()
         platform::ShowMessage(refusal);
         return;
     }
-    const RenderRequest drawn = ReadRenderRequest();
+    const RenderRequest drawn = window.ReadRenderRequest();
     const LayerSet layers = drawn.visible_layers();
 
     ExportResult result;
@@ -191,28 +163,30 @@ void TLayoutForm::GdsExportBtnClick()
                                            .clip_to_rect = ClipGridRB->isChecked()};
             // A rectangle around the whole cell exports the whole cell, so
             // no text on the edge of the rectangle is lost.
-            if (!options.clip_to_rect && holds_whole_cell(export_state.export_rect, cell_view1->cell))
+            if (!options.clip_to_rect && holds_whole_cell(export_rect, cell_view1->cell))
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
                                    WholeCell{}, layers, drawn.depth, options)
                              .result();
             else
                 result = GdsExport(*cell_view1, request.file_name, request.cell_name, request.library_name,
-                                   export_state.export_rect, layers, drawn.depth, options)
+                                   export_rect, layers, drawn.depth, options)
                              .result();
         } catch (...) {
             result.error = "ERROR: " + platform::current_exception_text();
         }
     }
     if (!result.warning.empty())
-        MessageMemo->appendPlainText(QString::fromStdString(result.warning));
+        window.AddMessage(result.warning);
     if (!result.ok()) {
         const std::string error =
             result.error.empty() ? "ERROR: cannot write the file \"" + request.file_name + "\"." : result.error;
-        MessageMemo->appendPlainText(QString::fromStdString(error));
+        window.AddMessage(error);
         platform::ShowMessage(error);
         return;
     }
-    MessageMemo->appendPlainText(QString::fromStdString("Exported window to " + request.file_name));
+    window.AddMessage("Exported window to " + request.file_name);
     // "Export completed." only for a file that holds all it was asked for.
     platform::ShowMessage(result.left_out() ? result.warning : "Export completed.");
 }
+
+} // namespace TD::Lithoscan

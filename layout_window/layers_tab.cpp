@@ -173,11 +173,9 @@ void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
         t.DrawThumbnail();
         drawn = true;
     }
-    // A navigation thumbnail made before these arrived takes them in.
-    if (drawn && navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0) {
-        ComposeNavThumbnail();
-        NavigationBox->Invalidate();
-    }
+    if (drawn)
+        for (WindowTab* tab : tabs_)
+            tab->ThumbnailsDrawn();
 }
 
 void TLayoutForm::RebuildLayerTiles()
@@ -223,6 +221,21 @@ std::vector<TileState> TLayoutForm::LayerTileStates() const
     for (const StackItem& t : layer_stack)
         states.push_back({t.layer_key, t.visible_box->isChecked(), t.blinking_box->isChecked()});
     return states;
+}
+
+std::string TLayoutForm::TileCaption(std::size_t index) const
+{
+    return layer_stack.at(index).Caption();
+}
+
+void TLayoutForm::DrawVisibleThumbnails(platform::TCanvas* canvas) const
+{
+    const std::vector<TileState> tiles = LayerTileStates();
+    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
+        const Bitmap& thumbnail = layer_stack[i].thumbnail;
+        if (tiles[i].visible && thumbnail.get() && thumbnail->Width() > 0)
+            canvas->Draw(0, 0, *thumbnail.get());
+    }
 }
 
 LayerSet TLayoutForm::VisibleLayers() const

@@ -2,21 +2,18 @@
 // lifetime, accessors and the message list's failure lines.
 #include "layout_window/layout_form.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,8 +23,6 @@
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
 #include "render/draw_settings.h"
-#include "util/exception_message.h"
-#include "util/gui/memo_output.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -174,7 +169,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
 
         UpdateScrollBars();
         RebuildLayerTiles();
-        LoadCellPreferences();
+        preferences_tab_->LoadCellPreferences();
 
         const std::uint64_t uncounted = ~std::uint64_t{0};
         const std::uint64_t r = cell_view1->cell.flat_rect_count();
@@ -182,24 +177,12 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         if (r != uncounted && p != uncounted &&
             static_cast<std::uint32_t>(static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(p)) < 2000000u) {
             CountShapesCB->setChecked(true);
-            DrawDetailRB->setChecked(true);
+            preferences_tab_->drawDetailRB()->setChecked(true);
         }
     }
 
     // 5. Tag grid.
-    TagGrid->setRowCount(2);
-    TagGrid->setColumnCount(4);
-    const int tag_widths[] = {40, 150, 80, 80};
-    const char* tag_heads[] = {"index", "name", "X", "Y"};
-    for (int c = 0; c < 4; ++c) {
-        TagGrid->setColumnWidth(c, tag_widths[c]);
-        TagGrid->setItem(0, c, new QTableWidgetItem(tag_heads[c]));
-    }
-    TagGrid->setCurrentCell(1, 1);
-    FillTagGrid();
-
-    // 6.
-    UmRB->setText(QString::fromUtf8("\u00B5m"));
+    tags_tab_->FillTagGrid();
 
     // The timers run for the window's life.
     DrawTimer.SetEnabled(true);
@@ -210,14 +193,8 @@ TLayoutForm::~TLayoutForm()
 {
     DrawTimer.SetEnabled(false);
     BlinkTimer.SetEnabled(false);
-    // Hiding the dying window moves the focus; the tag grid's exit handler
-    // must not run on a half-destroyed window.
-    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The tiles' controls go before the tab that shows them.
     layer_stack.clear();
-    // The nets list items point into the DSPF document; the controls
-    // outlive the members.
-    ReleaseDspf();
 }
 
 const std::string& TLayoutForm::Cell1Name() const
@@ -246,10 +223,12 @@ void TLayoutForm::StandAlone()
 
 void TLayoutForm::LogException(const char* context)
 {
-    using util::operator<<;
-    std::string text = context ? context : "";
-    util::append_exception_message(text);
-    *MessageMemo << "\n" << text.c_str();
+    messages_tab_->LogException(context);
+}
+
+void TLayoutForm::AddMessage(const std::string& line)
+{
+    messages_tab_->AddMessage(line);
 }
 
 void TLayoutForm::FormClose()
@@ -272,8 +251,6 @@ bool TLayoutForm::eventFilter(QObject* watched, QEvent* event)
         platform::run_guarded([this] { FitFirstView(); });
     else if (watched == Panel7 && event->type() == QEvent::Resize)
         Panel6Resize();
-    else if (watched == AccHelpLabel && event->type() == QEvent::MouseButtonRelease)
-        platform::run_guarded([this] { AccHelpLabelClick(); });
     return QDockWidget::eventFilter(watched, event);
 }
 
@@ -318,6 +295,21 @@ void TLayoutForm::LayOutHidden()
     for (QWidget* child : client->findChildren<QWidget*>())
         if (child->layout())
             child->layout()->setGeometry(child->rect());
+}
+
+CellParams& TLayoutForm::CellSettings()
+{
+    return find_file_params(Cell1FileName()).cell_params(Cell1Name());
+}
+
+TD::platform::TCanvas* TLayoutForm::BoxCanvas()
+{
+    return LayoutBox->Canvas();
+}
+
+bool TLayoutForm::PageShown(const QWidget* page) const
+{
+    return PageControl1->currentWidget() == page;
 }
 
 void TLayoutForm::ShowBox()

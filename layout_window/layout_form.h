@@ -14,6 +14,13 @@
 // wires the controls and timers to them under the names the handlers have
 // in the window's design, so each handler can be found by name.
 //
+// Most tabs are objects of their own (messages_tab.h, compare_tab.h, ...):
+// each owns its controls and handlers, sees the window only through
+// WindowFace, adds its part to the RenderRequest and draws its own marks.
+// The window keeps the toolbar, the view with its scroll bars, the history,
+// the timers, the render pass and printing, the export rectangle the
+// Export and 3D tabs share, and for now the Layers tab.
+//
 // The window does not own its cell views: they belong to their layout file
 // and must outlive it. Everything runs on the GUI thread.
 #include <QCheckBox>
@@ -29,22 +36,27 @@
 #include <vector>
 
 #include "project/cell_params.h"
+#include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
-#include "layout_window/find_text_rules.h"
-#include "layout_window/font_dialog.h"
-#include "layout_window/grid_rules.h"
+#include "layout_window/export_tab.h"
 #include "layout_window/layout_box.h"
+#include "layout_window/measurements_tab.h"
+#include "layout_window/messages_tab.h"
+#include "layout_window/navigation_tab.h"
 #include "layout_window/mouse_rules.h"
-#include "layout_window/preference_rules.h"
+#include "layout_window/preferences_tab.h"
+#include "layout_window/rc_tab.h"
 #include "layout_window/render_plan.h"
 #include "layout_window/render_request.h"
 #include "layout_window/spin_frame.h"
+#include "layout_window/three_d_tab.h"
+#include "layout_window/tags_tab.h"
 #include "layout_window/view_history.h"
 #include "layout_window/view_rules.h"
+#include "layout_window/window_face.h"
 #include "model/cellview.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"
-#include "rc_extraction/rc_overlay.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
 #include "util/shared_ptr.h"
@@ -82,7 +94,7 @@ class TColorBox;
 using TPanel = QFrame;
 using TCheckBox = QCheckBox;
 
-class TLayoutForm : public QDockWidget {
+class TLayoutForm : public QDockWidget, public TD::Lithoscan::WindowFace {
 public:
     using CellView = TD::Lithoscan::CellView;
     using CanvasTransform = TD::Lithoscan::CanvasTransform;
@@ -91,12 +103,7 @@ public:
     using Point = TD::util::Point<int>;
     using Rect = TD::util::Rect<int>;
 
-    // Pointer state of a paint box.
-    struct MouseState {
-        Point start, end, current;
-        TD::Lithoscan::MouseMode mode = TD::Lithoscan::MouseMode::zoom_area;
-        TD::Lithoscan::DragState drag = TD::Lithoscan::DragState::idle;
-    };
+    using MouseState = TD::Lithoscan::MouseState;
 
     // One layer tile of the Layers tab. Copies share the controls; the last
     // copy destroys them.
@@ -120,44 +127,12 @@ public:
         bool thumbnail_with_cell2 = false;
     };
 
-    // The RC hit lists: a capacitor or resistor of the loaded DSPF file and
-    // the screen box it was drawn in (the RC Extraction tab fills them).
-    using CapRec = TD::Lithoscan::CapRec;
-    using ResRec = TD::Lithoscan::ResRec;
-
-    // The Navigation tab's thumbnail of the visible layers and its drag.
-    struct NavigationState {
-        Bitmap nav_thumbnail;
-        MouseState nav_drag;
-    };
-
     // The export rectangle, shared by the Export and 3D tabs: each
     // recomputes it from its own buttons while it is the page shown.
     struct ExportState {
         Rect export_rect;
     };
 
-    // The 3D tab's viewer program and where its models go.
-    struct ThreeDState {
-        // The ParaView program the last search found ("" when none); the
-        // ParaView choice starts this path, never its caption.
-        std::string paraview_path;
-        // The search run when the 3D tab is shown (tests replace it).
-        std::function<std::string()> paraview_search;
-        // Where the viewer's model goes: a private folder below this one
-        // (empty: the system's temporary folder).
-        std::string viewer_temp_base;
-    };
-
-    // The RC Extraction tab's document, its overlay picture and hit lists.
-    struct RcState {
-        // Owned; released after the hit lists and the nets list items that
-        // point into it (declared first, so destroyed last).
-        std::unique_ptr<TD::Lithoscan::Dspf> dspf;
-        Bitmap overlay_bitmap;
-        std::vector<CapRec> groundCaps, couplingCaps;
-        std::vector<ResRec> resistors;
-    };
 
     // cell1: the cell to show (null only for a bare window that draws
     // nothing); cell2: null, or the cell to compare with cell1. The caller
@@ -187,27 +162,53 @@ public:
     Bitmap selection_bitmap;
     bool selection_valid = false;
     Rect selection_rect;
-    bool loading_preferences = true;
-    NavigationState navigation_state;
-    // The occurrence index of Find text and its buttons' states.
-    TD::Lithoscan::TextFinder finder{[this](int n) { return FindText(n); }};
-    int grid_step = 1000;
-    // Where the grid cursor was last drawn, and whether it is on screen.
-    TD::Lithoscan::GridCursor grid_cursor;
     ExportState export_state;
-    ThreeDState three_d_state;
-    RcState rc_state;
 
     // The drawing calls of the render pass (tests give a fake).
     TD::Lithoscan::DrawingService* drawing = &TD::Lithoscan::cell_drawing();
+
+    // ---- the face its tabs see ---------------------------------------------
+    CellView* Cell1() const override { return cell_view1; }
+    CellView* Cell2() const override { return cell_view2; }
+    const CanvasTransform& View() const override { return view; }
+    void RequestRender() override { render_needed = true; }
+    void RequestCompose() override { compose_needed = true; }
+    // Cell 1's settings in the current project.
+    TD::Lithoscan::CellParams& CellSettings() override;
+
+    // ---- the tabs ----------------------------------------------------------
+    TD::Lithoscan::MessagesTab& Messages() { return *messages_tab_; }
+    const TD::Lithoscan::MessagesTab& Messages() const { return *messages_tab_; }
+    TD::Lithoscan::CompareTab& Compare() { return *compare_tab_; }
+    const TD::Lithoscan::CompareTab& Compare() const { return *compare_tab_; }
+    TD::Lithoscan::TagsTab& Tags() { return *tags_tab_; }
+    const TD::Lithoscan::TagsTab& Tags() const { return *tags_tab_; }
+    TD::Lithoscan::MeasurementsTab& Measurements() { return *measurements_tab_; }
+    const TD::Lithoscan::MeasurementsTab& Measurements() const { return *measurements_tab_; }
+    TD::Lithoscan::NavigationTab& Navigation() { return *navigation_tab_; }
+    const TD::Lithoscan::NavigationTab& Navigation() const { return *navigation_tab_; }
+    TD::Lithoscan::PreferencesTab& Preferences() { return *preferences_tab_; }
+    const TD::Lithoscan::PreferencesTab& Preferences() const { return *preferences_tab_; }
+    TD::Lithoscan::RcTab& Rc() { return *rc_tab_; }
+    const TD::Lithoscan::RcTab& Rc() const { return *rc_tab_; }
+    TD::Lithoscan::ExportTab& Export() { return *export_tab_; }
+    const TD::Lithoscan::ExportTab& Export() const { return *export_tab_; }
+    TD::Lithoscan::ThreeDTab& ThreeD() { return *three_d_tab_; }
+    const TD::Lithoscan::ThreeDTab& ThreeD() const { return *three_d_tab_; }
+
+    // ---- the window's own controls that programs driving it use -------------
+    TD::Lithoscan::TLayoutBox* layoutBox() const { return LayoutBox; }
+    QTabWidget* pageControl1() const { return PageControl1; }
+    QToolButton* solidBtn() const { return SolidBtn; }
+    QToolButton* panBtn() const { return PanBtn; }
 
     // ---- accessors -------------------------------------------------------
     const std::string& Cell1Name() const;
     const std::string& Cell1FileName() const;
     const std::string& Cell2FileName() const;
     // Inside a catch block only: a line break, the context and the text of
-    // the exception being handled, appended to MessageMemo.
-    void LogException(const char* context);
+    // the exception being handled, added to the Messages tab.
+    void LogException(const char* context) override;
 
     // ---- lifetime and frame (state and construction) ---------------------
     void FormClose();
@@ -215,9 +216,9 @@ public:
     void ExpandBtnClick();
 
     // ---- view transform and history --------------------------------------
-    Point BoxSize() const;
-    const Rect& CellBox() const;
-    Rect VisibleRect() const;
+    Point BoxSize() const override;
+    const Rect& CellBox() const override;
+    Rect VisibleRect() const override;
     void ZoomTo(double s);
     void UpdateScrollBars();
     // Fits the first view again to the paint box as it now is, as long as
@@ -236,26 +237,21 @@ public:
     // What the controls that drive drawing say now (the one place that
     // reads them for the render pass, composition, selection, printing and
     // the exports).
-    TD::Lithoscan::RenderRequest ReadRenderRequest() const;
+    TD::Lithoscan::RenderRequest ReadRenderRequest() const override;
     void DrawTimerTimer();
     // Draws the pictures the view needs, when it needs them; the first view
     // follows a resize that came while its picture was being drawn.
     void RenderLayers(const TD::Lithoscan::RenderRequest& request);
     void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
-    void ShowVisibleRect();
+    void ShowVisibleRect() override;
     bool AnyBlinking() const;
     TD::Lithoscan::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
-    void DrawSpeedRBClick();
-    void AccelerationBarChange();
-    void AccHelpLabelClick();
     void LayoutBoxPaint();
     void RedrawBtnClick();
     void InvertSBClick();
-    void AndRBClick();
-    void TabSheet7Show();
     // Brings the Compare tab to the front (its show handler fills it in).
     void ShowComparePage();
 
@@ -300,93 +296,30 @@ public:
     // The keys of the layer tiles whose "visible" box is ticked.
     TD::Lithoscan::LayerSet VisibleLayers() const;
 
-    // ---- navigation tab --------------------------------------------------
-    void NavigationBoxPaint();
-    void NavigationBoxMouseDown(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
-    void NavigationBoxMouseMove(TD::platform::TShiftState shift, int x, int y);
-    void NavigationBoxMouseUp(TD::platform::TMouseButton button, TD::platform::TShiftState shift, int x, int y);
-    void GotoBtnClick();
-    void NavEditChange();
-
-    // ---- grid ------------------------------------------------------------
-    // The grid's crosses in `color` (the composition draws it when shown).
-    void DrawGrid(TD::platform::TCanvas* canvas, TD::platform::TColor color);
-    void UpdateGridCursor(TD::platform::TCanvas* canvas);
-    void DrawGridCursorCross(TD::platform::TCanvas* canvas);
-    void UpdateAutoGrid();
-    void GridEditChange();
-    void ShowGridCBClick();
-    void GridColorBoxChange();
-    void AutoGridCBClick();
-    TD::platform::TColor GridColor() const;
-
-    // ---- markers and measurements ----------------------------------------
-    std::string UnitName() const;
-    std::string FormatLength(int value, const char* pattern) const;
-    void DrawMarkers(TD::platform::TCanvas* canvas);
-    void SetMarker11Click();
-    void SetMarker21Click();
-    void Edge1RBClick();
-    void Edge2RBClick();
-    void Marker1SBClick();
-    void Marker2SBClick();
-    void UnitsClick();
-    void SnapMarker(int n);
-    void UpdateMeasurements();
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
-    bool CentreView(const Point& point);
-    Point MarkerPosition(int n) const;
-
-    // ---- tags --------------------------------------------------------------
-    // Cell 1's tags in the current project (looked up anew every time).
-    std::vector<TD::Lithoscan::CellParams::Tag>& CellTags();
-    void FillTagGrid();
-    void UpdateTagDistance();
-    void DrawTags(TD::platform::TCanvas* canvas);
-    void AddTagBtnClick();
-    void SetTag1Click();
-    void TagRBClick();
-    bool TagGridSelectCell(int column, int row) const;
-    void Gotoselectedtag1Click();
-    void Deleteselectedtag1Click();
-    void Deletealltags1Click();
-    void ComboBox1Change();
-    void TagGridSetEditText(int column, int row, const std::string& value);
-    void TagGridExit();
-    // The label of tag `index` by the display buttons.
-    std::string TagLabel(std::size_t index, const TD::Lithoscan::CellParams::Tag& tag) const;
-
-    // ---- find text ---------------------------------------------------------
-    bool FindText(int n);
-    void FindBtnClick();
-    void FindNextBtnClick();
-    void FindPrevBtnClick();
-    void FindEditChange();
-
-    // ---- preferences -------------------------------------------------------
-    void LoadCellPreferences();
-    // Stores the one setting `edit` of the controls into cell 1's settings;
-    // true when a render is due.
-    bool StoreCellPreferences(TD::Lithoscan::PreferenceEdit edit);
-    void MaxEditChange();
-    void ShowBBoxesCBClick();
-    void ShowNamesCBClick();
-    void ShowTextCBClick();
-    void CellFontBtnClick();
-    void TextFontBtnClick();
-    void PrintFontBtnClick();
-    void TabSheet4Show();
+    bool CentreView(const Point& point) override;
+    // The layout point under the last press on the view, in the view now.
+    Point PressedPoint() const override;
+    int GridStep() const override { return preferences_tab_->gridState().grid_step; }
+    TD::platform::TCanvas* BoxCanvas() override;
+    bool PageShown(const QWidget* page) const override;
+    const Rect& ExportRect() const override { return export_state.export_rect; }
+    bool SelectionValid() const override { return selection_valid; }
+    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
+                           QRadioButton* window_source) override;
+    void FollowViewInExportRect() override;
+    std::string TileCaption(std::size_t index) const override;
+    // Shows what was drawn on the backing image.
+    void ShowBox() override;
+    void SetView(const CanvasTransform& next) override;
+    void DrawVisibleThumbnails(TD::platform::TCanvas* canvas) const override;
 
     // ---- image export, clipboard, messages ----------------------------------
     void ExportBtnClick();
     void CopyClbrdBtnClick();
-    void Clearmessages1Click();
-    void BitBtn2Click();
-    void Savemessages1Click();
-    void BitBtn3Click();
-    // One line added to MessageMemo.
-    void AddMessage(const std::string& line);
+    // One line added to the Messages tab.
+    void AddMessage(const std::string& line) override;
 
     // ---- printing ----------------------------------------------------------
     // The printer every layout window prints on (a real printer or a PDF
@@ -396,60 +329,12 @@ public:
     void PrintDesign();
     Bitmap RenderPrintBand(const Rect& area, int width, int height, const TD::Lithoscan::RenderRequest& request);
 
-    // ---- RC Extraction tab (rc_tab.cpp) -----------------------------------
-    // What the tab adds to the layout box: its overlay and the net under the
-    // mouse.
-    void DrawRcOverlay();
-    void ShowRcUnderMouse(const Point& pixel);
-    void BitBtn1Click();
-    void DsfpOpenSBClick();
-    // Reads the DSPF file at `path` onto the tab (what the open button does
-    // once a file is chosen): its nets, its parse error or why it holds
-    // nothing for this window's cell.
-    void OpenDspfFile(const std::string& path);
-    void ShowRsCBClick();
-    void NetsLBClickCheck();
-    void NetsCheckAllSBClick();
-    void NetsUncheckAllSBClick();
-    void CFilterCBClick();
-    void CFilterEditChange();
-    // The net of nets list item `row` (null for an item without one).
-    const TD::Lithoscan::DspfNet* NetOfItem(int row) const;
-
     // ---- shape selection (selection.cpp) -----------------------------------
     void SelectShapes(const Rect& pixels);
 
-    // ---- Export tab (export_tab.cpp) --------------------------------------
-    void ExportSheetShow();
-    void ExportSheetHide();
-    void FileSBClick();
-    void GdsExportBtnClick();
-    void UpdateExportRect(QObject* sender);
-    // The blink timer enables grid clipping only while a grid is set.
-    void EnableExportGridClipping(bool enabled);
-
-    // ---- 3D tab (three_d_tab.cpp, vtk_export.cpp) -------------------------
-    void ThreeDSheetShow();
-    void ThreeDSheetHide();
-    void ParaviewRBClick();
-    void VtkViewerRBClick();
-    void VtkFileRBClick();
-    void ViewerNameEditChange();
-    void VtkFileEditChange();
-    void ViewerBtnClick();
-    void VtkFileBtnClick();
-    void Create3DBtnClick();
-    void Update3DExportRect(QObject* sender);
-    void Enable3DGridClipping(bool enabled);
-    // Writes the shapes of the visible layers inside export_rect as a VTK
-    // model to `file`; true when the whole file was written. `quiet`: the
-    // model is for a viewer, only warnings are boxed.
-    bool ExportVtk(const std::string& file, bool quiet);
-    void TabSheet5Show();
-
     // The text of a status panel.
-    std::string StatusText(TD::Lithoscan::StatusPanel panel) const;
-    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text);
+    std::string StatusText(TD::Lithoscan::StatusPanel panel) const override;
+    void SetStatusText(TD::Lithoscan::StatusPanel panel, const std::string& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -458,7 +343,8 @@ protected:
 private:
     friend struct LayoutFormProbe;
 
-    // ---- the controls (tests reach them through LayoutFormProbe) ---------
+    // ---- the controls still the window's (tests reach them through
+    // LayoutFormProbe; the tab objects' controls through the tabs) ---------
     TPanel* Panel2;
     QToolButton *PrintBtn, *ExportBtn, *CopyClbrdBtn, *BackwardBtn, *ForwardBtn, *ZoomFitBtn, *ZoomInBtn, *ZoomOutBtn,
         *ZoomRectBtn, *SelectBtn, *PanBtn, *HatchedBtn, *SolidBtn, *OutlineBtn, *InvertSB, *RedrawBtn;
@@ -468,20 +354,16 @@ private:
     QStatusBar* StatusBar1;
     TPanel *Panel4, *Panel7, *Panel5, *Panel6;
     TD::Lithoscan::TLayoutBox* LayoutBox;
-    // Pop-up menus of the view and of the message list; their items come
-    // with the markers, tags and Messages tab.
-    QMenu *LayoutMenu, *MessagesMenu;
+    // Pop-up menu of the view; its items come with the markers and tags.
+    QMenu* LayoutMenu;
     QScrollBar *HorzBar, *VertBar;
     TPanel* Panel8;
     QToolButton *CollapseBtn, *ExpandBtn;
     QTabWidget* PageControl1;
     QWidget *TabSheet2, *TabSheet3, *TabSheet1, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *ExportSheet,
         *ThreeDSheet, *ExtractionSheet;
-    QPlainTextEdit* MessageMemo;
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
-    // The one open dialog of the window, shared by its tabs.
-    TD::platform::FileDialogRequest FileOpenDialog;
 
     // Layers tab: the tile row and the controls the other stages read.
     QScrollArea* ScrollBox1;
@@ -490,138 +372,30 @@ private:
     QWidget* ScrollBox2;
     QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
     QCheckBox* SplitLayersBox;
-    // Tags tab: the position edits a press fills, "don't show tags".
-    QTableWidget* TagGrid;
-    QLineEdit *XTagEdit, *YTagEdit;
-    QRadioButton* TagDontRB;
-    // Preferences tab: texts, frames, draw speed, acceleration, grid.
-    QCheckBox *ShowTextCB, *ShowBBoxesCB;
-    QRadioButton *DrawAutoRB, *DrawSpeedRB, *DrawDetailRB;
-    QLabel *AccelerationLabel, *AccHelpLabel;
-    QSlider* AccelerationBar;
-    QCheckBox *ShowGridCB, *AutoGridCB;
-    QLineEdit* GridEdit;
-    QComboBox* GridColorBox;
-    // Navigation tab.
-    TD::platform::TPaintBox* NavigationBox;
-    QLineEdit *XNavEdit, *YNavEdit;
-    QPushButton* GotoBtn;
-    // Preferences tab's size filter ("screen filter"), read by the shape
-    // selection; made with that tab, null reads as "no filter".
-    QRadioButton* SelectionFilterRB = nullptr;
-    // Measurements tab: the units and the two markers.
-    QRadioButton *DbuRB, *NmRB, *UmRB, *MmRB;
-    QLineEdit *Marker1XEdit, *Marker1YEdit, *Marker2XEdit, *Marker2YEdit;
-    // Compare tab.
-    QLabel *Cell1Label, *Cell2Label;
-    QGroupBox* RasterOpGB;
-    QRadioButton *AndRB, *XorNotRB, *OrRB, *Sub12RB, *Sub21RB, *ShowCell1RB, *ShowCell2RB;
-    // Export and 3D tabs: the grid clipping choices the blink timer enables.
-    QRadioButton *ClipGridRB, *ThreeDGridClipping;
-    // Export tab (export_tab.cpp).
-    QGroupBox *GroupBox11, *GroupBox13, *GroupBox14;
-    QRadioButton *BinaryRB, *AsciiRB, *NoClippingRB, *ExportWindowRB, *ExportSelectionRB;
-    QCheckBox *ExportRectsCB, *ExportPolysCB, *ExportTextsCB;
-    QLineEdit *ExportCellEdit, *LibraryEdit, *FileEdit;
-    QToolButton* FileSB;
-    QPushButton* GdsExportBtn;
-    TD::platform::FileDialogRequest SaveFileDialog1;
-    // 3D tab (three_d_tab.cpp).
-    QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;
-    // The items of VtkColorScheme: "sequential", "layer style", "layer index".
-    QRadioButton* VtkColorItems[3];
-    QRadioButton *ParaviewRB, *VtkViewerRB, *VtkFileRB, *ThreeDNoClipping, *ThreeDSourceWindow, *ThreeDSourceSelection;
-    QLineEdit *ViewerNameEdit, *VtkFileEdit, *VtkMaxPolyEdit;
-    QToolButton *ViewerBtn, *VtkFileBtn, *Create3DBtn;
-    TD::platform::FileDialogRequest Save3DDialog, ViewerDialog;
-    // RC Extraction tab (rc_tab.cpp).
-    QScrollArea* ScrollBox3;
-    QPushButton* BitBtn1;
-    QLabel* Label4;
-    QLineEdit* DspfFileName;
-    QToolButton* DsfpOpenSB;
-    QCheckBox *ShowRsCB, *ShowGndCsCB, *ShowCouplingCB, *CFilterCB;
-    TD::Lithoscan::TColorBox *RColorBox, *GndCColorBox, *CColorBox;
-    QLineEdit* CFilterEdit;
-    QLabel* NetsLabel;
-    QToolButton *NetsCheckAllSB, *NetsUncheckAllSB;
-    QListWidget* NetsLB;
-    QLabel *Label26, *ResLabel, *Label29, *CapLabel, *ErrLabel;
-    QScrollArea* ScrollBox10;
-    QLabel *ErrLabel1, *ErrLabel2;
 
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
-    // Measurements tab: snap modes, readouts, go-to buttons.
-    QRadioButton *Edge1RB, *Vertice1RB, *Grid1RB, *Free1RB, *Edge2RB, *Vertice2RB, *Grid2RB, *Free2RB;
-    QLabel *MdxLabel, *MdyLabel, *MdistLabel, *MangleLabel;
-    QToolButton *Marker1SB, *Marker2SB;
-    // Tags tab.
-    QLineEdit* NameEdit;
-    QPushButton* AddTagBtn;
-    QRadioButton *TagStrRB, *TagNumRB, *TagCoordRB;
-    QComboBox *ComboBox1, *ComboBox2;
-    QLabel *dXText, *dYText, *DiagonalText, *AngleText;
-    QMenu* TagsMenu;
-    QAction *Gotoselectedtag1, *Deleteselectedtag1, *Deletealltags1;
-    // Navigation tab: "Find Text (top cell)".
-    QLineEdit* FindEdit;
-    QPushButton *FindBtn, *FindNextBtn, *FindPrevBtn;
-    // Preferences tab: the settings of cell 1 kept in the project.
-    QLineEdit* MaxPolyEdit;
-    QCheckBox* ShowNamesCB;
-    QPushButton *CellFontBtn, *TextFontBtn, *PrintFontBtn;
-    TD::Lithoscan::TFontDialog CellFD, TextFD, HiResFD{true};
-    // Messages tab.
-    QAction *Clearmessages1, *Savemessages1;
-    QPushButton *BitBtn2, *BitBtn3;
     // Image export and printing dialogs.
-    TD::platform::FileDialogRequest SavePictureDialog1, SaveMemoDialog;
+    TD::platform::FileDialogRequest SavePictureDialog1;
     TD::platform::PrintDialogRequest PrintDialog1;
 
     void BuildToolbar();
     void BuildView(QWidget* parent);
     void BuildTabs();
     void BuildLayersTab();
-    void BuildNavigationTab();
-    // The navigation thumbnail from the thumbnails of the visible tiles.
-    void ComposeNavThumbnail();
-    // The rubber rectangle on the navigation box, XOR: drawn twice it is gone.
-    void DrawNavBand(const Point& to);
     // The hints of the tile previews (with counts when counting is on).
     void UpdateTileHints();
-    void BuildTagsTab();
-    void BuildPreferencesTab();
-    void BuildMeasurementsTab();
     void BuildLayoutMenu();
-    void BuildMessagesTab();
-    void BuildCellPreferenceGroups(QWidget* page, QBoxLayout* row);
-    QWidget* BuildFindGroup(QWidget* page);
-    // Cell 1's settings in the current project.
-    TD::Lithoscan::CellParams& CellSettings();
-    void BuildCompareTab();
-    void BuildExportTab();
-    void Build3DTab();
-    // export_rect from a tab's source and clipping buttons, shown on `sheet`.
-    void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip, QRadioButton* window_source);
-    // With "window" as the source of the Export or 3D tab shown, export_rect
-    // follows the view: taken again on every tick and before an export.
-    void FollowViewInExportRect();
+    void BuildImageExport();
     // The layer, text and frame pictures of the view, drawn now.
     void DrawPictures(const TD::Lithoscan::RenderRequest& request);
     // Lets the platform deliver what it queued meanwhile (a resize), but no
     // input and no tick of this window.
     void TakeQueuedResizes();
-    void BuildRcTab();
-    // Empties the nets list and the hit lists, then releases the document
-    // they point into.
-    void ReleaseDspf();
     void LayOutHidden();
     // A scroll event on one bar: its new position (render requested).
     int ScrollBar(QScrollBar* bar, TD::Lithoscan::ScrollBarState& state, TD::Lithoscan::ScrollCode code,
                   int position);
-    // Shows what was drawn on the backing image.
-    void ShowBox();
     // The rubber band between start and `to`, XOR: drawn twice it is gone.
     void DrawBand(const Point& to);
 
@@ -634,11 +408,22 @@ private:
     bool taking_queued_resizes_ = false;
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
-};
 
-// The module-wide layer batch size: 2 to 50, 10 at start, shared by every
-// layout window and printing.
-extern int acceleration;
+    // The tabs that are objects of their own (their controls belong to
+    // their pages).
+    std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
+    std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
+    std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;
+    std::unique_ptr<TD::Lithoscan::MeasurementsTab> measurements_tab_;
+    std::unique_ptr<TD::Lithoscan::NavigationTab> navigation_tab_;
+    std::unique_ptr<TD::Lithoscan::PreferencesTab> preferences_tab_;
+    std::unique_ptr<TD::Lithoscan::RcTab> rc_tab_;
+    std::unique_ptr<TD::Lithoscan::ExportTab> export_tab_;
+    std::unique_ptr<TD::Lithoscan::ThreeDTab> three_d_tab_;
+    // Each of them, told of the window's events and asked for its part of
+    // the render request.
+    std::vector<TD::Lithoscan::WindowTab*> tabs_;
+};
 
 // Opens a layout window on cell1 (and cell2 for a comparison): constructs
 // it, docks it through TLayoutForm::dock_hook when that is set, and shows

@@ -1,13 +1,14 @@
 // The mouse on the layout view: zoom to a rubber-band rectangle, select
 // shapes under one, or centre the view on a click; every move shows the
-// pointer's layout position and moves the grid cursor.
-#include <QLineEdit>
+// pointer's layout position and moves the grid cursor. The view's pop-up
+// menu places markers and tags at the pressed point.
 #include <QCheckBox>
+#include <QMenu>
 #include <QToolButton>
 
 #include "layout_window/layout_form.h"
-#include "util/int_text.h"
 #include "layout_window/mouse_rules.h"
+#include "platform/gui/application.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;
@@ -21,6 +22,21 @@ TLayoutForm::Point to_layout(const CanvasTransform& view, int x, int y)
 }
 
 } // namespace
+
+void TLayoutForm::BuildLayoutMenu()
+{
+    SetMarker11 = LayoutMenu->addAction("Set Marker 1");
+    SetMarker21 = LayoutMenu->addAction("Set Marker 2");
+    SetTag1 = LayoutMenu->addAction("Set Tag");
+    connect(SetMarker11, &QAction::triggered, this, platform::guarded([this] { measurements_tab_->SetMarker11Click(); }));
+    connect(SetMarker21, &QAction::triggered, this, platform::guarded([this] { measurements_tab_->SetMarker21Click(); }));
+    connect(SetTag1, &QAction::triggered, this, platform::guarded([this] { tags_tab_->SetTag1Click(); }));
+}
+
+TLayoutForm::Point TLayoutForm::PressedPoint() const
+{
+    return pixel_to_layout(view, mouse.start);
+}
 
 void TLayoutForm::ZoomRectBtnClick()
 {
@@ -67,8 +83,8 @@ void TLayoutForm::LayoutBoxMouseDown(platform::TMouseButton button, platform::TS
         }
     }
     const Point p = to_layout(view, x, y);
-    XTagEdit->setText(QString::fromStdString(util::int_to_text(p.x)));
-    YTagEdit->setText(QString::fromStdString(util::int_to_text(p.y)));
+    for (WindowTab* tab : tabs_)
+        tab->PressedAt(p);
 }
 
 void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
@@ -81,11 +97,11 @@ void TLayoutForm::LayoutBoxMouseMove(platform::TShiftState, int x, int y)
     }
     mouse.current = Point(x, y);
     Point p = to_layout(view, x, y);
-    if (ShowGridCB->isChecked())
-        p = grid_round(p, grid_step);
-    SetStatusText(StatusPanel::position, "X: " + FormatLength(p.x, "0.###,") + "  Y: " + FormatLength(p.y, "0.###,"));
-    ShowRcUnderMouse(mouse.current);
-    UpdateGridCursor(LayoutBox->Canvas());
+    if (preferences_tab_->showGridCB()->isChecked())
+        p = grid_round(p, GridStep());
+    SetStatusText(StatusPanel::position, "X: " + measurements_tab_->FormatLength(p.x, "0.###,") + "  Y: " + measurements_tab_->FormatLength(p.y, "0.###,"));
+    for (WindowTab* tab : tabs_)
+        tab->MouseOver(mouse.current);
 }
 
 void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShiftState, int x, int y)
@@ -104,8 +120,8 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
             break;
         case MouseMode::select:
             SelectShapes(r);
-            UpdateExportRect(nullptr);
-            Update3DExportRect(nullptr);
+            export_tab_->UpdateExportRect(nullptr);
+            three_d_tab_->Update3DExportRect(nullptr);
             DrawBand(mouse.current);
             break;
         default:
@@ -119,7 +135,7 @@ void TLayoutForm::LayoutBoxMouseUp(platform::TMouseButton button, platform::TShi
 void TLayoutForm::LayoutBoxMouseLeave()
 {
     mouse.current = Point(-10, -10);
-    UpdateGridCursor(LayoutBox->Canvas());
+    preferences_tab_->UpdateGridCursor(LayoutBox->Canvas(), mouse.current);
 }
 
 void TLayoutForm::LayoutBoxDblClick()
@@ -128,6 +144,6 @@ void TLayoutForm::LayoutBoxDblClick()
     // no area and would select nothing.
     const Point& p = mouse.start;
     SelectShapes(Rect(p.x - 1, p.y - 1, p.x + 1, p.y + 1));
-    UpdateExportRect(nullptr);
-    Update3DExportRect(nullptr);
+    export_tab_->UpdateExportRect(nullptr);
+    three_d_tab_->Update3DExportRect(nullptr);
 }

@@ -15,6 +15,14 @@ enum class MouseMode { none = 0, zoom_area = 1, select = 2, pan = 3 };
 // Where a press is between press, moves and release.
 enum class DragState { idle = 0, pressed = 1, released = 2, moving = 3, dragging = 4 };
 
+// Pointer state of a paint box: where a press started and ended, where the
+// pointer is, and the press's mode and drag state.
+struct MouseState {
+    util::Point<int> start, end, current;
+    MouseMode mode = MouseMode::zoom_area;
+    DragState drag = DragState::idle;
+};
+
 // The drag state after a move: pressed or dragging becomes dragging,
 // anything else moving without a press.
 DragState drag_after_move(DragState drag);

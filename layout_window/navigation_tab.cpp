@@ -2,32 +2,40 @@
 // view framed in red, a rectangle dragged on it becoming the view, and
 // "Go To", which centres the view on a typed point at the current zoom.
 // The rules are in navigation_rules.h; the view changes are recorded in
-// the history like every other change of view.
+// the history like every other change of view. Find text steps First /
+// Next / Previous through the texts of cell 1 itself that equal the entered
+// text, each one logged and centred through "Go To".
+#include "layout_window/navigation_tab.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-#include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
+#include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
+#include "platform/message_box.h"
 #include "util/int_text.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
+namespace TD::Lithoscan {
 
-void TLayoutForm::BuildNavigationTab()
+using namespace tab_widgets;
+
+NavigationTab::NavigationTab(WindowFace& face, QWidget* page) : window(face)
 {
-    auto* row = new QHBoxLayout(TabSheet5);
-    NavigationBox = new platform::TPaintBox(TabSheet5);
+    auto* row = new QHBoxLayout(page);
+    NavigationBox = new platform::TPaintBox(page);
     NavigationBox->setFixedSize(180, 180);
     NavigationBox->setCursor(Qt::CrossCursor);
     NavigationBox->setToolTip("click and drag to select a new view");
     row->addWidget(NavigationBox);
 
-    auto* location = new QGroupBox("Select Location", TabSheet5);
+    auto* location = new QGroupBox("Select Location", page);
     auto* grid = new QGridLayout(location);
     grid->addWidget(new QLabel("X:", location), 0, 0);
     XNavEdit = new QLineEdit("0", location);
@@ -39,6 +47,7 @@ void TLayoutForm::BuildNavigationTab()
     grid->addWidget(GotoBtn, 2, 1);
     grid->setRowStretch(3, 1);
     row->addWidget(location);
+    row->addWidget(BuildFindGroup(page));
     row->addStretch(1);
 
     NavigationBox->OnPaint = [this] { NavigationBoxPaint(); };
@@ -49,25 +58,20 @@ void TLayoutForm::BuildNavigationTab()
     NavigationBox->OnMouseUp = [this](platform::TMouseButton b, platform::TShiftState s, int x, int y) {
         NavigationBoxMouseUp(b, s, x, y);
     };
-    connect(GotoBtn, &QPushButton::clicked, this, platform::guarded([this] { GotoBtnClick(); }));
-    connect(XNavEdit, &QLineEdit::textChanged, this, platform::guarded([this] { NavEditChange(); }));
-    connect(YNavEdit, &QLineEdit::textChanged, this, platform::guarded([this] { NavEditChange(); }));
+    QObject::connect(GotoBtn, &QPushButton::clicked, &events_, platform::guarded([this] { GotoBtnClick(); }));
+    QObject::connect(XNavEdit, &QLineEdit::textChanged, &events_, platform::guarded([this] { NavEditChange(); }));
+    QObject::connect(YNavEdit, &QLineEdit::textChanged, &events_, platform::guarded([this] { NavEditChange(); }));
 }
 
-void TLayoutForm::ComposeNavThumbnail()
+void NavigationTab::ComposeNavThumbnail()
 {
-    navigation_state.nav_thumbnail = Bitmap(100, 100);
+    navigation_state.nav_thumbnail = util::Bitmap(100, 100);
     platform::TCanvas* canvas = navigation_state.nav_thumbnail->Canvas();
     canvas->CopyMode = platform::SRCAND; // the visible layers overlay one another
-    const std::vector<TileState> tiles = LayerTileStates();
-    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
-        const Bitmap& thumbnail = layer_stack[i].thumbnail;
-        if (tiles[i].visible && thumbnail.get() && thumbnail->Width() > 0)
-            canvas->Draw(0, 0, *thumbnail.get());
-    }
+    window.DrawVisibleThumbnails(canvas);
 }
 
-void TLayoutForm::TabSheet5Show()
+void NavigationTab::TabSheet5Show()
 {
     // Thumbnails still due join it when they are drawn.
     ComposeNavThumbnail();
@@ -76,15 +80,15 @@ void TLayoutForm::TabSheet5Show()
     NavigationBox->Invalidate();
 }
 
-void TLayoutForm::NavigationBoxPaint()
+void NavigationTab::NavigationBoxPaint()
 {
     platform::TCanvas* canvas = NavigationBox->Canvas();
     const int w = NavigationBox->Width(), h = NavigationBox->Height();
     if (navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0)
         canvas->StretchDraw({0, 0, w, h}, *navigation_state.nav_thumbnail.get());
-    if (!cell_view1)
+    if (!window.Cell1())
         return;
-    const std::optional<Rect> frame = navigation_frame(CellBox(), VisibleRect(), w, h);
+    const std::optional<util::Rect<int>> frame = navigation_frame(window.CellBox(), window.VisibleRect(), w, h);
     if (!frame)
         return; // a cell box without width or height has no place for a frame
     canvas->Pen.Color = platform::clRed;
@@ -97,7 +101,7 @@ void TLayoutForm::NavigationBoxPaint()
     canvas->Brush.Style = platform::bsSolid;
 }
 
-void TLayoutForm::DrawNavBand(const Point& to)
+void NavigationTab::DrawNavBand(const Point& to)
 {
     platform::TCanvas* canvas = NavigationBox->Canvas();
     canvas->Pen.Color = platform::clAqua;
@@ -113,7 +117,7 @@ void TLayoutForm::DrawNavBand(const Point& to)
     NavigationBox->update();
 }
 
-void TLayoutForm::NavigationBoxMouseDown(platform::TMouseButton, platform::TShiftState, int x, int y)
+void NavigationTab::NavigationBoxMouseDown(platform::TMouseButton, platform::TShiftState, int x, int y)
 {
     navigation_state.nav_drag.start = Point(x, y);
     // No band is on the box yet: the first move must not erase one to a
@@ -122,7 +126,7 @@ void TLayoutForm::NavigationBoxMouseDown(platform::TMouseButton, platform::TShif
     navigation_state.nav_drag.drag = DragState::pressed;
 }
 
-void TLayoutForm::NavigationBoxMouseMove(platform::TShiftState, int x, int y)
+void NavigationTab::NavigationBoxMouseMove(platform::TShiftState, int x, int y)
 {
     navigation_state.nav_drag.drag = drag_after_move(navigation_state.nav_drag.drag);
     if (navigation_state.nav_drag.drag == DragState::dragging) {
@@ -133,40 +137,128 @@ void TLayoutForm::NavigationBoxMouseMove(platform::TShiftState, int x, int y)
     navigation_state.nav_drag.current = Point(x, y);
 }
 
-void TLayoutForm::NavigationBoxMouseUp(platform::TMouseButton, platform::TShiftState, int x, int y)
+void NavigationTab::NavigationBoxMouseUp(platform::TMouseButton, platform::TShiftState, int x, int y)
 {
     navigation_state.nav_drag.end = Point(x, y);
     if (navigation_state.nav_drag.end != navigation_state.nav_drag.start) {
         if (navigation_state.nav_drag.current != navigation_state.nav_drag.start)
             DrawNavBand(navigation_state.nav_drag.current);
-        if (cell_view1) {
-            history.remember(view);
+        if (window.Cell1()) {
             const Point nav_size(NavigationBox->Width(), NavigationBox->Height());
-            view = navigation_drag_view(view, CellBox(), nav_size, BoxSize(), navigation_state.nav_drag.start,
-                                        navigation_state.nav_drag.end);
-            UpdateScrollBars();
-            history.push(view);
+            window.SetView(navigation_drag_view(window.View(), window.CellBox(), nav_size, window.BoxSize(),
+                                                navigation_state.nav_drag.start, navigation_state.nav_drag.end));
         }
     }
     navigation_state.nav_drag.drag = DragState::released;
 }
 
-void TLayoutForm::GotoBtnClick()
+void NavigationTab::GotoBtnClick()
 {
-    if (!cell_view1)
+    if (!window.Cell1())
         return;
     const Point p(util::text_to_int_or_zero(XNavEdit->text().toStdString()),
                   util::text_to_int_or_zero(YNavEdit->text().toStdString()));
-    if (!goto_point_accepted(CellBox(), p))
+    if (!goto_point_accepted(window.CellBox(), p))
         return;
-    history.remember(view);
-    view.origin = goto_origin(view, BoxSize(), p);
-    UpdateScrollBars();
-    history.push(view);
+    CanvasTransform next = window.View();
+    next.origin = goto_origin(next, window.BoxSize(), p);
+    window.SetView(next);
 }
 
-void TLayoutForm::NavEditChange()
+void NavigationTab::NavEditChange()
 {
     const Point p(nav_edit_value(XNavEdit->text().toStdString()), nav_edit_value(YNavEdit->text().toStdString()));
-    GotoBtn->setEnabled(cell_view1 && goto_point_accepted(CellBox(), p));
+    GotoBtn->setEnabled(window.Cell1() && goto_point_accepted(window.CellBox(), p));
 }
+
+void NavigationTab::ViewChanged()
+{
+    NavigationBox->Invalidate();
+}
+
+void NavigationTab::LayersChanged()
+{
+    TabSheet5Show();
+    NavigationBox->Invalidate();
+}
+
+void NavigationTab::ThumbnailsDrawn()
+{
+    if (navigation_state.nav_thumbnail.get() && navigation_state.nav_thumbnail->Width() > 0) {
+        ComposeNavThumbnail();
+        NavigationBox->Invalidate();
+    }
+}
+
+QWidget* NavigationTab::BuildFindGroup(QWidget* page)
+{
+    auto* group = new QGroupBox("Find Text (top cell)", page);
+    auto* column = new QVBoxLayout(group);
+    FindEdit = new QLineEdit(group);
+    column->addWidget(FindEdit);
+    auto* buttons = new QHBoxLayout;
+    FindBtn = push_button(group, buttons, "Find First ");
+    FindNextBtn = push_button(group, buttons, "Find Next");
+    FindPrevBtn = push_button(group, buttons, "Find Previous");
+    column->addLayout(buttons);
+    column->addStretch(1);
+    ShowFinder();
+
+    on_click(FindBtn, &events_, [this] { FindBtnClick(); });
+    on_click(FindNextBtn, &events_, [this] { FindNextBtnClick(); });
+    on_click(FindPrevBtn, &events_, [this] { FindPrevBtnClick(); });
+    QObject::connect(FindEdit, &QLineEdit::textChanged, &events_, platform::guarded([this] { FindEditChange(); }));
+    return group;
+}
+
+bool NavigationTab::FindText(int n)
+{
+    const std::string text = FindEdit->text().toStdString();
+    if (text.empty())
+        return false;
+    std::optional<FoundText> found;
+    if (window.Cell1())
+        found = find_text_occurrence(window.Cell1()->cell, window.CellBox(), text, n);
+    if (!found) {
+        platform::ShowMessage("Text not found");
+        return false;
+    }
+    window.AddMessage(find_text_message(*found));
+    XNavEdit->setText(QString::fromStdString(util::int_to_text(found->position.x)));
+    YNavEdit->setText(QString::fromStdString(util::int_to_text(found->position.y)));
+    GotoBtnClick();
+    return true;
+}
+
+void NavigationTab::FindBtnClick()
+{
+    finder.find_first();
+    ShowFinder();
+}
+
+void NavigationTab::FindNextBtnClick()
+{
+    finder.find_next();
+    ShowFinder();
+}
+
+void NavigationTab::FindPrevBtnClick()
+{
+    finder.find_prev();
+    ShowFinder();
+}
+
+void NavigationTab::FindEditChange()
+{
+    finder.edit_changed(FindEdit->text().toStdString());
+    ShowFinder();
+}
+
+void NavigationTab::ShowFinder()
+{
+    FindBtn->setEnabled(finder.first_enabled());
+    FindNextBtn->setEnabled(finder.next_enabled());
+    FindPrevBtn->setEnabled(finder.prev_enabled());
+}
+
+} // namespace TD::Lithoscan

@@ -141,8 +141,7 @@ void TLayoutForm::PrintDesign()
                 c->Draw(0, 0, *cell1_bitmap.get());
             }
             c->CopyMode = platform::SRCAND;
-            if (rc_state.overlay_bitmap.get())
-                c->Draw(0, 0, *rc_state.overlay_bitmap.get());
+            rc_tab_->DrawOverlay(c, request);
             // The selection is ANDed as the screen shows it; doing it before
             // the stretch gives the same page as ANDing the stretched
             // outlines, which a printer device cannot do.
@@ -157,12 +156,12 @@ void TLayoutForm::PrintDesign()
                 canvas.Brush.Style = platform::bsSolid;
                 canvas.BkMode = platform::OPAQUE;
                 const Rect visible = VisibleRect();
-                const std::vector<CellParams::Tag>& tags = CellTags();
+                const std::vector<CellParams::Tag>& tags = CellSettings().tags;
                 for (std::size_t i = 0; i < tags.size(); ++i) {
                     if (!tag_in_view(visible, tags[i].position))
                         continue;
                     const Point p = print_point(*layout, view.to_pixel(tags[i].position));
-                    canvas.TextOut(p.x, p.y, TagLabel(i, tags[i]));
+                    canvas.TextOut(p.x, p.y, tags_tab_->TagLabel(i, tags[i]));
                 }
             }
         } else if (cell_view1) {

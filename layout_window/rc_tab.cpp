@@ -7,6 +7,8 @@
 // rc_readout.h); this file reads the controls into them and puts their
 // results on the tab. The nets list items and the hit lists point into the
 // window's document, so they are emptied before it is released.
+#include "layout_window/rc_tab.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,14 +33,13 @@
 #include "dspf/dspf.h"
 #include "dspf/subcircuit_match.h"
 #include "layout_window/color_box.h"
-#include "layout_window/layout_form.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
 #include "rc_extraction/ext_parameters.h"
 #include "rc_extraction/rc_readout.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
+namespace TD::Lithoscan {
 
 namespace {
 
@@ -132,7 +133,7 @@ void show_error_area(const ErrorArea& area, bool error, const std::string& befor
 
 } // namespace
 
-void TLayoutForm::BuildRcTab()
+RcTab::RcTab(WindowFace& face, QWidget* page) : window(face), ExtractionSheet(page)
 {
     auto* sheet = new QVBoxLayout(ExtractionSheet);
     sheet->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +148,7 @@ void TLayoutForm::BuildRcTab()
     // Left: the extractor, the file, what the overlay shows, the filter.
     auto* left = new QVBoxLayout;
     BitBtn1 = new QPushButton("   Run RC-Extractor", contents);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    BitBtn1->setIcon(page->style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn1->setToolTip("run external extractor tool");
     left->addWidget(BitBtn1);
     auto* file_row = new QHBoxLayout;
@@ -222,23 +223,33 @@ void TLayoutForm::BuildRcTab()
     columns->addLayout(right, 4);
 
     using platform::guarded;
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(DsfpOpenSB, &QToolButton::clicked, this, guarded([this] { DsfpOpenSBClick(); }));
+    QObject::connect(BitBtn1, &QPushButton::clicked, &events_, guarded([this] { BitBtn1Click(); }));
+    QObject::connect(DsfpOpenSB, &QToolButton::clicked, &events_, guarded([this] { DsfpOpenSBClick(); }));
     for (QCheckBox* b : {ShowRsCB, ShowGndCsCB, ShowCouplingCB})
-        connect(b, &QCheckBox::toggled, this, guarded([this] { ShowRsCBClick(); }));
+        QObject::connect(b, &QCheckBox::toggled, &events_, guarded([this] { ShowRsCBClick(); }));
     for (TColorBox* b : {RColorBox, GndCColorBox, CColorBox})
-        connect(b, &QComboBox::currentIndexChanged, this, guarded([this] { ShowRsCBClick(); }));
+        QObject::connect(b, &QComboBox::currentIndexChanged, &events_, guarded([this] { ShowRsCBClick(); }));
     // Toggled, not clicked: unchecking from CFilterEditChange redraws too.
-    connect(CFilterCB, &QCheckBox::toggled, this, guarded([this] { CFilterCBClick(); }));
-    connect(CFilterEdit, &QLineEdit::textChanged, this, guarded([this] { CFilterEditChange(); }));
-    connect(NetsCheckAllSB, &QToolButton::clicked, this, guarded([this] { NetsCheckAllSBClick(); }));
-    connect(NetsUncheckAllSB, &QToolButton::clicked, this, guarded([this] { NetsUncheckAllSBClick(); }));
+    QObject::connect(CFilterCB, &QCheckBox::toggled, &events_, guarded([this] { CFilterCBClick(); }));
+    QObject::connect(CFilterEdit, &QLineEdit::textChanged, &events_, guarded([this] { CFilterEditChange(); }));
+    QObject::connect(NetsCheckAllSB, &QToolButton::clicked, &events_, guarded([this] { NetsCheckAllSBClick(); }));
+    QObject::connect(NetsUncheckAllSB, &QToolButton::clicked, &events_, guarded([this] { NetsUncheckAllSBClick(); }));
     // The list's own changes are made with its signals blocked, so only a
     // user's tick arrives here.
-    connect(NetsLB, &QListWidget::itemChanged, this, guarded([this] { NetsLBClickCheck(); }));
+    QObject::connect(NetsLB, &QListWidget::itemChanged, &events_, guarded([this] { NetsLBClickCheck(); }));
 }
 
-void TLayoutForm::ReleaseDspf()
+RcTab::~RcTab()
+{
+    ReleaseDspf();
+}
+
+std::string RcTab::CellName() const
+{
+    return window.Cell1() ? window.Cell1()->cell.name : std::string();
+}
+
+void RcTab::ReleaseDspf()
 {
     {
         const QSignalBlocker quiet(NetsLB);
@@ -250,24 +261,24 @@ void TLayoutForm::ReleaseDspf()
     rc_state.dspf.reset();
 }
 
-const DspfNet* TLayoutForm::NetOfItem(int row) const
+const DspfNet* RcTab::NetOfItem(int row) const
 {
     if (!rc_state.dspf || !NetsLB->item(row))
         return nullptr;
-    const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name());
+    const DspfCell* cell = rc_state.dspf->find_cell(CellName());
     if (!cell || row < 0 || static_cast<std::size_t>(row) >= cell->nets.size())
         return nullptr;
     return &cell->nets[static_cast<std::size_t>(row)];
 }
 
-void TLayoutForm::BitBtn1Click()
+void RcTab::BitBtn1Click()
 {
     // The one extraction window of the program (none outside the program).
     if (ExtForm)
         ExtForm->ShowModal();
 }
 
-void TLayoutForm::DsfpOpenSBClick()
+void RcTab::DsfpOpenSBClick()
 {
     FileOpenDialog.kind = platform::FileDialogKind::open;
     // Extractors mostly write ".spf".
@@ -279,7 +290,7 @@ void TLayoutForm::DsfpOpenSBClick()
     OpenDspfFile(chosen.file_name());
 }
 
-void TLayoutForm::OpenDspfFile(const std::string& path)
+void RcTab::OpenDspfFile(const std::string& path)
 {
     const ErrorArea errors{ErrLabel, ErrLabel1, ErrLabel2, ScrollBox10};
 
@@ -302,9 +313,9 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
     // and no overlay without a word: the red line says what the file has.
     const bool parse_error = rc_state.dspf->has_error();
     show_error_area(errors, parse_error, rc_state.dspf->error_before,
-                    parse_error ? rc_state.dspf->error_from : subcircuit_mismatch(*rc_state.dspf, Cell1Name()));
+                    parse_error ? rc_state.dspf->error_from : subcircuit_mismatch(*rc_state.dspf, CellName()));
 
-    if (const DspfCell* cell = rc_state.dspf->find_cell(Cell1Name())) {
+    if (const DspfCell* cell = rc_state.dspf->find_cell(CellName())) {
         const QSignalBlocker quiet(NetsLB);
         // Item i is the cell's net i: the list carries no pointer into the
         // document.
@@ -320,17 +331,17 @@ void TLayoutForm::OpenDspfFile(const std::string& path)
     DrawRcOverlay();
 }
 
-void TLayoutForm::ShowRsCBClick()
+void RcTab::ShowRsCBClick()
 {
     DrawRcOverlay();
 }
 
-void TLayoutForm::NetsLBClickCheck()
+void RcTab::NetsLBClickCheck()
 {
     DrawRcOverlay();
 }
 
-void TLayoutForm::NetsCheckAllSBClick()
+void RcTab::NetsCheckAllSBClick()
 {
     {
         const QSignalBlocker quiet(NetsLB);
@@ -340,7 +351,7 @@ void TLayoutForm::NetsCheckAllSBClick()
     DrawRcOverlay();
 }
 
-void TLayoutForm::NetsUncheckAllSBClick()
+void RcTab::NetsUncheckAllSBClick()
 {
     {
         const QSignalBlocker quiet(NetsLB);
@@ -350,12 +361,12 @@ void TLayoutForm::NetsUncheckAllSBClick()
     DrawRcOverlay();
 }
 
-void TLayoutForm::CFilterCBClick()
+void RcTab::CFilterCBClick()
 {
     DrawRcOverlay();
 }
 
-void TLayoutForm::CFilterEditChange()
+void RcTab::CFilterEditChange()
 {
     // The number is not kept: the overlay reads the text at each drawing.
     const bool valid = read_min_capacitance(CFilterEdit->text().toStdString()).has_value();
@@ -367,7 +378,7 @@ void TLayoutForm::CFilterEditChange()
     CFilterCB->setChecked(false);
 }
 
-void TLayoutForm::DrawRcOverlay()
+void RcTab::DrawRcOverlay()
 {
     std::vector<const DspfNet*> checked;
     for (int i = 0; i < NetsLB->count(); ++i)
@@ -377,12 +388,13 @@ void TLayoutForm::DrawRcOverlay()
 
     RcOverlayInput input;
     input.dspf = rc_state.dspf.get();
-    input.cellName = Cell1Name();
+    input.cellName = CellName();
     input.checkedNets = checked;
-    input.view = view;
+    input.view = window.View();
     // A window without a layout file has no unit: nothing can be placed.
-    input.metresPerUnit = cell_view1 && cell_view1->file ? cell_view1->file->db_in_meters
-                                                          : std::numeric_limits<double>::quiet_NaN();
+    const CellView* cell1 = window.Cell1();
+    input.metresPerUnit =
+        cell1 && cell1->file ? cell1->file->db_in_meters : std::numeric_limits<double>::quiet_NaN();
     input.showResistors = ShowRsCB->isChecked();
     input.showGroundCaps = ShowGndCsCB->isChecked();
     input.showCouplingCaps = ShowCouplingCB->isChecked();
@@ -391,18 +403,18 @@ void TLayoutForm::DrawRcOverlay()
     input.couplingCapColor = CColorBox->Selected();
     input.minCapacitance = capacitance_minimum(CFilterCB->isChecked(), CFilterEdit->text().toStdString());
 
-    const Point size = BoxSize();
+    const Point size = window.BoxSize();
     RcHitLists hits;
     rc_state.overlay_bitmap = TD::Lithoscan::DrawRcOverlay(size.x, size.y, input, hits);
     rc_state.groundCaps = std::move(hits.groundCaps);
     rc_state.couplingCaps = std::move(hits.couplingCaps);
     rc_state.resistors = std::move(hits.resistors);
-    compose_needed = true;
+    window.RequestCompose();
 }
 
-void TLayoutForm::ShowRcUnderMouse(const Point& pixel)
+void RcTab::ShowRcUnderMouse(const Point& pixel)
 {
-    if (PageControl1->currentWidget() != ExtractionSheet)
+    if (!window.PageShown(ExtractionSheet))
         return;
     const RcUnderMouse found =
         rc_under_mouse(rc_state.groundCaps, rc_state.couplingCaps, rc_state.resistors, pixel, ShowRsCB->isChecked(),
@@ -410,3 +422,21 @@ void TLayoutForm::ShowRcUnderMouse(const Point& pixel)
     CapLabel->setText(from_file_bytes(cap_label_text(found.cap)));
     ResLabel->setText(from_file_bytes(res_label_text(found.res)));
 }
+
+void RcTab::MouseOver(const Point& pixel)
+{
+    ShowRcUnderMouse(pixel);
+}
+
+void RcTab::ViewChanged()
+{
+    DrawRcOverlay();
+}
+
+void RcTab::DrawOverlay(platform::TCanvas* canvas, const RenderRequest&)
+{
+    if (rc_state.overlay_bitmap.get())
+        canvas->Draw(0, 0, *rc_state.overlay_bitmap.get());
+}
+
+} // namespace TD::Lithoscan

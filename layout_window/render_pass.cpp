@@ -39,14 +39,6 @@ void draw_at_origin(util::Bitmap& target, const util::Bitmap& picture)
     canvas->Draw(0, 0, *picture.get());
 }
 
-CompareButton checked_compare_button(const std::pair<QRadioButton*, CompareButton> (&order)[7])
-{
-    for (const auto& [button, which] : order)
-        if (button->isChecked())
-            return which;
-    return CompareButton::None;
-}
-
 } // namespace
 
 unsigned TLayoutForm::Depth() const
@@ -65,22 +57,9 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     RenderRequest request;
     request.depth = Depth();
     request.fill = FillMode();
-    request.auto_detail = DrawAutoRB->isChecked();
-    request.texts = ShowTextCB->isChecked();
-    request.cell_frames = ShowBBoxesCB->isChecked();
-    // The size filter is made with the Preferences tab; before, no filter.
-    request.screen_filter = SelectionFilterRB && SelectionFilterRB->isChecked();
-    request.grid = ShowGridCB->isChecked();
-    request.grid_color = GridColor();
-    request.tags = !TagDontRB->isChecked();
     request.invert = InvertSB->isChecked();
-    request.compare = checked_compare_button({{AndRB, CompareButton::And},
-                                              {XorNotRB, CompareButton::XorNot},
-                                              {OrRB, CompareButton::Or},
-                                              {Sub12RB, CompareButton::Sub12},
-                                              {Sub21RB, CompareButton::Sub21},
-                                              {ShowCell2RB, CompareButton::ShowCell2},
-                                              {ShowCell1RB, CompareButton::ShowCell1}});
+    for (const WindowTab* tab : tabs_)
+        tab->AddToRequest(request);
     request.tiles = LayerTileStates();
     return request;
 }
@@ -98,7 +77,7 @@ void TLayoutForm::DrawTimerTimer()
         BackwardBtn->setEnabled(history.can_back());
         ForwardBtn->setEnabled(history.can_forward());
         const RenderRequest request = ReadRenderRequest();
-        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, grid_step));
+        SetStatusText(StatusPanel::grid, grid_status_text(request.grid, GridStep()));
         SetStatusText(StatusPanel::mouse_mode,
                       mouse_mode_text(ZoomRectBtn->isChecked(), SelectBtn->isChecked(), PanBtn->isChecked()));
         // Thumbnails only in a tick that draws no picture: the view first.
@@ -143,19 +122,16 @@ void TLayoutForm::Compose(const RenderRequest& request)
         canvas->Draw(0, 0, *cell2_bitmap.get());
     }
     canvas->CopyMode = platform::SRCAND;
-    if (rc_state.overlay_bitmap.get())
-        canvas->Draw(0, 0, *rc_state.overlay_bitmap.get());
+    rc_tab_->DrawOverlay(canvas, request);
     if (selection_valid && selection_bitmap.get())
         canvas->Draw(0, 0, *selection_bitmap.get());
     canvas->CopyMode = platform::SRCCOPY;
-    if (request.grid)
-        DrawGrid(canvas, request.grid_color);
-    if (request.tags)
-        DrawTags(canvas);
-    DrawMarkers(canvas);
+    preferences_tab_->DrawOverlay(canvas, request);
+    tags_tab_->DrawOverlay(canvas, request);
+    measurements_tab_->DrawOverlay(canvas, request);
     compose_needed = false;
     // The picture is new: no grid cursor cross is on it any more.
-    grid_cursor.composed();
+    preferences_tab_->gridState().grid_cursor.composed();
     SetStatusText(StatusPanel::zoom, zoom_status_text(view.scale));
     ShowVisibleRect();
     ShowBox();
@@ -166,7 +142,7 @@ void TLayoutForm::ShowVisibleRect()
     if (!cell_view1)
         return;
     const Rect r = VisibleRect();
-    auto f = [this](int v) { return FormatLength(v, "0.###,"); };
+    auto f = [this](int v) { return measurements_tab_->FormatLength(v, "0.###,"); };
     SetStatusText(StatusPanel::visible_rect, "L:" + f(r.x0) + " B:" + f(r.y0) + " R:" + f(r.x1) + " T:" + f(r.y1));
 }
 
@@ -209,7 +185,6 @@ void TLayoutForm::TakeQueuedResizes()
 void TLayoutForm::DrawPictures(const RenderRequest& request)
 {
     selection_valid = false;
-    UpdateAutoGrid();
 
     const Point size = BoxSize();
     const int W = size.x, H = size.y;
@@ -277,8 +252,8 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
     compose_needed = true;
     for (const StackItem& t : layer_stack)
         t.preview->Invalidate(); // the red view frame follows the view
-    NavigationBox->Invalidate();
-    DrawRcOverlay();
+    for (WindowTab* tab : tabs_)
+        tab->ViewChanged();
 }
 
 void TLayoutForm::BlinkTimerTimer()
@@ -305,8 +280,8 @@ void TLayoutForm::BlinkTimerTimer()
         canvas->Pen.Mode = platform::pmCopy;
         canvas->Pen.Style = platform::psSolid;
         canvas->Brush.Style = platform::bsSolid;
-        EnableExportGridClipping(grid_step >= 1);
-        Enable3DGridClipping(grid_step >= 1);
+        export_tab_->EnableExportGridClipping(GridStep() >= 1);
+        three_d_tab_->Enable3DGridClipping(GridStep() >= 1);
         drawn = true;
     }
     if (drawn)
@@ -328,25 +303,6 @@ void TLayoutForm::HatchedBtnClick()
     render_needed = true;
 }
 
-void TLayoutForm::DrawSpeedRBClick()
-{
-    if (!cell_view1)
-        return;
-    cell_view1->cell.prefer_speed = DrawSpeedRB->isChecked() || DrawAutoRB->isChecked();
-    render_needed = true;
-}
-
-void TLayoutForm::AccelerationBarChange()
-{
-    AccelerationLabel->setText(QString::fromStdString(util::int_to_text(AccelerationBar->value())));
-    acceleration = clamp_acceleration(AccelerationBar->value());
-}
-
-void TLayoutForm::AccHelpLabelClick()
-{
-    platform::ShowMessage(kAccelerationHelp);
-}
-
 void TLayoutForm::LayoutBoxPaint()
 {
     compose_needed = true;
@@ -362,24 +318,7 @@ void TLayoutForm::InvertSBClick()
     compose_needed = true;
 }
 
-void TLayoutForm::AndRBClick()
-{
-    compose_needed = true;
-}
-
 void TLayoutForm::ShowComparePage()
 {
     PageControl1->setCurrentWidget(TabSheet7);
-}
-
-void TLayoutForm::TabSheet7Show()
-{
-    const std::string* name1 = cell_view1 ? &cell_view1->cell.name : nullptr;
-    const std::string* name2 = cell_view2 ? &cell_view2->cell.name : nullptr;
-    Cell1Label->setText(QString::fromStdString(compare_cell_label("Cell 1: ", name1, &Cell1FileName())));
-    Cell2Label->setText(QString::fromStdString(compare_cell_label("Cell 2: ", name2, &Cell2FileName())));
-    const bool two = cell_view2 != nullptr;
-    RasterOpGB->setEnabled(two);
-    for (QRadioButton* b : {AndRB, XorNotRB, OrRB, Sub12RB, Sub21RB, ShowCell1RB, ShowCell2RB})
-        b->setEnabled(two);
 }

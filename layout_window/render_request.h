@@ -1,9 +1,9 @@
 #pragma once
-// What the controls that drive drawing say, read from the window's tabs in
-// one place (TLayoutForm::ReadRenderRequest): the toolbar's depth and fill,
-// the Layers tab's tiles, the Preferences tab's texts, frames, draw mode,
-// size filter and grid, the Tags tab's "don't show" choice and the Compare
-// tab's raster operation. The render pass, the composition, the selection,
+// What the controls that drive drawing say, gathered in one place
+// (TLayoutForm::ReadRenderRequest, each tab adding its part): the
+// toolbar's depth and fill, the Layers tab's tiles, the Preferences tab's
+// texts, frames, draw mode, size filter and grid, the Tags tab's "don't
+// show" choice and the Compare tab's raster operation. The render pass, the composition, the selection,
 // printing and both exports draw from this value, so no tab reads another
 // tab's controls to draw.
 #include <vector>

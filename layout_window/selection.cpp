@@ -3,7 +3,6 @@
 // the Messages tab and outlined in red on the selection bitmap that the
 // composition lays over the view. The walks are model/selection_walk.h,
 // the texts selection_report.h, the outline geometry selection_outline.h.
-#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "project/project_params.h"
@@ -83,9 +82,9 @@ void TLayoutForm::SelectShapes(const Rect& pixels)
             head = selection_error_line;
         }
         if (!head.empty())
-            MessageMemo->appendPlainText(QString::fromStdString(head));
+            AddMessage(head);
         for (const std::string& line : selection_shape_lines(list))
-            MessageMemo->appendPlainText(QString::fromStdString(line));
+            AddMessage(line);
 
         for (const Rect& r : list.rects)
             draw_outline(canvas, rect_outline(view, r));

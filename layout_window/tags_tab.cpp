@@ -18,15 +18,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "project/project_params.h"
-#include "layout_window/layout_form.h"
+#include "layout_window/tags_tab.h"
+
 #include "layout_window/tab_widgets.h"
 #include "layout_window/tag_rules.h"
+#include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
+#include "project/project_params.h"
 #include "util/int_text.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_widgets;
+namespace TD::Lithoscan {
+
+using namespace tab_widgets;
 
 namespace {
 
@@ -35,7 +38,7 @@ namespace {
 // focus.
 class TagCellEditor : public QStyledItemDelegate {
 public:
-    TagCellEditor(TLayoutForm* window, QObject* parent) : QStyledItemDelegate(parent), window_(window) {}
+    TagCellEditor(TagsTab* tab, QObject* parent) : QStyledItemDelegate(parent), tab_(tab) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -43,16 +46,16 @@ public:
         editor->setFrame(false);
         const int column = index.column();
         const int row = index.row();
-        TLayoutForm* window = window_;
-        QObject::connect(editor, &QLineEdit::textEdited, window,
-                         platform::guarded([window, column, row](const QString& text) {
-                             window->TagGridSetEditText(column, row, text.toStdString());
+        TagsTab* tab = tab_;
+        QObject::connect(editor, &QLineEdit::textEdited, editor,
+                         platform::guarded([tab, column, row](const QString& text) {
+                             tab->TagGridSetEditText(column, row, text.toStdString());
                          }));
         return editor;
     }
 
 private:
-    TLayoutForm* window_;
+    TagsTab* tab_;
 };
 
 QTableWidgetItem* fixed_item(const std::string& text)
@@ -76,10 +79,10 @@ bool within(const QWidget* widget, const QWidget* area)
 
 } // namespace
 
-void TLayoutForm::BuildTagsTab()
+TagsTab::TagsTab(WindowFace& face, QWidget* page) : window(face)
 {
-    auto* row = new QHBoxLayout(TabSheet3);
-    TagGrid = new QTableWidget(TabSheet3);
+    auto* row = new QHBoxLayout(page);
+    TagGrid = new QTableWidget(page);
     TagGrid->verticalHeader()->hide();
     TagGrid->horizontalHeader()->hide();
     TagGrid->verticalHeader()->setDefaultSectionSize(16);
@@ -90,22 +93,22 @@ void TLayoutForm::BuildTagsTab()
 
     auto* right = new QVBoxLayout;
     auto* position = new QGridLayout;
-    position->addWidget(new QLabel("X:", TabSheet3), 0, 0);
-    XTagEdit = new QLineEdit(TabSheet3);
+    position->addWidget(new QLabel("X:", page), 0, 0);
+    XTagEdit = new QLineEdit(page);
     position->addWidget(XTagEdit, 0, 1);
-    position->addWidget(new QLabel("Y:", TabSheet3), 1, 0);
-    YTagEdit = new QLineEdit(TabSheet3);
+    position->addWidget(new QLabel("Y:", page), 1, 0);
+    YTagEdit = new QLineEdit(page);
     position->addWidget(YTagEdit, 1, 1);
-    position->addWidget(new QLabel("Name:", TabSheet3), 2, 0);
-    NameEdit = new QLineEdit(TabSheet3);
+    position->addWidget(new QLabel("Name:", page), 2, 0);
+    NameEdit = new QLineEdit(page);
     position->addWidget(NameEdit, 2, 1);
     right->addLayout(position);
-    AddTagBtn = push_button(TabSheet3, right, "Add Tag");
+    AddTagBtn = push_button(page, right, "Add Tag");
     AddTagBtn->setDefault(true);
     right->addStretch(1);
     row->addLayout(right);
 
-    auto* display = new QGroupBox("Tag display", TabSheet3);
+    auto* display = new QGroupBox("Tag display", page);
     auto* buttons = new QVBoxLayout(display);
     TagStrRB = radio(display, buttons, "Show tag names", nullptr, true);
     TagNumRB = radio(display, buttons, "Show tag numbers");
@@ -114,7 +117,7 @@ void TLayoutForm::BuildTagsTab()
     buttons->addStretch(1);
     row->addWidget(display);
 
-    auto* measure = new QGroupBox("Measurements", TabSheet3);
+    auto* measure = new QGroupBox("Measurements", page);
     auto* measure_column = new QVBoxLayout(measure);
     ComboBox1 = new QComboBox(measure);
     ComboBox2 = new QComboBox(measure);
@@ -134,39 +137,73 @@ void TLayoutForm::BuildTagsTab()
     Deleteselectedtag1 = TagsMenu->addAction("Delete selected tag");
     Deletealltags1 = TagsMenu->addAction("Delete all tags");
     TagGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TagGrid, &QWidget::customContextMenuRequested, this,
+    QObject::connect(TagGrid, &QWidget::customContextMenuRequested, &events_,
             [this](const QPoint& at) { TagsMenu->popup(TagGrid->viewport()->mapToGlobal(at)); });
 
-    on_click(AddTagBtn, this, [this] { AddTagBtnClick(); });
+    on_click(AddTagBtn, &events_, [this] { AddTagBtnClick(); });
     for (QLineEdit* e : {XTagEdit, YTagEdit, NameEdit})
-        connect(e, &QLineEdit::returnPressed, AddTagBtn, &QPushButton::click);
+        QObject::connect(e, &QLineEdit::returnPressed, AddTagBtn, &QPushButton::click);
     for (QRadioButton* b : {TagStrRB, TagNumRB, TagCoordRB, TagDontRB})
-        on_click(b, this, [this] { TagRBClick(); });
-    connect(Gotoselectedtag1, &QAction::triggered, this, platform::guarded([this] { Gotoselectedtag1Click(); }));
-    connect(Deleteselectedtag1, &QAction::triggered, this, platform::guarded([this] { Deleteselectedtag1Click(); }));
-    connect(Deletealltags1, &QAction::triggered, this, platform::guarded([this] { Deletealltags1Click(); }));
+        on_click(b, &events_, [this] { TagRBClick(); });
+    QObject::connect(Gotoselectedtag1, &QAction::triggered, &events_, platform::guarded([this] { Gotoselectedtag1Click(); }));
+    QObject::connect(Deleteselectedtag1, &QAction::triggered, &events_, platform::guarded([this] { Deleteselectedtag1Click(); }));
+    QObject::connect(Deletealltags1, &QAction::triggered, &events_, platform::guarded([this] { Deletealltags1Click(); }));
     for (QComboBox* c : {ComboBox1, ComboBox2})
-        connect(c, &QComboBox::currentIndexChanged, this, platform::guarded([this] { ComboBox1Change(); }));
+        QObject::connect(c, &QComboBox::currentIndexChanged, &events_, platform::guarded([this] { ComboBox1Change(); }));
     // The index column and the header row cannot hold the current cell.
-    connect(TagGrid, &QTableWidget::currentCellChanged, this,
+    QObject::connect(TagGrid, &QTableWidget::currentCellChanged, &events_,
             [this](int to_row, int to_column, int from_row, int from_column) {
                 if (!TagGridSelectCell(to_column, to_row) && TagGridSelectCell(from_column, from_row)) {
                     const QSignalBlocker quiet(TagGrid);
                     TagGrid->setCurrentCell(from_row, from_column);
                 }
             });
-    connect(qApp, &QApplication::focusChanged, this, platform::guarded([this](QWidget* old, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, &events_, platform::guarded([this](QWidget* old, QWidget* now) {
         if (within(old, TagGrid) && !within(now, TagGrid))
             TagGridExit();
     }));
+
+    // The grid: a header row over one empty row until tags are listed.
+    TagGrid->setRowCount(2);
+    TagGrid->setColumnCount(4);
+    const int tag_widths[] = {40, 150, 80, 80};
+    const char* tag_heads[] = {"index", "name", "X", "Y"};
+    for (int c = 0; c < 4; ++c) {
+        TagGrid->setColumnWidth(c, tag_widths[c]);
+        TagGrid->setItem(0, c, new QTableWidgetItem(tag_heads[c]));
+    }
+    TagGrid->setCurrentCell(1, 1);
 }
 
-std::vector<CellParams::Tag>& TLayoutForm::CellTags()
+bool TagsTab::TagsReadable() const
 {
-    return CellSettings().tags;
+    const CellView* cell1 = window.Cell1();
+    return cell1 && has_file(cell1->file_name());
 }
 
-std::string TLayoutForm::TagLabel(std::size_t index, const CellParams::Tag& tag) const
+void TagsTab::PressedAt(const Point& layout_point)
+{
+    XTagEdit->setText(QString::fromStdString(util::int_to_text(layout_point.x)));
+    YTagEdit->setText(QString::fromStdString(util::int_to_text(layout_point.y)));
+}
+
+void TagsTab::AddToRequest(RenderRequest& request) const
+{
+    request.tags = !TagDontRB->isChecked();
+}
+
+void TagsTab::DrawOverlay(platform::TCanvas* canvas, const RenderRequest& request)
+{
+    if (request.tags)
+        DrawTags(canvas);
+}
+
+std::vector<CellParams::Tag>& TagsTab::CellTags()
+{
+    return window.CellSettings().tags;
+}
+
+std::string TagsTab::TagLabel(std::size_t index, const CellParams::Tag& tag) const
 {
     TagDisplay display = TagDisplay::Names;
     if (TagNumRB->isChecked())
@@ -176,7 +213,7 @@ std::string TLayoutForm::TagLabel(std::size_t index, const CellParams::Tag& tag)
     return tag_label(display, index, tag.name, tag.position);
 }
 
-void TLayoutForm::FillTagGrid()
+void TagsTab::FillTagGrid()
 {
     {
         const QSignalBlocker quiet1(ComboBox1);
@@ -187,8 +224,7 @@ void TLayoutForm::FillTagGrid()
     // A window without a cell, or whose file has left the project, lists
     // no tags; changing them reports the missing file.
     static const std::vector<CellParams::Tag> none;
-    const std::vector<CellParams::Tag>& tags =
-        cell_view1 && has_file(Cell1FileName()) ? CellTags() : none;
+    const std::vector<CellParams::Tag>& tags = TagsReadable() ? CellTags() : none;
 
     const QSignalBlocker quiet(TagGrid);
     const char* heads[] = {"index", "name", "X", "Y"};
@@ -221,12 +257,12 @@ void TLayoutForm::FillTagGrid()
     UpdateTagDistance();
 }
 
-void TLayoutForm::UpdateTagDistance()
+void TagsTab::UpdateTagDistance()
 {
     const int a = ComboBox1->currentIndex();
     const int b = ComboBox2->currentIndex();
     TagDistanceTexts texts;
-    if (a >= 0 && b >= 0 && cell_view1 && has_file(Cell1FileName())) {
+    if (a >= 0 && b >= 0 && TagsReadable()) {
         const std::vector<CellParams::Tag>& tags = CellTags();
         if (static_cast<std::size_t>(a) < tags.size() && static_cast<std::size_t>(b) < tags.size())
             texts = tag_distance_texts(tags[a].position, tags[b].position);
@@ -237,9 +273,9 @@ void TLayoutForm::UpdateTagDistance()
     AngleText->setText(QString::fromStdString(texts.angle));
 }
 
-void TLayoutForm::DrawTags(platform::TCanvas* canvas)
+void TagsTab::DrawTags(platform::TCanvas* canvas)
 {
-    if (!canvas || !cell_view1 || !has_file(Cell1FileName()))
+    if (!canvas || !TagsReadable())
         return;
     canvas->Font.Color = platform::clBlue;
     canvas->Pen.Mode = platform::pmCopy;
@@ -250,19 +286,19 @@ void TLayoutForm::DrawTags(platform::TCanvas* canvas)
     canvas->Brush.Style = platform::bsSolid;
     // Each label stands on the yellow of the brush.
     canvas->BkMode = platform::OPAQUE;
-    const Rect visible = VisibleRect();
+    const util::Rect<int> visible = window.VisibleRect();
     const std::vector<CellParams::Tag>& tags = CellTags();
     for (std::size_t i = 0; i < tags.size(); ++i) {
         if (!tag_in_view(visible, tags[i].position))
             continue;
-        const Point p = view.to_pixel(tags[i].position);
+        const Point p = window.View().to_pixel(tags[i].position);
         canvas->TextOut(p.x, p.y, " " + TagLabel(i, tags[i]));
         canvas->Rectangle(p.x, p.y, p.x + 3, p.y + 3);
     }
     canvas->BkMode = platform::TRANSPARENT;
 }
 
-void TLayoutForm::AddTagBtnClick()
+void TagsTab::AddTagBtnClick()
 {
     const Point p(util::text_to_int_or_zero(XTagEdit->text().toStdString()),
                   util::text_to_int_or_zero(YTagEdit->text().toStdString()));
@@ -273,34 +309,34 @@ void TLayoutForm::AddTagBtnClick()
     tags.emplace_back(name, p);
     FillTagGrid();
     NameEdit->clear();
-    compose_needed = true;
+    window.RequestCompose();
     current_project.modified = true;
 }
 
-void TLayoutForm::SetTag1Click()
+void TagsTab::SetTag1Click()
 {
     AddTagBtnClick();
 }
 
-void TLayoutForm::TagRBClick()
+void TagsTab::TagRBClick()
 {
-    compose_needed = true;
+    window.RequestCompose();
 }
 
-bool TLayoutForm::TagGridSelectCell(int column, int row) const
+bool TagsTab::TagGridSelectCell(int column, int row) const
 {
     return row >= 1 && column >= 1;
 }
 
-void TLayoutForm::Gotoselectedtag1Click()
+void TagsTab::Gotoselectedtag1Click()
 {
     const std::vector<CellParams::Tag>& tags = CellTags();
     const int r = TagGrid->currentRow();
     if (r >= 1 && static_cast<std::size_t>(r) <= tags.size())
-        CentreView(tags[static_cast<std::size_t>(r) - 1].position);
+        window.CentreView(tags[static_cast<std::size_t>(r) - 1].position);
 }
 
-void TLayoutForm::Deleteselectedtag1Click()
+void TagsTab::Deleteselectedtag1Click()
 {
     std::vector<CellParams::Tag>& tags = CellTags();
     const int r = TagGrid->currentRow();
@@ -308,24 +344,24 @@ void TLayoutForm::Deleteselectedtag1Click()
         return;
     tags.erase(tags.begin() + (r - 1));
     FillTagGrid();
-    compose_needed = true;
+    window.RequestCompose();
     current_project.modified = true;
 }
 
-void TLayoutForm::Deletealltags1Click()
+void TagsTab::Deletealltags1Click()
 {
     CellTags().clear();
     FillTagGrid();
-    compose_needed = true;
+    window.RequestCompose();
     current_project.modified = true;
 }
 
-void TLayoutForm::ComboBox1Change()
+void TagsTab::ComboBox1Change()
 {
     UpdateTagDistance();
 }
 
-void TLayoutForm::TagGridSetEditText(int column, int row, const std::string& value)
+void TagsTab::TagGridSetEditText(int column, int row, const std::string& value)
 {
     std::vector<CellParams::Tag>& tags = CellTags();
     if (row < 1 || static_cast<std::size_t>(row) > tags.size())
@@ -354,11 +390,13 @@ void TLayoutForm::TagGridSetEditText(int column, int row, const std::string& val
     }
     if (changed) {
         current_project.modified = true;
-        compose_needed = true;
+        window.RequestCompose();
     }
 }
 
-void TLayoutForm::TagGridExit()
+void TagsTab::TagGridExit()
 {
     FillTagGrid();
 }
+
+} // namespace TD::Lithoscan

@@ -1,27 +1,57 @@
 // The 3D tab of the layout window: the shapes of the first cell inside the
-// export rectangle as a VTK model (vtk_export.cpp), written to a file the
-// user names or to a private temporary file that an outside 3-D viewer is
-// started on: ParaView when it is installed, or a program the user names.
+// export rectangle as a VTK model, written to a file the user names or to a
+// private temporary file that an outside 3-D viewer is started on: ParaView
+// when it is installed, or a program the user names.
 //
 // The viewer is started from an argument vector, never through a shell:
 // the model's path is one argument (or the end of one after "="), and the
 // temporary file name keeps only safe characters of the cell name. No
 // viewer is started when the model was not written.
+//
+// The model: every visible layer's shapes inside the export rectangle
+// become cells of a VTK model, a slab between the layer's two heights
+// (voxels for rectangles, hexahedra for the boxes of turned placements,
+// prisms for polygons; with grid clipping everything is cut at the
+// rectangle first). It is written before the final box, and the call says
+// whether it was: a file that could not be created has its own box and no
+// success box follows. A database unit or a height that gives no usable z
+// level in the 32-bit range refuses the export with a box instead of a
+// made-up model.
+#include "layout_window/three_d_tab.h"
+
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QTabWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "export/viewer_launch.h"
-#include "layout_window/layout_form.h"
+#include "export/vtk_export_rules.h"
+#include "layout_window/export_tab_rules.h"
 #include "layout_window/tab_widgets.h"
+#include "model/gds_file.h"
+#include "model/selection_walk.h"
+#include "project/project_params.h"
+#include "util/gui/cursor_swapper.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_widgets;
+namespace TD::Lithoscan {
+
+using namespace tab_widgets;
 
 namespace {
+
+VtkColorScheme scheme_of(QRadioButton* const (&items)[3])
+{
+    const VtkColorScheme schemes[3] = {VtkColorScheme::sequential, VtkColorScheme::layer_style,
+                                       VtkColorScheme::layer_index};
+    for (int i = 0; i < 3; ++i)
+        if (items[i]->isChecked())
+            return schemes[i];
+    return VtkColorScheme::none;
+}
 
 // The 3D tab's three output buttons.
 struct OutputButtons {
@@ -51,7 +81,7 @@ QRadioButton* button_of(const OutputButtons& b, ThreeDOutput output)
 
 } // namespace
 
-void TLayoutForm::Build3DTab()
+ThreeDTab::ThreeDTab(WindowFace& face, QWidget* page) : window(face), ThreeDSheet(page)
 {
     auto* row = new QHBoxLayout(ThreeDSheet);
 
@@ -123,19 +153,19 @@ void TLayoutForm::Build3DTab()
 
     for (QRadioButton* b : {ThreeDNoClipping, ThreeDGridClipping, ThreeDSourceWindow, ThreeDSourceSelection}) {
         QObject* sender = b;
-        on_click(b, this, [this, sender] { Update3DExportRect(sender); });
+        on_click(b, &events_, [this, sender] { Update3DExportRect(sender); });
     }
-    on_click(ParaviewRB, this, [this] { ParaviewRBClick(); });
-    on_click(VtkViewerRB, this, [this] { VtkViewerRBClick(); });
-    on_click(VtkFileRB, this, [this] { VtkFileRBClick(); });
-    on_change(ViewerNameEdit, this, [this] { ViewerNameEditChange(); });
-    on_change(VtkFileEdit, this, [this] { VtkFileEditChange(); });
-    on_click(static_cast<QAbstractButton*>(ViewerBtn), this, [this] { ViewerBtnClick(); });
-    on_click(static_cast<QAbstractButton*>(VtkFileBtn), this, [this] { VtkFileBtnClick(); });
-    on_click(static_cast<QAbstractButton*>(Create3DBtn), this, [this] { Create3DBtnClick(); });
+    on_click(ParaviewRB, &events_, [this] { ParaviewRBClick(); });
+    on_click(VtkViewerRB, &events_, [this] { VtkViewerRBClick(); });
+    on_click(VtkFileRB, &events_, [this] { VtkFileRBClick(); });
+    on_change(ViewerNameEdit, &events_, [this] { ViewerNameEditChange(); });
+    on_change(VtkFileEdit, &events_, [this] { VtkFileEditChange(); });
+    on_click(static_cast<QAbstractButton*>(ViewerBtn), &events_, [this] { ViewerBtnClick(); });
+    on_click(static_cast<QAbstractButton*>(VtkFileBtn), &events_, [this] { VtkFileBtnClick(); });
+    on_click(static_cast<QAbstractButton*>(Create3DBtn), &events_, [this] { Create3DBtnClick(); });
 }
 
-void TLayoutForm::ThreeDSheetShow()
+void ThreeDTab::ThreeDSheetShow()
 {
     three_d_state.paraview_path = three_d_state.paraview_search ? three_d_state.paraview_search() : find_paraview();
     const bool found = !three_d_state.paraview_path.empty();
@@ -152,24 +182,24 @@ void TLayoutForm::ThreeDSheetShow()
         VtkFileRBClick();
 }
 
-void TLayoutForm::ThreeDSheetHide()
+void ThreeDTab::ThreeDSheetHide()
 {
-    compose_needed = true;
+    window.RequestCompose();
 }
 
-void TLayoutForm::Update3DExportRect(QObject*)
+void ThreeDTab::Update3DExportRect(QObject*)
 {
     // Unlike the Export tab, the selection source takes selection_rect as
     // it is, the zero rectangle before the first selection.
-    ComputeExportRect(ThreeDSheet, ThreeDGridClipping, ThreeDNoClipping, ThreeDSourceWindow);
+    window.ComputeExportRect(ThreeDSheet, ThreeDGridClipping, ThreeDNoClipping, ThreeDSourceWindow);
 }
 
-void TLayoutForm::Enable3DGridClipping(bool enabled)
+void ThreeDTab::Enable3DGridClipping(bool enabled)
 {
     ThreeDGridClipping->setEnabled(enabled);
 }
 
-void TLayoutForm::ParaviewRBClick()
+void ThreeDTab::ParaviewRBClick()
 {
     if (!ParaviewRB->isChecked())
         return;
@@ -181,7 +211,7 @@ void TLayoutForm::ParaviewRBClick()
     Create3DBtn->setEnabled(true);
 }
 
-void TLayoutForm::VtkViewerRBClick()
+void ThreeDTab::VtkViewerRBClick()
 {
     ViewerNameEdit->setEnabled(true);
     ViewerBtn->setEnabled(true);
@@ -191,7 +221,7 @@ void TLayoutForm::VtkViewerRBClick()
     ViewerNameEditChange();
 }
 
-void TLayoutForm::VtkFileRBClick()
+void ThreeDTab::VtkFileRBClick()
 {
     ViewerNameEdit->setEnabled(false);
     ViewerBtn->setEnabled(false);
@@ -203,19 +233,19 @@ void TLayoutForm::VtkFileRBClick()
 
 // Both edits decide for the output chosen now, so typing in one never
 // enables the button for the other's choice.
-void TLayoutForm::ViewerNameEditChange()
+void ThreeDTab::ViewerNameEditChange()
 {
     Create3DBtn->setEnabled(create_button_enabled(output_of({ParaviewRB, VtkFileRB, VtkViewerRB}),
                                                   ViewerNameEdit->text().toStdString(),
                                                   VtkFileEdit->text().toStdString()));
 }
 
-void TLayoutForm::VtkFileEditChange()
+void ThreeDTab::VtkFileEditChange()
 {
     ViewerNameEditChange();
 }
 
-void TLayoutForm::ViewerBtnClick()
+void ThreeDTab::ViewerBtnClick()
 {
     ViewerDialog.file_name = ViewerNameEdit->text().toStdString();
     const platform::FileDialogResult chosen = platform::open_dialog(ViewerDialog);
@@ -223,34 +253,33 @@ void TLayoutForm::ViewerBtnClick()
         ViewerNameEdit->setText(QString::fromStdString(chosen.file_name()));
 }
 
-void TLayoutForm::VtkFileBtnClick()
+void ThreeDTab::VtkFileBtnClick()
 {
     Save3DDialog.filter = "Vtk files (*.vtk)|*.vtk|All files (*)|*";
     Save3DDialog.title = "Select existing Vtk file or create new";
     const std::string typed = VtkFileEdit->text().toStdString();
-    Save3DDialog.file_name = typed.empty() ? Cell1Name() : typed;
+    Save3DDialog.file_name = typed.empty() ? CellName() : typed;
     const platform::FileDialogResult chosen = platform::save_dialog(Save3DDialog);
     if (chosen.ok())
         VtkFileEdit->setText(QString::fromStdString(chosen.file_name()));
 }
 
-void TLayoutForm::Create3DBtnClick()
+void ThreeDTab::Create3DBtnClick()
 {
-    FollowViewInExportRect();
+    window.FollowViewInExportRect();
     if (ParaviewRB->isChecked() || VtkViewerRB->isChecked()) {
         std::string error;
         const std::string folder = three_d_state.viewer_temp_base.empty()
                                        ? private_temp_folder(&error)
                                        : private_temp_folder(three_d_state.viewer_temp_base, &error);
         if (folder.empty()) {
-            MessageMemo->appendPlainText(QString::fromStdString(error));
+            window.AddMessage(error);
             platform::ShowMessage(error);
             return;
         }
-        const std::string path = viewer_model_path(folder, Cell1Name());
+        const std::string path = viewer_model_path(folder, CellName());
         if (!ExportVtk(path, true)) {
-            MessageMemo->appendPlainText(
-                QString::fromStdString("No 3D viewer started: nothing was written to " + path));
+            window.AddMessage("No 3D viewer started: nothing was written to " + path);
             return;
         }
         const std::vector<std::string> command = ParaviewRB->isChecked()
@@ -259,8 +288,89 @@ void TLayoutForm::Create3DBtnClick()
         const ViewerLaunchReport report = launch_viewer(command);
         if (!report.box.empty())
             platform::ShowMessage(report.box);
-        MessageMemo->appendPlainText(QString::fromStdString(report.log_line));
+        window.AddMessage(report.log_line);
     } else if (VtkFileRB->isChecked()) {
         ExportVtk(VtkFileEdit->text().toStdString(), false);
     }
 }
+
+bool ThreeDTab::ExportVtk(const std::string& file, bool quiet)
+{
+    const CellView* cell_view1 = window.Cell1();
+    if (!cell_view1 || !cell_view1->file)
+        return false;
+    const Rect& export_rect = window.ExportRect();
+    if (export_rect_empty(export_rect))
+        return false;
+    auto log = [this](const std::string& line) { window.AddMessage(line); };
+    if (!quiet)
+        log(vtk_start_line(ThreeDSourceWindow->isChecked(), VtkFileEdit->text().toStdString()));
+
+    const std::optional<double> units = units_per_micrometre(cell_view1->file->db_in_meters);
+    if (!units) {
+        log(vtk_unit_message);
+        platform::ShowMessage(vtk_unit_message);
+        return false;
+    }
+    Vtk grid(file);
+    std::uint32_t self_intersections = 0;
+    bool all_well = true;
+    std::uint32_t tile_position = 0;
+
+    const std::uint32_t limit = vtk_shape_limit(VtkMaxPolyEdit->text().toStdString());
+    VtkMaxPolyEdit->setText(QString::number(limit));
+    const Rect* clip = ThreeDGridClipping->isChecked() ? &export_rect : nullptr;
+    const TD::Lithoscan::VtkColorScheme scheme = scheme_of(VtkColorItems);
+    const Cell& cell = cell_view1->cell;
+    const std::string& layout_file = cell_view1->file_name();
+
+    const RenderRequest request = window.ReadRenderRequest();
+    for (std::size_t i = 0; i < request.tiles.size(); ++i) {
+        const TileState& tile = request.tiles[i];
+        const std::uint32_t position = tile_position++;
+        if (!tile.visible)
+            continue;
+        util::CursorSwapper hourglass(platform::crHourGlass);
+        const std::string caption = window.TileCaption(i);
+        SelectionInserter shapes(limit);
+        try {
+            cell.for_each_rect(&shapes, export_rect, tile.key, 0, request.depth);
+            cell.for_each_polygon(&shapes, export_rect, tile.key, 0, request.depth);
+            if (shapes.size() > 0)
+                log(vtk_exported_line(shapes.size(), caption));
+        } catch (const SelectionFull&) {
+            log(vtk_limit_line(limit, caption));
+            all_well = false;
+        } catch (...) {
+            log(vtk_unknown_error_line(caption));
+            all_well = false;
+        }
+        const LayerParams& params = layer_params(layout_file, tile.key);
+        grid.layer = vtk_scalar(scheme, grid.layer, position, params.style, tile.key);
+        const std::optional<std::int32_t> z0 = vtk_height(params.z0, *units);
+        const std::optional<std::int32_t> z1 = vtk_height(params.z1, *units);
+        if (!z0 || !z1) {
+            grid.file_name.clear(); // nothing is written
+            const std::string message = vtk_height_message(caption);
+            log(message);
+            platform::ShowMessage(message);
+            return false;
+        }
+        self_intersections += add_layer_shapes(grid, shapes.rects, shapes.boxes, shapes.polygons, *z0, *z1, clip);
+    }
+    if (self_intersections > 0)
+        log(vtk_self_intersection_line);
+
+    const bool written = grid.write();
+    const std::string message = vtk_final_message(written, !request.tiles.empty(), all_well, quiet);
+    if (!message.empty())
+        platform::ShowMessage(message);
+    return written;
+}
+
+std::string ThreeDTab::CellName() const
+{
+    return window.Cell1() ? window.Cell1()->cell.name : std::string();
+}
+
+} // namespace TD::Lithoscan

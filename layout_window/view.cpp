@@ -135,3 +135,21 @@ int TLayoutForm::ScrollBar(QScrollBar* bar, ScrollBarState& state, ScrollCode co
     render_needed = true;
     return p;
 }
+
+bool TLayoutForm::CentreView(const Point& point)
+{
+    if (!cell_view1)
+        return false;
+    if (!centre_view(view, history, CellBox(), BoxSize(), point))
+        return false;
+    UpdateScrollBars();
+    return true;
+}
+
+void TLayoutForm::SetView(const CanvasTransform& next)
+{
+    history.remember(view);
+    view = next;
+    UpdateScrollBars();
+    history.push(view);
+}

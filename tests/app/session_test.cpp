@@ -270,11 +270,11 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     probe(*w).SelectBtn->click();
     EXPECT_EQ(w->mouse.mode, MouseMode::select);
     const int red_before = pixels_where(picture_of(*w), pure_red);
-    probe(*w).MessageMemo->clear();
+    w->Messages().messageMemo()->clear();
     drag(*w, TLayoutForm::Point(centre.x - 20, centre.y - 20), TLayoutForm::Point(centre.x + 20, centre.y + 20));
     ASSERT_TRUE(settle(*w));
     EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
-    const std::vector<std::string> messages = memo_lines(probe(*w).MessageMemo);
+    const std::vector<std::string> messages = memo_lines(w->Messages().messageMemo());
     int count_lines = 0;
     for (const std::string& line : messages) {
         if (line.rfind("Selected ", 0) == 0)
@@ -293,24 +293,24 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     probe(*w).SetMarker21->trigger();
     const TLayoutForm::Point m1 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x - 100, centre.y));
     const TLayoutForm::Point m2 = pixel_to_layout(w->view, TLayoutForm::Point(centre.x + 100, centre.y));
-    EXPECT_EQ(probe(*w).Marker1XEdit->text().toStdString(), std::to_string(m1.x));
-    EXPECT_EQ(probe(*w).Marker2XEdit->text().toStdString(), std::to_string(m2.x));
-    EXPECT_EQ(probe(*w).Marker1YEdit->text(), probe(*w).Marker2YEdit->text());
-    EXPECT_EQ(probe(*w).MdistLabel->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
-    EXPECT_EQ(probe(*w).MdyLabel->text().toStdString(), "dY = 0");
+    EXPECT_EQ(w->Measurements().marker1XEdit()->text().toStdString(), std::to_string(m1.x));
+    EXPECT_EQ(w->Measurements().marker2XEdit()->text().toStdString(), std::to_string(m2.x));
+    EXPECT_EQ(w->Measurements().marker1YEdit()->text(), w->Measurements().marker2YEdit()->text());
+    EXPECT_EQ(w->Measurements().mdistLabel()->text().toStdString(), "Distance = " + std::to_string(m2.x - m1.x));
+    EXPECT_EQ(w->Measurements().mdyLabel()->text().toStdString(), "dY = 0");
 
     // 8. A tag named "clock" at a right-clicked point: listed on the Tags
     // tab, drawn on its yellow label, and the project is modified.
     right_click(*w, centre.x, centre.y + 60);
     const TLayoutForm::Point tag_at = pixel_to_layout(w->view, TLayoutForm::Point(centre.x, centre.y + 60));
-    EXPECT_EQ(probe(*w).XTagEdit->text().toStdString(), std::to_string(tag_at.x));
-    probe(*w).NameEdit->setText("clock");
-    probe(*w).AddTagBtn->click();
+    EXPECT_EQ(w->Tags().xTagEdit()->text().toStdString(), std::to_string(tag_at.x));
+    w->Tags().nameEdit()->setText("clock");
+    w->Tags().addTagBtn()->click();
     ASSERT_TRUE(settle(*w));
-    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
+    ASSERT_GE(w->Tags().tagGrid()->rowCount(), 2);
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 1)->text(), "clock");
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 3)->text().toStdString(), std::to_string(tag_at.y));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     EXPECT_TRUE(current_project.modified);
 
@@ -349,9 +349,9 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     select({cell_node(file_node(sram_path), sram_top)});
     w = open_selected(false);
     ASSERT_NE(w, nullptr);
-    ASSERT_GE(probe(*w).TagGrid->rowCount(), 2);
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 1)->text(), "clock");
-    EXPECT_EQ(probe(*w).TagGrid->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
+    ASSERT_GE(w->Tags().tagGrid()->rowCount(), 2);
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 1)->text(), "clock");
+    EXPECT_EQ(w->Tags().tagGrid()->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
     for (const TLayoutForm::StackItem& tile : w->layer_stack)
         EXPECT_TRUE(tile.visible_box->isChecked()) << tile.Caption();
@@ -363,7 +363,7 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->windowTitle().toStdString(),
               "sg13g2_inv_1@" + cells_path + " - sg13g2_nand2_1@" + cells_path);
-    EXPECT_TRUE(probe(*compare).AndRB->isChecked());
+    EXPECT_TRUE(compare->Compare().andRB()->isChecked());
     EXPECT_TRUE(probe(*compare).Cell2visibleCB->isEnabled());
     const QImage compared = picture_of(*compare);
     EXPECT_GT(pixels_where(compared, drawn), compared.width() * compared.height() / 10);

@@ -88,21 +88,21 @@ struct Counts {
 TEST_F(WindowRealFiles, ExportedWindowReadsBackInsideTheWindow)
 {
     probe(*w).PageControl1->setCurrentWidget(probe(*w).ExportSheet);
-    probe(*w).ExportSelectionRB->setChecked(true);
-    probe(*w).ExportCellEdit->setText("WIN");
-    probe(*w).LibraryEdit->setText("SRAMWIN");
+    w->Export().exportSelectionRB()->setChecked(true);
+    w->Export().exportCellEdit()->setText("WIN");
+    w->Export().libraryEdit()->setText("SRAMWIN");
     for (bool clip : {false, true}) {
-        (clip ? probe(*w).ClipGridRB : probe(*w).NoClippingRB)->setChecked(true);
-        const Rect expected = clip ? snap_export_rect(window, w->grid_step) : window;
+        (clip ? w->Export().clipGridRB() : w->Export().noClippingRB())->setChecked(true);
+        const Rect expected = clip ? snap_export_rect(window, w->Preferences().gridState().grid_step) : window;
         ASSERT_EQ(w->export_state.export_rect, expected);
         Counts per_format[2];
         for (bool binary : {true, false}) {
             SCOPED_TRACE(std::string(binary ? "binary" : "ASCII") + (clip ? ", clipped" : ""));
             boxes.clear();
             const fs::path out = dir.file(std::string("win") + (clip ? "-clip" : "") + (binary ? ".gds" : ".asc"));
-            (binary ? probe(*w).BinaryRB : probe(*w).AsciiRB)->setChecked(true);
-            probe(*w).FileEdit->setText(QString::fromStdString(out.string()));
-            w->GdsExportBtnClick();
+            (binary ? w->Export().binaryRB() : w->Export().asciiRB())->setChecked(true);
+            w->Export().fileEdit()->setText(QString::fromStdString(out.string()));
+            w->Export().GdsExportBtnClick();
             ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
             GdsFile back(out.string());
             back.read();
@@ -156,11 +156,11 @@ void add_expected(ModelSize& m, const SelectionInserter& shapes)
 TEST_F(WindowRealFiles, VtkReaderReadsTheModelOfAWindow)
 {
     probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet);
-    probe(*w).ThreeDSourceSelection->setChecked(true);
+    w->ThreeD().threeDSourceSelection()->setChecked(true);
     ASSERT_EQ(w->export_state.export_rect, window);
     const fs::path model = dir.file("window.vtk");
-    probe(*w).VtkFileEdit->setText(QString::fromStdString(model.string()));
-    ASSERT_TRUE(w->ExportVtk(model.string(), false));
+    w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(model.string()));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(model.string(), false));
 
     // The shapes the log reports are those the selection walks find.
     ModelSize expected;

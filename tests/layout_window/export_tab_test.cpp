@@ -37,9 +37,9 @@ protected:
 
     void fill_in(const std::string& file)
     {
-        probe(*w).ExportCellEdit->setText("WIN");
-        probe(*w).LibraryEdit->setText("LIB");
-        probe(*w).FileEdit->setText(QString::fromStdString(file));
+        w->Export().exportCellEdit()->setText("WIN");
+        w->Export().libraryEdit()->setText("LIB");
+        w->Export().fileEdit()->setText(QString::fromStdString(file));
     }
 
     // The Export tab on a valid selection, clipped by grid lines (step 1000).
@@ -48,8 +48,8 @@ protected:
         show_export_tab();
         w->selection_rect = selection;
         w->selection_valid = true;
-        probe(*w).ExportSelectionRB->setChecked(true);
-        probe(*w).ClipGridRB->setChecked(true);
+        w->Export().exportSelectionRB()->setChecked(true);
+        w->Export().clipGridRB()->setChecked(true);
     }
 
     std::unique_ptr<GdsFile> read_back(const fs::path& path)
@@ -68,19 +68,19 @@ protected:
 
 TEST_F(ExportTab, TheControlsStartAsTheTabShowsThem)
 {
-    EXPECT_EQ(probe(*w).GroupBox11->title().toStdString(), "GDSII Export Options");
-    EXPECT_TRUE(probe(*w).BinaryRB->isChecked());
-    EXPECT_EQ(probe(*w).AsciiRB->toolTip().toStdString(), "export to ASCII-GDSII");
-    for (QCheckBox* b : {probe(*w).ExportRectsCB, probe(*w).ExportPolysCB, probe(*w).ExportTextsCB})
+    EXPECT_EQ(w->Export().groupBox11()->title().toStdString(), "GDSII Export Options");
+    EXPECT_TRUE(w->Export().binaryRB()->isChecked());
+    EXPECT_EQ(w->Export().asciiRB()->toolTip().toStdString(), "export to ASCII-GDSII");
+    for (QCheckBox* b : {w->Export().exportRectsCB(), w->Export().exportPolysCB(), w->Export().exportTextsCB()})
         EXPECT_TRUE(b->isChecked());
-    EXPECT_TRUE(probe(*w).NoClippingRB->isChecked());
-    EXPECT_EQ(probe(*w).ClipGridRB->text().toStdString(), "clip by grid lines");
-    EXPECT_EQ(probe(*w).ClipGridRB->toolTip().toStdString(), "clipping causes rounding to nearest integer");
-    EXPECT_TRUE(probe(*w).ExportWindowRB->isChecked());
-    EXPECT_EQ(probe(*w).GdsExportBtn->text().toStdString(), "Export");
-    EXPECT_TRUE(probe(*w).GdsExportBtn->isDefault());
-    EXPECT_EQ(probe(*w).ExportCellEdit->text().toStdString(), "");
-    EXPECT_EQ(probe(*w).SaveFileDialog1.title, "Select existing file or create new");
+    EXPECT_TRUE(w->Export().noClippingRB()->isChecked());
+    EXPECT_EQ(w->Export().clipGridRB()->text().toStdString(), "clip by grid lines");
+    EXPECT_EQ(w->Export().clipGridRB()->toolTip().toStdString(), "clipping causes rounding to nearest integer");
+    EXPECT_TRUE(w->Export().exportWindowRB()->isChecked());
+    EXPECT_EQ(w->Export().gdsExportBtn()->text().toStdString(), "Export");
+    EXPECT_TRUE(w->Export().gdsExportBtn()->isDefault());
+    EXPECT_EQ(w->Export().exportCellEdit()->text().toStdString(), "");
+    EXPECT_EQ(w->Export().saveFileDialog1().title, "Select existing file or create new");
 }
 
 TEST_F(ExportTab, ShowingTheTabTakesTheVisibleArea)
@@ -114,11 +114,11 @@ TEST_F(ExportTab, ChecksRunInOrderAndWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        probe(*w).ExportCellEdit->setText(c.cell);
-        probe(*w).LibraryEdit->setText(c.library);
-        probe(*w).FileEdit->setText(QString::fromStdString(c.file));
-        (c.selection ? probe(*w).ExportSelectionRB : probe(*w).ExportWindowRB)->setChecked(true);
-        w->GdsExportBtnClick();
+        w->Export().exportCellEdit()->setText(c.cell);
+        w->Export().libraryEdit()->setText(c.library);
+        w->Export().fileEdit()->setText(QString::fromStdString(c.file));
+        (c.selection ? w->Export().exportSelectionRB() : w->Export().exportWindowRB())->setChecked(true);
+        w->Export().GdsExportBtnClick();
         EXPECT_EQ(box_texts(boxes), std::vector<std::string>{c.box});
         EXPECT_FALSE(fs::exists(file));
     }
@@ -129,22 +129,22 @@ TEST_F(ExportTab, AsciiNamesTheReaderCouldNotReadBackAreRefused)
 {
     show_export_tab();
     fill_in(dir.file("out.asc").string());
-    probe(*w).ExportCellEdit->setText("my cell");
-    probe(*w).AsciiRB->setChecked(true);
-    w->GdsExportBtnClick();
+    w->Export().exportCellEdit()->setText("my cell");
+    w->Export().asciiRB()->setChecked(true);
+    w->Export().GdsExportBtnClick();
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: An ASCII cell name cannot hold a blank or a double quote."});
     EXPECT_FALSE(fs::exists(dir.file("out.asc")));
 }
 
 TEST_F(ExportTab, GridClippingWithoutAGridFallsBackToNoClipping)
 {
-    w->grid_step = 0;
+    w->Preferences().gridState().grid_step = 0;
     show_export_tab();
-    probe(*w).ClipGridRB->setChecked(true);
+    w->Export().clipGridRB()->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});
     EXPECT_EQ(memo_lines(*w), std::vector<std::string>{"Cannot set grid clipping export option, grid is not set"});
-    EXPECT_TRUE(probe(*w).NoClippingRB->isChecked());
-    EXPECT_FALSE(probe(*w).ClipGridRB->isChecked());
+    EXPECT_TRUE(w->Export().noClippingRB()->isChecked());
+    EXPECT_FALSE(w->Export().clipGridRB()->isChecked());
     EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
 }
 
@@ -154,7 +154,7 @@ TEST_F(ExportTab, ASelectionSnappedToAPointIsNothingToExport)
     EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 0));
     const fs::path file = dir.file("point.gds");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: Nothing to export."});
     EXPECT_FALSE(fs::exists(file));
 }
@@ -165,7 +165,7 @@ TEST_F(ExportTab, ASelectionSnappedToALineIsExported)
     EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 0, 1000));
     const fs::path file = dir.file("line.gds");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
     EXPECT_EQ(memo_lines(*w), std::vector<std::string>{"Exported window to " + file.string()});
     const auto back = read_back(file);
@@ -180,7 +180,7 @@ TEST_F(ExportTab, HiddenTilesAreLeftOutOfTheFile)
     EXPECT_EQ(w->VisibleLayers(), LayerSet{layer1});
     const fs::path file = dir.file("visible.gds");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
     const auto back = read_back(file);
     const CellView* win = back->find_cell("WIN");
@@ -200,9 +200,9 @@ TEST_F(ExportTab, BothFormatsKeepLayersAndTextsAndRespectTheShapeOptions)
         boxes.clear();
         const fs::path file = dir.file(binary ? "both.gds" : "both.asc");
         fill_in(file.string());
-        (binary ? probe(*w).BinaryRB : probe(*w).AsciiRB)->setChecked(true);
-        probe(*w).ExportTextsCB->setChecked(binary);
-        w->GdsExportBtnClick();
+        (binary ? w->Export().binaryRB() : w->Export().asciiRB())->setChecked(true);
+        w->Export().exportTextsCB()->setChecked(binary);
+        w->Export().GdsExportBtnClick();
         ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
         const auto back = read_back(file);
         const CellView* win = back->find_cell("WIN");
@@ -219,7 +219,7 @@ TEST_F(ExportTab, AnUnwritablePathIsAnErrorNotACompletion)
     show_export_tab();
     const std::string file = dir.file("missing-folder/out.gds").string();
     fill_in(file);
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     const auto shown = box_texts(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("ERROR: ", 0), 0u) << shown[0];
@@ -238,12 +238,12 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     w->selection_rect = top->cell.box();
     ASSERT_EQ(w->selection_rect, Rect(0, 0, 3000, 2000));
     w->selection_valid = true;
-    probe(*w).ExportSelectionRB->setChecked(true);
-    w->UpdateExportRect(probe(*w).ExportSelectionRB);
+    w->Export().exportSelectionRB()->setChecked(true);
+    w->Export().UpdateExportRect(w->Export().exportSelectionRB());
     ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 2000));
     const fs::path file = dir.file("whole.gds");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
     auto back = read_back(file);
     ASSERT_NE(back->find_cell("WIN"), nullptr);
@@ -252,10 +252,10 @@ TEST_F(ExportTab, ARectangleHoldingTheWholeCellKeepsTextsOnItsEdges)
     // A smaller rectangle keeps the rule of the window: its right and top
     // edges are outside.
     w->selection_rect = Rect(0, 0, 3000, 1999);
-    w->UpdateExportRect(probe(*w).ExportSelectionRB);
+    w->Export().UpdateExportRect(w->Export().exportSelectionRB());
     ASSERT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 1999));
     boxes.clear();
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
     back = read_back(file);
     EXPECT_EQ(read_layers(back->find_cell("WIN")->cell).at(layer1).texts.size(), 1u);
@@ -266,10 +266,10 @@ TEST_F(ExportTab, TextsLeftOutOfAnAsciiFileAreNoCompletion)
     std::string quoted = "say \"hi\"";
     top->cell.add_text(Point(200, 200), quoted, layer1);
     show_export_tab();
-    probe(*w).AsciiRB->setChecked(true);
+    w->Export().asciiRB()->setChecked(true);
     const fs::path file = dir.file("quoted.asc");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     const auto shown = box_texts(boxes);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0], "Export completed.");
@@ -283,11 +283,11 @@ TEST_F(ExportTab, TheFileButtonOffersTheFormatsExtension)
 {
     const std::string chosen = dir.file("picked.gds").string();
     boxes.script_files({chosen});
-    w->FileSBClick();
-    EXPECT_EQ(probe(*w).FileEdit->text().toStdString(), chosen);
-    probe(*w).AsciiRB->setChecked(true);
-    w->FileSBClick(); // cancelled: the name stays
-    EXPECT_EQ(probe(*w).FileEdit->text().toStdString(), chosen);
+    w->Export().FileSBClick();
+    EXPECT_EQ(w->Export().fileEdit()->text().toStdString(), chosen);
+    w->Export().asciiRB()->setChecked(true);
+    w->Export().FileSBClick(); // cancelled: the name stays
+    EXPECT_EQ(w->Export().fileEdit()->text().toStdString(), chosen);
     const auto requests = boxes.file_requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].default_ext, "gds");
@@ -311,7 +311,7 @@ TEST_F(ExportTab, ADoubleClickRecomputesOnlyTheRectangleOfTheTabShown)
 TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
 {
     show_export_tab();
-    probe(*w).ExportSelectionRB->setChecked(true);
+    w->Export().exportSelectionRB()->setChecked(true);
     EXPECT_EQ(w->export_state.export_rect, Rect()); // nothing selected yet
     w->mouse.start = w->view.to_pixel(Point(500, 250));
     w->LayoutBoxDblClick();
@@ -326,17 +326,17 @@ TEST_F(ExportTab, ADoubleClickOnAShapeSelectsItAndExportsTheSelection)
 // without a click on the checked "window" button.
 TEST_F(ExportTab, TheWindowSourceFollowsTheViewWhileTheTabShows)
 {
-    w->three_d_state.paraview_search = [] { return std::string(); };
+    w->ThreeD().threeDState().paraview_search = [] { return std::string(); };
     fill_in(dir.file("view.gds").string());
-    probe(*w).VtkFileRB->setChecked(true);
-    probe(*w).VtkFileEdit->setText(QString::fromStdString(dir.file("view.vtk").string()));
+    w->ThreeD().vtkFileRB()->setChecked(true);
+    w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(dir.file("view.vtk").string()));
     const struct {
         const char* what;
         QWidget* sheet;
         std::function<void()> press;
     } cases[] = {
-        {"Export tab", probe(*w).ExportSheet, [this] { w->GdsExportBtnClick(); }},
-        {"3D tab", probe(*w).ThreeDSheet, [this] { w->Create3DBtnClick(); }},
+        {"Export tab", probe(*w).ExportSheet, [this] { w->Export().GdsExportBtnClick(); }},
+        {"3D tab", probe(*w).ThreeDSheet, [this] { w->ThreeD().Create3DBtnClick(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,7 +367,7 @@ TEST_F(ExportTab, ZoomedWithTheTabShowingTheFileHoldsTheViewShown)
     ASSERT_LT(shown.y0, 2000);
     const fs::path file = dir.file("view.gds");
     fill_in(file.string());
-    w->GdsExportBtnClick();
+    w->Export().GdsExportBtnClick();
     ASSERT_EQ(box_texts(boxes), std::vector<std::string>{"Export completed."});
     const auto back = read_back(file);
     ASSERT_NE(back->find_cell("WIN"), nullptr);

@@ -34,7 +34,7 @@ inline std::vector<std::string> box_texts(const platform::ScriptedMessageBoxes& 
 inline std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    std::istringstream in(probe(w).MessageMemo->toPlainText().toStdString());
+    std::istringstream in(w.Messages().messageMemo()->toPlainText().toStdString());
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -45,8 +45,8 @@ struct FindWindow : TabWindow {
     void expect_at(const Point& p, const std::string& line)
     {
         EXPECT_EQ(messages().back(), line);
-        EXPECT_EQ(text_of(probe(*w).XNavEdit), std::to_string(p.x));
-        EXPECT_EQ(text_of(probe(*w).YNavEdit), std::to_string(p.y));
+        EXPECT_EQ(text_of(w->Navigation().xNavEdit()), std::to_string(p.x));
+        EXPECT_EQ(text_of(w->Navigation().yNavEdit()), std::to_string(p.y));
         EXPECT_NEAR(centre().x, p.x, w->view.scale + 1);
         EXPECT_NEAR(centre().y, p.y, w->view.scale + 1);
     }
@@ -66,34 +66,34 @@ TEST(FindWindow, StepsThroughTheOccurrencesInOrderAndBack)
 {
     FindWindow f;
     TLayoutForm& w = *f.w;
-    EXPECT_TRUE(probe(w).FindBtn->isEnabled());
-    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
-    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
-    probe(w).FindEdit->setText("VDD");
+    EXPECT_TRUE(w.Navigation().findBtn()->isEnabled());
+    EXPECT_FALSE(w.Navigation().findNextBtn()->isEnabled());
+    EXPECT_FALSE(w.Navigation().findPrevBtn()->isEnabled());
+    w.Navigation().findEdit()->setText("VDD");
 
-    w.FindBtnClick();
+    w.Navigation().FindBtnClick();
     f.expect_at({1200, 350}, "Find text VDD : (1200, 350)");
-    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
-    w.FindNextBtnClick();
+    EXPECT_TRUE(w.Navigation().findNextBtn()->isEnabled());
+    w.Navigation().FindNextBtnClick();
     f.expect_at({500, 700}, "Find text VDD : (500, 700)");
-    EXPECT_TRUE(probe(w).FindPrevBtn->isEnabled());
-    w.FindNextBtnClick();
+    EXPECT_TRUE(w.Navigation().findPrevBtn()->isEnabled());
+    w.Navigation().FindNextBtnClick();
     f.expect_at({4000, 9000}, "Find text VDD : (4000, 9000)");
     EXPECT_EQ(f.not_found_boxes(), 0u);
 
     // Past the last: the box, Next disabled, the third stays current.
     const CanvasTransform at_third = w.view;
-    w.FindNextBtnClick();
+    w.Navigation().FindNextBtnClick();
     EXPECT_EQ(f.not_found_boxes(), 1u);
-    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
-    EXPECT_EQ(w.finder.index(), 3);
+    EXPECT_FALSE(w.Navigation().findNextBtn()->isEnabled());
+    EXPECT_EQ(w.Navigation().Finder().index(), 3);
     EXPECT_EQ(w.view, at_third);
     EXPECT_EQ(f.messages().size(), 3u);
 
-    w.FindPrevBtnClick();
+    w.Navigation().FindPrevBtnClick();
     f.expect_at({500, 700}, "Find text VDD : (500, 700)");
-    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
-    w.FindNextBtnClick();
+    EXPECT_TRUE(w.Navigation().findNextBtn()->isEnabled());
+    w.Navigation().FindNextBtnClick();
     f.expect_at({4000, 9000}, "Find text VDD : (4000, 9000)");
 
     // Each find can be undone with the view history.
@@ -105,11 +105,11 @@ TEST(FindWindow, PreviousOnTheFirstDisablesItselfAndShowsNothing)
 {
     FindWindow f;
     TLayoutForm& w = *f.w;
-    probe(w).FindEdit->setText("VDD");
-    w.FindBtnClick();
-    probe(w).FindPrevBtn->setEnabled(true);
-    w.FindPrevBtnClick();
-    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
+    w.Navigation().findEdit()->setText("VDD");
+    w.Navigation().FindBtnClick();
+    w.Navigation().findPrevBtn()->setEnabled(true);
+    w.Navigation().FindPrevBtnClick();
+    EXPECT_FALSE(w.Navigation().findPrevBtn()->isEnabled());
     EXPECT_EQ(f.messages().size(), 1u);
     EXPECT_EQ(f.not_found_boxes(), 0u);
 }
@@ -119,27 +119,27 @@ TEST(FindWindow, OnlyExactTextsInsideTheCellBoxAreFound)
     FindWindow f;
     TLayoutForm& w = *f.w;
     for (const char* text : {"Vdd", "VD", "EDGE", "NONE"}) {
-        probe(w).FindEdit->setText(text);
-        EXPECT_TRUE(probe(w).FindBtn->isEnabled());
-        w.FindBtnClick();
-        EXPECT_FALSE(probe(w).FindBtn->isEnabled()) << text;
-        EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
+        w.Navigation().findEdit()->setText(text);
+        EXPECT_TRUE(w.Navigation().findBtn()->isEnabled());
+        w.Navigation().FindBtnClick();
+        EXPECT_FALSE(w.Navigation().findBtn()->isEnabled()) << text;
+        EXPECT_FALSE(w.Navigation().findNextBtn()->isEnabled());
     }
     EXPECT_EQ(f.not_found_boxes(), 4u);
     EXPECT_TRUE(f.messages().empty());
 
     // An empty edit finds nothing and says nothing.
-    probe(w).FindEdit->setText("");
-    EXPECT_FALSE(probe(w).FindBtn->isEnabled());
-    w.FindBtnClick();
+    w.Navigation().findEdit()->setText("");
+    EXPECT_FALSE(w.Navigation().findBtn()->isEnabled());
+    w.Navigation().FindBtnClick();
     EXPECT_EQ(f.not_found_boxes(), 4u);
 
     // Editing the text enables Find First again and disables the steps.
-    probe(w).FindEdit->setText("VDD");
-    w.FindBtnClick();
-    EXPECT_TRUE(probe(w).FindNextBtn->isEnabled());
-    probe(w).FindEdit->setText("VDD2");
-    EXPECT_TRUE(probe(w).FindBtn->isEnabled());
-    EXPECT_FALSE(probe(w).FindNextBtn->isEnabled());
-    EXPECT_FALSE(probe(w).FindPrevBtn->isEnabled());
+    w.Navigation().findEdit()->setText("VDD");
+    w.Navigation().FindBtnClick();
+    EXPECT_TRUE(w.Navigation().findNextBtn()->isEnabled());
+    w.Navigation().findEdit()->setText("VDD2");
+    EXPECT_TRUE(w.Navigation().findBtn()->isEnabled());
+    EXPECT_FALSE(w.Navigation().findNextBtn()->isEnabled());
+    EXPECT_FALSE(w.Navigation().findPrevBtn()->isEnabled());
 }

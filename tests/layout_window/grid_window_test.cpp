@@ -48,27 +48,27 @@ TEST(GridWindow, TheAutomaticStepFollowsEveryRenderAlsoWhileHidden)
     const std::pair<double, int> table[] = {{3.7, 100}, {0.01, 1}, {5.0, 100}, {50.0, 1000}};
     for (const auto& [scale, step] : table) {
         g.show_at(scale);
-        EXPECT_EQ(g.w->grid_step, step) << scale;
-        EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), std::to_string(step)) << scale;
+        EXPECT_EQ(g.w->Preferences().gridState().grid_step, step) << scale;
+        EXPECT_EQ(g.w->Preferences().gridEdit()->text().toStdString(), std::to_string(step)) << scale;
     }
     // Far zoomed out the step stays a 32-bit value.
     g.show_at(1e9);
-    EXPECT_EQ(g.w->grid_step, kMaxGridStep);
+    EXPECT_EQ(g.w->Preferences().gridState().grid_step, kMaxGridStep);
 }
 
 TEST(GridWindow, CrossesAreDrawnOnlyAboveTenPixelsOfSpacing)
 {
     GridWindow g;
-    probe(*g.w).ShowGridCB->setChecked(true);
-    probe(*g.w).AutoGridCB->setChecked(false);
-    EXPECT_TRUE(probe(*g.w).GridEdit->isEnabled());
-    probe(*g.w).GridEdit->setText("1000");
+    g.w->Preferences().showGridCB()->setChecked(true);
+    g.w->Preferences().autoGridCB()->setChecked(false);
+    EXPECT_TRUE(g.w->Preferences().gridEdit()->isEnabled());
+    g.w->Preferences().gridEdit()->setText("1000");
     g.show_at(100.0); // spacing 10
     EXPECT_EQ(g.grid_pixels(), 0);
     g.show_at(1000.0 / 10.5); // spacing 10.5
     EXPECT_GT(g.grid_pixels(), 0);
-    probe(*g.w).ShowGridCB->setChecked(false);
-    EXPECT_FALSE(probe(*g.w).AutoGridCB->isEnabled());
+    g.w->Preferences().showGridCB()->setChecked(false);
+    EXPECT_FALSE(g.w->Preferences().autoGridCB()->isEnabled());
     g.w->DrawTimerTimer();
     EXPECT_EQ(g.grid_pixels(), 0);
 }
@@ -76,29 +76,29 @@ TEST(GridWindow, CrossesAreDrawnOnlyAboveTenPixelsOfSpacing)
 TEST(GridWindow, TheTypedStepSpringsBackFromZeroAndIgnoresNegatives)
 {
     GridWindow g;
-    probe(*g.w).ShowGridCB->setChecked(true);
-    probe(*g.w).AutoGridCB->setChecked(false);
-    probe(*g.w).GridEdit->setText("250");
-    EXPECT_EQ(g.w->grid_step, 250);
-    probe(*g.w).GridEdit->setText("");
-    EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), "250");
-    probe(*g.w).GridEdit->setText("-5");
-    EXPECT_EQ(probe(*g.w).GridEdit->text().toStdString(), "-5");
-    EXPECT_EQ(g.w->grid_step, 250);
+    g.w->Preferences().showGridCB()->setChecked(true);
+    g.w->Preferences().autoGridCB()->setChecked(false);
+    g.w->Preferences().gridEdit()->setText("250");
+    EXPECT_EQ(g.w->Preferences().gridState().grid_step, 250);
+    g.w->Preferences().gridEdit()->setText("");
+    EXPECT_EQ(g.w->Preferences().gridEdit()->text().toStdString(), "250");
+    g.w->Preferences().gridEdit()->setText("-5");
+    EXPECT_EQ(g.w->Preferences().gridEdit()->text().toStdString(), "-5");
+    EXPECT_EQ(g.w->Preferences().gridState().grid_step, 250);
 }
 
 TEST(GridWindow, TheCursorCrossMovesInNotXorAndACompositionLeavesNoStrayCross)
 {
     GridWindow g;
-    probe(*g.w).ShowGridCB->setChecked(true);
-    probe(*g.w).AutoGridCB->setChecked(false);
-    probe(*g.w).GridEdit->setText("20");
+    g.w->Preferences().showGridCB()->setChecked(true);
+    g.w->Preferences().autoGridCB()->setChecked(false);
+    g.w->Preferences().gridEdit()->setText("20");
     g.show_at(1.0); // spacing 20
     const QImage clean = picture_of(*g.w);
     g.w->view.origin = Point(0, 0);
     g.w->mouse.current = Point(41, 39);
-    g.w->UpdateGridCursor(probe(*g.w).LayoutBox->Canvas());
-    EXPECT_EQ(g.w->grid_cursor.point(), Point(40, 40));
+    g.w->Preferences().UpdateGridCursor(probe(*g.w).LayoutBox->Canvas(), g.w->mouse.current);
+    EXPECT_EQ(g.w->Preferences().gridState().grid_cursor.point(), Point(40, 40));
     EXPECT_NE(picture_of(*g.w), clean);
     // A composition redraws the picture without the cross.
     g.w->RedrawBtnClick();
@@ -107,7 +107,7 @@ TEST(GridWindow, TheCursorCrossMovesInNotXorAndACompositionLeavesNoStrayCross)
     // The next move draws the new cross only: nothing is "erased" at the
     // old place, which would paint a cross there.
     g.w->mouse.current = Point(81, 79);
-    g.w->UpdateGridCursor(probe(*g.w).LayoutBox->Canvas());
+    g.w->Preferences().UpdateGridCursor(probe(*g.w).LayoutBox->Canvas(), g.w->mouse.current);
     // (The centre pixel is on both arms and toggles twice; an arm pixel shows the cross.)
     EXPECT_EQ(picture_of(*g.w).pixel(43, 40), composed.pixel(43, 40));
     EXPECT_NE(picture_of(*g.w).pixel(83, 80), composed.pixel(83, 80));

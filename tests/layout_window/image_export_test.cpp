@@ -80,7 +80,7 @@ TEST(ImageExport, AFailedWriteIsReportedAndNeverAsSaved)
 {
     ExportWindow e;
     for (int filter_index : {1, 2}) {
-        e.w->Clearmessages1Click();
+        e.w->Messages().Clearmessages1Click();
         const std::string path = "/nonexistent-folder-of-the-tests/picture.img";
         e.boxes.script_files({path}, filter_index);
         e.w->ExportBtnClick();
@@ -115,8 +115,8 @@ TEST(ImageExport, TheJpegWriterRefusesAnEmptyPicture)
 TEST(ImageExport, CopyPutsExactlyTheCellPictureOnTheClipboard)
 {
     ExportWindow e;
-    probe(*e.w).TagDontRB->setChecked(false);
-    probe(*e.w).ShowGridCB->setChecked(true);
+    e.w->Tags().tagDontRB()->setChecked(false);
+    e.w->Preferences().showGridCB()->setChecked(true);
     e.w->DrawTimerTimer();
     e.w->CopyClbrdBtnClick();
     EXPECT_EQ(e.messages().back(), "Image was copied to clipboard");
@@ -146,14 +146,14 @@ TEST(MessagesTab, ClearAndSave)
 
     // An empty list saves an empty file.
     t.boxes.script_files({path});
-    t.w->BitBtn3Click();
+    t.w->Messages().BitBtn3Click();
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(file_bytes(path), "");
 
     t.w->AddMessage("first line");
     t.w->AddMessage("second \xC2\xB5m");
     t.boxes.script_files({path});
-    t.w->Savemessages1Click();
+    t.w->Messages().Savemessages1Click();
     EXPECT_EQ(file_bytes(path), "first line\nsecond \xC2\xB5m\n");
     EXPECT_TRUE(t.boxes.file_requests().back().overwrite_prompt);
 
@@ -172,15 +172,15 @@ TEST(MessagesTab, ClearAndSave)
             continue; // a system without a full device
         const std::vector<std::string> before = t.messages();
         t.boxes.script_files({f.path});
-        t.w->Savemessages1Click();
+        t.w->Messages().Savemessages1Click();
         std::vector<std::string> expected = before;
         expected.push_back(f.line);
         EXPECT_EQ(t.messages(), expected) << f.path;
     }
 
-    t.w->BitBtn2Click();
-    EXPECT_TRUE(probe(*t.w).MessageMemo->toPlainText().isEmpty());
+    t.w->Messages().BitBtn2Click();
+    EXPECT_TRUE(t.w->Messages().messageMemo()->toPlainText().isEmpty());
     t.w->AddMessage("again");
-    t.w->Clearmessages1Click();
+    t.w->Messages().Clearmessages1Click();
     EXPECT_TRUE(t.messages().empty());
 }

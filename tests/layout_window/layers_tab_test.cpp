@@ -314,7 +314,7 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     }
     // The navigation thumbnail took them in as they came.
     for (const auto& [key, r] : shapes)
-        EXPECT_GT(drawn_columns(w->navigation_state.nav_thumbnail->Image(), r), 0) << key;
+        EXPECT_GT(drawn_columns(w->Navigation().navigationState().nav_thumbnail->Image(), r), 0) << key;
 }
 
 TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)

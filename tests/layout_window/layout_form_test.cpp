@@ -98,7 +98,7 @@ TEST(LayoutWindow, StartsFittedWithTheDepthRangeAndARenderRequest)
     EXPECT_TRUE(w->history.views.empty());
     // Depth 0: only the top cell's own layer has a tile.
     EXPECT_EQ(tile_keys(*w), std::vector<unsigned>{1});
-    EXPECT_FALSE(w->loading_preferences);
+    EXPECT_FALSE(w->Preferences().loadingPreferences());
 }
 
 TEST(LayoutWindow, ACellWithoutPlacementsDisablesTheDepthControls)
@@ -126,8 +126,8 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
         layout.publish();
         auto w = quiet_window(top);
         EXPECT_EQ(probe(*w).CountShapesCB->isChecked(), counted) << own;
-        EXPECT_EQ(probe(*w).DrawDetailRB->isChecked(), counted) << own;
-        EXPECT_EQ(probe(*w).DrawAutoRB->isChecked(), !counted) << own;
+        EXPECT_EQ(w->Preferences().drawDetailRB()->isChecked(), counted) << own;
+        EXPECT_EQ(w->Preferences().drawAutoRB()->isChecked(), !counted) << own;
         // "prefer detail" clears the cell's speed flag.
         EXPECT_EQ(top->cell.prefer_speed.load(), !counted) << own;
     }
@@ -136,13 +136,13 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
 TEST(LayoutWindow, TheTagGridAndTheMicroSignAreSetUp)
 {
     auto w = quiet_window(nullptr);
-    ASSERT_EQ(probe(*w).TagGrid->rowCount(), 2);
-    ASSERT_EQ(probe(*w).TagGrid->columnCount(), 4);
-    EXPECT_EQ(probe(*w).TagGrid->item(0, 0)->text().toStdString(), "index");
-    EXPECT_EQ(probe(*w).TagGrid->item(0, 3)->text().toStdString(), "Y");
-    EXPECT_EQ(probe(*w).TagGrid->columnWidth(1), 150);
-    EXPECT_EQ(probe(*w).TagGrid->currentColumn(), 1);
-    EXPECT_EQ(probe(*w).UmRB->text().toStdString(), "\u00B5m");
+    ASSERT_EQ(w->Tags().tagGrid()->rowCount(), 2);
+    ASSERT_EQ(w->Tags().tagGrid()->columnCount(), 4);
+    EXPECT_EQ(w->Tags().tagGrid()->item(0, 0)->text().toStdString(), "index");
+    EXPECT_EQ(w->Tags().tagGrid()->item(0, 3)->text().toStdString(), "Y");
+    EXPECT_EQ(w->Tags().tagGrid()->columnWidth(1), 150);
+    EXPECT_EQ(w->Tags().tagGrid()->currentColumn(), 1);
+    EXPECT_EQ(w->Measurements().umRB()->text().toStdString(), "\u00B5m");
 }
 
 TEST(LayoutWindow, TheFrameHasItsToolbarStatusBarTabsAndTimers)
@@ -205,7 +205,7 @@ TEST(LayoutWindow, LogExceptionDescribesEachKindOfFailure)
     log("file seek error", "");
     log(std::string("bad"), "x: ");
     log(platform::Exception("Out of system resources"), "");
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(),
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(),
               "\ninternal error\nPrinting failed: disk full\nfile seek error\nx: bad\nOut of system resources");
 }
 
@@ -297,7 +297,7 @@ TEST(LayoutWindow, AOneLineCellStaysUsable)
     EXPECT_EQ(w->view.scale, 0.7142857142857143);
     w->ZoomOutBtnClick();
     w->DrawTimerTimer();
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "");
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(), "");
     EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 1");
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 void place_marker(TLayoutForm& w, int n, const Point& p)
 {
-    QLineEdit* x = n == 1 ? probe(w).Marker1XEdit : probe(w).Marker2XEdit;
-    QLineEdit* y = n == 1 ? probe(w).Marker1YEdit : probe(w).Marker2YEdit;
+    QLineEdit* x = n == 1 ? w.Measurements().marker1XEdit() : w.Measurements().marker2XEdit();
+    QLineEdit* y = n == 1 ? w.Measurements().marker1YEdit() : w.Measurements().marker2YEdit();
     x->setText(QString::number(p.x));
     y->setText(QString::number(p.y));
 }
@@ -38,25 +38,25 @@ TEST(MarkersWindow, SetMarkerTakesThePressedPointAndSnapsToTheGrid)
     TabWindow t("markers_grid");
     TLayoutForm& w = *t.w;
     w.LayoutBoxMouseDown(platform::mbRight, {}, 100, 50);
-    w.SetMarker11Click();
-    EXPECT_EQ(w.MarkerPosition(1), pixel_to_layout(w.view, Point(100, 50)));
+    w.Measurements().SetMarker11Click();
+    EXPECT_EQ(w.Measurements().MarkerPosition(1), pixel_to_layout(w.view, Point(100, 50)));
 
     // Grid mode snaps the marker from where it stands, halves upward.
     place_marker(w, 1, {1499, -1500});
     w.compose_needed = false;
-    probe(w).Grid1RB->setChecked(true);
-    EXPECT_EQ(w.MarkerPosition(1), Point(1000, -1000));
-    EXPECT_EQ(text_of(probe(w).Marker1XEdit), "1000");
-    EXPECT_EQ(text_of(probe(w).Marker1YEdit), "-1000");
+    w.Measurements().grid1RB()->setChecked(true);
+    EXPECT_EQ(w.Measurements().MarkerPosition(1), Point(1000, -1000));
+    EXPECT_EQ(text_of(w.Measurements().marker1XEdit()), "1000");
+    EXPECT_EQ(text_of(w.Measurements().marker1YEdit()), "-1000");
     EXPECT_TRUE(w.compose_needed);
     place_marker(w, 1, {1500, 2500});
-    w.Edge1RBClick();
-    EXPECT_EQ(w.MarkerPosition(1), Point(2000, 3000));
+    w.Measurements().Edge1RBClick();
+    EXPECT_EQ(w.Measurements().MarkerPosition(1), Point(2000, 3000));
 
     // Marker 2 keeps its own mode: Free leaves the pressed point.
     w.LayoutBoxMouseDown(platform::mbRight, {}, 7, 9);
-    w.SetMarker21Click();
-    EXPECT_EQ(w.MarkerPosition(2), pixel_to_layout(w.view, Point(7, 9)));
+    w.Measurements().SetMarker21Click();
+    EXPECT_EQ(w.Measurements().MarkerPosition(2), pixel_to_layout(w.view, Point(7, 9)));
 }
 
 TEST(MarkersWindow, EdgeModeWithoutShapesGoesToTheFarthestCornerLastOfATie)
@@ -83,9 +83,9 @@ TEST(MarkersWindow, EdgeModeWithoutShapesGoesToTheFarthestCornerLastOfATie)
     };
     for (const Case& c : cases) {
         place_marker(w, 2, c.marker);
-        probe(w).Free2RB->setChecked(true);
-        probe(w).Edge2RB->setChecked(true);
-        EXPECT_EQ(w.MarkerPosition(2), c.corner) << c.marker.x << ", " << c.marker.y;
+        w.Measurements().free2RB()->setChecked(true);
+        w.Measurements().edge2RB()->setChecked(true);
+        EXPECT_EQ(w.Measurements().MarkerPosition(2), c.corner) << c.marker.x << ", " << c.marker.y;
     }
 }
 
@@ -94,13 +94,13 @@ TEST(MarkersWindow, VertexModeSnapsAtOnceAndFreeLeavesTheMarkerThere)
     TabWindow t("markers_vertex", {{1, Rect(1000, 1000, 3000, 2000)}});
     TLayoutForm& w = *t.w;
     place_marker(w, 2, {1100, 1150});
-    probe(w).Vertice2RB->setChecked(true);
-    EXPECT_EQ(w.MarkerPosition(2), Point(1000, 1000));
-    probe(w).Free2RB->setChecked(true);
-    EXPECT_EQ(w.MarkerPosition(2), Point(1000, 1000));
+    w.Measurements().vertice2RB()->setChecked(true);
+    EXPECT_EQ(w.Measurements().MarkerPosition(2), Point(1000, 1000));
+    w.Measurements().free2RB()->setChecked(true);
+    EXPECT_EQ(w.Measurements().MarkerPosition(2), Point(1000, 1000));
     place_marker(w, 1, {1500, 1900});
-    probe(w).Edge1RB->setChecked(true);
-    EXPECT_EQ(w.MarkerPosition(1), Point(1500, 2000));
+    w.Measurements().edge1RB()->setChecked(true);
+    EXPECT_EQ(w.Measurements().MarkerPosition(1), Point(1500, 2000));
 }
 
 TEST(MarkersWindow, ReadoutsFollowTheUnitAndTheStatusBar)
@@ -109,31 +109,31 @@ TEST(MarkersWindow, ReadoutsFollowTheUnitAndTheStatusBar)
     TLayoutForm& w = *t.w; // a database unit of 1e-9 m
     place_marker(w, 1, {0, 0});
     place_marker(w, 2, {1000, 0});
-    w.UpdateMeasurements();
-    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1000");
-    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = 0");
-    probe(w).NmRB->setChecked(true);
-    EXPECT_EQ(text_of(probe(w).MdxLabel), "dX = 1000");
-    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1000");
+    w.Measurements().UpdateMeasurements();
+    EXPECT_EQ(text_of(w.Measurements().mdistLabel()), "Distance = 1000");
+    EXPECT_EQ(text_of(w.Measurements().mangleLabel()), "Angle = 0");
+    w.Measurements().nmRB()->setChecked(true);
+    EXPECT_EQ(text_of(w.Measurements().mdxLabel()), "dX = 1000");
+    EXPECT_EQ(text_of(w.Measurements().mdistLabel()), "Distance = 1000");
     EXPECT_EQ(w.StatusText(StatusPanel::units), "nm");
-    probe(w).UmRB->setChecked(true);
-    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 1");
+    w.Measurements().umRB()->setChecked(true);
+    EXPECT_EQ(text_of(w.Measurements().mdistLabel()), "Distance = 1");
     EXPECT_EQ(w.StatusText(StatusPanel::units), "\u00B5m");
-    EXPECT_EQ(probe(w).UmRB->text().toStdString(), "\u00B5m");
-    probe(w).MmRB->setChecked(true);
-    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 0.001");
+    EXPECT_EQ(w.Measurements().umRB()->text().toStdString(), "\u00B5m");
+    w.Measurements().mmRB()->setChecked(true);
+    EXPECT_EQ(text_of(w.Measurements().mdistLabel()), "Distance = 0.001");
 
-    probe(w).DbuRB->setChecked(true);
+    w.Measurements().dbuRB()->setChecked(true);
     place_marker(w, 2, {-10, 10});
-    w.UpdateMeasurements();
-    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = -45");
-    EXPECT_EQ(text_of(probe(w).MdxLabel), "dX = -10");
-    EXPECT_EQ(text_of(probe(w).MdyLabel), "dY = 10");
+    w.Measurements().UpdateMeasurements();
+    EXPECT_EQ(text_of(w.Measurements().mangleLabel()), "Angle = -45");
+    EXPECT_EQ(text_of(w.Measurements().mdxLabel()), "dX = -10");
+    EXPECT_EQ(text_of(w.Measurements().mdyLabel()), "dY = 10");
 
     place_marker(w, 2, {0, 0});
-    w.UpdateMeasurements();
-    EXPECT_EQ(text_of(probe(w).MdistLabel), "Distance = 0");
-    EXPECT_EQ(text_of(probe(w).MangleLabel), "Angle = -90");
+    w.Measurements().UpdateMeasurements();
+    EXPECT_EQ(text_of(w.Measurements().mdistLabel()), "Distance = 0");
+    EXPECT_EQ(text_of(w.Measurements().mangleLabel()), "Angle = -90");
 }
 
 TEST(MarkersWindow, GoToCentresTheViewOnlyNearTheCell)
@@ -142,7 +142,7 @@ TEST(MarkersWindow, GoToCentresTheViewOnlyNearTheCell)
     TLayoutForm& w = *t.w; // cell box (0, 0)-(10000, 10000): k = 2500
     const CanvasTransform fitted = w.view;
     place_marker(w, 1, {2000, 3000});
-    w.Marker1SBClick();
+    w.Measurements().Marker1SBClick();
     const Rect r = w.VisibleRect();
     EXPECT_NEAR((static_cast<double>(r.x0) + r.x1) / 2, 2000, w.view.scale);
     EXPECT_NEAR((static_cast<double>(r.y0) + r.y1) / 2, 3000, w.view.scale);
@@ -152,7 +152,7 @@ TEST(MarkersWindow, GoToCentresTheViewOnlyNearTheCell)
 
     // The widened extent is half-open: -2500 is in, 12500 is out.
     place_marker(w, 2, {12500, 5000});
-    w.Marker2SBClick();
+    w.Measurements().Marker2SBClick();
     EXPECT_EQ(w.view, fitted);
     EXPECT_TRUE(w.CentreView(Point(-2500, -2500)));
 }
@@ -162,11 +162,11 @@ TEST(MarkersWindow, TheCompositionDrawsBothMarkersInRed)
     TabWindow t("markers_drawn");
     TLayoutForm& w = *t.w;
     w.LayoutBoxMouseDown(platform::mbRight, {}, 200, 100);
-    w.SetMarker11Click();
+    w.Measurements().SetMarker11Click();
     w.LayoutBoxMouseDown(platform::mbRight, {}, 400, 300);
-    w.SetMarker21Click();
+    w.Measurements().SetMarker21Click();
     w.DrawTimerTimer();
-    for (const Point& p : {w.view.to_pixel(w.MarkerPosition(1)), w.view.to_pixel(w.MarkerPosition(2))}) {
+    for (const Point& p : {w.view.to_pixel(w.Measurements().MarkerPosition(1)), w.view.to_pixel(w.Measurements().MarkerPosition(2))}) {
         EXPECT_EQ(shown(w, p.x - 3, p.y), platform::clRed);
         EXPECT_EQ(shown(w, p.x, p.y + 4), platform::clRed);
     }

@@ -118,8 +118,8 @@ TEST(LayoutBoxMouse, AClickWithoutMovingOnlyRecordsThePointsAndFillsTheEdits)
     EXPECT_EQ(m.w->mouse.start, Point(30, 40));
     EXPECT_EQ(m.w->mouse.end, Point(30, 40));
     EXPECT_EQ(m.w->mouse.drag, DragState::released);
-    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), "30");
-    EXPECT_EQ(probe(*m.w).YTagEdit->text().toStdString(), "4960");
+    EXPECT_EQ(m.w->Tags().xTagEdit()->text().toStdString(), "30");
+    EXPECT_EQ(m.w->Tags().yTagEdit()->text().toStdString(), "4960");
 }
 
 TEST(LayoutBoxMouse, TheRubberBandIsXorAndARightPressKeepsTheDrag)
@@ -171,7 +171,7 @@ TEST(LayoutBoxMouse, APanClickCentresTheViewOnThePoint)
     EXPECT_EQ(m.w->history.views.size(), 2u);
     // The edits get the point now under the pointer.
     const Point now = pixel_to_layout(m.w->view, Point(20, 30));
-    EXPECT_EQ(probe(*m.w).XTagEdit->text().toStdString(), std::to_string(now.x));
+    EXPECT_EQ(m.w->Tags().xTagEdit()->text().toStdString(), std::to_string(now.x));
     // Only the left button pans.
     const CanvasTransform before = m.w->view;
     m.w->LayoutBoxMouseDown(platform::mbRight, 0, 5, 5);
@@ -184,10 +184,10 @@ TEST(LayoutBoxMouse, TheReadoutShowsTheLayoutPointRoundedToTheShownGrid)
     MouseWindow m;
     m.w->LayoutBoxMouseMove(0, 1499, 0);
     EXPECT_EQ(m.w->StatusText(StatusPanel::position), "X: 1,499  Y: 5,000");
-    probe(*m.w).ShowGridCB->setChecked(true);
-    probe(*m.w).AutoGridCB->setChecked(false);
-    probe(*m.w).GridEdit->setText("1000");
-    ASSERT_EQ(m.w->grid_step, 1000);
+    m.w->Preferences().showGridCB()->setChecked(true);
+    m.w->Preferences().autoGridCB()->setChecked(false);
+    m.w->Preferences().gridEdit()->setText("1000");
+    ASSERT_EQ(m.w->Preferences().gridState().grid_step, 1000);
     const int x_for[] = {1499, 1500};
     const char* shown_for[] = {"X: 1,000  Y: 5,000", "X: 2,000  Y: 5,000"};
     for (int i = 0; i < 2; ++i) {

@@ -28,17 +28,17 @@ TEST(NavigationTab, ARectangleDraggedOnTheThumbnailBecomesTheView)
 {
     Square s;
     auto w = quiet_window(s.top);
-    ASSERT_EQ(probe(*w).NavigationBox->Width(), 180);
+    ASSERT_EQ(w->Navigation().navigationBox()->Width(), 180);
     const std::size_t entries = w->history.views.size();
     const double before = w->view.scale;
     // 100 layout units per navigation pixel: the drag frames
     // (2000, 9000)-(8000, 15000), top left (2000, 15000).
-    w->NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
-    w->NavigationBoxMouseMove(platform::ssLeft, 50, 50);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::dragging);
-    w->NavigationBoxMouseMove(platform::ssLeft, 80, 90);
-    w->NavigationBoxMouseUp(platform::mbLeft, 0, 80, 90);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
+    w->Navigation().NavigationBoxMouseDown(platform::mbLeft, 0, 20, 30);
+    w->Navigation().NavigationBoxMouseMove(platform::ssLeft, 50, 50);
+    EXPECT_EQ(w->Navigation().navigationState().nav_drag.drag, DragState::dragging);
+    w->Navigation().NavigationBoxMouseMove(platform::ssLeft, 80, 90);
+    w->Navigation().NavigationBoxMouseUp(platform::mbLeft, 0, 80, 90);
+    EXPECT_EQ(w->Navigation().navigationState().nav_drag.drag, DragState::released);
     EXPECT_TRUE(w->render_needed);
     EXPECT_EQ(w->history.views.size(), entries + 2);
     const Rect v = w->VisibleRect();
@@ -58,12 +58,12 @@ TEST(NavigationTab, AClickWithoutDragLeavesTheView)
     Square s;
     auto w = quiet_window(s.top);
     const CanvasTransform before = w->view;
-    w->NavigationBoxMouseDown(platform::mbRight, 0, 40, 40);
-    w->NavigationBoxMouseUp(platform::mbRight, 0, 40, 40);
+    w->Navigation().NavigationBoxMouseDown(platform::mbRight, 0, 40, 40);
+    w->Navigation().NavigationBoxMouseUp(platform::mbRight, 0, 40, 40);
     EXPECT_EQ(w->view, before);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::released);
-    w->NavigationBoxMouseMove(0, 41, 41);
-    EXPECT_EQ(w->navigation_state.nav_drag.drag, DragState::moving);
+    EXPECT_EQ(w->Navigation().navigationState().nav_drag.drag, DragState::released);
+    w->Navigation().NavigationBoxMouseMove(0, 41, 41);
+    EXPECT_EQ(w->Navigation().navigationState().nav_drag.drag, DragState::moving);
 }
 
 TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)
@@ -71,22 +71,22 @@ TEST(NavigationTab, GoToCentresThePointAtTheSameZoomInsideTheCellOnly)
     Square s;
     auto w = quiet_window(s.top);
     const double scale = w->view.scale;
-    probe(*w).XNavEdit->setText("18000"); // the right edge is refused
-    probe(*w).YNavEdit->setText("4000");
-    EXPECT_FALSE(probe(*w).GotoBtn->isEnabled());
-    probe(*w).XNavEdit->setText("five");
-    EXPECT_FALSE(probe(*w).GotoBtn->isEnabled());
-    probe(*w).XNavEdit->setText("5000");
-    EXPECT_TRUE(probe(*w).GotoBtn->isEnabled());
-    probe(*w).GotoBtn->click();
+    w->Navigation().xNavEdit()->setText("18000"); // the right edge is refused
+    w->Navigation().yNavEdit()->setText("4000");
+    EXPECT_FALSE(w->Navigation().gotoBtn()->isEnabled());
+    w->Navigation().xNavEdit()->setText("five");
+    EXPECT_FALSE(w->Navigation().gotoBtn()->isEnabled());
+    w->Navigation().xNavEdit()->setText("5000");
+    EXPECT_TRUE(w->Navigation().gotoBtn()->isEnabled());
+    w->Navigation().gotoBtn()->click();
     EXPECT_EQ(w->view.scale, scale);
     const Point centre = pixel_to_layout(w->view, Point(w->BoxSize().x / 2, w->BoxSize().y / 2));
     EXPECT_NEAR(centre.x, 5000, scale + 1);
     EXPECT_NEAR(centre.y, 4000, scale + 1);
 
     // Text that is no integer reads as 0 when clicked: (0, 0) is inside.
-    probe(*w).XNavEdit->setText("x");
-    w->GotoBtnClick();
+    w->Navigation().xNavEdit()->setText("x");
+    w->Navigation().GotoBtnClick();
     const Point origin = pixel_to_layout(w->view, Point(w->BoxSize().x / 2, w->BoxSize().y / 2));
     EXPECT_NEAR(origin.x, 0, scale + 1);
     EXPECT_NEAR(origin.y, 4000, scale + 1);
@@ -97,10 +97,10 @@ TEST(NavigationTab, TheThumbnailShowsTheVisibleLayersWithTheRedFrame)
     Square s;
     auto w = quiet_window(s.top);
     probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet5);
-    ASSERT_TRUE(w->navigation_state.nav_thumbnail.get());
-    EXPECT_EQ(w->navigation_state.nav_thumbnail->Width(), 100);
-    probe(*w).NavigationBox->Invalidate();
-    EXPECT_GT(red_pixels(*probe(*w).NavigationBox), 0);
+    ASSERT_TRUE(w->Navigation().navigationState().nav_thumbnail.get());
+    EXPECT_EQ(w->Navigation().navigationState().nav_thumbnail->Width(), 100);
+    w->Navigation().navigationBox()->Invalidate();
+    EXPECT_GT(red_pixels(*w->Navigation().navigationBox()), 0);
 }
 
 TEST(NavigationTab, AFlatCellGetsNoFrameAndNoDivisionByZero)
@@ -109,13 +109,13 @@ TEST(NavigationTab, AFlatCellGetsNoFrameAndNoDivisionByZero)
     CellView* line = flat_line_cell(layout);
     layout.publish();
     auto w = quiet_window(line);
-    w->TabSheet5Show();
-    probe(*w).NavigationBox->Invalidate();
-    EXPECT_EQ(red_pixels(*probe(*w).NavigationBox), 0);
+    w->Navigation().TabSheet5Show();
+    w->Navigation().navigationBox()->Invalidate();
+    EXPECT_EQ(red_pixels(*w->Navigation().navigationBox()), 0);
     const CanvasTransform before = w->view;
-    w->NavigationBoxMouseDown(platform::mbLeft, 0, 10, 10);
-    w->NavigationBoxMouseMove(platform::ssLeft, 60, 60);
-    w->NavigationBoxMouseUp(platform::mbLeft, 0, 60, 60);
+    w->Navigation().NavigationBoxMouseDown(platform::mbLeft, 0, 10, 10);
+    w->Navigation().NavigationBoxMouseMove(platform::ssLeft, 60, 60);
+    w->Navigation().NavigationBoxMouseUp(platform::mbLeft, 0, 60, 60);
     EXPECT_TRUE(std::isfinite(w->view.scale));
     EXPECT_EQ(w->view, before);
 }

@@ -35,17 +35,17 @@ TEST(PreferencesWindow, ACellNewToTheProjectShowsTheDefaults)
 {
     TabWindow t("prefs_defaults");
     TLayoutForm& w = *t.w;
-    EXPECT_FALSE(w.loading_preferences);
-    EXPECT_EQ(text_of(probe(w).MaxPolyEdit), "100");
-    EXPECT_TRUE(probe(w).ShowBBoxesCB->isChecked());
-    EXPECT_FALSE(probe(w).ShowNamesCB->isChecked());
-    EXPECT_FALSE(probe(w).ShowTextCB->isChecked());
-    EXPECT_TRUE(probe(w).ShowNamesCB->isEnabled());
-    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
-    EXPECT_FALSE(probe(w).TextFontBtn->isEnabled());
-    EXPECT_FALSE(probe(w).PrintFontBtn->isEnabled());
-    EXPECT_EQ(probe(w).CellFD.Font.Name, "Arial");
-    EXPECT_EQ(probe(w).AccelerationBar->value(), acceleration);
+    EXPECT_FALSE(w.Preferences().loadingPreferences());
+    EXPECT_EQ(text_of(w.Preferences().maxPolyEdit()), "100");
+    EXPECT_TRUE(w.Preferences().showBBoxesCB()->isChecked());
+    EXPECT_FALSE(w.Preferences().showNamesCB()->isChecked());
+    EXPECT_FALSE(w.Preferences().showTextCB()->isChecked());
+    EXPECT_TRUE(w.Preferences().showNamesCB()->isEnabled());
+    EXPECT_FALSE(w.Preferences().cellFontBtn()->isEnabled());
+    EXPECT_FALSE(w.Preferences().textFontBtn()->isEnabled());
+    EXPECT_FALSE(w.Preferences().printFontBtn()->isEnabled());
+    EXPECT_EQ(w.Preferences().cellFD().Font.Name, "Arial");
+    EXPECT_EQ(w.Preferences().accelerationBar()->value(), acceleration);
 }
 
 TEST(PreferencesWindow, TheFrameNameAndFontControlsCascade)
@@ -53,28 +53,28 @@ TEST(PreferencesWindow, TheFrameNameAndFontControlsCascade)
     TabWindow t("prefs_cascade");
     TLayoutForm& w = *t.w;
     w.render_needed = false;
-    probe(w).ShowBBoxesCB->setChecked(false);
-    EXPECT_FALSE(probe(w).ShowNamesCB->isEnabled());
-    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
+    w.Preferences().showBBoxesCB()->setChecked(false);
+    EXPECT_FALSE(w.Preferences().showNamesCB()->isEnabled());
+    EXPECT_FALSE(w.Preferences().cellFontBtn()->isEnabled());
     EXPECT_TRUE(w.render_needed);
     EXPECT_FALSE(settings_of(t).ShowInstBox);
 
-    probe(w).ShowBBoxesCB->setChecked(true);
-    EXPECT_TRUE(probe(w).ShowNamesCB->isEnabled());
-    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled()); // names are not shown
-    probe(w).ShowNamesCB->setChecked(true);
-    EXPECT_TRUE(probe(w).CellFontBtn->isEnabled());
-    probe(w).ShowBBoxesCB->setChecked(false);
-    EXPECT_FALSE(probe(w).CellFontBtn->isEnabled());
-    probe(w).ShowBBoxesCB->setChecked(true);
-    EXPECT_TRUE(probe(w).CellFontBtn->isEnabled());
+    w.Preferences().showBBoxesCB()->setChecked(true);
+    EXPECT_TRUE(w.Preferences().showNamesCB()->isEnabled());
+    EXPECT_FALSE(w.Preferences().cellFontBtn()->isEnabled()); // names are not shown
+    w.Preferences().showNamesCB()->setChecked(true);
+    EXPECT_TRUE(w.Preferences().cellFontBtn()->isEnabled());
+    w.Preferences().showBBoxesCB()->setChecked(false);
+    EXPECT_FALSE(w.Preferences().cellFontBtn()->isEnabled());
+    w.Preferences().showBBoxesCB()->setChecked(true);
+    EXPECT_TRUE(w.Preferences().cellFontBtn()->isEnabled());
 
-    probe(w).ShowTextCB->setChecked(true);
-    EXPECT_TRUE(probe(w).TextFontBtn->isEnabled());
-    EXPECT_TRUE(probe(w).PrintFontBtn->isEnabled());
-    probe(w).ShowTextCB->setChecked(false);
-    EXPECT_FALSE(probe(w).TextFontBtn->isEnabled());
-    EXPECT_FALSE(probe(w).PrintFontBtn->isEnabled());
+    w.Preferences().showTextCB()->setChecked(true);
+    EXPECT_TRUE(w.Preferences().textFontBtn()->isEnabled());
+    EXPECT_TRUE(w.Preferences().printFontBtn()->isEnabled());
+    w.Preferences().showTextCB()->setChecked(false);
+    EXPECT_FALSE(w.Preferences().textFontBtn()->isEnabled());
+    EXPECT_FALSE(w.Preferences().printFontBtn()->isEnabled());
 }
 
 TEST(PreferencesWindow, EachEditStoresItsSettingAndRequestsARenderOnlyForWhatIsDrawn)
@@ -88,42 +88,42 @@ TEST(PreferencesWindow, EachEditStoresItsSettingAndRequestsARenderOnlyForWhatIsD
     };
     auto nothing = [](TabWindow&) {};
     const Case cases[] = {
-        {"maximum", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("250"); }, false, true},
-        {"frames", nothing, [](TabWindow& t) { probe(*t.w).ShowBBoxesCB->setChecked(false); }, true, true},
-        {"names", nothing, [](TabWindow& t) { probe(*t.w).ShowNamesCB->setChecked(true); }, true, true},
-        {"texts", nothing, [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); }, true, true},
-        {"cell font with names", [](TabWindow& t) { probe(*t.w).ShowNamesCB->setChecked(true); },
+        {"maximum", nothing, [](TabWindow& t) { t.w->Preferences().maxPolyEdit()->setText("250"); }, false, true},
+        {"frames", nothing, [](TabWindow& t) { t.w->Preferences().showBBoxesCB()->setChecked(false); }, true, true},
+        {"names", nothing, [](TabWindow& t) { t.w->Preferences().showNamesCB()->setChecked(true); }, true, true},
+        {"texts", nothing, [](TabWindow& t) { t.w->Preferences().showTextCB()->setChecked(true); }, true, true},
+        {"cell font with names", [](TabWindow& t) { t.w->Preferences().showNamesCB()->setChecked(true); },
          [](TabWindow& t) {
              t.boxes.script_font(courier());
-             t.w->CellFontBtnClick();
+             t.w->Preferences().CellFontBtnClick();
          },
          true, true},
         {"cell font without names", nothing,
          [](TabWindow& t) {
              t.boxes.script_font(courier());
-             t.w->CellFontBtnClick();
+             t.w->Preferences().CellFontBtnClick();
          },
          false, true},
-        {"text font with texts", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+        {"text font with texts", [](TabWindow& t) { t.w->Preferences().showTextCB()->setChecked(true); },
          [](TabWindow& t) {
              t.boxes.script_font(courier());
-             t.w->TextFontBtnClick();
+             t.w->Preferences().TextFontBtnClick();
          },
          true, true},
-        {"print font", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+        {"print font", [](TabWindow& t) { t.w->Preferences().showTextCB()->setChecked(true); },
          [](TabWindow& t) {
              t.boxes.script_font(courier());
-             t.w->PrintFontBtnClick();
+             t.w->Preferences().PrintFontBtnClick();
          },
          false, true},
-        {"font dialog cancelled", [](TabWindow& t) { probe(*t.w).ShowTextCB->setChecked(true); },
+        {"font dialog cancelled", [](TabWindow& t) { t.w->Preferences().showTextCB()->setChecked(true); },
          [](TabWindow& t) {
              t.boxes.script_font(std::nullopt);
-             t.w->TextFontBtnClick();
+             t.w->Preferences().TextFontBtnClick();
          },
          false, false},
-        {"same maximum", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("0100"); }, false, false},
-        {"maximum not a number", nothing, [](TabWindow& t) { probe(*t.w).MaxPolyEdit->setText("12a"); }, false, false},
+        {"same maximum", nothing, [](TabWindow& t) { t.w->Preferences().maxPolyEdit()->setText("0100"); }, false, false},
+        {"maximum not a number", nothing, [](TabWindow& t) { t.w->Preferences().maxPolyEdit()->setText("12a"); }, false, false},
     };
     for (const Case& c : cases) {
         TabWindow t(std::string("prefs_edit_") + c.edit);
@@ -140,13 +140,13 @@ TEST(PreferencesWindow, FontsAndTheMaximumReachTheProject)
 {
     TabWindow t("prefs_store");
     TLayoutForm& w = *t.w;
-    probe(w).MaxPolyEdit->setText("2500");
+    w.Preferences().maxPolyEdit()->setText("2500");
     EXPECT_EQ(settings_of(t).MaxPolySelect, 2500);
-    probe(w).MaxPolyEdit->setText("");
+    w.Preferences().maxPolyEdit()->setText("");
     EXPECT_EQ(settings_of(t).MaxPolySelect, 2500); // kept; the field is not corrected
-    EXPECT_EQ(text_of(probe(w).MaxPolyEdit), "");
+    EXPECT_EQ(text_of(w.Preferences().maxPolyEdit()), "");
     t.boxes.script_font(courier());
-    w.PrintFontBtnClick();
+    w.Preferences().PrintFontBtnClick();
     EXPECT_EQ(settings_of(t).PrintFont.face, "Courier");
     EXPECT_EQ(settings_of(t).PrintFont.height, -20);
     ASSERT_EQ(t.boxes.font_requests().size(), 1u);
@@ -160,31 +160,31 @@ TEST(PreferencesWindow, TwoWindowsOnOneCellDoNotUndoEachOthersEdits)
     auto second = quiet_window(t.top);
     second->drawing = &t.drawing;
     // Both loaded the same settings; each edits a different one.
-    probe(*t.w).ShowNamesCB->setChecked(true);
-    probe(*second).ShowTextCB->setChecked(true);
-    probe(*second).MaxPolyEdit->setText("7");
+    t.w->Preferences().showNamesCB()->setChecked(true);
+    second->Preferences().showTextCB()->setChecked(true);
+    second->Preferences().maxPolyEdit()->setText("7");
     EXPECT_TRUE(settings_of(t).ShowInstName);
     EXPECT_TRUE(settings_of(t).ShowTexts);
     EXPECT_EQ(settings_of(t).MaxPolySelect, 7);
 
     // Showing the tab again shows the other window's values.
-    EXPECT_FALSE(probe(*t.w).ShowTextCB->isChecked());
-    t.w->TabSheet4Show();
-    EXPECT_TRUE(probe(*t.w).ShowTextCB->isChecked());
-    EXPECT_EQ(text_of(probe(*t.w).MaxPolyEdit), "7");
-    EXPECT_TRUE(probe(*t.w).TextFontBtn->isEnabled());
+    EXPECT_FALSE(t.w->Preferences().showTextCB()->isChecked());
+    t.w->Preferences().TabSheet4Show();
+    EXPECT_TRUE(t.w->Preferences().showTextCB()->isChecked());
+    EXPECT_EQ(text_of(t.w->Preferences().maxPolyEdit()), "7");
+    EXPECT_TRUE(t.w->Preferences().textFontBtn()->isEnabled());
 }
 
 TEST(PreferencesWindow, AWindowWithoutACellOnlyFillsTheAcceleration)
 {
     auto w = quiet_window(nullptr);
-    EXPECT_TRUE(w->loading_preferences);
+    EXPECT_TRUE(w->Preferences().loadingPreferences());
     acceleration = 14;
-    w->TabSheet4Show();
-    EXPECT_EQ(probe(*w).AccelerationBar->value(), 14);
-    EXPECT_EQ(probe(*w).AccelerationLabel->text().toStdString(), "14");
-    EXPECT_TRUE(w->loading_preferences);
-    probe(*w).ShowNamesCB->setChecked(true);
-    EXPECT_FALSE(w->StoreCellPreferences(PreferenceEdit::ShowInstName));
-    probe(*w).AccelerationBar->setValue(10);
+    w->Preferences().TabSheet4Show();
+    EXPECT_EQ(w->Preferences().accelerationBar()->value(), 14);
+    EXPECT_EQ(w->Preferences().accelerationLabel()->text().toStdString(), "14");
+    EXPECT_TRUE(w->Preferences().loadingPreferences());
+    w->Preferences().showNamesCB()->setChecked(true);
+    EXPECT_FALSE(w->Preferences().StoreCellPreferences(PreferenceEdit::ShowInstName));
+    w->Preferences().accelerationBar()->setValue(10);
 }

@@ -74,10 +74,10 @@ struct PrintWindow : TabWindow {
     // A tag typed into the Tags tab at (2000, 3000).
     void add_tag(const char* name)
     {
-        probe(*w).XTagEdit->setText("2000");
-        probe(*w).YTagEdit->setText("3000");
-        probe(*w).NameEdit->setText(name);
-        w->AddTagBtnClick();
+        w->Tags().xTagEdit()->setText("2000");
+        w->Tags().yTagEdit()->setText("3000");
+        w->Tags().nameEdit()->setText(name);
+        w->Tags().AddTagBtnClick();
     }
 
     std::string header() const
@@ -198,7 +198,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 {
     PrintWindow p("print_no_tags");
     p.add_tag("hidden_tag");
-    probe(*p.w).TagDontRB->setChecked(true);
+    p.w->Tags().tagDontRB()->setChecked(true);
     p.print(true);
     ASSERT_TRUE(std::filesystem::exists(p.pdf));
     if (!have("pdftotext"))
@@ -211,7 +211,7 @@ TEST(Printing, WithoutTagsShownThePageCarriesNoTagLabels)
 TEST(Printing, PrinterResolutionDrawsTheCellAnewBandByBand)
 {
     PrintWindow p("print_bands");
-    probe(*p.w).ShowTextCB->setChecked(true);
+    p.w->Preferences().showTextCB()->setChecked(true);
     p.drawing.layer_calls.clear();
     p.drawing.text_calls.clear();
     p.print(false);
@@ -283,7 +283,7 @@ TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
     TLayoutForm& w = *t.w;
     t.drawing.colours[2] = platform::clRed;
     w.layer_stack.at(2).visible_box->setChecked(false);
-    probe(w).ShowTextCB->setChecked(true);
+    w.Preferences().showTextCB()->setChecked(true);
     const int saved = acceleration;
     acceleration = 2;
     const util::Bitmap band = w.RenderPrintBand(Rect(0, 0, 1000, 1000), 100, 100, w.ReadRenderRequest());

@@ -125,11 +125,11 @@ std::string in_user_locale(std::string number)
 // Pixels of the window's overlay bitmap that are not white.
 int drawn_pixels(TLayoutForm& w, platform::TColor only = 0xFFFFFFFF)
 {
-    platform::TCanvas* canvas = w.rc_state.overlay_bitmap->Canvas();
+    platform::TCanvas* canvas = w.Rc().rcState().overlay_bitmap->Canvas();
     canvas->EndPaint();
     int n = 0;
-    for (int y = 0; y < w.rc_state.overlay_bitmap->Height(); ++y)
-        for (int x = 0; x < w.rc_state.overlay_bitmap->Width(); ++x) {
+    for (int y = 0; y < w.Rc().rcState().overlay_bitmap->Height(); ++y)
+        for (int x = 0; x < w.Rc().rcState().overlay_bitmap->Width(); ++x) {
             const platform::TColor c = canvas->Pixel(x, y) & 0xFFFFFF;
             n += only == 0xFFFFFFFF ? c != platform::clWhite : c == only;
         }
@@ -157,13 +157,13 @@ struct RcWindow {
     void open(const std::string& path)
     {
         boxes.script_files({path});
-        window->DsfpOpenSBClick();
+        window->Rc().DsfpOpenSBClick();
         reset_dspf_header();
     }
     void open_text(const std::string& bytes) { open(dir.write("parasitics.dspf", bytes).string()); }
 
     // A user's tick in the nets list.
-    void tick(int row) { probe(*window).NetsLB->item(row)->setCheckState(Qt::Checked); }
+    void tick(int row) { window->Rc().netsLB()->item(row)->setCheckState(Qt::Checked); }
 
     // Moves the mouse over the view with the RC tab (or `page`) shown.
     void hover(int x, int y, QWidget* page = nullptr)
@@ -183,17 +183,17 @@ TEST(RcTab, ANewWindowHasNoDocumentEmptyListsAndAnEnabledUncheckedFilter)
 {
     RcWindow rc;
     TLayoutForm& w = *rc.window;
-    EXPECT_EQ(w.rc_state.dspf, nullptr);
-    EXPECT_EQ(probe(w).NetsLB->count(), 0);
-    EXPECT_TRUE(w.rc_state.groundCaps.empty());
-    EXPECT_TRUE(w.rc_state.couplingCaps.empty());
-    EXPECT_TRUE(w.rc_state.resistors.empty());
-    EXPECT_FALSE(probe(w).CFilterCB->isChecked());
-    EXPECT_TRUE(probe(w).CFilterCB->isEnabled());
-    EXPECT_EQ(probe(w).CFilterEdit->text().toStdString(), "0");
+    EXPECT_EQ(w.Rc().rcState().dspf, nullptr);
+    EXPECT_EQ(w.Rc().netsLB()->count(), 0);
+    EXPECT_TRUE(w.Rc().rcState().groundCaps.empty());
+    EXPECT_TRUE(w.Rc().rcState().couplingCaps.empty());
+    EXPECT_TRUE(w.Rc().rcState().resistors.empty());
+    EXPECT_FALSE(w.Rc().cFilterCB()->isChecked());
+    EXPECT_TRUE(w.Rc().cFilterCB()->isEnabled());
+    EXPECT_EQ(w.Rc().cFilterEdit()->text().toStdString(), "0");
     EXPECT_EQ(probe(w).PageControl1->tabText(probe(w).PageControl1->indexOf(probe(w).ExtractionSheet)).toStdString(),
               "RC Extraction");
-    EXPECT_EQ(probe(w).ScrollBox3->parentWidget()->parentWidget(),
+    EXPECT_EQ(w.Rc().scrollBox3()->parentWidget()->parentWidget(),
               probe(w).PageControl1->currentWidget()->parentWidget())
         << "the scroll box sits on a page of the info pane";
 }
@@ -217,29 +217,29 @@ TEST(RcTab, ControlsCarryTheirCaptionsHintsAndStartingState)
         return {};
     };
     const Row rows[] = {
-        {probe(w).BitBtn1, "   Run RC-Extractor", "run external extractor tool"},
-        {probe(w).Label4, "DSPF File:", ""},
-        {probe(w).DspfFileName, "", "dspf file name"},
-        {probe(w).DsfpOpenSB, "", "open dspf file"},
-        {probe(w).ShowRsCB, "Show R's", ""},
-        {probe(w).RColorBox, "", "select color"},
-        {probe(w).ShowGndCsCB, "Show ground C's", ""},
-        {probe(w).GndCColorBox, "", "select color"},
-        {probe(w).ShowCouplingCB, "Show coupling C's", ""},
-        {probe(w).CColorBox, "", "select color"},
-        {probe(w).CFilterCB, "C filter: min cap", "turn on C filter"},
-        {probe(w).CFilterEdit, "0", "min cap to show"},
-        {probe(w).NetsLabel, "Nets", ""},
-        {probe(w).NetsCheckAllSB, "", "Check all"},
-        {probe(w).NetsUncheckAllSB, "", "Uncheck all"},
-        {probe(w).NetsLB, "", "select nets to show"},
-        {probe(w).Label26, "Resistor:", "resitor pointed by mouse"},
-        {probe(w).ResLabel, "", ""},
-        {probe(w).Label29, "Capacitor:", "capacitor pointed by mouse"},
-        {probe(w).CapLabel, "", ""},
-        {probe(w).ErrLabel, "Dspf parsing error:", ""},
-        {probe(w).ErrLabel1, "", ""},
-        {probe(w).ErrLabel2, "", ""},
+        {w.Rc().bitBtn1(), "   Run RC-Extractor", "run external extractor tool"},
+        {w.Rc().label4(), "DSPF File:", ""},
+        {w.Rc().dspfFileName(), "", "dspf file name"},
+        {w.Rc().dsfpOpenSB(), "", "open dspf file"},
+        {w.Rc().showRsCB(), "Show R's", ""},
+        {w.Rc().rColorBox(), "", "select color"},
+        {w.Rc().showGndCsCB(), "Show ground C's", ""},
+        {w.Rc().gndCColorBox(), "", "select color"},
+        {w.Rc().showCouplingCB(), "Show coupling C's", ""},
+        {w.Rc().cColorBox(), "", "select color"},
+        {w.Rc().cFilterCB(), "C filter: min cap", "turn on C filter"},
+        {w.Rc().cFilterEdit(), "0", "min cap to show"},
+        {w.Rc().netsLabel(), "Nets", ""},
+        {w.Rc().netsCheckAllSB(), "", "Check all"},
+        {w.Rc().netsUncheckAllSB(), "", "Uncheck all"},
+        {w.Rc().netsLB(), "", "select nets to show"},
+        {w.Rc().label26(), "Resistor:", "resitor pointed by mouse"},
+        {w.Rc().resLabel(), "", ""},
+        {w.Rc().label29(), "Capacitor:", "capacitor pointed by mouse"},
+        {w.Rc().capLabel(), "", ""},
+        {w.Rc().errLabel(), "Dspf parsing error:", ""},
+        {w.Rc().errLabel1(), "", ""},
+        {w.Rc().errLabel2(), "", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption + "/" + r.hint);
@@ -249,17 +249,17 @@ TEST(RcTab, ControlsCarryTheirCaptionsHintsAndStartingState)
         EXPECT_EQ(r.control->toolTip().toStdString(), r.hint);
         EXPECT_TRUE(r.control->isEnabled());
     }
-    for (QCheckBox* b : {probe(w).ShowRsCB, probe(w).ShowGndCsCB, probe(w).ShowCouplingCB, probe(w).CFilterCB})
+    for (QCheckBox* b : {w.Rc().showRsCB(), w.Rc().showGndCsCB(), w.Rc().showCouplingCB(), w.Rc().cFilterCB()})
         EXPECT_FALSE(b->isChecked());
-    EXPECT_TRUE(probe(w).DspfFileName->isReadOnly());
-    EXPECT_EQ(probe(w).RColorBox->Selected(), platform::clRed);
-    EXPECT_EQ(probe(w).GndCColorBox->Selected(), platform::clBlue);
-    EXPECT_EQ(probe(w).CColorBox->Selected(), platform::clBlue);
-    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
+    EXPECT_TRUE(w.Rc().dspfFileName()->isReadOnly());
+    EXPECT_EQ(w.Rc().rColorBox()->Selected(), platform::clRed);
+    EXPECT_EQ(w.Rc().gndCColorBox()->Selected(), platform::clBlue);
+    EXPECT_EQ(w.Rc().cColorBox()->Selected(), platform::clBlue);
+    for (QLabel* l : {w.Rc().errLabel(), w.Rc().errLabel1(), w.Rc().errLabel2()})
         EXPECT_TRUE(l->isHidden());
-    EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_TRUE(probe(w).ScrollBox10->isAncestorOf(probe(w).ErrLabel1));
-    EXPECT_TRUE(probe(w).ScrollBox10->isAncestorOf(probe(w).ErrLabel2));
+    EXPECT_EQ(w.Rc().errLabel2()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(w.Rc().scrollBox10()->isAncestorOf(w.Rc().errLabel1()));
+    EXPECT_TRUE(w.Rc().scrollBox10()->isAncestorOf(w.Rc().errLabel2()));
 }
 
 TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
@@ -273,18 +273,18 @@ TEST(RcTab, OpeningTheExampleListsItsNetsUnchecked)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Select DSPF file");
     EXPECT_EQ(requests[0].filter, "DSPF files (*.dspf;*.spf)|*.dspf;*.spf|All files (*)|*");
-    EXPECT_EQ(probe(w).FileOpenDialog.title, "Select DSPF file") << "the settings stay on the shared dialog";
+    EXPECT_EQ(w.Rc().fileOpenDialog().title, "Select DSPF file") << "the settings stay on the shared dialog";
 
-    EXPECT_EQ(probe(w).DspfFileName->text().toStdString(), path);
-    ASSERT_NE(w.rc_state.dspf, nullptr);
-    EXPECT_EQ(items(probe(w).NetsLB), (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
+    EXPECT_EQ(w.Rc().dspfFileName()->text().toStdString(), path);
+    ASSERT_NE(w.Rc().rcState().dspf, nullptr);
+    EXPECT_EQ(items(w.Rc().netsLB()), (std::vector<std::string>{"in (" + in_user_locale("1.5E-15") + ")",
                                                                 "out (" + in_user_locale("2.1E-15") + ")"}));
-    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
-    const DspfCell* cell = w.rc_state.dspf->find_cell("inv_x1");
+    EXPECT_EQ(checked_items(w.Rc().netsLB()), 0);
+    const DspfCell* cell = w.Rc().rcState().dspf->find_cell("inv_x1");
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(w.NetOfItem(0), &cell->nets[0]);
-    EXPECT_EQ(w.NetOfItem(1), &cell->nets[1]);
-    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
+    EXPECT_EQ(w.Rc().NetOfItem(0), &cell->nets[0]);
+    EXPECT_EQ(w.Rc().NetOfItem(1), &cell->nets[1]);
+    for (QLabel* l : {w.Rc().errLabel(), w.Rc().errLabel1(), w.Rc().errLabel2()})
         EXPECT_TRUE(l->isHidden());
     EXPECT_EQ(drawn_pixels(w), 0) << "nothing is checked yet";
     EXPECT_TRUE(w.compose_needed);
@@ -295,11 +295,11 @@ TEST(RcTab, ACancelledDialogChangesNothing)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    const Dspf* before = w.rc_state.dspf.get();
+    const Dspf* before = w.Rc().rcState().dspf.get();
     rc.boxes.script_files({});
-    w.DsfpOpenSBClick();
-    EXPECT_EQ(w.rc_state.dspf.get(), before);
-    EXPECT_EQ(probe(w).NetsLB->count(), 2);
+    w.Rc().DsfpOpenSBClick();
+    EXPECT_EQ(w.Rc().rcState().dspf.get(), before);
+    EXPECT_EQ(w.Rc().netsLB()->count(), 2);
 }
 
 TEST(RcTab, TickingNetsDrawsMarkersOnThePicture)
@@ -336,28 +336,28 @@ TEST(RcTab, ShowBoxesAndColourBoxesRedrawTheSymbols)
     rc.open_text(TD::test::rc_example_text);
     rc.tick(0);
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
-    probe(w).ShowRsCB->setChecked(true);
+    w.Rc().showRsCB()->setChecked(true);
     EXPECT_GT(drawn_pixels(w, platform::clRed), 0);
-    ASSERT_EQ(w.rc_state.resistors.size(), 4u); // R1..R4
-    EXPECT_EQ(w.rc_state.resistors[0].res->name, "1");
+    ASSERT_EQ(w.Rc().rcState().resistors.size(), 4u); // R1..R4
+    EXPECT_EQ(w.Rc().rcState().resistors[0].res->name, "1");
 
-    probe(w).RColorBox->SetSelected(platform::clGreen);
+    w.Rc().rColorBox()->SetSelected(platform::clGreen);
     EXPECT_EQ(drawn_pixels(w, platform::clRed), 0);
     EXPECT_GT(drawn_pixels(w, platform::clGreen), 0);
 
-    probe(w).ShowGndCsCB->setChecked(true);
-    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u); // C1
+    w.Rc().showGndCsCB()->setChecked(true);
+    ASSERT_EQ(w.Rc().rcState().groundCaps.size(), 1u); // C1
     EXPECT_GT(drawn_pixels(w, platform::clBlue), 0);
-    probe(w).ShowCouplingCB->setChecked(true);
-    EXPECT_EQ(w.rc_state.couplingCaps.size(), 1u); // C2
+    w.Rc().showCouplingCB()->setChecked(true);
+    EXPECT_EQ(w.Rc().rcState().couplingCaps.size(), 1u); // C2
 
     rc.tick(1);
-    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);   // C1, C4
-    EXPECT_EQ(w.rc_state.couplingCaps.size(), 2u); // C2, C3
-    EXPECT_EQ(w.rc_state.resistors.size(), 6u);    // and R5, R7
+    EXPECT_EQ(w.Rc().rcState().groundCaps.size(), 2u);   // C1, C4
+    EXPECT_EQ(w.Rc().rcState().couplingCaps.size(), 2u); // C2, C3
+    EXPECT_EQ(w.Rc().rcState().resistors.size(), 6u);    // and R5, R7
 
-    probe(w).ShowRsCB->setChecked(false);
-    EXPECT_TRUE(w.rc_state.resistors.empty());
+    w.Rc().showRsCB()->setChecked(false);
+    EXPECT_TRUE(w.Rc().rcState().resistors.empty());
     EXPECT_EQ(drawn_pixels(w, platform::clGreen), 0);
 }
 
@@ -366,19 +366,19 @@ TEST(RcTab, CheckAllAndUncheckAllSetEveryItemAndRedrawOnce)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    probe(w).ShowGndCsCB->setChecked(true);
+    w.Rc().showGndCsCB()->setChecked(true);
     int item_events = 0;
-    QObject::connect(probe(w).NetsLB, &QListWidget::itemChanged, [&] { ++item_events; });
+    QObject::connect(w.Rc().netsLB(), &QListWidget::itemChanged, [&] { ++item_events; });
 
-    w.NetsCheckAllSBClick();
-    EXPECT_EQ(checked_items(probe(w).NetsLB), 2);
+    w.Rc().NetsCheckAllSBClick();
+    EXPECT_EQ(checked_items(w.Rc().netsLB()), 2);
     EXPECT_EQ(item_events, 0) << "checking from code raises no per-item redraw";
-    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
+    EXPECT_EQ(w.Rc().rcState().groundCaps.size(), 2u);
 
-    w.NetsUncheckAllSBClick();
-    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
+    w.Rc().NetsUncheckAllSBClick();
+    EXPECT_EQ(checked_items(w.Rc().netsLB()), 0);
     EXPECT_EQ(item_events, 0);
-    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_TRUE(w.Rc().rcState().groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -388,35 +388,35 @@ TEST(RcTab, HoveringReadsTheResistorAndCapacitorUnderTheMouse)
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
     rc.tick(0);
-    probe(w).ShowRsCB->setChecked(true);
-    probe(w).ShowGndCsCB->setChecked(true);
+    w.Rc().showRsCB()->setChecked(true);
+    w.Rc().showGndCsCB()->setChecked(true);
 
     // R1's box is (26, 236)-(34, 244), C1's (48, 293)-(56, 301).
     rc.hover(30, 240);
-    EXPECT_EQ(text(probe(w).ResLabel), "R1=" + in_user_locale("12.5") + " [in, in:1] 1#2 in");
-    EXPECT_EQ(text(probe(w).CapLabel), "");
+    EXPECT_EQ(text(w.Rc().resLabel()), "R1=" + in_user_locale("12.5") + " [in, in:1] 1#2 in");
+    EXPECT_EQ(text(w.Rc().capLabel()), "");
     rc.hover(50, 295);
-    EXPECT_EQ(text(probe(w).CapLabel), "C1=3E-16 [in:1, gnd]");
-    EXPECT_EQ(text(probe(w).ResLabel), "");
+    EXPECT_EQ(text(w.Rc().capLabel()), "C1=3E-16 [in:1, gnd]");
+    EXPECT_EQ(text(w.Rc().resLabel()), "");
     rc.hover(56, 301);
-    EXPECT_EQ(text(probe(w).CapLabel), "") << "boxes are half-open";
+    EXPECT_EQ(text(w.Rc().capLabel()), "") << "boxes are half-open";
 
     // Another tab shown: both labels keep what they read.
     rc.hover(50, 295);
     rc.hover(30, 240, probe(w).TabSheet2);
-    EXPECT_EQ(text(probe(w).CapLabel), "C1=3E-16 [in:1, gnd]");
+    EXPECT_EQ(text(w.Rc().capLabel()), "C1=3E-16 [in:1, gnd]");
 
     // A kind not shown is not searched.
-    probe(w).ShowGndCsCB->setChecked(false);
+    w.Rc().showGndCsCB()->setChecked(false);
     rc.hover(50, 295);
-    EXPECT_EQ(text(probe(w).CapLabel), "");
+    EXPECT_EQ(text(w.Rc().capLabel()), "");
 }
 
 TEST(RcTab, TheFilterTextTurnsRedAndDisablesTheBoxUntilItConverts)
 {
     RcWindow rc;
     TLayoutForm& w = *rc.window;
-    const QColor normal = probe(w).CFilterEdit->palette().color(QPalette::Text);
+    const QColor normal = w.Rc().cFilterEdit()->palette().color(QPalette::Text);
     ASSERT_NE(normal, QColor(Qt::red));
     struct Row {
         const char* text;
@@ -425,10 +425,10 @@ TEST(RcTab, TheFilterTextTurnsRedAndDisablesTheBoxUntilItConverts)
     const Row rows[] = {{"1f", false}, {"", false}, {"1e-15", true}, {" 2E-16 ", true}, {"abc", false}, {"0", true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        probe(w).CFilterEdit->setText(QString::fromUtf8(r.text));
-        EXPECT_EQ(probe(w).CFilterEdit->palette().color(QPalette::Text), r.valid ? normal : QColor(Qt::red));
-        EXPECT_EQ(probe(w).CFilterCB->isEnabled(), r.valid);
-        EXPECT_FALSE(probe(w).CFilterCB->isChecked());
+        w.Rc().cFilterEdit()->setText(QString::fromUtf8(r.text));
+        EXPECT_EQ(w.Rc().cFilterEdit()->palette().color(QPalette::Text), r.valid ? normal : QColor(Qt::red));
+        EXPECT_EQ(w.Rc().cFilterCB()->isEnabled(), r.valid);
+        EXPECT_FALSE(w.Rc().cFilterCB()->isChecked());
     }
 }
 
@@ -437,23 +437,23 @@ TEST(RcTab, ANewMinimumTakesEffectWhenTheFilterIsTickedAgain)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    w.NetsCheckAllSBClick();
-    probe(w).ShowGndCsCB->setChecked(true); // C1 0.3 fF, C4 0.5 fF
-    probe(w).CFilterEdit->setText("4e-16");
-    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u) << "typing alone does not filter";
-    probe(w).CFilterCB->setChecked(true);
-    ASSERT_EQ(w.rc_state.groundCaps.size(), 1u);
-    EXPECT_EQ(w.rc_state.groundCaps[0].cap->name, "4");
+    w.Rc().NetsCheckAllSBClick();
+    w.Rc().showGndCsCB()->setChecked(true); // C1 0.3 fF, C4 0.5 fF
+    w.Rc().cFilterEdit()->setText("4e-16");
+    EXPECT_EQ(w.Rc().rcState().groundCaps.size(), 2u) << "typing alone does not filter";
+    w.Rc().cFilterCB()->setChecked(true);
+    ASSERT_EQ(w.Rc().rcState().groundCaps.size(), 1u);
+    EXPECT_EQ(w.Rc().rcState().groundCaps[0].cap->name, "4");
 
     // Editing while the filter is on turns it off and redraws without it.
-    probe(w).CFilterEdit->setText("1e-15");
-    EXPECT_FALSE(probe(w).CFilterCB->isChecked());
-    EXPECT_EQ(w.rc_state.groundCaps.size(), 2u);
-    probe(w).CFilterCB->setChecked(true);
-    EXPECT_TRUE(w.rc_state.groundCaps.empty());
-    EXPECT_EQ(w.rc_state.resistors.size(), 0u);
-    probe(w).ShowRsCB->setChecked(true);
-    EXPECT_EQ(w.rc_state.resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
+    w.Rc().cFilterEdit()->setText("1e-15");
+    EXPECT_FALSE(w.Rc().cFilterCB()->isChecked());
+    EXPECT_EQ(w.Rc().rcState().groundCaps.size(), 2u);
+    w.Rc().cFilterCB()->setChecked(true);
+    EXPECT_TRUE(w.Rc().rcState().groundCaps.empty());
+    EXPECT_EQ(w.Rc().rcState().resistors.size(), 0u);
+    w.Rc().showRsCB()->setChecked(true);
+    EXPECT_EQ(w.Rc().rcState().resistors.size(), 7u - 1u) << "the minimum leaves the resistors (R6 needs unplaced M3:D)";
 }
 
 TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
@@ -476,37 +476,37 @@ TEST(RcTab, ParseErrorsShowBothExcerptsTheSecondInRedBelowTheFirst)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_NE(w.rc_state.dspf, nullptr);
-        ASSERT_TRUE(w.rc_state.dspf->has_error());
-        EXPECT_FALSE(probe(w).ErrLabel->isHidden());
-        EXPECT_EQ(text(probe(w).ErrLabel), "Dspf parsing error:");
-        EXPECT_FALSE(probe(w).ErrLabel1->isHidden());
-        EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
-        EXPECT_EQ(text(probe(w).ErrLabel1), w.rc_state.dspf->error_before);
-        EXPECT_EQ(text(probe(w).ErrLabel2), w.rc_state.dspf->error_from);
+        ASSERT_NE(w.Rc().rcState().dspf, nullptr);
+        ASSERT_TRUE(w.Rc().rcState().dspf->has_error());
+        EXPECT_FALSE(w.Rc().errLabel()->isHidden());
+        EXPECT_EQ(text(w.Rc().errLabel()), "Dspf parsing error:");
+        EXPECT_FALSE(w.Rc().errLabel1()->isHidden());
+        EXPECT_FALSE(w.Rc().errLabel2()->isHidden());
+        EXPECT_EQ(text(w.Rc().errLabel1()), w.Rc().rcState().dspf->error_before);
+        EXPECT_EQ(text(w.Rc().errLabel2()), w.Rc().rcState().dspf->error_from);
         // The file's bytes are shown as they are, never read as markup.
-        EXPECT_EQ(probe(w).ErrLabel1->textFormat(), Qt::PlainText);
-        EXPECT_EQ(probe(w).ErrLabel2->textFormat(), Qt::PlainText);
-        EXPECT_EQ(probe(w).ErrLabel2->y(), probe(w).ErrLabel1->y() + probe(w).ErrLabel1->height());
-        EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
-        EXPECT_EQ(probe(w).NetsLB->count(), static_cast<int>(c.nets));
+        EXPECT_EQ(w.Rc().errLabel1()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.Rc().errLabel2()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.Rc().errLabel2()->y(), w.Rc().errLabel1()->y() + w.Rc().errLabel1()->height());
+        EXPECT_EQ(w.Rc().errLabel2()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(w.Rc().netsLB()->count(), static_cast<int>(c.nets));
     }
     {
         RcWindow rc;
         rc.open_text(cases[0].bytes);
-        EXPECT_EQ(text(probe(*rc.window).ErrLabel1), "");
-        EXPECT_EQ(text(probe(*rc.window).ErrLabel2), cases[0].bytes.substr(0, 160));
+        EXPECT_EQ(text(rc.window->Rc().errLabel1()), "");
+        EXPECT_EQ(text(rc.window->Rc().errLabel2()), cases[0].bytes.substr(0, 160));
     }
     {
         RcWindow rc;
         rc.open_text(broken);
-        EXPECT_TRUE(text(probe(*rc.window).ErrLabel1).ends_with("R4 gnd M2:G 3\n"))
-            << text(probe(*rc.window).ErrLabel1);
-        EXPECT_TRUE(text(probe(*rc.window).ErrLabel2).starts_with("Q5 M1:G")) << text(probe(*rc.window).ErrLabel2);
+        EXPECT_TRUE(text(rc.window->Rc().errLabel1()).ends_with("R4 gnd M2:G 3\n"))
+            << text(rc.window->Rc().errLabel1());
+        EXPECT_TRUE(text(rc.window->Rc().errLabel2()).starts_with("Q5 M1:G")) << text(rc.window->Rc().errLabel2());
         // Subcircuits read before the stop are listed when named like the cell.
         RcWindow other("OK_CELL");
         other.open_text(broken);
-        EXPECT_EQ(items(probe(*other.window).NetsLB),
+        EXPECT_EQ(items(other.window->Rc().netsLB()),
                   (std::vector<std::string>{"a (" + in_user_locale("1E-15") + ")"}));
     }
 }
@@ -516,16 +516,16 @@ TEST(RcTab, AnUnreadableFileShowsItsErrorWithAnEmptyList)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open((rc.dir.path() / "missing.dspf").string());
-    ASSERT_NE(w.rc_state.dspf, nullptr);
-    EXPECT_TRUE(w.rc_state.dspf->cells.empty());
-    EXPECT_FALSE(probe(w).ErrLabel->isHidden());
-    EXPECT_EQ(text(probe(w).ErrLabel1), "");
-    EXPECT_EQ(text(probe(w).ErrLabel2), Dspf::unreadable_file);
-    EXPECT_EQ(probe(w).NetsLB->count(), 0);
+    ASSERT_NE(w.Rc().rcState().dspf, nullptr);
+    EXPECT_TRUE(w.Rc().rcState().dspf->cells.empty());
+    EXPECT_FALSE(w.Rc().errLabel()->isHidden());
+    EXPECT_EQ(text(w.Rc().errLabel1()), "");
+    EXPECT_EQ(text(w.Rc().errLabel2()), Dspf::unreadable_file);
+    EXPECT_EQ(w.Rc().netsLB()->count(), 0);
 
     // A good file afterwards hides the error area again.
     rc.open_text(TD::test::rc_example_text);
-    for (QLabel* l : {probe(w).ErrLabel, probe(w).ErrLabel1, probe(w).ErrLabel2})
+    for (QLabel* l : {w.Rc().errLabel(), w.Rc().errLabel1(), w.Rc().errLabel2()})
         EXPECT_TRUE(l->isHidden());
 }
 
@@ -539,10 +539,10 @@ TEST(RcTab, RunningOutOfMemoryWhileReadingShowsItAndKeepsTheDocumentShown)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    const std::string shown_path = probe(w).DspfFileName->text().toStdString();
-    const Dspf* const shown = w.rc_state.dspf.get();
-    probe(w).ShowGndCsCB->setChecked(true);
-    w.NetsCheckAllSBClick();
+    const std::string shown_path = w.Rc().dspfFileName()->text().toStdString();
+    const Dspf* const shown = w.Rc().rcState().dspf.get();
+    w.Rc().showGndCsCB()->setChecked(true);
+    w.Rc().NetsCheckAllSBClick();
     const int drawn = drawn_pixels(w);
     ASSERT_GT(drawn, 0);
 
@@ -559,23 +559,23 @@ TEST(RcTab, RunningOutOfMemoryWhileReadingShowsItAndKeepsTheDocumentShown)
     allocation_budget = -1;
     ASSERT_TRUE(ran_out);
 
-    EXPECT_FALSE(probe(w).ErrLabel->isHidden());
-    EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
-    EXPECT_EQ(text(probe(w).ErrLabel1), "");
-    EXPECT_EQ(text(probe(w).ErrLabel2), Dspf::out_of_memory);
-    EXPECT_EQ(w.rc_state.dspf.get(), shown);
-    EXPECT_EQ(probe(w).DspfFileName->text().toStdString(), shown_path);
-    EXPECT_EQ(probe(w).NetsLB->count(), 2);
-    EXPECT_EQ(checked_items(probe(w).NetsLB), 2);
+    EXPECT_FALSE(w.Rc().errLabel()->isHidden());
+    EXPECT_FALSE(w.Rc().errLabel2()->isHidden());
+    EXPECT_EQ(text(w.Rc().errLabel1()), "");
+    EXPECT_EQ(text(w.Rc().errLabel2()), Dspf::out_of_memory);
+    EXPECT_EQ(w.Rc().rcState().dspf.get(), shown);
+    EXPECT_EQ(w.Rc().dspfFileName()->text().toStdString(), shown_path);
+    EXPECT_EQ(w.Rc().netsLB()->count(), 2);
+    EXPECT_EQ(checked_items(w.Rc().netsLB()), 2);
     EXPECT_EQ(drawn_pixels(w), drawn);
 
     // With the memory there, the same file reads and the error goes.
     rc.open(path);
-    ASSERT_NE(w.rc_state.dspf.get(), nullptr);
-    EXPECT_FALSE(w.rc_state.dspf->has_error());
-    EXPECT_EQ(w.rc_state.dspf->cells.at(0).capacitors.size(), 20000u);
-    EXPECT_TRUE(probe(w).ErrLabel->isHidden());
-    EXPECT_TRUE(probe(w).ErrLabel2->isHidden());
+    ASSERT_NE(w.Rc().rcState().dspf.get(), nullptr);
+    EXPECT_FALSE(w.Rc().rcState().dspf->has_error());
+    EXPECT_EQ(w.Rc().rcState().dspf->cells.at(0).capacitors.size(), 20000u);
+    EXPECT_TRUE(w.Rc().errLabel()->isHidden());
+    EXPECT_TRUE(w.Rc().errLabel2()->isHidden());
 }
 
 TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
@@ -583,28 +583,28 @@ TEST(RcTab, OpeningAgainReplacesTheDocumentAndClearsTheOldOverlay)
     RcWindow rc;
     TLayoutForm& w = *rc.window;
     rc.open_text(TD::test::rc_example_text);
-    probe(w).ShowGndCsCB->setChecked(true);
-    w.NetsCheckAllSBClick();
-    ASSERT_FALSE(w.rc_state.groundCaps.empty());
+    w.Rc().showGndCsCB()->setChecked(true);
+    w.Rc().NetsCheckAllSBClick();
+    ASSERT_FALSE(w.Rc().rcState().groundCaps.empty());
     ASSERT_GT(drawn_pixels(w), 0);
 
     // The same file again: a new document, a new list, no check marks.
     rc.open_text(TD::test::rc_example_text);
-    EXPECT_EQ(probe(w).NetsLB->count(), 2);
-    EXPECT_EQ(checked_items(probe(w).NetsLB), 0);
-    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_EQ(w.Rc().netsLB()->count(), 2);
+    EXPECT_EQ(checked_items(w.Rc().netsLB()), 0);
+    EXPECT_TRUE(w.Rc().rcState().groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 
     // A file without a subcircuit of the cell's name: empty list, and the
     // previous overlay is gone too.
-    w.NetsCheckAllSBClick();
+    w.Rc().NetsCheckAllSBClick();
     ASSERT_GT(drawn_pixels(w), 0);
     std::string other = TD::test::rc_example_text;
     other.replace(other.find(".SUBCKT inv_x1"), 14, ".SUBCKT nand_x1");
     rc.open_text(other);
-    EXPECT_FALSE(w.rc_state.dspf->has_error());
-    EXPECT_EQ(probe(w).NetsLB->count(), 0);
-    EXPECT_TRUE(w.rc_state.groundCaps.empty());
+    EXPECT_FALSE(w.Rc().rcState().dspf->has_error());
+    EXPECT_EQ(w.Rc().netsLB()->count(), 0);
+    EXPECT_TRUE(w.Rc().rcState().groundCaps.empty());
     EXPECT_EQ(drawn_pixels(w), 0);
 }
 
@@ -628,20 +628,20 @@ TEST(RcTab, AFileWithNothingForTheCellSaysWhatItHasInTheRedLabel)
         RcWindow rc;
         TLayoutForm& w = *rc.window;
         rc.open_text(c.bytes);
-        ASSERT_FALSE(w.rc_state.dspf->has_error()) << w.rc_state.dspf->error_from;
-        EXPECT_EQ(probe(w).NetsLB->count(), 0);
-        EXPECT_FALSE(probe(w).ErrLabel2->isHidden());
-        EXPECT_EQ(text(probe(w).ErrLabel2), c.said);
-        EXPECT_EQ(probe(w).ErrLabel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+        ASSERT_FALSE(w.Rc().rcState().dspf->has_error()) << w.Rc().rcState().dspf->error_from;
+        EXPECT_EQ(w.Rc().netsLB()->count(), 0);
+        EXPECT_FALSE(w.Rc().errLabel2()->isHidden());
+        EXPECT_EQ(text(w.Rc().errLabel2()), c.said);
+        EXPECT_EQ(w.Rc().errLabel2()->palette().color(QPalette::WindowText), QColor(Qt::red));
         // Not a parse error: the heading and the excerpt before stay hidden.
-        EXPECT_TRUE(probe(w).ErrLabel->isHidden());
-        EXPECT_TRUE(probe(w).ErrLabel1->isHidden());
-        EXPECT_GE(probe(w).ScrollBox10->widget()->width(), probe(w).ErrLabel2->width());
+        EXPECT_TRUE(w.Rc().errLabel()->isHidden());
+        EXPECT_TRUE(w.Rc().errLabel1()->isHidden());
+        EXPECT_GE(w.Rc().scrollBox10()->widget()->width(), w.Rc().errLabel2()->width());
 
         // The cell's own file afterwards clears the line.
         rc.open_text(TD::test::rc_example_text);
-        EXPECT_TRUE(probe(w).ErrLabel2->isHidden());
-        EXPECT_EQ(probe(w).NetsLB->count(), 2);
+        EXPECT_TRUE(w.Rc().errLabel2()->isHidden());
+        EXPECT_EQ(w.Rc().netsLB()->count(), 2);
     }
 }
 
@@ -649,15 +649,15 @@ TEST(RcTab, TheCellIsFoundIgnoringCaseAndASubcircuitWithoutNetsStillRedraws)
 {
     RcWindow upper("INV_X1");
     upper.open_text(TD::test::rc_example_text);
-    EXPECT_EQ(probe(*upper.window).NetsLB->count(), 2);
+    EXPECT_EQ(upper.window->Rc().netsLB()->count(), 2);
 
     RcWindow rc("empty_cell");
     std::string empty = TD::test::rc_example_text;
     empty.replace(empty.find(".SUBCKT"), std::string::npos, ".SUBCKT empty_cell a\n*|GROUND_NET gnd\n.ENDS\n.END\n");
     rc.open_text(empty);
-    ASSERT_FALSE(rc.window->rc_state.dspf->has_error()) << rc.window->rc_state.dspf->error_from;
-    EXPECT_EQ(probe(*rc.window).NetsLB->count(), 0);
-    EXPECT_TRUE(rc.window->rc_state.overlay_bitmap.get() != nullptr);
+    ASSERT_FALSE(rc.window->Rc().rcState().dspf->has_error()) << rc.window->Rc().rcState().dspf->error_from;
+    EXPECT_EQ(rc.window->Rc().netsLB()->count(), 0);
+    EXPECT_TRUE(rc.window->Rc().rcState().overlay_bitmap.get() != nullptr);
 }
 
 TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
@@ -667,14 +667,14 @@ TEST(RcTab, AWindowWithoutACellListsNothingAndPlacesNothing)
     auto w = quiet_window(nullptr);
     reset_dspf_header();
     boxes.script_files({dir.write("inv.dspf", TD::test::rc_example_text).string()});
-    w->DsfpOpenSBClick();
+    w->Rc().DsfpOpenSBClick();
     reset_dspf_header();
-    ASSERT_NE(w->rc_state.dspf, nullptr);
-    EXPECT_FALSE(w->rc_state.dspf->has_error());
-    EXPECT_EQ(probe(*w).NetsLB->count(), 0);
-    ASSERT_NE(w->rc_state.overlay_bitmap.get(), nullptr);
+    ASSERT_NE(w->Rc().rcState().dspf, nullptr);
+    EXPECT_FALSE(w->Rc().rcState().dspf->has_error());
+    EXPECT_EQ(w->Rc().netsLB()->count(), 0);
+    ASSERT_NE(w->Rc().rcState().overlay_bitmap.get(), nullptr);
     EXPECT_EQ(drawn_pixels(*w), 0);
-    EXPECT_TRUE(w->rc_state.groundCaps.empty() && w->rc_state.couplingCaps.empty() && w->rc_state.resistors.empty());
+    EXPECT_TRUE(w->Rc().rcState().groundCaps.empty() && w->Rc().rcState().couplingCaps.empty() && w->Rc().rcState().resistors.empty());
 }
 
 TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
@@ -690,7 +690,7 @@ TEST(RcTab, RunTheExtractorShowsTheExtractionWindowModally)
     });
     // Should the close go astray, the test still ends (and fails).
     QTimer::singleShot(20000, &form, [&] { form.done(platform::mrCancel); });
-    probe(*rc.window).BitBtn1->click();
+    rc.window->Rc().bitBtn1()->click();
     ExtForm = previous;
     EXPECT_TRUE(shown_modal);
     EXPECT_FALSE(form.isVisible());
@@ -700,7 +700,7 @@ TEST(RcTab, DestroyingTheWindowAfterOpeningAFileIsClean)
 {
     RcWindow rc;
     rc.open_text(TD::test::rc_example_text);
-    rc.window->NetsCheckAllSBClick();
+    rc.window->Rc().NetsCheckAllSBClick();
     rc.window.reset();
     SUCCEED();
 }
@@ -725,15 +725,15 @@ TEST_P(RcTabRealFiles, AWindowOnACellNamedLikeTheSubcircuitListsAllItsNets)
     for (const DspfNet& net : subckt.nets)
         expected.push_back(net_item_text(net));
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(items(probe(*rc.window).NetsLB), expected);
-    EXPECT_TRUE(probe(*rc.window).ErrLabel->isHidden());
+    EXPECT_EQ(items(rc.window->Rc().netsLB()), expected);
+    EXPECT_TRUE(rc.window->Rc().errLabel()->isHidden());
 
     // Every net ticked draws without a fault.
-    probe(*rc.window).ShowRsCB->setChecked(true);
-    probe(*rc.window).ShowGndCsCB->setChecked(true);
-    probe(*rc.window).ShowCouplingCB->setChecked(true);
-    rc.window->NetsCheckAllSBClick();
-    EXPECT_EQ(checked_items(probe(*rc.window).NetsLB), static_cast<int>(expected.size()));
+    rc.window->Rc().showRsCB()->setChecked(true);
+    rc.window->Rc().showGndCsCB()->setChecked(true);
+    rc.window->Rc().showCouplingCB()->setChecked(true);
+    rc.window->Rc().NetsCheckAllSBClick();
+    EXPECT_EQ(checked_items(rc.window->Rc().netsLB()), static_cast<int>(expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedData, RcTabRealFiles,

@@ -94,12 +94,12 @@ TEST(RealFilesPrint, Ram128PrintsAtBothResolutions)
         boxes.script_print(1);
         accept_print_parameters_when_shown();
         w->PrintBtnClick();
-        ASSERT_TRUE(std::filesystem::exists(pdf)) << probe(*w).MessageMemo->toPlainText().toStdString();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << w->Messages().messageMemo()->toPlainText().toStdString();
         const auto layout = print_layout({printer.width(), printer.height()}, w->BoxSize());
         ASSERT_TRUE(layout);
         EXPECT_GT(drawn_share(pdf, *layout, resolution), 0.05) << pdf;
     }
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString().find("failed"), std::string::npos);
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString().find("failed"), std::string::npos);
     w.reset();
     remove_file(path.string());
 }

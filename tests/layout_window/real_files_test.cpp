@@ -45,7 +45,7 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     // One tick renders and composes something other than white.
     w->FlatAllBtnClick();
     w->DrawTimerTimer();
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "");
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(), "");
     const QImage picture = picture_of(*w);
     int drawn = 0;
     for (int y = 0; y < picture.height(); y += 4)

@@ -105,7 +105,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
     auto& w = window.w;
     auto& fake = window.fake;
     ASSERT_EQ(w->layer_stack.size(), 23u);
-    probe(*w).ShowTextCB->setChecked(true);
+    w->Preferences().showTextCB()->setChecked(true);
     w->DrawTimerTimer();
     ASSERT_EQ(fake.layer_calls.size(), 3u);
     EXPECT_EQ(fake.layer_calls[0].second.size(), 10u);
@@ -133,11 +133,11 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     FakeDrawnWindow one("arguments");
     auto& w = one.w;
     auto& fake = one.fake;
-    probe(*w).ShowTextCB->setChecked(true);
-    probe(*w).ShowBBoxesCB->setChecked(true);
+    w->Preferences().showTextCB()->setChecked(true);
+    w->Preferences().showBBoxesCB()->setChecked(true);
     probe(*w).DepthEdit->set_value(3);
     probe(*w).SolidBtn->click();
-    probe(*w).DrawAutoRB->setChecked(true); // a small layout starts on "prefer detail"
+    w->Preferences().drawAutoRB()->setChecked(true); // a small layout starts on "prefer detail"
     w->DrawTimerTimer();
     // Texts on the screen use the screen font, not the print font; cell
     // frames carry their names.
@@ -148,7 +148,7 @@ TEST(RenderPass, CallsCarryTheDepthFillModeSpeedModeScreenFontAndCellNames)
     fake.layer_args.clear();
     probe(*w).DepthEdit->set_value(-2); // below 0 draws the cell's own shapes only
     probe(*w).HatchedBtn->click();
-    probe(*w).DrawDetailRB->setChecked(true);
+    w->Preferences().drawDetailRB()->setChecked(true);
     w->render_needed = true;
     w->DrawTimerTimer();
     EXPECT_EQ(fake.layer_args, (std::vector<DrawArgs>{{0, 2, false}}));
@@ -158,12 +158,12 @@ TEST(RenderPass, TheAccelerationIsOneValueForEveryWindow)
 {
     auto a = quiet_window(nullptr);
     auto b = quiet_window(nullptr);
-    probe(*a).AccelerationBar->setValue(4);
+    a->Preferences().accelerationBar()->setValue(4);
     EXPECT_EQ(acceleration, 4);
-    EXPECT_EQ(probe(*a).AccelerationLabel->text().toStdString(), "4");
-    probe(*b).AccelerationBar->setValue(12);
+    EXPECT_EQ(a->Preferences().accelerationLabel()->text().toStdString(), "4");
+    b->Preferences().accelerationBar()->setValue(12);
     EXPECT_EQ(acceleration, 12);
-    probe(*a).AccelerationBar->setValue(10);
+    a->Preferences().accelerationBar()->setValue(10);
 }
 
 TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
@@ -171,9 +171,9 @@ TEST(RenderPass, TheAccelerationBarSetsHowManyTilesOneCallDraws)
     FakeDrawnWindow window("acceleration", 23);
     auto& w = window.w;
     auto& fake = window.fake;
-    probe(*w).AccelerationBar->setValue(4);
+    w->Preferences().accelerationBar()->setValue(4);
     w->DrawTimerTimer();
-    probe(*w).AccelerationBar->setValue(10);
+    w->Preferences().accelerationBar()->setValue(10);
     std::vector<std::size_t> sizes;
     for (const auto& call : fake.layer_calls)
         sizes.push_back(call.second.size());
@@ -191,7 +191,7 @@ TEST(RenderPass, AFailingTickWritesOneLinePerTickAndKeepsTheRequest)
     w->drawing = &fake;
     w->DrawTimerTimer();
     w->DrawTimerTimer();
-    EXPECT_EQ(probe(*w).MessageMemo->toPlainText().toStdString(), "\ninternal error\ninternal error");
+    EXPECT_EQ(w->Messages().messageMemo()->toPlainText().toStdString(), "\ninternal error\ninternal error");
     EXPECT_TRUE(w->render_needed);
 }
 
@@ -227,10 +227,10 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
 {
     CompareWindow c;
     const platform::TColor S = C2, D = C1, M = 0xFFFFFF;
-    const LayoutFormProbe p = probe(*c.w);
+    const CompareTab& p = c.w->Compare();
     const std::pair<QRadioButton*, platform::TColor> table[] = {
-        {p.AndRB, S & D},          {p.XorNotRB, ~(S ^ D) & M}, {p.OrRB, S | D},    {p.Sub12RB, (~S | D) & M},
-        {p.Sub21RB, (S | ~D) & M}, {p.ShowCell2RB, S},         {p.ShowCell1RB, D},
+        {p.andRB(), S & D},          {p.xorNotRB(), ~(S ^ D) & M}, {p.orRB(), S | D},    {p.sub12RB(), (~S | D) & M},
+        {p.sub21RB(), (S | ~D) & M}, {p.showCell2RB(), S},         {p.showCell1RB(), D},
     };
     for (const auto& [button, expected] : table) {
         const bool change = !button->isChecked();
@@ -240,7 +240,7 @@ TEST(Composition, TheCompareButtonsCombineTheCellsByTheirRasterOperations)
         EXPECT_EQ(c.centre(), expected) << button->text().toStdString();
     }
     // Inverted colours with AND: cell 1 inverted, then cell 2 ANDed on it.
-    probe(*c.w).AndRB->setChecked(true);
+    c.w->Compare().andRB()->setChecked(true);
     probe(*c.w).InvertSB->setChecked(true);
     c.w->InvertSBClick();
     c.w->DrawTimerTimer();
@@ -251,18 +251,18 @@ TEST(Composition, TheCompareTabNamesBothCellsAndEnablesItsButtonsForTwoCells)
 {
     CompareWindow c;
     probe(*c.w).PageControl1->setCurrentWidget(probe(*c.w).TabSheet7);
-    EXPECT_EQ(probe(*c.w).Cell1Label->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
-    EXPECT_EQ(probe(*c.w).Cell2Label->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
-    EXPECT_TRUE(probe(*c.w).RasterOpGB->isEnabled());
+    EXPECT_EQ(c.w->Compare().cell1Label()->text().toStdString(), "Cell 1: A@/layout-window-tests/compare1.gds");
+    EXPECT_EQ(c.w->Compare().cell2Label()->text().toStdString(), "Cell 2: B@/layout-window-tests/compare2.gds");
+    EXPECT_TRUE(c.w->Compare().rasterOpGB()->isEnabled());
 
     TestLayout layout("single");
     CellView* s = layout.cell("S", layers_1_to(1));
     layout.publish();
     auto single = quiet_window(s);
-    single->TabSheet7Show();
-    EXPECT_EQ(probe(*single).Cell2Label->text().toStdString(), "Cell 2: ");
-    EXPECT_FALSE(probe(*single).RasterOpGB->isEnabled());
-    EXPECT_FALSE(probe(*single).ShowCell2RB->isEnabled());
+    single->Compare().TabSheet7Show();
+    EXPECT_EQ(single->Compare().cell2Label()->text().toStdString(), "Cell 2: ");
+    EXPECT_FALSE(single->Compare().rasterOpGB()->isEnabled());
+    EXPECT_FALSE(single->Compare().showCell2RB()->isEnabled());
 }
 
 TEST(Composition, CellTwoDrawsOnlyLayersItsFileHasAndTheTilesShow)
@@ -319,16 +319,16 @@ TEST(Composition, TheStatusBarShowsGridMouseModeZoomAndVisibleRectangle)
     EXPECT_EQ(w->StatusText(StatusPanel::zoom), "zoom: 12.403");
     const Rect r = w->VisibleRect();
     EXPECT_EQ(w->StatusText(StatusPanel::visible_rect),
-              "L:" + w->FormatLength(r.x0, "0.###,") + " B:" + w->FormatLength(r.y0, "0.###,") +
-                  " R:" + w->FormatLength(r.x1, "0.###,") + " T:" + w->FormatLength(r.y1, "0.###,"));
-    EXPECT_EQ(w->FormatLength(-1000, "0.###,"), "-1,000");
-    probe(*w).UmRB->setChecked(true);
-    EXPECT_EQ(w->FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
+              "L:" + w->Measurements().FormatLength(r.x0, "0.###,") + " B:" + w->Measurements().FormatLength(r.y0, "0.###,") +
+                  " R:" + w->Measurements().FormatLength(r.x1, "0.###,") + " T:" + w->Measurements().FormatLength(r.y1, "0.###,"));
+    EXPECT_EQ(w->Measurements().FormatLength(-1000, "0.###,"), "-1,000");
+    w->Measurements().umRB()->setChecked(true);
+    EXPECT_EQ(w->Measurements().FormatLength(1000, "0.###,"), "1"); // 1000 nm database units
 
-    probe(*w).ShowGridCB->setChecked(true);
+    w->Preferences().showGridCB()->setChecked(true);
     probe(*w).SelectBtn->click();
     w->DrawTimerTimer();
-    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->grid_step));
+    EXPECT_EQ(w->StatusText(StatusPanel::grid), "grid: " + std::to_string(w->Preferences().gridState().grid_step));
     EXPECT_EQ(w->StatusText(StatusPanel::mouse_mode), "mouse: select shapes");
     probe(*w).SelectBtn->click();
     probe(*w).PanBtn->click();
@@ -376,7 +376,7 @@ TEST(Composition, TheExportFrameFlashesWhileItsTabIsShownEvenWithoutWidth)
     w->export_state.export_rect = Rect(10, 50, 10, 55);
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), (before ^ 0xFFFF00) & 0xFFFFFF);
-    EXPECT_TRUE(probe(*w).ClipGridRB->isEnabled());
+    EXPECT_TRUE(w->Export().clipGridRB()->isEnabled());
     w->BlinkTimerTimer();
     EXPECT_EQ(shown(*w, corner.x, corner.y), before);
     // Leaving the tab recomposes, which clears a frame left on screen.
@@ -392,10 +392,10 @@ TEST(Composition, TheDrawSpeedButtonsSetTheCellsSpeedFlagAndRender)
     layout.publish();
     auto w = quiet_window(top);
     w->render_needed = false;
-    probe(*w).DrawSpeedRB->setChecked(true);
+    w->Preferences().drawSpeedRB()->setChecked(true);
     EXPECT_TRUE(top->cell.prefer_speed.load());
     EXPECT_TRUE(w->render_needed);
-    probe(*w).DrawDetailRB->setChecked(true);
+    w->Preferences().drawDetailRB()->setChecked(true);
     EXPECT_FALSE(top->cell.prefer_speed.load());
     w->render_needed = false;
     probe(*w).SolidBtn->click();

@@ -70,7 +70,7 @@ struct Row {
 std::vector<std::string> memo_lines(const TLayoutForm& w)
 {
     std::vector<std::string> lines;
-    for (const QString& l : probe(w).MessageMemo->toPlainText().split('\n'))
+    for (const QString& l : w.Messages().messageMemo()->toPlainText().split('\n'))
         if (!l.isEmpty())
             lines.push_back(l.toStdString());
     return lines;
@@ -212,7 +212,6 @@ TEST(Selection, ADoubleClickSelectsUnderATwoPixelSquare)
 TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
 {
     Row row(true);
-    QRadioButton screen_filter; // the Preferences tab's choice, outliving the window
     auto w = quiet_window(row.top);
     for (const auto& t : w->layer_stack)
         t.visible_box->setChecked(t.layer_key == 20);
@@ -220,9 +219,8 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
     const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w).front(), "Selected 2 shapes on [20/0] layer_20"); // no filter: each shape
-    probe(*w).MessageMemo->clear();
-    screen_filter.setChecked(true);
-    probe(*w).SelectionFilterRB = &screen_filter;
+    w->Messages().messageMemo()->clear();
+    w->Preferences().selectionFilterRB()->setChecked(true); // the Preferences tab's "screen filter"
     w->SelectShapes(around);
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [20/0] layer_20",
                                                         "( 0 0, 6 2 ) : width = 6, height = 2"}));

@@ -79,7 +79,7 @@ struct TabWindow {
     std::vector<std::string> messages() const
     {
         std::vector<std::string> lines;
-        const QString text = probe(*w).MessageMemo->toPlainText();
+        const QString text = w->Messages().messageMemo()->toPlainText();
         if (text.isEmpty())
             return lines;
         for (const QString& line : text.split('\n'))

@@ -21,15 +21,15 @@ namespace {
 
 void add_tag(TLayoutForm& w, int x, int y, const std::string& name = "")
 {
-    probe(w).XTagEdit->setText(QString::number(x));
-    probe(w).YTagEdit->setText(QString::number(y));
-    probe(w).NameEdit->setText(QString::fromStdString(name));
-    w.AddTagBtnClick();
+    w.Tags().xTagEdit()->setText(QString::number(x));
+    w.Tags().yTagEdit()->setText(QString::number(y));
+    w.Tags().nameEdit()->setText(QString::fromStdString(name));
+    w.Tags().AddTagBtnClick();
 }
 
 std::string cell_text(const TLayoutForm& w, int row, int column)
 {
-    const QTableWidgetItem* item = probe(w).TagGrid->item(row, column);
+    const QTableWidgetItem* item = w.Tags().tagGrid()->item(row, column);
     return item ? item->text().toStdString() : std::string();
 }
 
@@ -40,8 +40,8 @@ std::vector<std::string> grid_row(const TLayoutForm& w, int row)
 
 std::vector<std::string> distance_texts(const TLayoutForm& w)
 {
-    return {text_of(probe(w).dXText), text_of(probe(w).dYText), text_of(probe(w).DiagonalText),
-            text_of(probe(w).AngleText)};
+    return {text_of(w.Tags().dxText()), text_of(w.Tags().dyText()), text_of(w.Tags().diagonalText()),
+            text_of(w.Tags().angleText())};
 }
 
 using Texts = std::vector<std::string>;
@@ -52,7 +52,7 @@ TEST(TagsWindow, AddedTagsGetDefaultNamesAndFillTheGridAndLists)
 {
     TabWindow t("tags_add");
     TLayoutForm& w = *t.w;
-    EXPECT_EQ(probe(w).TagGrid->rowCount(), 2);
+    EXPECT_EQ(w.Tags().tagGrid()->rowCount(), 2);
     EXPECT_EQ(grid_row(w, 0), (Texts{"index", "name", "X", "Y"}));
     EXPECT_EQ(grid_row(w, 1), (Texts{"", "", "", ""}));
 
@@ -61,34 +61,34 @@ TEST(TagsWindow, AddedTagsGetDefaultNamesAndFillTheGridAndLists)
     EXPECT_TRUE(current_project.modified);
     EXPECT_TRUE(w.compose_needed);
     add_tag(w, 5, 6, "VDD pad");
-    EXPECT_TRUE(probe(w).NameEdit->text().isEmpty());
+    EXPECT_TRUE(w.Tags().nameEdit()->text().isEmpty());
     add_tag(w, 7, 8);
-    ASSERT_EQ(w.CellTags().size(), 3u);
-    EXPECT_EQ(probe(w).TagGrid->rowCount(), 4);
+    ASSERT_EQ(w.Tags().CellTags().size(), 3u);
+    EXPECT_EQ(w.Tags().tagGrid()->rowCount(), 4);
     EXPECT_EQ(grid_row(w, 1), (Texts{"0", "tag_0", "100", "-200"}));
     EXPECT_EQ(grid_row(w, 2), (Texts{"1", "VDD pad", "5", "6"}));
     EXPECT_EQ(grid_row(w, 3), (Texts{"2", "tag_2", "7", "8"}));
-    EXPECT_EQ(probe(w).ComboBox1->count(), 3);
-    EXPECT_EQ(probe(w).ComboBox2->itemText(1).toStdString(), "1: VDD pad");
-    EXPECT_EQ(probe(w).ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(w.Tags().comboBox1()->count(), 3);
+    EXPECT_EQ(w.Tags().comboBox2()->itemText(1).toStdString(), "1: VDD pad");
+    EXPECT_EQ(w.Tags().comboBox1()->currentIndex(), -1);
 
     // After deleting the first of three, the next default name repeats tag_2.
-    probe(w).TagGrid->setCurrentCell(1, 1);
-    w.Deleteselectedtag1Click();
+    w.Tags().tagGrid()->setCurrentCell(1, 1);
+    w.Tags().Deleteselectedtag1Click();
     add_tag(w, 9, 9);
-    ASSERT_EQ(w.CellTags().size(), 3u);
-    EXPECT_EQ(w.CellTags()[1].name, "tag_2");
-    EXPECT_EQ(w.CellTags()[2].name, "tag_2");
+    ASSERT_EQ(w.Tags().CellTags().size(), 3u);
+    EXPECT_EQ(w.Tags().CellTags()[1].name, "tag_2");
+    EXPECT_EQ(w.Tags().CellTags()[2].name, "tag_2");
     EXPECT_EQ(grid_row(w, 1), (Texts{"0", "VDD pad", "5", "6"}));
 
     // Deleting all leaves the header and one empty row, and marks the
     // project even when nothing was left.
-    w.Deletealltags1Click();
-    EXPECT_EQ(probe(w).TagGrid->rowCount(), 2);
+    w.Tags().Deletealltags1Click();
+    EXPECT_EQ(w.Tags().tagGrid()->rowCount(), 2);
     EXPECT_EQ(grid_row(w, 1), (Texts{"", "", "", ""}));
-    EXPECT_EQ(probe(w).ComboBox1->count(), 0);
+    EXPECT_EQ(w.Tags().comboBox1()->count(), 0);
     current_project.modified = false;
-    w.Deletealltags1Click();
+    w.Tags().Deletealltags1Click();
     EXPECT_TRUE(current_project.modified);
 }
 
@@ -96,12 +96,12 @@ TEST(TagsWindow, SetTagTagsThePressedPointUnderTheTypedName)
 {
     TabWindow t("tags_set");
     TLayoutForm& w = *t.w;
-    probe(w).NameEdit->setText("probe");
+    w.Tags().nameEdit()->setText("probe");
     w.LayoutBoxMouseDown(platform::mbRight, {}, 30, 40);
-    w.SetTag1Click();
-    ASSERT_EQ(w.CellTags().size(), 1u);
-    EXPECT_EQ(w.CellTags()[0].name, "probe");
-    EXPECT_EQ(w.CellTags()[0].position, pixel_to_layout(w.view, Point(30, 40)));
+    w.Tags().SetTag1Click();
+    ASSERT_EQ(w.Tags().CellTags().size(), 1u);
+    EXPECT_EQ(w.Tags().CellTags()[0].name, "probe");
+    EXPECT_EQ(w.Tags().CellTags()[0].position, pixel_to_layout(w.view, Point(30, 40)));
 }
 
 TEST(TagsWindow, EditsActAtEveryKeystrokeAndTheGridCatchesUpOnExit)
@@ -112,33 +112,33 @@ TEST(TagsWindow, EditsActAtEveryKeystrokeAndTheGridCatchesUpOnExit)
     current_project.modified = false;
     w.compose_needed = false;
 
-    w.TagGridSetEditText(1, 1, "renamed");
-    EXPECT_EQ(w.CellTags()[0].name, "renamed");
+    w.Tags().TagGridSetEditText(1, 1, "renamed");
+    EXPECT_EQ(w.Tags().CellTags()[0].name, "renamed");
     EXPECT_TRUE(current_project.modified);
     EXPECT_TRUE(w.compose_needed);
     // The lists are not rebuilt while typing.
-    EXPECT_EQ(probe(w).ComboBox1->itemText(0).toStdString(), "0: a");
+    EXPECT_EQ(w.Tags().comboBox1()->itemText(0).toStdString(), "0: a");
 
-    w.TagGridSetEditText(2, 1, "-");
-    EXPECT_EQ(w.CellTags()[0].position.x, 0);
-    w.TagGridSetEditText(2, 1, "-5");
-    EXPECT_EQ(w.CellTags()[0].position.x, -5);
-    w.TagGridSetEditText(3, 1, "77");
-    EXPECT_EQ(w.CellTags()[0].position.y, 77);
+    w.Tags().TagGridSetEditText(2, 1, "-");
+    EXPECT_EQ(w.Tags().CellTags()[0].position.x, 0);
+    w.Tags().TagGridSetEditText(2, 1, "-5");
+    EXPECT_EQ(w.Tags().CellTags()[0].position.x, -5);
+    w.Tags().TagGridSetEditText(3, 1, "77");
+    EXPECT_EQ(w.Tags().CellTags()[0].position.y, 77);
 
     // The index column and rows without a tag store nothing.
     current_project.modified = false;
-    w.TagGridSetEditText(0, 1, "9");
-    w.TagGridSetEditText(1, 2, "nobody");
-    w.TagGridSetEditText(2, 1, "-5"); // unchanged
+    w.Tags().TagGridSetEditText(0, 1, "9");
+    w.Tags().TagGridSetEditText(1, 2, "nobody");
+    w.Tags().TagGridSetEditText(2, 1, "-5"); // unchanged
     EXPECT_FALSE(current_project.modified);
-    EXPECT_FALSE(w.TagGridSelectCell(0, 1));
-    EXPECT_FALSE(w.TagGridSelectCell(1, 0));
-    EXPECT_TRUE(w.TagGridSelectCell(1, 1));
+    EXPECT_FALSE(w.Tags().TagGridSelectCell(0, 1));
+    EXPECT_FALSE(w.Tags().TagGridSelectCell(1, 0));
+    EXPECT_TRUE(w.Tags().TagGridSelectCell(1, 1));
 
-    w.TagGridExit();
+    w.Tags().TagGridExit();
     EXPECT_EQ(grid_row(w, 1), (Texts{"0", "renamed", "-5", "77"}));
-    EXPECT_EQ(probe(w).ComboBox1->itemText(0).toStdString(), "0: renamed");
+    EXPECT_EQ(w.Tags().comboBox1()->itemText(0).toStdString(), "0: renamed");
 }
 
 TEST(TagsWindow, TheMeasurementsGroupComparesTwoChosenTags)
@@ -161,12 +161,12 @@ TEST(TagsWindow, TheMeasurementsGroupComparesTwoChosenTags)
         {1, 0, {"dX: 0", "dY: 5", "Diagonal: 5", "Angle: 90"}},
     };
     for (const Case& c : cases) {
-        probe(w).ComboBox1->setCurrentIndex(c.a);
-        probe(w).ComboBox2->setCurrentIndex(c.b);
+        w.Tags().comboBox1()->setCurrentIndex(c.a);
+        w.Tags().comboBox2()->setCurrentIndex(c.b);
         EXPECT_EQ(distance_texts(w), c.texts) << c.a << " to " << c.b;
     }
     // Rebuilding the lists drops the choices and empties the texts.
-    w.FillTagGrid();
+    w.Tags().FillTagGrid();
     EXPECT_EQ(distance_texts(w), (Texts{"", "", "", ""}));
 }
 
@@ -177,11 +177,11 @@ TEST(TagsWindow, GoToSelectedTagCentresTheView)
     add_tag(w, 2000, 7000);
     add_tag(w, 90000, 0); // too far outside the cell
     const CanvasTransform fitted = w.view;
-    probe(w).TagGrid->setCurrentCell(2, 1);
-    w.Gotoselectedtag1Click();
+    w.Tags().tagGrid()->setCurrentCell(2, 1);
+    w.Tags().Gotoselectedtag1Click();
     EXPECT_EQ(w.view, fitted);
-    probe(w).TagGrid->setCurrentCell(1, 2);
-    w.Gotoselectedtag1Click();
+    w.Tags().tagGrid()->setCurrentCell(1, 2);
+    w.Tags().Gotoselectedtag1Click();
     const Rect r = w.VisibleRect();
     EXPECT_NEAR((static_cast<double>(r.x0) + r.x1) / 2, 2000, w.view.scale);
     EXPECT_NEAR((static_cast<double>(r.y0) + r.y1) / 2, 7000, w.view.scale);
@@ -199,7 +199,7 @@ TEST(TagsWindow, TagsAreDrawnBlueOnYellowInsideTheHalfOpenView)
     add_tag(w, r.x1, r.y0 + 10, "right"); // right edge: not drawn
 
     platform::RecordingCanvas canvas;
-    w.DrawTags(&canvas);
+    w.Tags().DrawTags(&canvas);
     Texts labels;
     for (const platform::CanvasCall& call : canvas.calls("TextOut")) {
         labels.push_back(call.text);
@@ -216,21 +216,21 @@ TEST(TagsWindow, TagsAreDrawnBlueOnYellowInsideTheHalfOpenView)
 
     canvas.clear();
     w.compose_needed = false;
-    probe(w).TagNumRB->setChecked(true);
+    w.Tags().tagNumRB()->setChecked(true);
     EXPECT_TRUE(w.compose_needed);
-    w.DrawTags(&canvas);
+    w.Tags().DrawTags(&canvas);
     EXPECT_EQ(canvas.calls("TextOut").back().text, " 1");
     canvas.clear();
-    probe(w).TagCoordRB->setChecked(true);
-    w.DrawTags(&canvas);
+    w.Tags().tagCoordRB()->setChecked(true);
+    w.Tags().DrawTags(&canvas);
     EXPECT_EQ(canvas.calls("TextOut").front().text, " 100, 2500");
 
     // "Don't show tags": the composition leaves them out.
     const Point p = w.view.to_pixel(Point(100, 2500));
-    probe(w).TagDontRB->setChecked(true);
+    w.Tags().tagDontRB()->setChecked(true);
     w.DrawTimerTimer();
     EXPECT_NE(shown(w, p.x, p.y), platform::clBlue);
-    probe(w).TagStrRB->setChecked(true);
+    w.Tags().tagStrRB()->setChecked(true);
     w.DrawTimerTimer();
     EXPECT_EQ(shown(w, p.x, p.y), platform::clBlue); // the small box's pen
     EXPECT_EQ(shown(w, p.x + 1, p.y + 1), platform::clYellow);
@@ -242,19 +242,19 @@ TEST(TagsWindow, TagsAreSavedWithTheProjectAndReadBack)
     TLayoutForm& w = *t.w;
     add_tag(w, 10, 20, "first");
     add_tag(w, -30, 40);
-    w.TagGridSetEditText(1, 2, "second");
+    w.Tags().TagGridSetEditText(1, 2, "second");
     std::stringstream document;
     write_project(document, current_project);
     EXPECT_FALSE(current_project.modified);
 
-    w.Deletealltags1Click();
-    EXPECT_TRUE(w.CellTags().empty());
+    w.Tags().Deletealltags1Click();
+    EXPECT_TRUE(w.Tags().CellTags().empty());
     read_project(document, current_project);
-    w.FillTagGrid();
-    ASSERT_EQ(w.CellTags().size(), 2u);
-    EXPECT_EQ(w.CellTags()[0].name, "first");
-    EXPECT_EQ(w.CellTags()[1].name, "second");
-    EXPECT_EQ(w.CellTags()[1].position, Point(-30, 40));
+    w.Tags().FillTagGrid();
+    ASSERT_EQ(w.Tags().CellTags().size(), 2u);
+    EXPECT_EQ(w.Tags().CellTags()[0].name, "first");
+    EXPECT_EQ(w.Tags().CellTags()[1].name, "second");
+    EXPECT_EQ(w.Tags().CellTags()[1].position, Point(-30, 40));
     EXPECT_EQ(grid_row(w, 2), (Texts{"1", "second", "-30", "40"}));
 
     // A second window on the same cell sees the same list.

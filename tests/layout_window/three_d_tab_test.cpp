@@ -28,8 +28,8 @@ protected:
         CellView* top = layout.cell(cell_name, {{1, Rect(0, 0, 1000, 500)}});
         layout.publish();
         w = quiet_window(top);
-        w->three_d_state.paraview_search = [this] { return paraview; };
-        w->three_d_state.viewer_temp_base = dir.path().string() + "/";
+        w->ThreeD().threeDState().paraview_search = [this] { return paraview; };
+        w->ThreeD().threeDState().viewer_temp_base = dir.path().string() + "/";
     }
 
     void show_tab() { probe(*w).PageControl1->setCurrentWidget(probe(*w).ThreeDSheet); }
@@ -46,46 +46,46 @@ protected:
 TEST_F(ThreeDTab, TheControlsStartAsTheTabShowsThem)
 {
     open();
-    EXPECT_EQ(probe(*w).GroupBox19->title().toStdString(), "Vtk Parameters");
-    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), "ParaView --data=<file.vtk>");
-    EXPECT_FALSE(probe(*w).ParaviewRB->isEnabled());
-    EXPECT_TRUE(probe(*w).VtkViewerRB->isChecked());
-    EXPECT_FALSE(probe(*w).VtkFileEdit->isEnabled());
-    EXPECT_FALSE(probe(*w).VtkFileBtn->isEnabled());
-    EXPECT_TRUE(probe(*w).VtkColorItems[0]->isChecked());
-    EXPECT_EQ(probe(*w).VtkColorItems[2]->text().toStdString(), "layer index");
-    EXPECT_EQ(probe(*w).VtkMaxPolyEdit->text().toStdString(), "1000000");
-    EXPECT_TRUE(probe(*w).ThreeDNoClipping->isChecked());
-    EXPECT_TRUE(probe(*w).ThreeDSourceWindow->isChecked());
-    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch 3D Viewer");
+    EXPECT_EQ(w->ThreeD().groupBox19()->title().toStdString(), "Vtk Parameters");
+    EXPECT_EQ(w->ThreeD().paraviewRB()->text().toStdString(), "ParaView --data=<file.vtk>");
+    EXPECT_FALSE(w->ThreeD().paraviewRB()->isEnabled());
+    EXPECT_TRUE(w->ThreeD().vtkViewerRB()->isChecked());
+    EXPECT_FALSE(w->ThreeD().vtkFileEdit()->isEnabled());
+    EXPECT_FALSE(w->ThreeD().vtkFileBtn()->isEnabled());
+    EXPECT_TRUE(w->ThreeD().vtkColorItem(0)->isChecked());
+    EXPECT_EQ(w->ThreeD().vtkColorItem(2)->text().toStdString(), "layer index");
+    EXPECT_EQ(w->ThreeD().vtkMaxPolyEdit()->text().toStdString(), "1000000");
+    EXPECT_TRUE(w->ThreeD().threeDNoClipping()->isChecked());
+    EXPECT_TRUE(w->ThreeD().threeDSourceWindow()->isChecked());
+    EXPECT_EQ(w->ThreeD().create3DBtn()->text().toStdString(), "Launch 3D Viewer");
 }
 
 TEST_F(ThreeDTab, EachOutputChoiceSetsItsControls)
 {
     paraview = "/opt/ParaView-5/bin/paraview";
     open();
-    probe(*w).ViewerNameEdit->setText("viewer");
+    w->ThreeD().viewerNameEdit()->setText("viewer");
     show_tab(); // finds ParaView, keeps the named viewer
-    const LayoutFormProbe p = probe(*w);
+    const TD::Lithoscan::ThreeDTab& p = w->ThreeD();
     const struct {
         QRadioButton* button;
         bool viewer_controls, file_controls;
         const char* caption;
         bool enabled;
     } cases[] = {
-        {p.ParaviewRB, false, false, "Launch ParaView", true},
-        {p.VtkViewerRB, true, false, "Launch 3D Viewer", true},
-        {p.VtkFileRB, false, true, "Create 3D File", false},
+        {p.paraviewRB(), false, false, "Launch ParaView", true},
+        {p.vtkViewerRB(), true, false, "Launch 3D Viewer", true},
+        {p.vtkFileRB(), false, true, "Create 3D File", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         c.button->setChecked(true);
-        EXPECT_EQ(probe(*w).ViewerNameEdit->isEnabled(), c.viewer_controls);
-        EXPECT_EQ(probe(*w).ViewerBtn->isEnabled(), c.viewer_controls);
-        EXPECT_EQ(probe(*w).VtkFileEdit->isEnabled(), c.file_controls);
-        EXPECT_EQ(probe(*w).VtkFileBtn->isEnabled(), c.file_controls);
-        EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), c.caption);
-        EXPECT_EQ(probe(*w).Create3DBtn->isEnabled(), c.enabled);
+        EXPECT_EQ(w->ThreeD().viewerNameEdit()->isEnabled(), c.viewer_controls);
+        EXPECT_EQ(w->ThreeD().viewerBtn()->isEnabled(), c.viewer_controls);
+        EXPECT_EQ(w->ThreeD().vtkFileEdit()->isEnabled(), c.file_controls);
+        EXPECT_EQ(w->ThreeD().vtkFileBtn()->isEnabled(), c.file_controls);
+        EXPECT_EQ(w->ThreeD().create3DBtn()->text().toStdString(), c.caption);
+        EXPECT_EQ(w->ThreeD().create3DBtn()->isEnabled(), c.enabled);
     }
 }
 
@@ -93,10 +93,10 @@ TEST_F(ThreeDTab, TheButtonFollowsTheEditOfTheChoiceMade)
 {
     open();
     show_tab();
-    EXPECT_FALSE(probe(*w).Create3DBtn->isEnabled()); // no viewer named
-    probe(*w).ViewerNameEdit->setText("v");
-    EXPECT_TRUE(probe(*w).Create3DBtn->isEnabled());
-    probe(*w).VtkFileRB->setChecked(true);
+    EXPECT_FALSE(w->ThreeD().create3DBtn()->isEnabled()); // no viewer named
+    w->ThreeD().viewerNameEdit()->setText("v");
+    EXPECT_TRUE(w->ThreeD().create3DBtn()->isEnabled());
+    w->ThreeD().vtkFileRB()->setChecked(true);
     const struct {
         std::string path;
         bool usable;
@@ -107,13 +107,13 @@ TEST_F(ThreeDTab, TheButtonFollowsTheEditOfTheChoiceMade)
         {dir.file("missing/model.vtk").string(), false},
     };
     for (const auto& c : cases) {
-        probe(*w).VtkFileEdit->setText(QString::fromStdString(c.path));
-        EXPECT_EQ(probe(*w).Create3DBtn->isEnabled(), c.usable) << c.path;
+        w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(c.path));
+        EXPECT_EQ(w->ThreeD().create3DBtn()->isEnabled(), c.usable) << c.path;
     }
     // Typing a viewer name does not enable the button in file mode.
-    probe(*w).VtkFileEdit->setText("bare.vtk");
-    probe(*w).ViewerNameEdit->setText("other");
-    EXPECT_FALSE(probe(*w).Create3DBtn->isEnabled());
+    w->ThreeD().vtkFileEdit()->setText("bare.vtk");
+    w->ThreeD().viewerNameEdit()->setText("other");
+    EXPECT_FALSE(w->ThreeD().create3DBtn()->isEnabled());
 }
 
 TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
@@ -121,57 +121,57 @@ TEST_F(ThreeDTab, AFoundParaViewTakesOverOnlyFromAnUnnamedViewer)
     paraview = "/opt/ParaView-5/bin/paraview";
     open();
     show_tab();
-    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), paraview);
-    EXPECT_TRUE(probe(*w).ParaviewRB->isEnabled());
-    EXPECT_TRUE(probe(*w).ParaviewRB->isChecked());
-    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch ParaView");
-    EXPECT_EQ(w->three_d_state.paraview_path, paraview);
+    EXPECT_EQ(w->ThreeD().paraviewRB()->text().toStdString(), paraview);
+    EXPECT_TRUE(w->ThreeD().paraviewRB()->isEnabled());
+    EXPECT_TRUE(w->ThreeD().paraviewRB()->isChecked());
+    EXPECT_EQ(w->ThreeD().create3DBtn()->text().toStdString(), "Launch ParaView");
+    EXPECT_EQ(w->ThreeD().threeDState().paraview_path, paraview);
 
     // Not found on the next showing: the choice falls back to the viewer.
     paraview.clear();
     probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet2);
     show_tab();
-    EXPECT_EQ(probe(*w).ParaviewRB->text().toStdString(), "ParaView not found");
-    EXPECT_FALSE(probe(*w).ParaviewRB->isEnabled());
-    EXPECT_TRUE(probe(*w).VtkViewerRB->isChecked());
-    EXPECT_EQ(probe(*w).Create3DBtn->text().toStdString(), "Launch 3D Viewer");
+    EXPECT_EQ(w->ThreeD().paraviewRB()->text().toStdString(), "ParaView not found");
+    EXPECT_FALSE(w->ThreeD().paraviewRB()->isEnabled());
+    EXPECT_TRUE(w->ThreeD().vtkViewerRB()->isChecked());
+    EXPECT_EQ(w->ThreeD().create3DBtn()->text().toStdString(), "Launch 3D Viewer");
 }
 
 TEST_F(ThreeDTab, ShowingTheTabTakesTheVisibleAreaAndGridClippingNeedsAGrid)
 {
     open();
-    w->grid_step = 0;
+    w->Preferences().gridState().grid_step = 0;
     show_tab();
     EXPECT_EQ(w->export_state.export_rect, w->VisibleRect());
-    probe(*w).ThreeDGridClipping->setChecked(true);
+    w->ThreeD().threeDGridClipping()->setChecked(true);
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"ERROR: grid is not set"});
     EXPECT_TRUE(has_line(memo_lines(*w), "Cannot set grid clipping export option, grid is not set"));
-    EXPECT_TRUE(probe(*w).ThreeDNoClipping->isChecked());
+    EXPECT_TRUE(w->ThreeD().threeDNoClipping()->isChecked());
 
     // The selection source takes the selection rectangle as it is, valid or not.
-    w->grid_step = 1000;
+    w->Preferences().gridState().grid_step = 1000;
     w->selection_rect = Rect(100, 100, 2600, 400);
-    probe(*w).ThreeDSourceSelection->setChecked(true);
+    w->ThreeD().threeDSourceSelection()->setChecked(true);
     EXPECT_EQ(w->export_state.export_rect, Rect(100, 100, 2600, 400));
-    probe(*w).ThreeDGridClipping->setChecked(true);
+    w->ThreeD().threeDGridClipping()->setChecked(true);
     EXPECT_EQ(w->export_state.export_rect, Rect(0, 0, 3000, 0));
 }
 
 TEST_F(ThreeDTab, ThePickersPresetAndTakeTheChosenNames)
 {
     open("CHIP");
-    probe(*w).VtkFileRB->setChecked(true);
+    w->ThreeD().vtkFileRB()->setChecked(true);
     const std::string model = dir.file("chosen.vtk").string();
     boxes.script_files({model});
-    w->VtkFileBtnClick();
-    EXPECT_EQ(probe(*w).VtkFileEdit->text().toStdString(), model);
-    EXPECT_TRUE(probe(*w).Create3DBtn->isEnabled());
-    w->VtkFileBtnClick(); // cancelled
-    EXPECT_EQ(probe(*w).VtkFileEdit->text().toStdString(), model);
-    probe(*w).ViewerNameEdit->setText("/usr/bin/viewer");
+    w->ThreeD().VtkFileBtnClick();
+    EXPECT_EQ(w->ThreeD().vtkFileEdit()->text().toStdString(), model);
+    EXPECT_TRUE(w->ThreeD().create3DBtn()->isEnabled());
+    w->ThreeD().VtkFileBtnClick(); // cancelled
+    EXPECT_EQ(w->ThreeD().vtkFileEdit()->text().toStdString(), model);
+    w->ThreeD().viewerNameEdit()->setText("/usr/bin/viewer");
     boxes.script_files({"/opt/other"});
-    w->ViewerBtnClick();
-    EXPECT_EQ(probe(*w).ViewerNameEdit->text().toStdString(), "/opt/other");
+    w->ThreeD().ViewerBtnClick();
+    EXPECT_EQ(w->ThreeD().viewerNameEdit()->text().toStdString(), "/opt/other");
 
     const auto requests = boxes.file_requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -189,10 +189,10 @@ TEST_F(ThreeDTab, FileModeWritesTheNamedFile)
 {
     open();
     show_tab();
-    probe(*w).VtkFileRB->setChecked(true);
+    w->ThreeD().vtkFileRB()->setChecked(true);
     const fs::path model = dir.file("out.vtk");
-    probe(*w).VtkFileEdit->setText(QString::fromStdString(model.string()));
-    w->Create3DBtnClick();
+    w->ThreeD().vtkFileEdit()->setText(QString::fromStdString(model.string()));
+    w->ThreeD().Create3DBtnClick();
     EXPECT_EQ(read_vtk(model).type_list(), "11");
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Vtk Export: operation finished."});
     EXPECT_TRUE(has_line(memo_lines(*w), "Exporting window to vtk file: " + model.string()));
@@ -211,8 +211,8 @@ TEST_F(ViewerLaunchFromTab, ParaViewGetsTheWrittenModelAsItsOnlyArgument)
     paraview = viewer.string();
     open();
     show_tab();
-    ASSERT_TRUE(probe(*w).ParaviewRB->isChecked());
-    w->Create3DBtnClick();
+    ASSERT_TRUE(w->ThreeD().paraviewRB()->isChecked());
+    w->ThreeD().Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     ASSERT_TRUE(TD::test::wait_for_file(record));
     EXPECT_EQ(TD::test::read_lines(record), std::vector<std::string>{"--data=" + model});
@@ -237,8 +237,8 @@ TEST_F(ViewerLaunchFromTab, ANamedViewerGetsTheModelAfterItsOwnArguments)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         fs::remove(record);
-        probe(*w).ViewerNameEdit->setText(QString::fromStdString(c.text));
-        w->Create3DBtnClick();
+        w->ThreeD().viewerNameEdit()->setText(QString::fromStdString(c.text));
+        w->ThreeD().Create3DBtnClick();
         ASSERT_TRUE(TD::test::wait_for_file(record));
         EXPECT_EQ(TD::test::read_lines(record), c.recorded);
     }
@@ -257,12 +257,12 @@ TEST_F(ViewerLaunchFromTab, CellNamesBecomeOneSafeFileInsideThePrivateFolder)
         CellView* top = own.cell(c.cell, {{1, Rect(0, 0, 10, 10)}});
         own.publish();
         auto window = quiet_window(top);
-        window->three_d_state.viewer_temp_base = dir.path().string() + "/";
-        window->three_d_state.paraview_search = [] { return std::string(); };
+        window->ThreeD().threeDState().viewer_temp_base = dir.path().string() + "/";
+        window->ThreeD().threeDState().paraview_search = [] { return std::string(); };
         probe(*window).PageControl1->setCurrentWidget(probe(*window).ThreeDSheet);
-        probe(*window).ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
+        window->ThreeD().viewerNameEdit()->setText(QString::fromStdString("\"" + viewer.string() + "\""));
         fs::remove(record);
-        window->Create3DBtnClick();
+        window->ThreeD().Create3DBtnClick();
         ASSERT_TRUE(TD::test::wait_for_file(record));
         const auto recorded = TD::test::read_lines(record);
         ASSERT_EQ(recorded.size(), 1u);
@@ -276,10 +276,10 @@ TEST_F(ViewerLaunchFromTab, NoViewerStartsWhenNothingWasWritten)
 {
     open();
     show_tab();
-    probe(*w).ViewerNameEdit->setText(QString::fromStdString("\"" + viewer.string() + "\""));
-    probe(*w).ThreeDSourceSelection->setChecked(true); // nothing selected yet: the zero rectangle
+    w->ThreeD().viewerNameEdit()->setText(QString::fromStdString("\"" + viewer.string() + "\""));
+    w->ThreeD().threeDSourceSelection()->setChecked(true); // nothing selected yet: the zero rectangle
     ASSERT_EQ(w->export_state.export_rect, Rect());
-    w->Create3DBtnClick();
+    w->ThreeD().Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     EXPECT_FALSE(fs::exists(model));
     const auto lines = memo_lines(*w);
@@ -293,8 +293,8 @@ TEST_F(ThreeDTab, AViewerThatCannotStartIsBoxedAndLogged)
     open();
     show_tab();
     const std::string gone = dir.file("gone").string();
-    probe(*w).ViewerNameEdit->setText(QString::fromStdString(gone));
-    w->Create3DBtnClick();
+    w->ThreeD().viewerNameEdit()->setText(QString::fromStdString(gone));
+    w->ThreeD().Create3DBtnClick();
     const std::string model = private_folder() + "TOP.vtk";
     const std::string command = command_text(viewer_command(gone, model));
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Cannot start " + command});

@@ -61,7 +61,7 @@ TEST_P(VtkExportShape, BecomesItsCellsBetweenTheLayerHeights)
     open(top);
     set_heights(layout.file->file_name, 1, 0.5, 1.25);
     const fs::path file = dir.file("shape.vtk");
-    EXPECT_TRUE(w->ExportVtk(file.string(), false));
+    EXPECT_TRUE(w->ThreeD().ExportVtk(file.string(), false));
     const VtkSummary s = read_vtk(file);
     EXPECT_EQ(s.type_list(), GetParam().types);
     EXPECT_EQ(s.points.size(), GetParam().points);
@@ -97,7 +97,7 @@ TEST_F(VtkExport, HeightsFollowTheDatabaseUnitOfTheFile)
     open(top);
     set_heights(layout.file->file_name, 1, 0.5, 1.25);
     const fs::path file = dir.file("units.vtk");
-    ASSERT_TRUE(w->ExportVtk(file.string(), false));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), false));
     // Layer 2's heights were never set: a flat slab at 0.
     EXPECT_EQ(read_vtk(file).heights(), (std::set<long long>{0, 50, 125}));
 }
@@ -106,16 +106,16 @@ TEST_F(VtkExport, TheLogNamesEachLayerAndTheSource)
 {
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}, {2, Rect(0, 0, 10, 10)}, {2, Rect(20, 0, 30, 10)}});
     open(top);
-    probe(*w).VtkFileEdit->setText("typed.vtk");
-    ASSERT_TRUE(w->ExportVtk(dir.file("log.vtk").string(), false));
+    w->ThreeD().vtkFileEdit()->setText("typed.vtk");
+    ASSERT_TRUE(w->ThreeD().ExportVtk(dir.file("log.vtk").string(), false));
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Exporting window to vtk file: typed.vtk",
                                                         "Exported to vtk file 1 shape on layer: " + caption(1),
                                                         "Exported to vtk file 2 shapes on layer: " + caption(2)}));
-    probe(*w).MessageMemo->clear();
+    w->Messages().messageMemo()->clear();
     boxes.clear();
-    probe(*w).ThreeDSourceSelection->setChecked(true);
+    w->ThreeD().threeDSourceSelection()->setChecked(true);
     w->export_state.export_rect = everything;
-    ASSERT_TRUE(w->ExportVtk(dir.file("quiet.vtk").string(), true));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(dir.file("quiet.vtk").string(), true));
     // Quiet: no first line and no box when all went well.
     EXPECT_EQ(memo_lines(*w).size(), 2u);
     EXPECT_TRUE(box_texts(boxes).empty());
@@ -127,9 +127,9 @@ TEST_F(VtkExport, TheLimitKeepsTheFirstShapesAndAsksToCheckTheWarnings)
     for (int i = 0; i < 5; ++i)
         top->cell.add_rect(Rect(i * 20, 0, i * 20 + 10, 10), 1);
     open(top);
-    probe(*w).VtkMaxPolyEdit->setText("3");
+    w->ThreeD().vtkMaxPolyEdit()->setText("3");
     const fs::path file = dir.file("limit.vtk");
-    ASSERT_TRUE(w->ExportVtk(file.string(), false));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), false));
     EXPECT_EQ(read_vtk(file).type_list(), "11 11 11");
     const auto lines = memo_lines(*w);
     EXPECT_TRUE(has_line(lines, "Warning: vtk export exceeds limit of 3 polygons on layer: " + caption(1)));
@@ -139,7 +139,7 @@ TEST_F(VtkExport, TheLimitKeepsTheFirstShapesAndAsksToCheckTheWarnings)
 
     // Quiet, the box only asks to check the messages.
     boxes.clear();
-    ASSERT_TRUE(w->ExportVtk(file.string(), true));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), true));
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Check Warning Messages."});
 }
 
@@ -152,13 +152,13 @@ TEST_F(VtkExport, TheLimitTextIsShownAsTheCountUsed)
         const char* shown;
     } cases[] = {{"many", "10000"}, {"-1", "4294967295"}, {"0", "0"}, {"1000000", "1000000"}};
     for (const auto& c : cases) {
-        probe(*w).VtkMaxPolyEdit->setText(c.typed);
-        w->ExportVtk(dir.file("t.vtk").string(), true);
-        EXPECT_EQ(probe(*w).VtkMaxPolyEdit->text().toStdString(), c.shown) << c.typed;
+        w->ThreeD().vtkMaxPolyEdit()->setText(c.typed);
+        w->ThreeD().ExportVtk(dir.file("t.vtk").string(), true);
+        EXPECT_EQ(w->ThreeD().vtkMaxPolyEdit()->text().toStdString(), c.shown) << c.typed;
     }
     // A limit of 0 writes no shape and warns.
-    probe(*w).VtkMaxPolyEdit->setText("0");
-    w->ExportVtk(dir.file("zero.vtk").string(), true);
+    w->ThreeD().vtkMaxPolyEdit()->setText("0");
+    w->ThreeD().ExportVtk(dir.file("zero.vtk").string(), true);
     EXPECT_EQ(read_vtk(dir.file("zero.vtk")).types.size(), 0u);
 }
 
@@ -178,9 +178,9 @@ TEST_F(VtkExport, ColourSchemesGiveTheCellScalars)
         {2, {k1, k2}},
     };
     for (const auto& c : cases) {
-        probe(*w).VtkColorItems[c.item]->setChecked(true);
+        w->ThreeD().vtkColorItem(c.item)->setChecked(true);
         const fs::path file = dir.file("scheme.vtk");
-        ASSERT_TRUE(w->ExportVtk(file.string(), true));
+        ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), true));
         EXPECT_EQ(read_vtk(file).layers, c.layers) << c.item;
     }
 }
@@ -192,10 +192,10 @@ TEST_F(VtkExport, ClippingCutsShapesAndTurnsBoxesIntoPrisms)
     top->add_instance(Point(200, 0), "LEAF", quarter_turn); // box (180, 0)-(200, 10)
     top->add_instance(Point(400, 0), "LEAF", quarter_turn); // touches the edge only
     open(top);
-    probe(*w).ThreeDGridClipping->setChecked(true); // the tab is not shown: nothing recomputed
+    w->ThreeD().threeDGridClipping()->setChecked(true); // the tab is not shown: nothing recomputed
     w->export_state.export_rect = Rect(0, 0, 380, 100);
     const fs::path file = dir.file("clip.vtk");
-    ASSERT_TRUE(w->ExportVtk(file.string(), true));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), true));
     const VtkSummary s = read_vtk(file);
     EXPECT_EQ(s.type_list(), "11 7 7 7 7 8 8 8 8");
     long long min_x = 1 << 30;
@@ -212,7 +212,7 @@ TEST_F(VtkExport, PolygonsThatCannotBeSplitAreReportedOnce)
     top->cell.add_polygon(stuck + Point(100, 0), 1);
     open(top);
     const fs::path file = dir.file("stuck.vtk");
-    ASSERT_TRUE(w->ExportVtk(file.string(), false));
+    ASSERT_TRUE(w->ThreeD().ExportVtk(file.string(), false));
     EXPECT_EQ(read_vtk(file).type_list(), "11");
     int reported = 0;
     for (const auto& l : memo_lines(*w))
@@ -228,7 +228,7 @@ TEST_F(VtkExport, AWindowWithoutLayersWritesAnEmptyGridAndWarns)
     open(top);
     ASSERT_TRUE(w->layer_stack.empty());
     const fs::path file = dir.file("empty.vtk");
-    EXPECT_TRUE(w->ExportVtk(file.string(), true));
+    EXPECT_TRUE(w->ThreeD().ExportVtk(file.string(), true));
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Vtk Export: Warning, all layers are empty!"});
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(read_vtk(file).types.empty());
@@ -240,7 +240,7 @@ TEST_F(VtkExport, NothingIsWrittenOrSaidWithoutAnExportRectangle)
     open(top);
     w->export_state.export_rect = Rect(5, 5, 5, 5);
     const fs::path file = dir.file("none.vtk");
-    EXPECT_FALSE(w->ExportVtk(file.string(), false));
+    EXPECT_FALSE(w->ThreeD().ExportVtk(file.string(), false));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(box_texts(boxes).empty());
     EXPECT_TRUE(memo_lines(*w).empty());
@@ -251,7 +251,7 @@ TEST_F(VtkExport, AFileThatCannotBeCreatedGetsOnlyItsOwnBox)
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}});
     open(top);
     const std::string file = dir.file("no-such-folder/x.vtk").string();
-    EXPECT_FALSE(w->ExportVtk(file, false));
+    EXPECT_FALSE(w->ThreeD().ExportVtk(file, false));
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Cannot create file: " + file});
 }
 
@@ -262,7 +262,7 @@ TEST_F(VtkExport, UnusableUnitsAndHeightsAreRefusedWithoutAFile)
     const fs::path file = dir.file("refused.vtk");
 
     layout.file->set_units(0.0, 0.0);
-    EXPECT_FALSE(w->ExportVtk(file.string(), true));
+    EXPECT_FALSE(w->ThreeD().ExportVtk(file.string(), true));
     EXPECT_EQ(box_texts(boxes),
               std::vector<std::string>{"ERROR: Vtk Export: the layout file has no usable database unit."});
     EXPECT_FALSE(fs::exists(file));
@@ -270,7 +270,7 @@ TEST_F(VtkExport, UnusableUnitsAndHeightsAreRefusedWithoutAFile)
     boxes.clear();
     layout.file->set_units(0.001, 1e-9);
     set_heights(layout.file->file_name, 1, 0.0, 1e30);
-    EXPECT_FALSE(w->ExportVtk(file.string(), true));
+    EXPECT_FALSE(w->ThreeD().ExportVtk(file.string(), true));
     EXPECT_EQ(box_texts(boxes),
               std::vector<std::string>{"ERROR: Vtk Export: the heights of layer " + caption(1) + " are out of range."});
     EXPECT_FALSE(fs::exists(file));

@@ -2,6 +2,8 @@
 // menu, each snapping by its own mode, the readout of their distance and
 // angle in the chosen unit (which also governs the status bar's lengths),
 // going to a marker, and the drawing of both markers.
+#include "layout_window/measurements_tab.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,15 +14,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "layout_window/layout_form.h"
 #include "layout_window/marker_rules.h"
 #include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
+#include "platform/gui/application.h"
+#include "platform/gui/canvas.h"
 #include "util/int_text.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_widgets;
+namespace TD::Lithoscan {
+
+using namespace tab_widgets;
 
 namespace {
 
@@ -35,25 +38,13 @@ LengthUnit chosen_unit(const QRadioButton* nm, const QRadioButton* um, const QRa
     return LengthUnit::Dbu;
 }
 
-double metres_per_dbu(const TLayoutForm& w)
+double metres_per_dbu(const CellView* cell)
 {
-    return w.cell_view1 && w.cell_view1->file ? w.cell_view1->file->db_in_meters : 0.0;
+    return cell && cell->file ? cell->file->db_in_meters : 0.0;
 }
 
-struct MarkerControls {
-    QLineEdit* x;
-    QLineEdit* y;
-    QRadioButton* edge;
-    QRadioButton* vertex;
-    QRadioButton* grid;
-};
-
-MarkerControls marker_controls(const MarkerControls& first, const MarkerControls& second, int n)
-{
-    return n == 1 ? first : second;
-}
-
-SnapMode snap_mode(const MarkerControls& c)
+template <class Controls>
+SnapMode snap_mode(const Controls& c)
 {
     if (c.edge->isChecked())
         return SnapMode::Edge;
@@ -64,7 +55,8 @@ SnapMode snap_mode(const MarkerControls& c)
     return SnapMode::Free;
 }
 
-void write_marker(const MarkerControls& c, const util::Point<int>& p)
+template <class Controls>
+void write_marker(const Controls& c, const util::Point<int>& p)
 {
     c.x->setText(QString::fromStdString(util::int_to_text(p.x)));
     c.y->setText(QString::fromStdString(util::int_to_text(p.y)));
@@ -72,11 +64,11 @@ void write_marker(const MarkerControls& c, const util::Point<int>& p)
 
 } // namespace
 
-void TLayoutForm::BuildMeasurementsTab()
+MeasurementsTab::MeasurementsTab(WindowFace& face, QWidget* page) : window(face)
 {
-    auto* row = new QHBoxLayout(TabSheet6);
+    auto* row = new QHBoxLayout(page);
     for (int n = 1; n <= 2; ++n) {
-        auto* group = new QGroupBox(n == 1 ? "Marker 1" : "Marker 2", TabSheet6);
+        auto* group = new QGroupBox(n == 1 ? "Marker 1" : "Marker 2", page);
         auto* grid = new QGridLayout(group);
         auto* x = new QLineEdit("0", group);
         auto* y = new QLineEdit("0", group);
@@ -116,7 +108,7 @@ void TLayoutForm::BuildMeasurementsTab()
         }
         row->addWidget(group);
     }
-    auto* units = new QGroupBox("Units", TabSheet6);
+    auto* units = new QGroupBox("Units", page);
     auto* unit_column = new QVBoxLayout(units);
     DbuRB = radio(units, unit_column, "dbu", nullptr, true);
     NmRB = radio(units, unit_column, "nm");
@@ -125,136 +117,129 @@ void TLayoutForm::BuildMeasurementsTab()
     row->addWidget(units);
 
     auto* readout = new QVBoxLayout;
-    MdxLabel = new QLabel("dX = 0", TabSheet6);
-    MdyLabel = new QLabel("dY = 0", TabSheet6);
-    MdistLabel = new QLabel("Distance = 0", TabSheet6);
-    MangleLabel = new QLabel("Angle = 0", TabSheet6);
+    MdxLabel = new QLabel("dX = 0", page);
+    MdyLabel = new QLabel("dY = 0", page);
+    MdistLabel = new QLabel("Distance = 0", page);
+    MangleLabel = new QLabel("Angle = 0", page);
     for (QLabel* l : {MdxLabel, MdyLabel, MdistLabel, MangleLabel})
         readout->addWidget(l);
     readout->addStretch(1);
     row->addLayout(readout);
     row->addStretch(1);
 
+    UmRB->setText(QString::fromUtf8("\u00B5m"));
+
     for (QRadioButton* b : {Edge1RB, Vertice1RB, Grid1RB, Free1RB})
-        on_click(b, this, [this] { Edge1RBClick(); });
+        on_click(b, &events_, [this] { Edge1RBClick(); });
     for (QRadioButton* b : {Edge2RB, Vertice2RB, Grid2RB, Free2RB})
-        on_click(b, this, [this] { Edge2RBClick(); });
+        on_click(b, &events_, [this] { Edge2RBClick(); });
     for (QRadioButton* b : {DbuRB, NmRB, UmRB, MmRB})
-        on_click(b, this, [this] { UnitsClick(); });
-    on_click(Marker1SB, this, [this] { Marker1SBClick(); });
-    on_click(Marker2SB, this, [this] { Marker2SBClick(); });
-
-    BuildLayoutMenu();
+        on_click(b, &events_, [this] { UnitsClick(); });
+    on_click(Marker1SB, &events_, [this] { Marker1SBClick(); });
+    on_click(Marker2SB, &events_, [this] { Marker2SBClick(); });
 }
 
-void TLayoutForm::BuildLayoutMenu()
+MeasurementsTab::MarkerControls MeasurementsTab::Marker(int n) const
 {
-    SetMarker11 = LayoutMenu->addAction("Set Marker 1");
-    SetMarker21 = LayoutMenu->addAction("Set Marker 2");
-    SetTag1 = LayoutMenu->addAction("Set Tag");
-    connect(SetMarker11, &QAction::triggered, this, platform::guarded([this] { SetMarker11Click(); }));
-    connect(SetMarker21, &QAction::triggered, this, platform::guarded([this] { SetMarker21Click(); }));
-    connect(SetTag1, &QAction::triggered, this, platform::guarded([this] { SetTag1Click(); }));
+    if (n == 1)
+        return {Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB};
+    return {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB};
 }
 
-std::string TLayoutForm::UnitName() const
+long double MeasurementsTab::UnitFactor() const
+{
+    return unit_factor(chosen_unit(NmRB, UmRB, MmRB), metres_per_dbu(window.Cell1()));
+}
+
+void MeasurementsTab::DrawOverlay(platform::TCanvas* canvas, const RenderRequest&)
+{
+    DrawMarkers(canvas);
+}
+
+std::string MeasurementsTab::UnitName() const
 {
     return unit_name(chosen_unit(NmRB, UmRB, MmRB));
 }
 
-std::string TLayoutForm::FormatLength(int value, const char* pattern) const
+std::string MeasurementsTab::FormatLength(int value, const char* pattern) const
 {
-    return format_length(value, unit_factor(chosen_unit(NmRB, UmRB, MmRB), metres_per_dbu(*this)), pattern);
+    return format_length(value, UnitFactor(), pattern);
 }
 
-TLayoutForm::Point TLayoutForm::MarkerPosition(int n) const
+WindowTab::Point MeasurementsTab::MarkerPosition(int n) const
 {
-    const MarkerControls c = marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
-                                             {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, n);
+    const MarkerControls c = Marker(n);
     return Point(read_marker_coordinate(c.x->text().toStdString()),
                  read_marker_coordinate(c.y->text().toStdString()));
 }
 
-void TLayoutForm::SetMarker11Click()
+void MeasurementsTab::SetMarker11Click()
 {
-    write_marker(marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
-                                 {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, 1),
-                 pixel_to_layout(view, mouse.start));
+    write_marker(Marker(1),
+                 window.PressedPoint());
     SnapMarker(1);
 }
 
-void TLayoutForm::SetMarker21Click()
+void MeasurementsTab::SetMarker21Click()
 {
-    write_marker(marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
-                                 {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, 2),
-                 pixel_to_layout(view, mouse.start));
+    write_marker(Marker(2),
+                 window.PressedPoint());
     SnapMarker(2);
 }
 
-void TLayoutForm::Edge1RBClick()
+void MeasurementsTab::Edge1RBClick()
 {
     SnapMarker(1);
 }
 
-void TLayoutForm::Edge2RBClick()
+void MeasurementsTab::Edge2RBClick()
 {
     SnapMarker(2);
 }
 
-void TLayoutForm::Marker1SBClick()
+void MeasurementsTab::Marker1SBClick()
 {
-    CentreView(MarkerPosition(1));
+    window.CentreView(MarkerPosition(1));
 }
 
-void TLayoutForm::Marker2SBClick()
+void MeasurementsTab::Marker2SBClick()
 {
-    CentreView(MarkerPosition(2));
+    window.CentreView(MarkerPosition(2));
 }
 
-void TLayoutForm::UnitsClick()
+void MeasurementsTab::UnitsClick()
 {
     UpdateMeasurements();
-    SetStatusText(StatusPanel::units, UnitName());
-    ShowVisibleRect();
+    window.SetStatusText(StatusPanel::units, UnitName());
+    window.ShowVisibleRect();
 }
 
-void TLayoutForm::SnapMarker(int n)
+void MeasurementsTab::SnapMarker(int n)
 {
-    const MarkerControls c = marker_controls({Marker1XEdit, Marker1YEdit, Edge1RB, Vertice1RB, Grid1RB},
-                                             {Marker2XEdit, Marker2YEdit, Edge2RB, Vertice2RB, Grid2RB}, n);
+    const MarkerControls c = Marker(n);
+    const RenderRequest drawn = window.ReadRenderRequest();
     SnapContext context;
-    context.cell = cell_view1 ? &cell_view1->cell : nullptr;
-    context.visible = VisibleRect();
-    context.layers = VisibleLayers();
-    context.scale = view.scale;
-    context.depth = static_cast<int>(Depth());
-    context.grid_step = grid_step;
+    context.cell = window.Cell1() ? &window.Cell1()->cell : nullptr;
+    context.visible = window.VisibleRect();
+    context.layers = drawn.visible_layers();
+    context.scale = window.View().scale;
+    context.depth = static_cast<int>(drawn.depth);
+    context.grid_step = window.GridStep();
     write_marker(c, snap_marker(snap_mode(c), MarkerPosition(n), context));
-    compose_needed = true;
+    window.RequestCompose();
     UpdateMeasurements();
 }
 
-void TLayoutForm::UpdateMeasurements()
+void MeasurementsTab::UpdateMeasurements()
 {
-    const MeasurementTexts t = measurement_texts(MarkerPosition(1), MarkerPosition(2),
-                                                 unit_factor(chosen_unit(NmRB, UmRB, MmRB), metres_per_dbu(*this)));
+    const MeasurementTexts t = measurement_texts(MarkerPosition(1), MarkerPosition(2), UnitFactor());
     MdxLabel->setText(QString::fromStdString(t.dx));
     MdyLabel->setText(QString::fromStdString(t.dy));
     MdistLabel->setText(QString::fromStdString(t.distance));
     MangleLabel->setText(QString::fromStdString(t.angle));
 }
 
-bool TLayoutForm::CentreView(const Point& point)
-{
-    if (!cell_view1)
-        return false;
-    if (!centre_view(view, history, CellBox(), BoxSize(), point))
-        return false;
-    UpdateScrollBars();
-    return true;
-}
-
-void TLayoutForm::DrawMarkers(platform::TCanvas* canvas)
+void MeasurementsTab::DrawMarkers(platform::TCanvas* canvas)
 {
     if (!canvas)
         return;
@@ -269,7 +254,7 @@ void TLayoutForm::DrawMarkers(platform::TCanvas* canvas)
     const int a = std::max(one.cx, one.cy);
     const char* labels[] = {"1", "2"};
     for (int n = 1; n <= 2; ++n) {
-        const MarkerPlacement at = marker_placement(view, BoxSize(), MarkerPosition(n));
+        const MarkerPlacement at = marker_placement(window.View(), window.BoxSize(), MarkerPosition(n));
         if (!at.drawn)
             continue;
         const MarkerCross cross = marker_cross(at.pixel, a);
@@ -281,3 +266,5 @@ void TLayoutForm::DrawMarkers(platform::TCanvas* canvas)
     }
     canvas->Brush.Style = platform::bsSolid;
 }
+
+} // namespace TD::Lithoscan
