@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "project/file_params.h"
-#include "project/project_params.h"
-#include "project/save_file.h"
 #include "app/layer_dialog.h"
 #include "app/project_frame_guard.h"
 #include "platform/color.h"
@@ -19,6 +16,9 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 #include "platform/message_box.h"
+#include "project/file_params.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/float_parse.h"

@@ -15,7 +15,6 @@
 #include "app/about_dialog.h"
 #include "app/desktop_open.h"
 #include "app/program_title.h"
-#include "project/project_params.h"
 #include "app/project_frame.h"
 #include "app/start_frame.h"
 #include "app/window_list_rules.h"
@@ -23,6 +22,7 @@
 #include "platform/gui/modal_result.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
+#include "project/project_params.h"
 #include "util/file_helpers.h"
 
 namespace TD::Lithoscan {

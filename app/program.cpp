@@ -15,8 +15,8 @@
 #include "platform/file_size_signal.h"
 #include "platform/gui/application.h"
 #include "platform/gui/centre.h"
-#include "render/drawing_threads.h"
 #include "rc_extraction/ext_parameters.h"
+#include "render/drawing_threads.h"
 #include "util/recent_files.h"
 
 namespace TD::Lithoscan {

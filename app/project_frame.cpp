@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "project/project_document.h"
-#include "project/save_file.h"
 #include "app/layout_windows.h"
 #include "app/project_damage.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
 #include "app/recent_projects.h"
 #include "platform/gui/application.h"
+#include "project/project_document.h"
+#include "project/save_file.h"
 #include "util/error_dialog.h"
 #include "util/file_helpers.h"
 #include "util/gui/cursor_swapper.h"

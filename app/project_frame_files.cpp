@@ -6,13 +6,13 @@
 
 #include "app/desktop_open.h"
 #include "app/layout_windows.h"
-#include "project/project_params.h"
 #include "app/project_frame.h"
 #include "app/project_frame_guard.h"
 #include "app/project_tree_rules.h"
 #include "app/window_list_rules.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
+#include "project/project_params.h"
 
 namespace TD::Lithoscan {
 

@@ -11,15 +11,15 @@
 #include <cmath>
 #include <sstream>
 
-#include "project/file_params.h"
-#include "project/project_params.h"
 #include "app/project_frame_guard.h"
 #include "gds_ascii/file_kind.h"
-#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/color.h"
 #include "platform/exception.h"
 #include "platform/gui/canvas.h"
+#include "project/file_params.h"
+#include "project/project_params.h"
+#include "render/cell_view_drawing.h"
 #include "render/draw_settings.h"
 #include "util/clock.h"
 #include "util/error_dialog.h"

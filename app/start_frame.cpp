@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "app/program_title.h"
-#include "project/project_document.h"
-#include "project/project_params.h"
-#include "project/save_file.h"
 #include "app/recent_projects.h"
 #include "platform/gui/application.h"
 #include "platform/gui/screen_cursor.h"
+#include "project/project_document.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/file_helpers.h"

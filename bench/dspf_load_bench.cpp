@@ -31,21 +31,21 @@
 // bench-links: ls_dspf
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <vector>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "dspf/dspf.h"
-#include "util/file_helpers.h"
 #include "platform/file_size_signal.h"
+#include "util/file_helpers.h"
 
 namespace {
 

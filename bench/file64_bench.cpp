@@ -18,8 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "util/file64.h"
 #include "platform/file_size_signal.h"
+#include "util/file64.h"
 
 namespace {
 

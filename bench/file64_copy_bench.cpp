@@ -6,7 +6,6 @@
 // (LAYER and DATATYPE of 6 bytes, a rectangle's XY of 44, ENDEL of 4), each
 // copied as header then data, the way the binary reader takes them.
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

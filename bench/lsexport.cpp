@@ -28,8 +28,8 @@
 
 #include "bench/read_failure.h"
 #include "export/gds_export.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "platform/file_size_signal.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "gds_ascii/file_kind.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
-#include "util/text_error.h"
+#include "model/gds_file.h"
 #include "platform/file_size_signal.h"
+#include "util/text_error.h"
 
 namespace {
 

@@ -34,15 +34,15 @@
 #include <string>
 #include <vector>
 
-#include "project/project_params.h"
+#include "bench/read_failure.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/render_plan.h"
 #include "model/gds_file.h"
 #include "platform/file_size_signal.h"
 #include "platform/gui/application.h"
+#include "project/project_params.h"
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
-#include "bench/read_failure.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;

@@ -20,24 +20,23 @@
 // y0 x1 y1" (tab-separated) with the drawn cell's name and box.
 // Exit status: 0 on success, 1 when the file did not load or the picture
 // could not be written, 2 for wrong arguments or a missing cell.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "project/project_params.h"
 #include "model/gds_file.h"
+#include "platform/file_size_signal.h"
+#include "project/project_params.h"
 #include "render/draw_settings.h"
 #include "render/drawing_threads.h"
 #include "render/render_picture.h"
 #include "util/exception_message.h"
-#include "platform/file_size_signal.h"
 
 namespace {
 

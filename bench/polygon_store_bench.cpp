@@ -4,7 +4,6 @@
 // storage over. Each iteration fills a fresh cell with 100,000 seven-point
 // outlines on 10 layers.
 #include <benchmark/benchmark.h>
-
 #include <utility>
 
 #include "model/cell.h"

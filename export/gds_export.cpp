@@ -7,8 +7,8 @@
 
 #include "export/ascii_output.h"
 #include "export/export_walk.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "model/text_reach.h"
 #include "util/clip.h"
 #include "util/replacing_file.h"

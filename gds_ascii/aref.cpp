@@ -4,9 +4,9 @@
 #include "gds_ascii/sref.h"
 #include "gds_ascii/strans.h"
 #include "gds_ascii/xy.h"
+#include "model/cellview.h"
 #include "model/gds_file.h"
 #include "model/placement_matrix.h"
-#include "model/cellview.h"
 
 namespace TD::GdsAsc {
 

@@ -4,8 +4,8 @@
 
 #include "gds_ascii/element_head.h"
 #include "gds_ascii/xy.h"
-#include "model/path_outline.h"
 #include "model/cellview.h"
+#include "model/path_outline.h"
 #include "util/rounding.h"
 
 namespace TD::GdsAsc {

@@ -5,8 +5,8 @@
 #include "gds_ascii/element_list.h"
 #include "gds_ascii/failure_report.h"
 #include "gds_ascii/timestamp.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 
 namespace TD::GdsAsc {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gds_binary/rule_builders.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "util/hex.h"
 
 namespace TD::Lithoscan {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "model/path_outline.h"
 #include "model/cellview.h"
+#include "model/path_outline.h"
 #include "util/rounding.h"
 
 namespace TD::Lithoscan {

@@ -1,8 +1,8 @@
 #include "gds_binary/placement_rules.h"
 
+#include "model/cellview.h"
 #include "model/gds_file.h"
 #include "model/placement_matrix.h"
-#include "model/cellview.h"
 
 namespace TD::Lithoscan {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/cellview.h"
-#include "render/fill_mode.h"
 #include "render/canvas_transform.h"
-#include "util/gui/bitmap.h"
 #include "render/cell_view_drawing.h"
+#include "render/fill_mode.h"
+#include "util/gui/bitmap.h"
 
 namespace TD::Lithoscan {
 

@@ -1,12 +1,11 @@
 #include "layout_window/image_files.h"
 
+#include <QImageWriter>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <QImageWriter>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>

@@ -9,12 +9,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "project/project_params.h"
 #include "layout_window/layer_tile_rules.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
 #include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
+#include "project/project_params.h"
 #include "render/cell_view_drawing.h"
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"

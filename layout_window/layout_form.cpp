@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "project/project_params.h"
 #include "dspf/dspf.h"
 #include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
 #include "platform/gui/application.h"
+#include "project/project_params.h"
 #include "render/draw_settings.h"
 
 using namespace TD;

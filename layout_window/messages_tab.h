@@ -2,9 +2,8 @@
 // The Messages tab: the window's message list, which every stage of the
 // window adds lines to through the window's face, cleared or saved to a
 // text file from the tab's buttons or its pop-up menu.
-#include <string>
-
 #include <QObject>
+#include <string>
 
 #include "layout_window/window_face.h"
 #include "platform/message_box.h"

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/print_dialog_form.h"
 #include "layout_window/print_footer.h"
@@ -19,6 +18,7 @@
 #include "layout_window/render_plan.h"
 #include "layout_window/tag_rules.h"
 #include "platform/gui/device_canvas.h"
+#include "project/project_params.h"
 #include "util/gui/cursor_swapper.h"
 
 using namespace TD;

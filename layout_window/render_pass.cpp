@@ -1,11 +1,11 @@
 // The render pass and the composition of the layout window, driven by the
 // draw timer, and the blink timer's XOR blits. Handlers elsewhere only set
 // render_needed or compose_needed; this file does the drawing.
-#include <QCoreApplication>
-#include <QLabel>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>

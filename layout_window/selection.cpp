@@ -5,11 +5,11 @@
 // the texts selection_report.h, the outline geometry selection_outline.h.
 #include <QRadioButton>
 
-#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/selection_outline.h"
 #include "layout_window/selection_report.h"
 #include "model/selection_walk.h"
+#include "project/project_params.h"
 #include "util/gui/cursor_swapper.h"
 
 using namespace TD;

@@ -1,10 +1,10 @@
-#include "platform/gui/application.h"
 #include "layout_window/spin_frame.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "platform/color.h"
+#include "platform/gui/application.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;

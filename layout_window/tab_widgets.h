@@ -4,15 +4,15 @@
 // layout is null), and the click of a radio button, which runs when the
 // button becomes selected, also when code selects it (as a click handler of
 // the component library does).
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QBoxLayout>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 

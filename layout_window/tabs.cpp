@@ -18,9 +18,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/gui/application.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/tab_widgets.h"
+#include "platform/gui/application.h"
 
 using namespace TD;
 using namespace TD::Lithoscan;

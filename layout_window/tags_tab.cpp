@@ -2,6 +2,8 @@
 // of the cell, listed and edited in a grid, added from typed coordinates or
 // at the pressed point, gone to, deleted, measured against each other, and
 // drawn over the layout.
+#include "layout_window/tags_tab.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,8 +19,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include "layout_window/tags_tab.h"
 
 #include "layout_window/tab_widgets.h"
 #include "layout_window/tag_rules.h"

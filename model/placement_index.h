@@ -17,9 +17,8 @@
 // Made once from a loaded cell (Cell::placement_index); it reads the placed
 // cells' boxes as they are then, like the cell's own box.
 #include <cstdint>
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 #include "model/tile.h"
 

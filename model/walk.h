@@ -46,10 +46,10 @@
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
 #include "model/walk_keys.h"
-#include "model/walk_placement.h"
-#include "model/walk_shares.h"
 #include "model/walk_layer.h"
 #include "model/walk_marks.h"
+#include "model/walk_placement.h"
+#include "model/walk_shares.h"
 #include "util/member_function.h"
 #include "util/thread_pool.h"
 

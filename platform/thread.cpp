@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
-#include <vector>
-
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace TD::platform {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "project/project_params.h"
 #include "gds_ascii/file_kind.h"
 #include "model/gds_file.h"
+#include "project/project_params.h"
 
 namespace TD::Lithoscan {
 

@@ -1,9 +1,8 @@
 #include "project/save_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <sstream>
+#include <unistd.h>
 
 #include "project/project_document.h"
 #include "util/replacing_file.h"

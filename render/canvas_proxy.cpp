@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "project/cell_params.h"
-#include "project/layer_params.h"
 #include "model/walk_geometry.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
@@ -21,6 +19,8 @@
 #include "platform/gui/pixel_plane.h"
 #include "platform/message_box.h"
 #include "platform/word_blocks.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 #include "util/gui/pattern_bitmap.h"
 #include "util/thread_number.h"
 #include "util/work_item_end.h"

@@ -14,14 +14,14 @@
 // destructor). Made and destroyed by a draw entry on the GUI thread, around
 // one drawing pass; not copied.
 #include <algorithm>
-#include <climits>
-#include <span>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/cell.h"

@@ -12,17 +12,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "render/cell_view_drawing.h"
 #include "model/walk.h"
 #include "platform/exception.h"
 #include "render/canvas_proxy.h"
+#include "render/cell_view_drawing.h"
 #include "render/cell_walks.h"
 #include "render/draw_outputs.h"
 #include "render/draw_passes.h"
 #include "render/draw_reports.h"
-#include "render/picture_pool.h"
 #include "render/draw_settings.h"
 #include "render/layer_batches.h"
+#include "render/picture_pool.h"
 #include "util/error_dialog.h"
 #include "util/exception_message.h"
 #include "util/gui/cursor_swapper.h"

@@ -21,8 +21,8 @@
 #include "model/walk_geometry.h"
 #include "model/walk_marks.h"
 #include "model/walk_polygons.h"
-#include "render/draw_outputs.h"
 #include "model/walk_tiles.h"
+#include "render/draw_outputs.h"
 #include "util/clip.h"
 
 namespace TD::Lithoscan {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "render/canvas_transform.h"
+#include "render/cell_view_drawing.h"
 
 namespace TD::Lithoscan {
 

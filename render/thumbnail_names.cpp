@@ -1,11 +1,10 @@
 #include "render/thumbnail_names.h"
 
+#include <ctime>
 #include <sys/stat.h>
 
-#include <ctime>
-
-#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
+#include "render/cell_view_drawing.h"
 #include "render/draw_settings.h"
 #include "util/md5.h"
 

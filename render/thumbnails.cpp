@@ -5,8 +5,6 @@
 // and replaced. A picture is written to a temporary name in the same folder
 // and renamed over the cache name, so a reader never sees half a file. A
 // drawing that reported an error is never cached.
-#include <unistd.h>
-
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
@@ -14,15 +12,16 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
-#include "render/cell_view_drawing.h"
 #include "render/canvas_proxy.h"
+#include "render/cell_view_drawing.h"
+#include "render/draw_passes.h"
 #include "render/draw_reports.h"
 #include "render/draw_settings.h"
 #include "render/render_picture.h"
 #include "render/thumbnail_names.h"
-#include "render/draw_passes.h"
 #include "util/error_dialog.h"
 #include "util/gui/bitmap.h"
 #include "util/gui/cursor_swapper.h"

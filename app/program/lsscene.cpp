@@ -22,11 +22,11 @@
 
 #include "app/main_form.h"
 #include "app/program.h"
-#include "project/project_params.h"
-#include "project/save_file.h"
 #include "app/project_frame.h"
 #include "layout_window/layout_form.h"
 #include "platform/file_size_signal.h"
+#include "project/project_params.h"
+#include "project/save_file.h"
 
 using namespace TD::Lithoscan;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "project/xml_text.h"
 #include "platform/file_size_signal.h"
+#include "project/xml_text.h"
 
 namespace {
 

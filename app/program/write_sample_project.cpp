@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "project/save_file.h"
 #include "platform/file_size_signal.h"
+#include "project/save_file.h"
 
 int main(int argc, char** argv)
 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/exception.h"
 #include "platform/gui/bitmap_resource.h"
 #include "platform/gui/large_image.h"
 #include "platform/gui/pixel_plane.h"
-#include "platform/exception.h"
 
 namespace TD::platform {
 

@@ -1,11 +1,11 @@
 #include "platform/gui/pixel_raster.h"
 
-#include "platform/word_blocks.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+#include "platform/word_blocks.h"
 
 namespace TD::platform {
 

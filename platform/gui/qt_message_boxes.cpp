@@ -13,7 +13,6 @@
 #include <cstdio>
 
 #include "platform/gui/device_canvas.h"
-
 #include "platform/message_box.h"
 
 namespace TD::platform {

@@ -7,19 +7,19 @@
 #include <QTreeWidgetItem>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/layout_windows.h"
 #include "app/program_title.h"
-#include "project/project_params.h"
 #include "app/project_frame.h"
-#include "tests/support/record_writer.h"
 #include "platform/message_box.h"
+#include "project/project_params.h"
+#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/recent_files.h"
 

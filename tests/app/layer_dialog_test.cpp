@@ -1,10 +1,9 @@
-#include "app/layer_dialog.h"
-
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/layer_dialog.h"
 #include "platform/gui/bitmap.h"
 
 using namespace TD::platform;

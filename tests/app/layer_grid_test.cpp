@@ -8,12 +8,12 @@
 #include <functional>
 #include <sstream>
 
-#include "app/layer_grid.h"
 #include "app/layer_dialog.h"
-#include "project/project_document.h"
+#include "app/layer_grid.h"
 #include "platform/color.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
+#include "project/project_document.h"
 #include "tests/app/app_fixture.h"
 
 namespace TD::Lithoscan {

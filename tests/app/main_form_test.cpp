@@ -5,16 +5,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
-
 #include <gmock/gmock.h>
 
 #include "app/about_dialog.h"
 #include "app/layout_windows.h"
 #include "app/main_form.h"
-#include "app/start_frame.h"
 #include "app/recent_projects.h"
-#include "tests/app/app_fixture.h"
+#include "app/start_frame.h"
 #include "platform/program_path.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"
 

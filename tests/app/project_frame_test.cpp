@@ -2,33 +2,32 @@
 // cell nodes, adding and removing files, saving, new projects, the pop-up
 // menu, opening cells and the desktop's open action.
 #include <QDockWidget>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <gmock/gmock.h>
-#include <fstream>
-
-#include <QImage>
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <gmock/gmock.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/layer_dialog.h"
 #include "app/layout_windows.h"
+#include "app/project_tree_rules.h"
+#include "app/recent_projects.h"
+#include "app/window_list_rules.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/layout_form.h"
 #include "platform/color.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
-#include "tests/layout_window/layout_form_probe.h"
 #include "project/project_document.h"
-#include "app/project_tree_rules.h"
-#include "app/recent_projects.h"
-#include "app/window_list_rules.h"
 #include "tests/app/app_fixture.h"
+#include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"
 #include "util/file_helpers.h"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "project/file_params.h"
 #include "app/project_frame.h"
 #include "app/project_info.h"
 #include "model/cellview.h"
 #include "platform/color.h"
 #include "platform/gui/canvas.h"
+#include "project/file_params.h"
 #include "tests/app/app_fixture.h"
 #include "util/file_helpers.h"
 #include "util/float_text.h"

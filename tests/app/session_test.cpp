@@ -19,10 +19,10 @@
 #include <gmock/gmock.h>
 
 #include "app/main_form.h"
-#include "project/project_params.h"
 #include "app/start_frame.h"
 #include "layout_window/layout_form.h"
 #include "layout_window/view_rules.h"
+#include "project/project_params.h"
 #include "tests/app/app_fixture.h"
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/support/shared_files.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "project/project_document.h"
 #include "app/main_form.h"
 #include "app/project_frame.h"
 #include "app/recent_projects.h"
 #include "app/start_frame.h"
+#include "project/project_document.h"
 #include "tests/app/app_fixture.h"
 #include "util/file_helpers.h"
 #include "util/registry.h"

@@ -2,10 +2,7 @@
 // in the words the viewer's windows use: lsdspf's line about subcircuits
 // is the RC tab's red line; lslayout and lsexport name a file that did not
 // read; a write past the file-size limit is a write error, not a kill.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -15,16 +12,17 @@
 #include <gmock/gmock.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QImage>
-
-#include "tests/support/record_writer.h"
 #include "platform/program_path.h"
+#include "tests/rc_extraction/rc_example.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/record_writer.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
-#include "tests/support/sanitizers.h"
-#include "tests/rc_extraction/rc_example.h"
 
 namespace TD::Lithoscan {
 namespace {

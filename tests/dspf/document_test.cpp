@@ -1,20 +1,19 @@
-#include "dspf/dspf.h"
-#include "tests/dspf/dspf_support.h"
-#include "tests/support/test_paths.h"
-#include "tests/support/sanitizers.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
+
+#include "dspf/dspf.h"
+#include "tests/dspf/dspf_support.h"
+#include "tests/support/sanitizers.h"
+#include "tests/support/test_paths.h"
 
 using namespace TD::Lithoscan;
 using TD::test::expect_cell;

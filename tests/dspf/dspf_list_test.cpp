@@ -1,11 +1,10 @@
-#include "dspf/dspf_list.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "dspf/dspf_list.h"
 
 using namespace TD::Lithoscan;
 

@@ -1,9 +1,8 @@
-#include "dspf/dspf_name.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "dspf/dspf_name.h"
 
 using namespace TD::Lithoscan;
 

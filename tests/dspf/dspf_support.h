@@ -2,9 +2,8 @@
 // Helpers of the DSPF tests: a clean process-wide header around every test,
 // parsing a rule over a text, and record comparisons that say which field
 // differs.
-#include <gtest/gtest.h>
-
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
+#include <string>
+
 #include "dspf/dspf.h"
 #include "dspf/file_rule.h"
 #include "tests/dspf/dspf_support.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 using namespace TD::Lithoscan;
 using TD::test::parse_text;

@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
+#include <string>
+
 #include "dspf/net_rule.h"
 #include "tests/dspf/dspf_support.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 using namespace TD::Lithoscan;
 using TD::test::expect_net;

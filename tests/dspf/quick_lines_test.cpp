@@ -1,13 +1,12 @@
-#include "dspf/quick_lines.h"
-#include "dspf/record_lines.h"
-#include "tests/dspf/dspf_support.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "dspf/quick_lines.h"
+#include "dspf/record_lines.h"
+#include "tests/dspf/dspf_support.h"
 
 using namespace TD::Lithoscan;
 using TD::test::set_node_chars;

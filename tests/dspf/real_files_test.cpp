@@ -2,9 +2,8 @@
 // described in its README). Each must load completely: every "*|NET"
 // block, pin, instance pin, sub-node, capacitor and resistor line of the
 // file ends up in the document, counted against a plain scan of its lines.
-#include <gtest/gtest.h>
-
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 

@@ -1,12 +1,11 @@
 // The line a user reads when a DSPF document holds nothing for the cell of
 // the window it was opened on.
-#include "dspf/dspf.h"
-#include "dspf/subcircuit_match.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "dspf/dspf.h"
+#include "dspf/subcircuit_match.h"
 
 using namespace TD::Lithoscan;
 

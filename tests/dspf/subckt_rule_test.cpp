@@ -1,10 +1,9 @@
-#include "dspf/subckt_rule.h"
-#include "tests/dspf/dspf_support.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "dspf/subckt_rule.h"
+#include "tests/dspf/dspf_support.h"
 
 using namespace TD::Lithoscan;
 using TD::test::expect_cell;

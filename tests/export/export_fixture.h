@@ -1,10 +1,9 @@
 #pragma once
 // Exporting small in-memory layouts and reading the result back through our
 // own readers, for the export tests.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -12,8 +11,8 @@
 #include <vector>
 
 #include "export/gds_export.h"
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {

@@ -1,11 +1,10 @@
 // What an export keeps: the texts of a whole cell wherever they lie, the
 // texts of a window by the half-open rule, units that read back the same,
 // and no file at all when writing fails part way.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>

@@ -4,11 +4,10 @@
 // counts through its placements (less rectangles without area, which no
 // walk hands over), within the same box; and a whole-cell export holds
 // every text of the cell flattened, per layer.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>

@@ -1,5 +1,3 @@
-#include "export/viewer_launch.h"
-
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "export/viewer_launch.h"
 #include "export/vtk.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"

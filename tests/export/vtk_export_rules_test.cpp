@@ -1,5 +1,3 @@
-#include "export/vtk_export_rules.h"
-
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "export/vtk_export_rules.h"
 
 using namespace TD::Lithoscan;
 using TD::Vtk;

@@ -1,11 +1,10 @@
-#include "export/vtk.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "export/vtk.h"
 #include "platform/message_box.h"
 #include "tests/support/scripts.h"
 #include "tests/support/shared_files.h"

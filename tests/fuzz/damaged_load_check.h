@@ -5,13 +5,12 @@
 // library's end never reads as complete; and the structures that ended
 // before the cut are still there. A load that crashes or hangs fails the
 // test run itself (and any sanitizer report with it).
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <ostream>
 #include <string>

@@ -1,9 +1,8 @@
 // Damaged ASCII layout files: the real transcriptions and our own samples,
 // cut short at every line start and at random offsets and with single
 // bytes changed, load to the end with their failures in the log.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/fuzz/damaged_load_check.h"

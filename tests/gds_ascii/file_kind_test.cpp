@@ -1,10 +1,8 @@
-#include "gds_ascii/file_kind.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "gds_ascii/file_kind.h"
 #include "tests/support/ascii_writer.h"
 #include "tests/support/test_paths.h"
 

@@ -1,8 +1,7 @@
-#include "gds_ascii/header_only.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "gds_ascii/header_only.h"
 
 namespace TD::GdsAsc {
 namespace {

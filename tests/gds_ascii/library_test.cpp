@@ -1,15 +1,13 @@
-#include "gds_ascii/library.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "gds_ascii/file_kind.h"
-#include "model/gds_file.h"
+#include "gds_ascii/library.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/gds_ascii/cell_summary.h"
-#include "tests/support/ascii_examples.h"
 #include "tests/gds_ascii/text_input.h"
+#include "tests/support/ascii_examples.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::GdsAsc {

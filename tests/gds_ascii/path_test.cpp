@@ -1,13 +1,11 @@
-#include "gds_ascii/path.h"
-
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
+#include "gds_ascii/path.h"
+#include "model/cellview.h"
 #include "model/gds_file.h"
 #include "model/path_outline.h"
-#include "model/cellview.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/case_names.h"

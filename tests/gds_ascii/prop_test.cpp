@@ -1,7 +1,6 @@
-#include "gds_ascii/prop.h"
-
 #include <gtest/gtest.h>
 
+#include "gds_ascii/prop.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/case_names.h"
 

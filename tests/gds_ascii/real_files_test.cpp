@@ -1,9 +1,8 @@
 // Real files written by other tools: ASCII transcriptions in other dialects
 // and binary stream files, none of which the ASCII reader may take.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>

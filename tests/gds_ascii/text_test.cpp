@@ -1,11 +1,9 @@
-#include "gds_ascii/text.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
-#include "model/gds_file.h"
+#include "gds_ascii/text.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/gds_ascii/cell_summary.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/case_names.h"

@@ -1,10 +1,8 @@
-#include "gds_ascii/timestamp.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "gds_ascii/timestamp.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/case_names.h"
 

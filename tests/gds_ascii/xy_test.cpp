@@ -1,10 +1,8 @@
-#include "gds_ascii/xy.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "gds_ascii/xy.h"
 #include "tests/gds_ascii/text_input.h"
 #include "tests/support/case_names.h"
 

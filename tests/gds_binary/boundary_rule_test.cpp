@@ -1,10 +1,8 @@
-#include "gds_binary/boundary_rule.h"
-
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <vector>
 
+#include "gds_binary/boundary_rule.h"
 #include "model/walk.h"
 #include "tests/gds_binary/load_fixture.h"
 

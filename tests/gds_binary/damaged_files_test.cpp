@@ -1,10 +1,9 @@
 // Damaged stream files: every small real layout file and our own samples,
 // cut short at every record boundary and at random offsets and with single
 // bytes changed, load to the end with their failures in the log.
+#include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 

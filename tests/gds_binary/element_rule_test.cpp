@@ -1,7 +1,6 @@
-#include "gds_binary/element_rule.h"
-
 #include <gtest/gtest.h>
 
+#include "gds_binary/element_rule.h"
 #include "tests/gds_binary/load_fixture.h"
 
 namespace TD::Lithoscan {

@@ -1,7 +1,6 @@
 // Faults found by hunting the readers' limits, each with the smallest input
 // that showed it, so that they stay mended.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/gds_binary/load_fixture.h"

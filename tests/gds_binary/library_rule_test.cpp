@@ -1,7 +1,6 @@
 // The library and structure levels of the binary reader, through
 // GdsFile::read: header values, failure reports and their positions.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/gds_binary/load_fixture.h"

@@ -3,18 +3,17 @@
 // the record writer, loads it through GdsFile::read, and looks at cells,
 // shapes and the log. When a test fails, the layout it made is kept in the
 // test output folder so that it can be opened and looked at.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 

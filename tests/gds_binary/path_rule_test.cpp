@@ -1,10 +1,8 @@
-#include "gds_binary/path_rule.h"
-
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <vector>
 
+#include "gds_binary/path_rule.h"
 #include "tests/gds_binary/load_fixture.h"
 
 namespace TD::Lithoscan {

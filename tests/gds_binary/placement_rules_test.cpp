@@ -1,10 +1,8 @@
-#include "gds_binary/placement_rules.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
+#include "gds_binary/placement_rules.h"
 #include "tests/gds_binary/load_fixture.h"
 
 namespace TD::Lithoscan {

@@ -1,15 +1,13 @@
-#include "gds_binary/quick_elements.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <exception>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gds_binary/element_rule.h"
+#include "gds_binary/quick_elements.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
 #include "tests/gds_binary/load_fixture.h"

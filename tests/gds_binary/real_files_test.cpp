@@ -2,16 +2,15 @@
 // README). Every binary file must load, or fail as the README says, without
 // a crash or a hang; the figures below were taken by decoding each file's
 // records independently of this reader.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "model/gds_file.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {

@@ -1,11 +1,9 @@
-#include "gds_binary/record_rules.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
+#include "gds_binary/record_rules.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"

@@ -3,16 +3,14 @@
 // fall back to reading through it otherwise; both paths must give the same
 // matches, stops and data, at every offset of a record against the window
 // end, and a whole stream of many windows must load the same either way.
-#include "gds_binary/record_rules.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-#include "model/gds_file.h"
+#include "gds_binary/record_rules.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"

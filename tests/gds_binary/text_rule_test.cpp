@@ -1,9 +1,7 @@
-#include "gds_binary/text_rule.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
+#include "gds_binary/text_rule.h"
 #include "tests/gds_binary/load_fixture.h"
 
 namespace TD::Lithoscan {

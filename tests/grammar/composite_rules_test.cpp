@@ -1,14 +1,13 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 #include "grammar/actions.h"
 #include "grammar/builders.h"
 #include "grammar/composite_rules.h"
 #include "grammar/leaf_rules.h"
 #include "grammar/number_rules.h"
 #include "tests/grammar/inputs.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 using namespace TD::util;
 using TD::test::expect_cases;

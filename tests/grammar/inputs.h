@@ -3,9 +3,8 @@
 // a character pointer, a byte vector in memory, and the 64-bit file (the
 // text written to a temporary file). Typed tests run every table over all
 // three and compare stops as offsets from first.
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,9 +1,8 @@
-#include "grammar/makers.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "grammar/makers.h"
 #include "tests/support/case_names.h"
 
 namespace TD::util {

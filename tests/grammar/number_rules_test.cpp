@@ -1,14 +1,13 @@
-#include "grammar/number_rules.h"
-#include "tests/grammar/inputs.h"
-
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "grammar/number_rules.h"
+#include "tests/grammar/inputs.h"
 
 using namespace TD::util;
 using TD::test::Outcome;

@@ -1,14 +1,13 @@
-#include "grammar/grammar.h"
-#include "tests/support/test_paths.h"
-#include "util/file64.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "grammar/grammar.h"
+#include "tests/support/test_paths.h"
+#include "util/file64.h"
 
 using namespace TD::util;
 

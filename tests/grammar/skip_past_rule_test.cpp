@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
+#include <string>
+
 #include "grammar/makers.h"
 #include "grammar/skip_past_rule.h"
 #include "tests/grammar/inputs.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 using namespace TD::util;
 using TD::test::expect_cases;

@@ -3,7 +3,6 @@
 // each, with the box's text the drawing gave, and the hourglass for the
 // pass.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

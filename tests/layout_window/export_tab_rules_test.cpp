@@ -1,8 +1,7 @@
 // The export rectangle on grid lines and the checks an export request
 // passes before anything is written.
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 #include "layout_window/export_tab_rules.h"
 

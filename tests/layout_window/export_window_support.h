@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "project/project_params.h"
 #include "model/gds_file.h"
 #include "model/tile.h"
 #include "platform/message_box.h"
+#include "project/project_params.h"
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/window_fixture.h"
 

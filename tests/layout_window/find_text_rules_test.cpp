@@ -1,10 +1,9 @@
-#include "layout_window/find_text_rules.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "layout_window/find_text_rules.h"
 #include "tests/util/point_print.h"
 
 using namespace TD::Lithoscan;

@@ -1,12 +1,11 @@
-#include "layout_window/grid_rules.h"
-
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
-#include "tests/util/point_print.h"
+#include "layout_window/grid_rules.h"
 #include "tests/layout_window/view_helpers.h"
+#include "tests/util/point_print.h"
 
 using namespace TD::Lithoscan;
 using TD::util::Point;

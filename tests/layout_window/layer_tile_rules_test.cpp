@@ -1,10 +1,10 @@
-#include "layout_window/layer_tile_rules.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "layout_window/layer_tile_rules.h"
 
 using namespace TD::Lithoscan;
 

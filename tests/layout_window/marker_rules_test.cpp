@@ -1,11 +1,10 @@
-#include "layout_window/marker_rules.h"
-
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
-#include "tests/util/point_print.h"
+#include "layout_window/marker_rules.h"
 #include "tests/layout_window/view_helpers.h"
+#include "tests/util/point_print.h"
 
 using namespace TD::Lithoscan;
 using TD::util::FormatSettings;

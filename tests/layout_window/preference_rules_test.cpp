@@ -1,9 +1,8 @@
-#include "layout_window/preference_rules.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
+#include "layout_window/preference_rules.h"
 #include "project/cell_params.h"
 
 using namespace TD::Lithoscan;

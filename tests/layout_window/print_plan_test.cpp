@@ -1,8 +1,8 @@
-#include "layout_window/print_plan.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
+
+#include "layout_window/print_plan.h"
 
 using namespace TD::Lithoscan;
 using TD::util::Point;

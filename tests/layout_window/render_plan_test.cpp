@@ -1,9 +1,8 @@
-#include "layout_window/render_plan.h"
-
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "layout_window/render_plan.h"
 #include "platform/raster_ops.h"
 
 using namespace TD::Lithoscan;

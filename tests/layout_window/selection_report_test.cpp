@@ -1,9 +1,8 @@
-#include "layout_window/selection_report.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "layout_window/selection_report.h"
 
 namespace TD::Lithoscan {
 namespace {

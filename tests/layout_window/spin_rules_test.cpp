@@ -1,7 +1,7 @@
-#include "layout_window/spin_rules.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "layout_window/spin_rules.h"
 
 using namespace TD::Lithoscan;
 

@@ -1,7 +1,7 @@
-#include "layout_window/tag_rules.h"
-
 #include <climits>
 #include <gtest/gtest.h>
+
+#include "layout_window/tag_rules.h"
 
 using namespace TD::Lithoscan;
 using TD::util::FormatSettings;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "project/project_document.h"
 #include "platform/gui/recording_canvas.h"
+#include "project/project_document.h"
 #include "tests/layout_window/layout_form_probe.h"
 #include "tests/layout_window/tab_window.h"
 #include "tests/util/point_print.h"

@@ -1,13 +1,12 @@
 // The view mapping in both directions: layout to pixel, as every drawing
 // uses it, and pixel to layout, as the window reads the mouse and the view.
-#include "layout_window/view_rules.h"
-
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "tests/util/point_print.h"
+#include "layout_window/view_rules.h"
 #include "tests/layout_window/view_helpers.h"
+#include "tests/util/point_print.h"
 
 using namespace TD::Lithoscan;
 using TD::util::Point;

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "project/project_params.h"
 #include "layout_window/layout_form.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
 #include "platform/exception.h"
+#include "project/project_params.h"
 #include "render/render_picture.h"
 #include "tests/layout_window/layout_form_probe.h"
 

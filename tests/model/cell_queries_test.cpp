@@ -1,11 +1,10 @@
-#include "model/cell.h"
-
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "model/cell.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,12 +1,11 @@
-#include "model/cell.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "model/cell.h"
 
 namespace TD::Lithoscan {
 namespace {

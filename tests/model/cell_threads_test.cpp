@@ -1,13 +1,12 @@
 // Lazily cached boxes, counts and layer sets asked for from several threads at once
 // must agree with one thread's answers (run under the thread sanitizer).
-#include "model/cell.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "model/cell.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,9 +1,7 @@
-#include "model/cellview.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
+#include "model/cellview.h"
 #include "model/gds_file.h"
 
 namespace TD::Lithoscan {

@@ -1,8 +1,7 @@
 // The walk and the nearest-shape search through plain and transformed
 // placements.
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 #include "model/cell.h"
 #include "model/walk.h"

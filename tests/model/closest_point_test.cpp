@@ -1,8 +1,7 @@
-#include "model/closest_point.h"
-
 #include <gtest/gtest.h>
 
 #include "model/closest_iterator.h"
+#include "model/closest_point.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,6 +1,5 @@
 // The nearest-shape search of a cell over its own shapes.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "model/cell.h"

@@ -1,16 +1,15 @@
-#include "model/element_records.h"
-
-#include <gtest/gtest.h>
-#include <malloc.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "model/element_records.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-#include "model/gds_file.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/file_access_library.h"
 #include "model/cellview.h"
+#include "model/gds_file.h"
+#include "platform/file_access_library.h"
 #include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"

@@ -1,11 +1,10 @@
 // The in-place growing list holds what a std::vector fed the same way
 // holds, through growth, erasure, copies and swaps.
-#include "model/grow_buffer.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
+
+#include "model/grow_buffer.h"
 
 namespace TD::Lithoscan {
 namespace {

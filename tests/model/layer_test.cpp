@@ -1,8 +1,7 @@
-#include "model/layer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "model/layer.h"
 
 namespace TD::Lithoscan {
 namespace {

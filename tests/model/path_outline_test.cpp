@@ -1,16 +1,15 @@
-#include "model/path_outline.h"
-#include "util/rounding.h"
-
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "model/path_outline.h"
+#include "util/rounding.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "model/placement_matrix.h"
-
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "model/placement_matrix.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -2,14 +2,13 @@
 // contiguous store, in insertion order, and the form that takes a polygon
 // the reader no longer needs keeps every rule of the copying form
 // (degenerate polygons dropped, box invalidated).
-#include "model/cell.h"
-#include "model/element_records.h"
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "model/cell.h"
+#include "model/element_records.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -3,25 +3,24 @@
 // does, the pruned search finds what an exhaustive scan finds, and a
 // selection over part of a cell keeps what a selection over all of it
 // delivers there.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "model/cellview.h"
 #include "model/closest_point.h"
 #include "model/gds_file.h"
 #include "model/selection_walk.h"
 #include "model/walk.h"
-#include "model/cellview.h"
-#include "tests/support/test_paths.h"
 #include "tests/support/case_names.h"
+#include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,16 +1,14 @@
 // The selection walks: strict meeting, depth, the size threshold on
 // layers, tiles and cells, composed placement mappings, the bounded list
 // and its limit, and the two ways of picking tiles.
-#include "model/selection_walk.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
 
+#include "model/selection_walk.h"
 #include "tests/model/chain_layout.h"
 
 namespace TD::Lithoscan {

@@ -1,13 +1,12 @@
 // Stored text characters: kept exactly (embedded NULs too) whether they fit
 // in place or go to the heap, NUL-terminated for c_str, and independent
 // after copying, moving and swapping.
-#include "model/text_chars.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/text_chars.h"
 
 namespace TD::Lithoscan {
 namespace {

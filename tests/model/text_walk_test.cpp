@@ -1,12 +1,11 @@
 // The text walk: which texts of a cell and the cells it places reach the
 // output, where, and in what order.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
-#include <tuple>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/walk_texts.h"

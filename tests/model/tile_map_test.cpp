@@ -1,16 +1,15 @@
 // The flat tile table answers as an ordered map by unsigned key would,
 // whatever order the tiles were created in.
-#include "model/tile_map.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "model/tile_map.h"
 
 namespace TD::Lithoscan {
 namespace {

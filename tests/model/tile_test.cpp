@@ -1,8 +1,7 @@
-#include "model/tile.h"
-
+#include <cstdint>
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "model/tile.h"
 
 namespace TD::Lithoscan {
 namespace {

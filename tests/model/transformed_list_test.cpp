@@ -1,16 +1,14 @@
 // The transformed placement list reads back every placement exactly as it
 // was stored, matrix bits included, while keeping each distinct matrix of
 // a cell once.
-#include "model/transformed_list.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "model/cell.h"
+#include "model/transformed_list.h"
 
 namespace TD::Lithoscan {
 namespace {

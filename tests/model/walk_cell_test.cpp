@@ -1,17 +1,15 @@
 // The level-of-detail walk of a cell hierarchy: layer choice, depth, the
 // thresholds that follow prefer_speed, the dense-cell rules, the culling of
 // small placements and the copying of prefer_speed.
-#include "model/walk.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "model/walk.h"
 #include "tests/model/chain_layout.h"
 #include "tests/model/recording_output.h"
 

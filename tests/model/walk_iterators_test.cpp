@@ -1,12 +1,11 @@
 // The walk's placement wrappers: how they are made at each placement and
 // how they carry shapes out to the frame where the walk began.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <gtest/gtest.h>
 #include <type_traits>
+#include <vector>
 
 #include "model/offset_iterator.h"
 #include "model/polygon_list.h"

@@ -1,11 +1,9 @@
 // The level-of-detail walk of one layer: each constant on both sides of its
 // boundary.
-#include "model/walk.h"
-
+#include <climits>
 #include <gtest/gtest.h>
 
-#include <climits>
-
+#include "model/walk.h"
 #include "tests/model/recording_output.h"
 
 namespace TD::Lithoscan {

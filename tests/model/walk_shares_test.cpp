@@ -1,12 +1,11 @@
 // How a walk with threads to spare shares out the placements it enters:
 // which are walked with the whole budget, and the runs the rest go in.
-#include "model/walk_shares.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "model/walk_shares.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,13 +1,10 @@
 // The walk's thread budget: which layers and placements become work items,
 // and that a pooled walk hands over the same shapes as an inline one. Run
 // under the thread sanitizer as well.
-#include "model/walk.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/walk.h"
 #include "tests/model/recording_output.h"
 
 namespace TD::Lithoscan {

@@ -1,15 +1,14 @@
 // The one tile picker of the walks at the tile edges: the same tiles from
 // the position lookups and from the pass over all tiles.
-#include "model/walk_tiles.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/walk_tiles.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/color.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/color.h"
 
 using namespace TD::platform;
 

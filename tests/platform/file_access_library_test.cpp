@@ -1,8 +1,8 @@
-#include "platform/file_access_library.h"
-#include "tests/support/test_paths.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "platform/file_access_library.h"
+#include "tests/support/test_paths.h"
 
 using TD::platform::FileAccessLibrary;
 

@@ -1,7 +1,7 @@
-#include "platform/message_box.h"
-
 #include <gtest/gtest.h>
 #include <thread>
+
+#include "platform/message_box.h"
 
 using namespace TD::platform;
 

@@ -1,5 +1,3 @@
-#include "platform/process.h"
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/process.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 

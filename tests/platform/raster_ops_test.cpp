@@ -1,8 +1,7 @@
-#include "platform/raster_ops.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/raster_ops.h"
 
 using namespace TD::platform;
 

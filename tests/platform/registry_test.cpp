@@ -1,5 +1,3 @@
-#include "platform/registry.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "platform/exception.h"
+#include "platform/registry.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD::platform;

@@ -1,18 +1,18 @@
-#include "platform/thread.h"
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
 #include <latch>
 #include <memory>
-#include <vector>
-#include <future>
-#include <thread>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/thread.h"
 
 using namespace TD::platform;
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
-#include "project/font_set.h"
 #include "platform/gui/recording_canvas.h"
+#include "project/font_set.h"
 
 namespace TD::Lithoscan {
 namespace {

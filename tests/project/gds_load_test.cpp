@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "project/project_params.h"
 #include "model/cellview.h"
+#include "project/project_params.h"
 #include "tests/project/project_fixture.h"
 #include "util/clock.h"
 

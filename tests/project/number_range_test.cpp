@@ -1,9 +1,8 @@
 // Numbers out of their range in project and layer-assignment documents:
 // the document is refused with the element named, never read with the
 // number wrapped or zeroed.
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 

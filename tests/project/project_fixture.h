@@ -2,7 +2,6 @@
 // A clean current project (and an empty stack of saved ones) around each
 // test, a scratch folder, and small layout files written on request.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>

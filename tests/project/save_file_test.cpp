@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "project/project_document.h"
 #include "project/save_file.h"

@@ -1,5 +1,3 @@
-#include "rc_extraction/ext_parameters.h"
-
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +14,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "rc_extraction/ext_parameters.h"
 #include "rc_extraction/extraction_rules.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"

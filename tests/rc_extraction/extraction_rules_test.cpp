@@ -1,8 +1,7 @@
-#include "rc_extraction/extraction_rules.h"
-
 #include <gtest/gtest.h>
 #include <string>
 
+#include "rc_extraction/extraction_rules.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD::Lithoscan;

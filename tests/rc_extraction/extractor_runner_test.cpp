@@ -1,5 +1,3 @@
-#include "rc_extraction/extractor_runner.h"
-
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "rc_extraction/extraction_rules.h"
+#include "rc_extraction/extractor_runner.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"
 

@@ -1,15 +1,13 @@
-#include "rc_extraction/rc_overlay.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gui/recording_canvas.h"
+#include "rc_extraction/rc_overlay.h"
 #include "tests/rc_extraction/canvas_path.h"
 #include "tests/rc_extraction/overlay_summary.h"
 #include "tests/support/case_names.h"

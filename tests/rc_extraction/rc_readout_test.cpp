@@ -1,12 +1,10 @@
-#include "rc_extraction/rc_readout.h"
-
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/gui/recording_canvas.h"
+#include "rc_extraction/rc_readout.h"
 #include "tests/rc_extraction/rc_example.h"
 
 using namespace TD::Lithoscan;

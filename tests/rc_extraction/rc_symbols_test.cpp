@@ -1,12 +1,10 @@
-#include "rc_extraction/rc_symbols.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
 #include "platform/gui/recording_canvas.h"
+#include "rc_extraction/rc_symbols.h"
 #include "tests/rc_extraction/canvas_path.h"
 #include "tests/support/case_names.h"
 

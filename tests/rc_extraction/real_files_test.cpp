@@ -3,9 +3,8 @@
 // counted against a plain scan of the file's lines. These files have no
 // "*|S" lines, so only elements between pins and instance pins (and
 // ground) can be drawn.
-#include <gtest/gtest.h>
-
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>

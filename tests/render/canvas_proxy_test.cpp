@@ -1,16 +1,14 @@
 // The drawing target on a recording canvas: the rectangle pixel rule, the
 // rectangle fast paths, fill modes, texts and frames.
-#include "render/canvas_proxy.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
-#include "project/cell_params.h"
-#include "project/layer_params.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/recording_canvas.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
+#include "render/canvas_proxy.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,8 +1,7 @@
-#include "render/canvas_transform.h"
-
+#include <climits>
 #include <gtest/gtest.h>
 
-#include <climits>
+#include "render/canvas_transform.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,8 +1,7 @@
 // The draw entries of a cell view on real bitmaps: one bitmap per key,
 // passes and their budget, the error boxes, texts and frames.
-#include <gtest/gtest.h>
-
 #include <QImage>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <string>

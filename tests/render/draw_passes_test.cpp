@@ -1,9 +1,8 @@
-#include "render/draw_passes.h"
-
 #include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
+
+#include "render/draw_passes.h"
 
 namespace TD::Lithoscan {
 namespace {

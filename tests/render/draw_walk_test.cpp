@@ -1,22 +1,21 @@
 // The multi-layer walk drawing through proxies on recording canvases: the
 // level-of-detail rules at their boundaries, placements in the right
 // places, the pool split, and a failing canvas inside a work item.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <set>
+#include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "project/cell_params.h"
-#include "project/layer_params.h"
 #include "model/walk.h"
 #include "platform/gui/recording_canvas.h"
+#include "project/cell_params.h"
+#include "project/layer_params.h"
 #include "render/canvas_proxy.h"
 #include "render/draw_outputs.h"
 #include "util/thread_pool.h"

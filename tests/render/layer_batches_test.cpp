@@ -1,15 +1,13 @@
 // Batches of layers drawn side by side: the same pictures as one
 // draw_layers call a batch, and the failures reported in batch order on
 // the calling thread.
-#include "render/layer_batches.h"
-
 #include <gtest/gtest.h>
-
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "render/draw_passes.h"
+#include "render/layer_batches.h"
 #include "tests/render/render_fixture.h"
 
 namespace TD::Lithoscan {

@@ -3,11 +3,10 @@
 // placements of small dense cells as their boxes on the layers held below
 // them, in every entry that draws a view. And nothing shows where nothing
 // is.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>

@@ -1,9 +1,8 @@
 // Shapes of one layer drawn with a fill pattern on a real picture: where
 // they overlap, no shape's pattern white erases another's ink, so the
 // picture is the same in any drawing order and from any number of threads.
-#include <gtest/gtest.h>
-
 #include <QImage>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 

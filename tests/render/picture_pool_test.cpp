@@ -1,19 +1,16 @@
 // The layer picture pool: pictures come out white, only the kept drawn box
 // is whitened on reuse, a holder's writes never reach the pool's pixels,
 // and the pool stays within its limits.
-#include "render/picture_pool.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
-#include "tests/support/resident_pages.h"
-
 #include "platform/gui/pixel_plane.h"
+#include "render/picture_pool.h"
+#include "tests/support/resident_pages.h"
 
 namespace TD::Lithoscan {
 namespace {

@@ -1,8 +1,7 @@
 // The single-layer preview walk: its own thresholds (<= c for layers and
 // tiles, cells entered only when larger than c both ways).
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

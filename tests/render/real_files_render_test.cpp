@@ -2,10 +2,9 @@
 // lsrender draws them: the layout shows, and a known shape of each file
 // (its largest rectangle or polygon reachable through plain placements)
 // has coloured pixels where it lies. Skipped when the folder is absent.
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 

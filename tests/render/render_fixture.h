@@ -2,17 +2,16 @@
 // A loaded file made in memory, settings of the test's own bound as the
 // draw settings, and scripted message boxes, for tests of the draw entries.
 // The file's path names no real file.
-#include <gtest/gtest.h>
-
 #include <QImage>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "project/project_params.h"
-#include "render/cell_view_drawing.h"
 #include "model/gds_file.h"
 #include "platform/message_box.h"
+#include "project/project_params.h"
+#include "render/cell_view_drawing.h"
 #include "render/draw_settings.h"
 #include "util/gui/bitmap.h"
 

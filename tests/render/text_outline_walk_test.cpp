@@ -1,7 +1,6 @@
 // The text walk and the frame walk: their own entry and density rules, and
 // how texts and frames travel through placements.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,12 +1,11 @@
 // Thumbnail names and the thumbnail cache in the folder the draw settings
 // name.
-#include <gtest/gtest.h>
-#include <utime.h>
-
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
+#include <utime.h>
 
 #include "render/draw_passes.h"
 #include "render/thumbnail_names.h"

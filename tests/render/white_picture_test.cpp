@@ -1,10 +1,9 @@
 // The picture whitened by threads of its own: white to the last pixel,
 // whatever its size and however soon it is asked for.
-#include "render/white_picture.h"
-
+#include <cstdint>
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include "render/white_picture.h"
 
 namespace TD::Lithoscan {
 namespace {

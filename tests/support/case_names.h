@@ -3,9 +3,8 @@
 // stable, readable and unique name (never a dump of the parameter's bytes):
 // a case's own `name` when it has one, otherwise its position followed by
 // the start of its input `text`.
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 

@@ -1,11 +1,10 @@
 #pragma once
 // Writes that fail as on a full disk, for the tests of writers that must
 // leave nothing damaged behind.
-#include <sys/resource.h>
-
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace TD::test {
 

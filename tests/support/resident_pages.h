@@ -4,12 +4,11 @@
 #include <QImage>
 
 #if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace TD::test {

@@ -1,9 +1,8 @@
 #pragma once
 // Parameterising tests over the real files of the shared data folder.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -3,7 +3,6 @@
 // calls and never our code that runs on Qt's threads. ctest passes it only
 // when the sanitizer's race report appears in its output.
 #include <QThreadPool>
-
 #include <atomic>
 #include <cstdio>
 

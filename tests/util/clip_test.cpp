@@ -1,10 +1,9 @@
-#include "util/clip.h"
-#include "tests/util/point_print.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "tests/util/point_print.h"
+#include "util/clip.h"
 
 namespace {
 

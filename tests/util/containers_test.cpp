@@ -1,12 +1,12 @@
-#include "util/array.h"
-#include "util/static_vector.h"
-
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <type_traits>
+
+#include "util/array.h"
+#include "util/static_vector.h"
 
 using namespace TD::util;
 

@@ -1,5 +1,3 @@
-#include "util/exception_message.h"
-
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -8,6 +6,7 @@
 #include "platform/exception.h"
 #include "platform/message_box.h"
 #include "util/error_dialog.h"
+#include "util/exception_message.h"
 
 using TD::util::append_exception_message;
 

@@ -1,15 +1,13 @@
 // Whole-range access to the 64-bit file's window: `window_span` hands out
 // bytes only when the window holds all of them, and `copy` gives exactly
 // what byte-by-byte reads through `at` would, refills included.
-#include "util/file64.h"
-
-#include "tests/support/test_paths.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_paths.h"
+#include "util/file64.h"
 
 using TD::util::File64;
 

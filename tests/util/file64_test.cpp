@@ -1,20 +1,18 @@
-#include "util/file64.h"
-
-#include "platform/file_access_library.h"
-#include "platform/message_box.h"
-#include "tests/support/test_paths.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/file_access_library.h"
+#include "platform/message_box.h"
+#include "tests/support/test_paths.h"
+#include "util/file64.h"
 
 namespace TD::util {
 

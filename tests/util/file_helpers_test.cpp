@@ -1,15 +1,14 @@
-#include "util/file_helpers.h"
-
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 #include "tests/support/test_paths.h"
+#include "util/file_helpers.h"
 
 using namespace TD::util;
 

@@ -1,11 +1,10 @@
-#include "util/find_files.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_paths.h"
+#include "util/find_files.h"
 
 using TD::util::find_directories;
 using TD::util::find_files;

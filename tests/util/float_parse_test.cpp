@@ -1,10 +1,8 @@
-#include "util/float_parse.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/exception.h"
+#include "util/float_parse.h"
 #include "util/float_text.h"
 
 using namespace TD::util;

@@ -1,9 +1,9 @@
-#include "util/float_text.h"
-
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+
+#include "util/float_text.h"
 
 using TD::util::float_to_str;
 using TD::util::format_float;

@@ -1,10 +1,6 @@
-#include "util/geometry.h"
-#include "tests/util/point_print.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -12,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/util/point_print.h"
+#include "util/geometry.h"
 #include "util/rounding.h"
 
 namespace {

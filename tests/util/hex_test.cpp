@@ -1,8 +1,8 @@
-#include "util/hex.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "util/hex.h"
 
 using TD::util::split;
 using TD::util::to_hex;

@@ -1,8 +1,8 @@
-#include "util/int_text.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+
+#include "util/int_text.h"
 
 using TD::util::int_to_text;
 using TD::util::short_to_text;

@@ -1,7 +1,7 @@
-#include "util/md5.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "util/md5.h"
 
 using TD::util::md5;
 

@@ -1,10 +1,10 @@
-#include "util/member_function.h"
-#include "util/shared_ptr.h"
-#include "util/tuple.h"
-
 #include <gtest/gtest.h>
 #include <type_traits>
 #include <vector>
+
+#include "util/member_function.h"
+#include "util/shared_ptr.h"
+#include "util/tuple.h"
 
 using namespace TD::util;
 

@@ -1,5 +1,3 @@
-#include "util/mutex.h"
-
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -7,6 +5,8 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
+
+#include "util/mutex.h"
 
 using namespace TD::util;
 

@@ -1,11 +1,11 @@
-#include "util/copy_ptr.h"
-#include "util/no_copy.h"
-#include "util/shared_ptr.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "util/copy_ptr.h"
+#include "util/no_copy.h"
+#include "util/shared_ptr.h"
 
 using namespace TD::util;
 

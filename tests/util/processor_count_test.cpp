@@ -1,7 +1,7 @@
-#include "util/processor_count.h"
-
 #include <gtest/gtest.h>
 #include <thread>
+
+#include "util/processor_count.h"
 
 using namespace TD::util;
 

@@ -1,5 +1,3 @@
-#include "util/recent_files.h"
-
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -7,6 +5,7 @@
 
 #include "platform/registry.h"
 #include "tests/support/test_paths.h"
+#include "util/recent_files.h"
 #include "util/registry.h"
 
 using TD::util::add_recent_file;

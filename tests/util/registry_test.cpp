@@ -1,5 +1,3 @@
-#include "util/registry.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "platform/exception.h"
 #include "platform/registry.h"
 #include "tests/support/test_paths.h"
+#include "util/registry.h"
 
 using TD::util::read_registry_string;
 using TD::util::write_registry_string;

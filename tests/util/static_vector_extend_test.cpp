@@ -1,11 +1,10 @@
 // StaticVector::extend: room for several elements in one call, with the
 // capacity rule of push_back.
-#include "util/static_vector.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "util/static_vector.h"
 
 using TD::util::StaticVector;
 

@@ -1,8 +1,7 @@
-#include "util/string_helpers.h"
-
 #include <gtest/gtest.h>
 #include <string>
 
+#include "util/string_helpers.h"
 
 using namespace TD::util;
 using TD::platform::AnsiString;

@@ -1,12 +1,11 @@
-#include "util/thread_number.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "util/thread_number.h"
 
 using namespace TD::util;
 

@@ -1,7 +1,3 @@
-#include "util/member_function.h"
-#include "util/thread_pool.h"
-#include "util/work_item_end.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +9,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "util/member_function.h"
+#include "util/thread_pool.h"
+#include "util/work_item_end.h"
 
 using namespace TD::util;
 

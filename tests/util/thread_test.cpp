@@ -1,11 +1,11 @@
-#include "util/thread.h"
-
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+#include "util/thread.h"
 
 using namespace TD::util;
 

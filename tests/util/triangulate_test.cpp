@@ -1,12 +1,11 @@
-#include "util/triangulate.h"
-#include "tests/util/point_print.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
+
+#include "tests/util/point_print.h"
+#include "util/triangulate.h"
 
 namespace TD::util {
 static void PrintTo(const Polygon<int, 3>& t, std::ostream* os)

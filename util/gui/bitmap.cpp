@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "platform/message_box.h"
 #include "platform/gui/printer.h"
+#include "platform/message_box.h"
 #include "util/rounding.h"
 
 namespace TD::util {

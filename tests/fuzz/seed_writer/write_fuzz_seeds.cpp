@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/file_size_signal.h"
 #include "project/project_document.h"
 #include "tests/fuzz/sample_layouts.h"
-#include "platform/file_size_signal.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-#include "platform/gui/application.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 #include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 #include "platform/exception.h"
+#include "platform/gui/application.h"
 #include "platform/gui/paint_box.h"
 #include "platform/gui/timer.h"
 #include "platform/message_box.h"

@@ -1,10 +1,9 @@
-#include "platform/gui/bitmap.h"
-
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "platform/gui/bitmap_resource.h"
 #include "platform/exception.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/bitmap_resource.h"
 
 using namespace TD::platform;
 

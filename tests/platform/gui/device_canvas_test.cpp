@@ -1,12 +1,10 @@
-#include "platform/gui/device_canvas.h"
-
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/device_canvas.h"
 
 using namespace TD::platform;
 

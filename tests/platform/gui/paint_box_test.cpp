@@ -1,8 +1,8 @@
-#include "platform/gui/paint_box.h"
-
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include "platform/gui/paint_box.h"
 
 using namespace TD::platform;
 

@@ -2,10 +2,9 @@
 // give exactly the words the same drawing gives on an RGB32 picture, also
 // when the plane's table fills up, when a call needs words (texts, pixels,
 // pictures drawn onto it) and when a plane is read as the source of a blit.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -14,7 +13,6 @@
 
 #include "platform/gui/bitmap.h"
 #include "platform/gui/pixel_plane.h"
-
 #include "tests/support/resident_pages.h"
 
 using namespace TD::platform;

@@ -1,9 +1,8 @@
-#include "platform/gui/printer.h"
-
 #include <QImage>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
+#include "platform/gui/printer.h"
 #include "tests/support/test_paths.h"
 
 using namespace TD::platform;

@@ -1,7 +1,5 @@
 // The Qt side of the boxes and dialogs: the file dialog's name filters, and
 // what a box answers when the user leaves it without a button.
-#include "platform/gui/qt_message_boxes.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/qt_message_boxes.h"
 #include "platform/message_box.h"
 
 using namespace TD::platform;

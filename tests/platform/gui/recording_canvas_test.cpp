@@ -1,11 +1,9 @@
-#include "platform/gui/recording_canvas.h"
-
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/recording_canvas.h"
 
 using namespace TD::platform;
 

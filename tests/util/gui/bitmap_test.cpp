@@ -1,11 +1,10 @@
-#include "util/gui/bitmap.h"
-
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/gui/bitmap_resource.h"
 #include "platform/exception.h"
+#include "platform/gui/bitmap_resource.h"
+#include "util/gui/bitmap.h"
 
 using TD::util::Bitmap;
 using TD::util::TBitmap;

@@ -1,5 +1,3 @@
-#include "util/gui/cursor_swapper.h"
-
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "tests/support/gui.h"
+#include "util/gui/cursor_swapper.h"
 
 using TD::platform::crDefault;
 using TD::platform::crHourGlass;

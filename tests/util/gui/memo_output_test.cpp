@@ -1,9 +1,8 @@
-#include "util/gui/memo_output.h"
-
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include "tests/support/gui.h"
+#include "util/gui/memo_output.h"
 
 using namespace TD::util;
 using TD::platform::UnicodeString;

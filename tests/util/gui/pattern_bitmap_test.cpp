@@ -1,12 +1,10 @@
-#include "util/gui/pattern_bitmap.h"
-
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gui/bitmap.h"
+#include "util/gui/pattern_bitmap.h"
 
 using TD::Lithoscan::load_pattern_bitmap;
 using TD::platform::from_pixel;

@@ -1,12 +1,11 @@
-#include "util/gui/bitmap.h"
-
 #include <QImage>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
 #include "platform/gui/printer.h"
+#include "platform/message_box.h"
+#include "util/gui/bitmap.h"
 
 using TD::platform::ScopedDeviceCapsHook;
 using TD::platform::ScopedScriptedMessageBoxes;
