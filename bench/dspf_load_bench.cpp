@@ -217,7 +217,7 @@ struct Kept {
     std::size_t pin_lists = 0;
     std::size_t capacitors = 0;
     std::size_t resistors = 0;
-    std::size_t names = 0; // of every pool once: a document's cells share theirs
+    std::size_t names = 0; // of the document's pool
 
     void add(const TD::Lithoscan::DspfCell& cell)
     {
@@ -274,18 +274,14 @@ LoadRun load(const char* path)
     run.seconds = took.count();
     run.peak = status_bytes("VmHWM:");
     run.complete = !dspf.has_error();
-    std::vector<const TD::Lithoscan::DspfNamePool*> pools;
     for (const auto& cell : dspf.cells) {
         run.nets += cell.nets.size();
         run.elements += cell.capacitors.size() + cell.resistors.size();
         for (const auto& net : cell.nets)
             run.elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
         run.kept.add(cell);
-        if (cell.names && std::find(pools.begin(), pools.end(), cell.names.get()) == pools.end()) {
-            pools.push_back(cell.names.get());
-            run.kept.names += cell.names->used();
-        }
     }
+    run.kept.names = dspf.names.used();
     return run;
 }
 

@@ -115,11 +115,11 @@ int main(int argc, char** argv)
         } else if (a == "--fill" && has_value) {
             const std::string v = argv[++i];
             if (v == "pattern")
-                options.fill_mode = 2;
+                options.fill_mode = FillMode::pattern;
             else if (v == "solid")
-                options.fill_mode = 1;
+                options.fill_mode = FillMode::solid;
             else if (v == "outline")
-                options.fill_mode = 0;
+                options.fill_mode = FillMode::outlines;
             else
                 return usage();
         } else if (a == "--batch" && has_value) {

@@ -13,7 +13,7 @@ namespace TD::Lithoscan {
 // Made in one step from a path and only read afterwards; never copied.
 // The file is read once into one buffer of its size, which is given back
 // while it is parsed and freed afterwards: the names of the line records
-// are kept in their cells' name pools.
+// are kept in the document's name pool.
 //
 // When reading stopped before the end of the text, `error_before` holds
 // the (at most 60) bytes just before the stop and `error_from` the (at
@@ -52,6 +52,11 @@ public:
 
     std::string first_global;
     std::string second_global;
+    // Where the names of the cells' records and the blocks of their short
+    // lists are stored: one pool for all cells (a pool of their own would
+    // cost a small subcircuit many times what its records take). Before
+    // `cells`, so that it outlives the lists whose blocks it holds.
+    DspfNamePool names;
     std::vector<DspfCell> cells;
     std::string error_before;
     std::string error_from;

@@ -10,7 +10,11 @@
 // A block may also be placed in storage that outlives the list (a
 // document's pool, where small lists take no heap bookkeeping of their
 // own): the list then never frees it, and a list grown past it moves to
-// the heap.
+// the heap. A placed block of a short list (up to `short_capacity`
+// elements, as most lists of a small subcircuit are) holds the elements
+// alone: its size and capacity ride in the top 16 bits of the address,
+// which user-space addresses of today's 64-bit systems leave clear (one
+// that does not is given a heap block instead).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +37,15 @@ class DspfList {
     static constexpr std::uint32_t capacity_bits = not_owned - 1;
     static_assert(sizeof(Header) % alignof(T) == 0); // the elements follow it aligned
 
+    // The word of a short placed list: the address of its first element in
+    // the low 48 bits, its size in the next 8 and its capacity (at least 1,
+    // so that the top bits are never all clear) in the top 8.
+    static_assert(sizeof(std::uintptr_t) == 8, "short lists need 64-bit addresses");
+    static constexpr unsigned size_shift = 48;
+    static constexpr unsigned capacity_shift = 56;
+    static constexpr std::uintptr_t address_bits = (std::uintptr_t{1} << size_shift) - 1;
+    static constexpr std::uintptr_t one_more = std::uintptr_t{1} << size_shift;
+
 public:
     using value_type = T;
     using size_type = std::size_t;
@@ -41,16 +54,23 @@ public:
     using iterator = T*;
     using const_iterator = const T*;
 
+    // The most elements a placed block holds without a header.
+    static constexpr std::size_t short_capacity = 255;
     // The bytes of a block before its first element.
     static constexpr std::size_t header_bytes = sizeof(Header);
     // The bytes of a block for `count` elements.
     static constexpr std::size_t block_bytes(std::size_t count) { return header_bytes + count * sizeof(T); }
+    // The bytes of a placed block for `count` elements (see place_in).
+    static constexpr std::size_t placed_bytes(std::size_t count)
+    {
+        return count <= short_capacity ? count * sizeof(T) : block_bytes(count);
+    }
 
     DspfList() = default;
     DspfList(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
     DspfList(const std::vector<T>& items) { assign(items.begin(), items.end()); }
     DspfList(const DspfList& other) { assign(other.begin(), other.end()); }
-    DspfList(DspfList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    DspfList(DspfList&& other) noexcept : word_(std::exchange(other.word_, 0)) {}
     ~DspfList() { release(); }
 
     DspfList& operator=(const DspfList& other)
@@ -74,16 +94,31 @@ public:
         return *this;
     }
 
-    void swap(DspfList& other) noexcept { std::swap(block_, other.block_); }
+    void swap(DspfList& other) noexcept { std::swap(word_, other.word_); }
 
-    std::size_t size() const { return block_ ? block_->size : 0; }
-    std::size_t capacity() const { return block_ ? block_->capacity & capacity_bits : 0; }
+    std::size_t size() const
+    {
+        if (is_short())
+            return (word_ >> size_shift) & 0xff;
+        return word_ ? header()->size : 0;
+    }
+    std::size_t capacity() const
+    {
+        if (is_short())
+            return word_ >> capacity_shift;
+        return word_ ? header()->capacity & capacity_bits : 0;
+    }
     // False when the block is placed in storage of someone else's (or none).
-    bool owns_block() const { return block_ && !(block_->capacity & not_owned); }
+    bool owns_block() const { return word_ && !is_short() && !(header()->capacity & not_owned); }
     bool empty() const { return size() == 0; }
 
-    T* data() { return block_ ? elements(block_) : nullptr; }
-    const T* data() const { return block_ ? elements(block_) : nullptr; }
+    T* data() { return const_cast<T*>(std::as_const(*this).data()); }
+    const T* data() const
+    {
+        if (is_short())
+            return reinterpret_cast<const T*>(word_ & address_bits);
+        return word_ ? elements(header()) : nullptr;
+    }
     T* begin() { return data(); }
     T* end() { return data() + size(); }
     const T* begin() const { return data(); }
@@ -105,12 +140,30 @@ public:
     }
 
     // The elements moved to a block of capacity `count` (at least size())
-    // made at `storage`, block_bytes(count) bytes aligned for a Header and
-    // T, which must outlive the list; the list never frees it.
+    // made at `storage`, placed_bytes(count) bytes aligned for a Header and
+    // T, which must outlive the list; the list never frees it. Up to
+    // `short_capacity` elements the block is the elements alone.
     void place_in(void* storage, std::size_t count)
     {
         if (count < size() || count > capacity_bits)
             throw std::bad_alloc();
+        if (count == 0)
+            return; // nothing held; an empty list has no block
+        if (count <= short_capacity) {
+            const auto address = reinterpret_cast<std::uintptr_t>(storage);
+            if (address & ~address_bits) {
+                reserve(count); // an address the word cannot hold: the heap instead
+                return;
+            }
+            T* const placed = static_cast<T*>(storage);
+            const std::size_t held = size();
+            if (word_) {
+                std::uninitialized_move_n(data(), held, placed);
+                release();
+            }
+            word_ = address | (std::uintptr_t{held} << size_shift) | (std::uintptr_t{count} << capacity_shift);
+            return;
+        }
         Header* const block = static_cast<Header*>(storage);
         block->size = 0;
         block->capacity = static_cast<std::uint32_t>(count) | not_owned;
@@ -119,9 +172,12 @@ public:
 
     void clear() noexcept
     {
-        if (block_) {
-            std::destroy_n(elements(block_), block_->size);
-            block_->size = 0;
+        if (is_short()) {
+            std::destroy_n(data(), size());
+            word_ &= ~(std::uintptr_t{0xff} << size_shift);
+        } else if (word_) {
+            std::destroy_n(elements(header()), header()->size);
+            header()->size = 0;
         }
     }
 
@@ -131,10 +187,16 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
-        if (block_ && block_->size < (block_->capacity & capacity_bits)) [[likely]] {
-            Header* const block = block_;
-            T* const made = ::new (static_cast<void*>(elements(block) + block->size)) T(std::forward<Args>(args)...);
-            ++block->size;
+        if (!is_short()) {
+            Header* const block = header();
+            if (block && block->size < (block->capacity & capacity_bits)) [[likely]] {
+                T* const made = ::new (static_cast<void*>(elements(block) + block->size)) T(std::forward<Args>(args)...);
+                ++block->size;
+                return *made;
+            }
+        } else if (size() < capacity()) {
+            T* const made = ::new (static_cast<void*>(data() + size())) T(std::forward<Args>(args)...);
+            word_ += one_more;
             return *made;
         }
         return grow_and_emplace(std::forward<Args>(args)...);
@@ -146,25 +208,30 @@ public:
     }
 
 private:
+    // A short placed list: its word has size and capacity in the top bits.
+    bool is_short() const { return (word_ >> size_shift) != 0; }
+    // The block of a list that is not short (null while empty).
+    Header* header() const { return reinterpret_cast<Header*>(word_); }
+
     // The element made in a block twice as large before the old ones move
     // into it, so that an argument that is one of them is still there.
     template <class... Args>
     [[gnu::noinline]] T& grow_and_emplace(Args&&... args)
     {
+        const std::size_t held = size();
         Header* const grown = allocate(capacity() ? 2 * capacity() : 1);
         try {
-            ::new (static_cast<void*>(elements(grown) + size())) T(std::forward<Args>(args)...);
+            ::new (static_cast<void*>(elements(grown) + held)) T(std::forward<Args>(args)...);
         } catch (...) {
             ::operator delete(grown);
             throw;
         }
         move_to(grown);
-        ++block_->size;
+        ++grown->size;
         return back();
     }
 
     static T* elements(Header* block) { return reinterpret_cast<T*>(block + 1); }
-    static const T* elements(const Header* block) { return reinterpret_cast<const T*>(block + 1); }
 
     // An empty block for `count` elements.
     static Header* allocate(std::size_t count)
@@ -172,6 +239,12 @@ private:
         if (count > capacity_bits)
             throw std::bad_alloc();
         Header* const block = static_cast<Header*>(::operator new(sizeof(Header) + count * sizeof(T)));
+        if (reinterpret_cast<std::uintptr_t>(block) & ~address_bits) {
+            // Its word would read as a short list's: refused rather than
+            // misread (no 64-bit system gives such addresses unasked).
+            ::operator delete(block);
+            throw std::bad_alloc();
+        }
         block->size = 0;
         block->capacity = static_cast<std::uint32_t>(count);
         return block;
@@ -182,12 +255,13 @@ private:
     void move_to(Header* grown) noexcept
     {
         static_assert(std::is_nothrow_move_constructible_v<T>);
-        if (block_) {
-            std::uninitialized_move_n(elements(block_), block_->size, elements(grown));
-            grown->size = block_->size;
+        if (word_) {
+            const std::size_t held = size();
+            std::uninitialized_move_n(data(), held, elements(grown));
+            grown->size = static_cast<std::uint32_t>(held);
             release();
         }
-        block_ = grown;
+        word_ = reinterpret_cast<std::uintptr_t>(grown);
     }
 
     template <class It>
@@ -205,20 +279,21 @@ private:
         }
         block->size = static_cast<std::uint32_t>(count);
         release();
-        block_ = block;
+        word_ = reinterpret_cast<std::uintptr_t>(block);
     }
 
     void release() noexcept
     {
-        if (block_) {
-            std::destroy_n(elements(block_), block_->size);
-            if (!(block_->capacity & not_owned))
-                ::operator delete(block_);
-            block_ = nullptr;
-        }
+        if (!word_)
+            return;
+        std::destroy_n(data(), size());
+        if (owns_block())
+            ::operator delete(header());
+        word_ = 0;
     }
 
-    Header* block_ = nullptr;
+    // Null: no block. Otherwise the address of a Header, or a short list.
+    std::uintptr_t word_ = 0;
 };
 
 } // namespace TD::Lithoscan

@@ -162,7 +162,12 @@ private:
             for (const std::size_t i : {std::size_t{0}, size / 2, size - 1})
                 head |= static_cast<std::uint64_t>(static_cast<unsigned char>(first[i])) << (8 * i);
         }
-        const std::uint64_t h = (head * 0x9E3779B97F4A7C15u ^ tail) * 0xC2B2AE3D27D4EB4Fu + size;
+        // The high half folded into the low one before the second multiply:
+        // without it the top bits of a short name's hash grow almost in step
+        // with its bytes, and one-byte names ("a", "0") share slots.
+        std::uint64_t h = head * 0x9E3779B97F4A7C15u ^ tail;
+        h ^= h >> 32;
+        h = h * 0xC2B2AE3D27D4EB4Fu + size;
         return static_cast<std::size_t>(h >> 54); // 10 bits: recent_slots
     }
 

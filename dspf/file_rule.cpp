@@ -8,6 +8,7 @@
 
 #include "dspf/dspf.h"
 #include "dspf/heap_room.h"
+#include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/subckt_rule.h"
 #include "grammar/makers.h"
@@ -67,6 +68,37 @@ void make_room_for_cells(std::vector<DspfCell>& cells, const char* start, const 
     const std::size_t grown = cells.size() + cells.size() / 2 + 1;
     cells.reserve(std::max(grown, static_cast<std::size_t>(expected) + 1));
 }
+
+// The pages of the cell list made ahead of the cells appended, a stretch
+// at a time: a file of many small subcircuits otherwise takes a page fault
+// every 85 cells, most of the time it takes to read them. The stretch is
+// small, so that the pages made and not yet filled add little to the peak.
+class CellPagesAhead {
+public:
+    // Before a cell is appended to `cells`.
+    void before_append(const std::vector<DspfCell>& cells)
+    {
+        constexpr std::size_t stretch = std::size_t{256} << 10;
+        const char* const data = reinterpret_cast<const char*>(cells.data());
+        const std::size_t used = cells.size() * sizeof(DspfCell);
+        if (data != data_) {
+            // A new block: the cells moved into it have made their pages.
+            data_ = data;
+            made_ = used;
+        }
+        if (used + sizeof(DspfCell) <= made_)
+            return;
+        const std::size_t room = cells.capacity() * sizeof(DspfCell);
+        const std::size_t until = std::min(room, used + stretch);
+        if (until > used && until - used >= stretch / 2)
+            make_pages_now(data + used, until - used);
+        made_ = until;
+    }
+
+private:
+    const char* data_ = nullptr;
+    std::size_t made_ = 0; // bytes from the start of the list
+};
 
 // What a cell's lists take from the heap, about: those below the size
 // from which the allocator maps a block on its own (the blocks cut from
@@ -160,27 +192,33 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
         pos = blanks.parse(pos, last).stop;
 
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
-        const auto names = std::make_shared<DspfNamePool>();
         const char* const cells_start = pos;
         // The lists of many small or middling subcircuits are all cut from
-        // the heap, one after the other: room made ahead for them, about as
-        // much as the text after the first cell, saves most of their page
-        // faults, as it does for the pin lists of one large body (a file of
-        // one subcircuit has no text left for it).
+        // the heap, one after the other: room made ahead for them saves most
+        // of their page faults, as it does for the pin lists of one large
+        // body (a file of one subcircuit has no text left for it). It is
+        // made once a cell has lists in the heap, for the rest of the text
+        // at the rate of the cells read, and a sixteenth more: cells whose
+        // lists all fit the pool (those of one net and no pins) need none.
         std::optional<DspfPinListRoom> list_room;
+        CellPagesAhead pages_ahead;
         for (;;) {
             // Whether a subcircuit begins here is asked before it is read:
             // its text may be given back while it is read.
             const bool opened = opening.parse(pos, last).matched;
             DspfCell cell;
-            cell.names = names;
-            const util::Match<const char*> s = DspfSubcktRule(&cell, release).parse(pos, last);
+            const util::Match<const char*> s = DspfSubcktRule(&cell, &document->names, release).parse(pos, last);
             if (s.matched) {
-                if (list_room)
-                    list_room->used(heap_list_bytes(cell));
-                else
-                    list_room.emplace(static_cast<std::size_t>(last - s.stop));
+                const std::size_t in_heap = heap_list_bytes(cell);
+                if (list_room) {
+                    list_room->used(in_heap);
+                } else if (in_heap > 0) {
+                    // The cells before this one had none.
+                    const double rate = static_cast<double>(in_heap) / static_cast<double>(s.stop - cells_start);
+                    list_room.emplace(static_cast<std::size_t>(rate * static_cast<double>(last - s.stop) * 17 / 16));
+                }
                 make_room_for_cells(document->cells, cells_start, s.stop, last);
+                pages_ahead.before_append(document->cells);
                 document->cells.push_back(std::move(cell));
                 pos = s.stop;
                 continue;

@@ -54,6 +54,16 @@ void ask_for_huge_pages_throughout(const void* data, std::size_t bytes)
         collapse(begin, std::min<std::uintptr_t>(end, begin + huge_page_bytes));
 }
 
+void make_pages_now(const void* data, std::size_t bytes)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = start & ~(page - 1);
+    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 void make_huge_pages(const void* data, std::size_t bytes)
 {
     std::uintptr_t begin = 0;

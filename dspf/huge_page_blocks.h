@@ -33,6 +33,12 @@ constexpr std::size_t whole_huge_pages(std::size_t bytes)
 // others.
 void ask_for_huge_pages_throughout(const void* data, std::size_t bytes);
 
+// Makes the pages [data, data + bytes) touches present and writable now, in
+// one call, instead of one page fault per 4 KB as they are first written
+// (on a virtual machine the faults cost more than filling the pages). Only
+// advice: where the kernel cannot, the pages fault in as usual.
+void make_pages_now(const void* data, std::size_t bytes);
+
 // Backs every whole 2 MB page inside the pages [data, data + bytes) touches
 // with a huge page now, the bytes already written kept: for memory of which
 // some pages have been written and the rest will be.

@@ -7,18 +7,20 @@
 // its pins, instance pins and sub-nodes. Records with equal names all stay.
 // Texts are the file's bytes as matched. The names of the line records
 // (nets, pins, capacitors, resistors: millions in an extracted file) are
-// DspfNames stored in the name pool of their cell, valid as long as the
-// cell or a copy of it, as are a subcircuit's own name, ports and ground
-// net (a file of small subcircuits would otherwise hold two strings per
-// port); the header's texts are strings. Electrical values
+// DspfNames stored in the name pool of their document, valid as long as the
+// document (a cell copied out of it included), as are a subcircuit's own
+// name, ports and ground net (a file of small subcircuits would otherwise
+// hold two strings per port); the header's texts are strings. Names given
+// by hand live as long as the program. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
 // The lists are DspfLists, a pointer each, so that the many empty or
-// one-record lists of a file of small subcircuits cost little.
+// one-record lists of a file of small subcircuits cost little; the short
+// lists of a parsed cell are placed in its document's pool too, and no
+// cell holds a reference to the pool (a file of small subcircuits would
+// pay for one in every cell).
 // Coordinates are in the file's length unit (micrometres);
 // `dspf_no_position` in a coordinate means the file gave none.
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dspf/dspf_list.h"
@@ -87,38 +89,12 @@ struct DspfNet {
 // A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for
 // byte with capacitor and resistor nodes by the overlay.
 struct DspfCell {
-    // Where the names of the records below and the blocks of their small
-    // lists are stored: one pool for all the cells of a document (a pool of
-    // its own would cost a small subcircuit many times what its records
-    // take), kept alive by each cell and its copies. The subcircuit grammar
-    // makes one for a cell given none. First, so that it outlives the
-    // lists whose blocks it holds.
-    std::shared_ptr<DspfNamePool> names;
     DspfName name;
     DspfList<DspfName> ports;
     DspfName ground_net;
     DspfList<DspfNet> nets;
     DspfList<DspfCap> capacitors;
     DspfList<DspfRes> resistors;
-
-    DspfCell() = default;
-    DspfCell(const DspfCell&) = default;
-    DspfCell(DspfCell&&) noexcept = default;
-    ~DspfCell() = default;
-    // Swapped whole, so that the lists given up go before the pool that may
-    // hold their blocks (members assigned one by one could let the pool go
-    // first).
-    DspfCell& operator=(DspfCell other) noexcept
-    {
-        names.swap(other.names);
-        std::swap(name, other.name);
-        ports.swap(other.ports);
-        std::swap(ground_net, other.ground_net);
-        nets.swap(other.nets);
-        capacitors.swap(other.capacitors);
-        resistors.swap(other.resistors);
-        return *this;
-    }
 };
 
 // The header of the DSPF file last read. One instance for the process,

@@ -53,19 +53,19 @@ struct PortAction {
 constexpr std::size_t list_overhead = 16 + DspfList<DspfPin>::header_bytes;
 
 // Room in `list` for at least `count` records. Below half a 2 MB page its
-// block (the list's size and capacity before the records) is cut from the
-// pool; from there on it fills whole 2 MB pages (the 256 page faults that
-// saves outweigh the room it adds), and those pages are asked to be huge
-// ones.
+// block is cut from the pool (a short list's the records alone, a longer
+// one's with its size and capacity before them); from there on it fills
+// whole 2 MB pages (the 256 page faults that saves outweigh the room it
+// adds), and those pages are asked to be huge ones.
 template <class Record>
 void reserve_list(DspfList<Record>& list, std::size_t count, DspfNamePool& pool)
 {
     constexpr std::size_t header = DspfList<Record>::header_bytes;
     if (count == 0)
         return;
-    std::size_t bytes = DspfList<Record>::block_bytes(count);
+    const std::size_t bytes = DspfList<Record>::block_bytes(count);
     if (bytes < huge_page_bytes / 2) {
-        list.place_in(pool.carve(bytes), count);
+        list.place_in(pool.carve(DspfList<Record>::placed_bytes(count)), count);
         return;
     }
     list.reserve((whole_huge_pages(bytes) - header) / sizeof(Record));
@@ -171,9 +171,6 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
 {
     const DspfSkipLineRule skip;
     const SpaceRule blanks;
-    if (!cell->names)
-        cell->names = std::make_shared<DspfNamePool>();
-    DspfNamePool* const pool = cell->names.get();
 
     // Ports run on over following lines for as long as the next word is an
     // identifier (blanks include line ends); "+" continuation lines are not
@@ -191,7 +188,7 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         // The ports, grown one by one in the heap, moved to a block of
         // their own size in the pool.
         if (const std::size_t port_count = cell->ports.size())
-            cell->ports.place_in(pool->carve(DspfList<DspfName>::block_bytes(port_count)), port_count);
+            cell->ports.place_in(pool->carve(DspfList<DspfName>::placed_bytes(port_count)), port_count);
         const BodySize body = reserve_body(*cell, *pool, pos, last);
         // The names take a tenth to a quarter of an extracted file's bytes.
         pool->reserve(body.bytes / 8);

@@ -19,14 +19,18 @@ namespace TD::Lithoscan {
 // A resistor line needs its line feed: everything after its value and
 // annotations up to and including the next line feed is passed over.
 // Capacitor and resistor values are multiplied by their scale suffix once
-// the line matched. The names of the records go into the cell's name pool,
-// made here when the cell has none. With a `release`, it is told the
-// position after every record kept.
+// the line matched. The names of the records and the blocks of the cell's
+// short lists go into `pool`, which must outlive the cell. With a
+// `release`, it is told the position after every record kept.
 struct DspfSubcktRule {
     DspfCell* cell = nullptr;
+    DspfNamePool* pool = nullptr;
     DspfTextRelease* release = nullptr;
 
-    explicit DspfSubcktRule(DspfCell* cell_, DspfTextRelease* release_ = nullptr) : cell(cell_), release(release_) {}
+    DspfSubcktRule(DspfCell* cell_, DspfNamePool* pool_, DspfTextRelease* release_ = nullptr)
+        : cell(cell_), pool(pool_), release(release_)
+    {
+    }
 
     util::Match<const char*> parse(const char* first, const char* last) const;
 };

@@ -4,37 +4,46 @@
 #include <cstddef>
 
 #include "render/layer_batches.h"
+#include "util/gui/cursor_swapper.h"
 #include "util/processor_count.h"
 
 namespace TD::Lithoscan {
 
-std::vector<std::map<unsigned, util::Bitmap>>
-DrawingService::draw_layer_batches(const CellView& cell, const CanvasTransform& view, const Rect& window,
-                                   const std::vector<LayerSet>& batches, unsigned depth,
-                                   CanvasProxy::FillMode fill_mode, bool auto_mode)
+Drawn<std::vector<LayerPictures>> DrawingService::draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                                     const Rect& window,
+                                                                     const std::vector<LayerSet>& batches,
+                                                                     unsigned depth, FillMode fill_mode, bool auto_mode)
 {
-    std::vector<std::map<unsigned, util::Bitmap>> pictures(batches.size());
+    Drawn<std::vector<LayerPictures>> drawn;
+    drawn.pictures.resize(batches.size());
     for (std::size_t i = 0; i < batches.size(); ++i)
         if (!batches[i].empty())
-            pictures[i] = draw_layers(cell, view, window, batches[i], depth, fill_mode, auto_mode);
-    return pictures;
+            drawn.pictures[i] =
+                pictures_of(draw_layers(cell, view, window, batches[i], depth, fill_mode, auto_mode), drawn.failures);
+    return drawn;
+}
+
+void show_draw_failures_in_pass(const std::vector<std::string>& failures)
+{
+    if (failures.empty())
+        return;
+    util::CursorSwapper normal(platform::crDefault);
+    show_draw_failures(failures);
 }
 
 namespace {
 
 class CellDrawing : public DrawingService {
 public:
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet& layers, unsigned depth,
-                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
+    Drawn<LayerPictures> draw_layers(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                                     const LayerSet& layers, unsigned depth, FillMode fill_mode,
+                                     bool auto_mode) override
     {
-        return cell.draw_layers(view, window, layers, depth, fill_mode, auto_mode);
+        return drawn_layers(cell, view, window, layers, depth, fill_mode, auto_mode);
     }
-    std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
-                                                                     const Rect& window,
-                                                                     const std::vector<LayerSet>& batches,
-                                                                     unsigned depth, CanvasProxy::FillMode fill_mode,
-                                                                     bool auto_mode) override
+    Drawn<std::vector<LayerPictures>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                         const Rect& window, const std::vector<LayerSet>& batches,
+                                                         unsigned depth, FillMode fill_mode, bool auto_mode) override
     {
         std::size_t most = 0;
         for (const LayerSet& layers : batches)
@@ -44,16 +53,15 @@ public:
         return Lithoscan::draw_layer_batches(cell, view, window, batches, depth, fill_mode, auto_mode,
                                              concurrent_batches(util::processor_count(), most * plane_bytes));
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView& cell, const CanvasTransform& view,
-                                                const Rect& window, const LayerSet& layers, unsigned depth,
-                                                bool print) override
+    Drawn<LayerPictures> draw_texts(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                                    const LayerSet& layers, unsigned depth, bool print) override
     {
-        return cell.draw_texts(view, window, layers, depth, print);
+        return drawn_texts(cell, view, window, layers, depth, print);
     }
-    util::Bitmap draw_outlines(const CellView& cell, const CanvasTransform& view, const Rect& window,
-                               unsigned depth, bool names) override
+    Drawn<util::Bitmap> draw_outlines(const CellView& cell, const CanvasTransform& view, const Rect& window,
+                                      unsigned depth, bool names) override
     {
-        return cell.draw_outlines(view, window, depth, names);
+        return drawn_outlines(cell, view, window, depth, names);
     }
 };
 

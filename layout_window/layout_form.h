@@ -245,7 +245,7 @@ public:
     void BlinkTimerTimer();
     void ShowVisibleRect();
     bool AnyBlinking() const;
-    TD::Lithoscan::CanvasProxy::FillMode FillMode() const;
+    TD::Lithoscan::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
     void DrawSpeedRBClick();

@@ -219,16 +219,21 @@ TLayoutForm::Bitmap TLayoutForm::RenderPrintBand(const Rect& area, int width, in
                 band->Canvas()->Draw(0, 0, *found->second.get());
         }
     };
+    // The drawings' failures, shown once the band is drawn.
+    std::vector<std::string> failures;
     for (const RenderBatch& batch : render_batches(tiles, acceleration)) {
         if (!batch.layers.empty()) {
-            auto pictures = drawing->draw_layers(*cell_view1, transform, window, batch.layers, request.depth,
-                                                 request.fill, request.auto_detail);
+            auto pictures = pictures_of(drawing->draw_layers(*cell_view1, transform, window, batch.layers,
+                                                             request.depth, request.fill, request.auto_detail),
+                                        failures);
             draw_batch(batch, pictures);
         }
         if (request.texts) {
-            auto texts = drawing->draw_texts(*cell_view1, transform, window, batch.layers, request.depth, true);
+            auto texts = pictures_of(
+                drawing->draw_texts(*cell_view1, transform, window, batch.layers, request.depth, true), failures);
             draw_batch(batch, texts);
         }
     }
+    show_draw_failures_in_pass(failures);
     return band;
 }

@@ -85,7 +85,7 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     return request;
 }
 
-CanvasProxy::FillMode TLayoutForm::FillMode() const
+Lithoscan::FillMode TLayoutForm::FillMode() const
 {
     return fill_mode(HatchedBtn->isChecked(), SolidBtn->isChecked());
 }
@@ -221,7 +221,7 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
 
     const Rect window(0, 0, W, H);
     const unsigned depth = request.depth;
-    const CanvasProxy::FillMode fill = request.fill;
+    const Lithoscan::FillMode fill = request.fill;
     const bool auto_mode = request.auto_detail;
     const bool texts = request.texts;
     const std::vector<TileState>& tiles = request.tiles;
@@ -245,8 +245,10 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
     std::vector<LayerSet> batch_layers;
     for (const RenderBatch& batch : batches)
         batch_layers.push_back(batch.layers);
-    const std::vector<std::map<unsigned, Bitmap>> cell1_pictures =
-        drawing->draw_layer_batches(*cell_view1, view, window, batch_layers, depth, fill, auto_mode);
+    // The drawings' failures, shown once the pictures are made.
+    std::vector<std::string> failures;
+    const std::vector<std::map<unsigned, Bitmap>> cell1_pictures = pictures_of(
+        drawing->draw_layer_batches(*cell_view1, view, window, batch_layers, depth, fill, auto_mode), failures);
     for (std::size_t b = 0; b < batches.size(); ++b) {
         const RenderBatch& batch = batches[b];
         place(cell1_pictures[b], batch);
@@ -254,14 +256,17 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
             const LayerSet s2 = cell2_batch_layers(cell2_file_layers, batch.layers);
             if (!s2.empty())
                 for (const auto& [key, picture] :
-                     drawing->draw_layers(*cell_view2, view, window, s2, depth, fill, auto_mode))
+                     pictures_of(drawing->draw_layers(*cell_view2, view, window, s2, depth, fill, auto_mode), failures))
                     draw_at_origin(cell2_bitmap, picture);
         }
         if (texts)
-            place(drawing->draw_texts(*cell_view1, view, window, batch.layers, depth, false), batch);
+            place(pictures_of(drawing->draw_texts(*cell_view1, view, window, batch.layers, depth, false), failures),
+                  batch);
     }
     if (request.cell_frames)
-        draw_at_origin(cell1_bitmap, drawing->draw_outlines(*cell_view1, view, window, depth, true));
+        draw_at_origin(cell1_bitmap,
+                       pictures_of(drawing->draw_outlines(*cell_view1, view, window, depth, true), failures));
+    show_draw_failures_in_pass(failures);
 
     Bitmap inverted(W, H);
     inverted->Canvas()->CopyMode = platform::SRCINVERT;

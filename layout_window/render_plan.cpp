@@ -30,9 +30,9 @@ bool any_blinking(const std::vector<TileState>& tiles)
     return std::any_of(tiles.begin(), tiles.end(), [](const TileState& t) { return t.visible && t.blinking; });
 }
 
-CanvasProxy::FillMode fill_mode(bool hatched_down, bool solid_down)
+FillMode fill_mode(bool hatched_down, bool solid_down)
 {
-    return hatched_down ? CanvasProxy::pattern_fill : solid_down ? CanvasProxy::solid_fill : CanvasProxy::outline_fill;
+    return hatched_down ? FillMode::pattern : solid_down ? FillMode::solid : FillMode::outlines;
 }
 
 LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers)

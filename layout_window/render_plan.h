@@ -9,7 +9,7 @@
 
 #include "model/cell.h"
 #include "platform/canvas_tools.h"
-#include "render/canvas_proxy.h"
+#include "render/fill_mode.h"
 #include "util/float_text.h"
 #include "util/geometry.h"
 
@@ -52,7 +52,7 @@ bool any_blinking(const std::vector<TileState>& tiles);
 
 // The fill mode of the toolbar: pattern fill, else solid fill, else
 // outlines only.
-CanvasProxy::FillMode fill_mode(bool hatched_down, bool solid_down);
+FillMode fill_mode(bool hatched_down, bool solid_down);
 
 // Cell 2's layers of a batch: those of the batch that cell 2's file has.
 LayerSet cell2_batch_layers(const LayerSet& file_layers, const LayerSet& batch_layers);

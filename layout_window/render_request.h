@@ -18,7 +18,7 @@ struct RenderRequest {
     // Hierarchy depth of the drawing walks.
     unsigned depth = 0;
     // The toolbar's fill (see fill_mode).
-    CanvasProxy::FillMode fill = CanvasProxy::outline_fill;
+    FillMode fill = FillMode::outlines;
     // "Auto" draw mode: the drawing walks choose speed or detail.
     bool auto_detail = false;
     // Texts and cell frames drawn over the layers.

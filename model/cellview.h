@@ -22,6 +22,8 @@ namespace TD::Lithoscan {
 
 class GdsFile;
 class CanvasTransform;
+// Defined by the renderer (render/fill_mode.h), which draws with it.
+enum class FillMode : int;
 
 class CellView : util::NoCopy {
 public:
@@ -63,14 +65,14 @@ public:
     // links no drawing code. Callers include render/cell_view_drawing.h,
     // which documents them and brings the types they take and return.
     std::map<unsigned, util::Bitmap> draw_layers(const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet& layers, unsigned depth, int fill_mode,
+                                                 const LayerSet& layers, unsigned depth, FillMode fill_mode,
                                                  bool auto_mode) const;
     util::Bitmap draw_layer(const CanvasTransform& view, const Rect& window, unsigned key, unsigned depth,
-                            int fill_mode) const;
+                            FillMode fill_mode) const;
     std::map<unsigned, util::Bitmap> draw_texts(const CanvasTransform& view, const Rect& window,
                                                 const LayerSet& layers, unsigned depth, bool print) const;
     util::Bitmap draw_outlines(const CanvasTransform& view, const Rect& window, unsigned depth, bool names) const;
-    util::Bitmap draw_composite(const CanvasTransform& view, int height, int width, int fill_mode) const;
+    util::Bitmap draw_composite(const CanvasTransform& view, int height, int width, FillMode fill_mode) const;
     std::string thumbnail_file_name(const std::string& key) const;
     util::Bitmap thumbnail() const;
     util::Bitmap layer_thumbnail(unsigned key, unsigned depth) const;

@@ -8,7 +8,7 @@
 //
 // These walks keep their own rules, apart from the level-of-detail walk
 // (model/walk.h), with which they share the step into a placement
-// (enter_placement) and the choice of tiles (for_each_tile_under):
+// (enter_placement) and the choice of tiles (for_each_shape_tile_under):
 // - the size threshold (database units of the starting cell, passed down
 //   unchanged, also through magnifying placements; 0 switches it off) acts
 //   only on whole things: a layer, or a tile, not larger than it in either
@@ -99,7 +99,7 @@ void Layer::for_each_rect(H h, const Rect& window, int threshold) const
             deliver(h, r);
     // A small tile goes over as its box, in position lookups even when the
     // box itself lies outside the window.
-    for_each_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool) {
+    for_each_shape_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool) {
         if (width(tile.bbox) <= t && height(tile.bbox) <= t) {
             deliver(h, tile.bbox);
             return;

@@ -40,14 +40,14 @@ constexpr std::uint32_t tile_key_of_indices(int column, int row)
 
 constexpr std::uint32_t tile_key(const Point& p) { return tile_key_of_indices(tile_index(p.x), tile_index(p.y)); }
 
-// The tile's lower-left corner: each half of the key read as a signed
-// 16-bit index, times 65536. The tile covers [x, x + 65536) x [y, y + 65536).
-constexpr Point tile_origin(std::uint32_t key)
-{
-    const auto column = static_cast<std::int16_t>(key & 0xffffu);
-    const auto row = static_cast<std::int16_t>(key >> 16);
-    return {column * 65536, row * 65536};
-}
+// The tile indices a key names: each half of the key read as a signed
+// 16-bit index.
+constexpr int tile_column(std::uint32_t key) { return static_cast<std::int16_t>(key & 0xffffu); }
+constexpr int tile_row(std::uint32_t key) { return static_cast<std::int16_t>(key >> 16); }
+
+// The tile's lower-left corner: its indices times 65536. The tile covers
+// [x, x + 65536) x [y, y + 65536).
+constexpr Point tile_origin(std::uint32_t key) { return {tile_column(key) * 65536, tile_row(key) * 65536}; }
 
 // The box union rule shared by tile, layer and cell boxes. A box is empty
 // when its width or its height is 0.

@@ -95,7 +95,7 @@ void Layer::for_each_shape(I it, const Rect& window, unsigned t) const
     // Position lookups keep no sum and have no stop rule; over all tiles the
     // sum carries on from tile to tile, so past the limit each further tile
     // gives at most one rectangle.
-    for_each_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool by_range) {
+    for_each_shape_tile_under(*this, window, [&](std::uint32_t key, const Tile& tile, bool by_range) {
         if (small_tile(tile)) {
             note_coarse(it);
             it.visit(tile.bbox);

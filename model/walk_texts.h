@@ -27,6 +27,7 @@
 #include "model/text_reach.h"
 #include "model/transform_iterator.h"
 #include "model/walk_geometry.h"
+#include "model/walk_tiles.h"
 
 namespace TD::Lithoscan {
 
@@ -128,38 +129,18 @@ inline bool may_reach(const Frame& f, const TextReach& reach, const Rect& window
 }
 
 // Calls f(position, text) for each text of the tiles that meet `tiles`
-// (a window with its edges included): tile by tile when it covers fewer
-// tile slots than half the layer's tiles, else by one pass over all tiles.
+// (a window with its edges included), as the tile picker gives them
+// (model/walk_tiles.h).
 template <class F>
 void for_each_text(const Layer& layer, const Rect& tiles, F&& f)
 {
     if (layer.tiles.empty() || tiles.x1 < tiles.x0 || tiles.y1 < tiles.y0)
         return;
-    auto visit_tile = [&](std::uint32_t key, const Tile& tile) {
+    for_each_tile_under(layer, tiles, [&](std::uint32_t key, const Tile& tile, bool) {
         const Point o = tile_origin(key);
         for (const auto& t : tile.texts)
             f(Point(o.x + t.position.x, o.y + t.position.y), t.text);
-    };
-    const int c0 = tile_index(tiles.x0), c1 = tile_index(tiles.x1);
-    const int r0 = tile_index(tiles.y0), r1 = tile_index(tiles.y1);
-    // 64-bit, so a window over the whole plane cannot wrap to a small count.
-    const std::int64_t positions = (std::int64_t{r1} - r0 + 1) * (std::int64_t{c1} - c0 + 1);
-    if (positions < static_cast<std::int64_t>(layer.tiles.size() / 2)) {
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column) {
-                const std::uint32_t key = tile_key_of_indices(column, row);
-                const auto found = layer.tiles.find(key);
-                if (found != layer.tiles.end())
-                    visit_tile(key, found->second);
-            }
-        return;
-    }
-    for (const auto& [key, tile] : layer.tiles) {
-        const Point o = tile_origin(key);
-        const Rect square(o.x, o.y, add_saturated(o.x, tile_size.x - 1), add_saturated(o.y, tile_size.y - 1));
-        if (square.x0 <= tiles.x1 && tiles.x0 <= square.x1 && square.y0 <= tiles.y1 && tiles.y0 <= square.y1)
-            visit_tile(key, tile);
-    }
+    });
 }
 
 // One cell of the walk. `window` is in the start frame; null takes every

@@ -135,7 +135,7 @@ void CanvasProxy::draw_kept_back(Batch& b) noexcept
 }
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const LayerParams& layer,
-                         const CanvasTransform& view, int fill_mode)
+                         const CanvasTransform& view, FillMode fill_mode)
     : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view), names_(false),
       frames_(true), texts_(false), fill_mode_(fill_mode)
 {
@@ -146,9 +146,9 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
         canvas_->Pen.Color = layer.colour;
         platform::SetBkMode(canvas_, platform::TRANSPARENT);
         pen_reach_ = std::max(canvas_->Pen.Width, 1);
-        if (fill_mode_ == outline_fill) {
+        if (fill_mode_ == FillMode::outlines) {
             canvas_->Brush.Style = platform::bsClear;
-        } else if (fill_mode_ == solid_fill) {
+        } else if (fill_mode_ == FillMode::solid) {
             canvas_->Brush.Color = canvas_->Pen.Color;
             canvas_->Brush.Style = platform::bsSolid;
         } else {
@@ -178,7 +178,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams&, const Lay
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
                          const CanvasTransform& view, bool print)
     : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view), names_(false),
-      frames_(false), texts_(cell.ShowTexts), fill_mode_(0)
+      frames_(false), texts_(cell.ShowTexts), fill_mode_(FillMode::outlines)
 {
     try {
         // Measured in the canvas's font as handed in, before the text font.
@@ -198,7 +198,7 @@ CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, cons
 
 CanvasProxy::CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const CanvasTransform& view, bool names)
     : canvas_(canvas), serial_(next_serial++), batches_(new Batch[batch_slots]), live_(serial_), view_(view),
-      names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false), fill_mode_(0)
+      names_(names && cell.ShowInstName), frames_(cell.ShowInstBox), texts_(false), fill_mode_(FillMode::outlines)
 {
     util::Lock<util::SimpleMutex> lock(mutex_);
     cell.CellFont.apply_to_canvas(canvas_);
@@ -272,7 +272,7 @@ void CanvasProxy::keep_back(const PixelRect* rect, const std::vector<TPoint>* sh
             touched(*shape);
         if (rect)
             drawing_canvas()->Rectangle(rect->left, rect->top, rect->right, rect->bottom);
-        else if (fill_mode_ != outline_fill)
+        else if (fill_mode_ != FillMode::outlines)
             drawing_canvas()->Polygon(*shape);
         else
             drawing_canvas()->Polyline(*shape);
@@ -329,7 +329,7 @@ void CanvasProxy::draw_batch(Batch& b)
     thread_local std::vector<std::size_t> counts;
     for (std::size_t i = 0; i < items.size();) {
         const bool rect_run = items[i].count == 0;
-        if (!rect_run && fill_mode_ == outline_fill) {
+        if (!rect_run && fill_mode_ == FillMode::outlines) {
             const Batch::Item& item = items[i++];
             const std::span<const TPoint> shape(points.data() + item.first, item.count);
             touched(shape);

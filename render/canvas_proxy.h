@@ -28,6 +28,7 @@
 #include "model/instance.h"
 #include "model/text_ref.h"
 #include "render/canvas_transform.h"
+#include "render/fill_mode.h"
 #include "render/pixel_marks.h"
 #include "util/geometry.h"
 #include "util/mutex.h"
@@ -46,21 +47,20 @@ class LayerParams;
 
 class CanvasProxy : util::NoCopy {
 public:
-    // Fill modes of shape proxies: outlines only, solid, and pattern fill
-    // (any other value fills with the layer's pattern too).
-    enum FillMode : int { outline_fill = 0, solid_fill = 1, pattern_fill = 2 };
-
     // Shapes of one layer: pen in the layer's colour; brush clear, solid in
     // that colour, or white with the layer's fill pattern. A failure while
     // the canvas is set up shows "Internal Error: 63" and leaves a usable
     // proxy. The cell settings are not read.
     CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
-                const CanvasTransform& view, int fill_mode);
+                const CanvasTransform& view, FillMode fill_mode);
     // Texts of one layer: drawn only when the cell shows texts, in the
     // cell's text font (print font when printing) coloured like the layer.
     // Set-up failures show "Internal Error: 97".
     CanvasProxy(platform::TCanvas* canvas, const CellParams& cell, const LayerParams& layer,
                 const CanvasTransform& view, bool print);
+    // A number where a fill mode belongs would make a text proxy of the
+    // bool above: refused.
+    CanvasProxy(platform::TCanvas*, const CellParams&, const LayerParams&, const CanvasTransform&, int) = delete;
     // Frames of placed cells: dotted, in the colour of the cell-name font;
     // names when `names` and the cell's ShowInstName are both set; nothing
     // when the cell's ShowInstBox is clear. Set-up failures are thrown.
@@ -158,7 +158,7 @@ public:
     PixelRect drawn_box() const;
 
     const CanvasTransform& view() const { return view_; }
-    int fill_mode() const { return fill_mode_; }
+    FillMode fill_mode() const { return fill_mode_; }
     bool texts() const { return texts_; }
     bool frames() const { return frames_; }
     bool names() const { return names_; }
@@ -253,7 +253,7 @@ private:
     bool names_ = false;
     bool frames_ = true;
     bool texts_ = false;
-    int fill_mode_ = 0;
+    FillMode fill_mode_ = FillMode::outlines;
     int text_offset_ = 0;
     mutable util::SimpleMutex mutex_;
     struct DrawnBox {

@@ -1,7 +1,8 @@
 // The draw entries of a cell view: all layers in level-of-detail passes,
 // one layer, texts and frames. Each makes its bitmaps and proxies, converts
-// the pixel window into a layout rectangle, runs its walk and reports a
-// failure in one error box. Proxies are deleted only after every pool the
+// the pixel window into a layout rectangle, runs its walk and gives back
+// a failure as the text of one error box, which the cell view's entries
+// show and the drawn_ forms return. Proxies are deleted only after every pool the
 // walk made has been joined (the walks destroy their pools before they
 // return, also when an item failed).
 #include <QRect>
@@ -87,8 +88,8 @@ struct PassCanvases {
 };
 
 // One bitmap per key into `result`, each with a proxy of the cell's
-// settings and the key's layer settings in `canvases`: shape proxies for an
-// int style (the fill mode), text proxies for a bool (printing). A text
+// settings and the key's layer settings in `canvases`: shape proxies for a
+// fill mode, text proxies for a bool (printing). A text
 // bitmap is window-size and white at once; a shape bitmap gets a picture of
 // the layer picture pool when the first shape is drawn on it (see
 // end_shape_pass for the layers nothing was drawn on).
@@ -96,7 +97,7 @@ template <class Style>
 void add_layer_canvases(const CellView& cv, const CanvasTransform& view, const Rect& window, const LayerSet& layers,
                         Style style, std::map<unsigned, util::Bitmap>& result, PassCanvases& canvases)
 {
-    constexpr bool shapes = std::is_same_v<Style, int>;
+    constexpr bool shapes = std::is_same_v<Style, FillMode>;
     const CellParams& cell_params = cell_params_of(cv);
     for (unsigned key : layers) {
         util::Bitmap bitmap = shapes ? util::Bitmap() : window_bitmap(window);
@@ -138,18 +139,30 @@ void end_shape_pass(PassCanvases& canvases, std::map<unsigned, util::Bitmap>& re
 
 } // namespace
 
-void report_draw_failure(DrawReport line)
+std::string draw_failure_text(DrawReport line)
 {
-    util::ErrorDialog box;
-    box.message = "Assertion failed. File: cellview, line: " + std::to_string(static_cast<int>(line)) + "\n";
-    util::append_exception_message(box.message);
+    std::string text = "Assertion failed. File: cellview, line: " + std::to_string(static_cast<int>(line)) + "\n";
+    util::append_exception_message(text);
+    return text;
 }
 
-void report_graphic_driver_error()
+std::string graphic_driver_error_text(const std::exception_ptr& failure)
 {
-    util::ErrorDialog box;
-    box.message = "Graphic driver error.\n";
-    util::append_exception_message(box.message);
+    std::string text = "Graphic driver error.\n";
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        util::append_exception_message(text);
+    }
+    return text;
+}
+
+void show_draw_failures(const std::vector<std::string>& failures)
+{
+    for (const std::string& text : failures) {
+        util::ErrorDialog box;
+        box.message = text;
+    }
 }
 
 const CellParams& cell_params_of(const CellView& view)
@@ -159,7 +172,7 @@ const CellParams& cell_params_of(const CellView& view)
 
 std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cv, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers, unsigned depth,
-                                                        int fill_mode, bool auto_mode, std::exception_ptr& failure)
+                                                        FillMode fill_mode, bool auto_mode, std::exception_ptr& failure)
 {
     const Cell& cell = cv.cell;
     std::map<unsigned, util::Bitmap> result;
@@ -218,38 +231,37 @@ std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cv, cons
     return result;
 }
 
-void report_graphic_driver_error(const std::exception_ptr& failure)
+Drawn<LayerPictures> drawn_layers(const CellView& cv, const CanvasTransform& view, const Rect& window,
+                                  const LayerSet& layers, unsigned depth, FillMode fill_mode, bool auto_mode)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (...) {
-        report_graphic_driver_error();
-    }
+    Drawn<LayerPictures> drawn;
+    std::exception_ptr failure;
+    drawn.pictures = draw_layers_unreported(cv, view, window, layers, depth, fill_mode, auto_mode, failure);
+    if (failure)
+        drawn.failures.push_back(graphic_driver_error_text(failure));
+    return drawn;
 }
 
 std::map<unsigned, util::Bitmap> CellView::draw_layers(const CanvasTransform& view, const Rect& window,
-                                                       const LayerSet& layers, unsigned depth, int fill_mode,
+                                                       const LayerSet& layers, unsigned depth, FillMode fill_mode,
                                                        bool auto_mode) const
 {
     util::CursorSwapper hourglass(platform::crHourGlass);
-    std::exception_ptr failure;
-    std::map<unsigned, util::Bitmap> result =
-        draw_layers_unreported(*this, view, window, layers, depth, fill_mode, auto_mode, failure);
-    if (failure)
-        report_graphic_driver_error(failure);
-    return result;
+    Drawn<LayerPictures> drawn = drawn_layers(*this, view, window, layers, depth, fill_mode, auto_mode);
+    show_draw_failures(drawn.failures);
+    return std::move(drawn.pictures);
 }
 
-util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view, const Rect& window, unsigned key,
-                                unsigned depth, int fill_mode, bool* failed)
+Drawn<util::Bitmap> drawn_layer(const CellView& cv, const CanvasTransform& view, const Rect& window, unsigned key,
+                                unsigned depth, FillMode fill_mode)
 {
-    util::CursorSwapper hourglass(platform::crHourGlass);
-    util::Bitmap bitmap = window_bitmap(window);
+    Drawn<util::Bitmap> drawn{window_bitmap(window), {}};
     try {
         // The cell's settings first: a file the settings do not know is
         // reported as such.
         const CellParams& cell_params = cell_params_of(cv);
-        CanvasProxy proxy(bitmap->Canvas(), cell_params, layer_settings(cv.file_name(), key), view, fill_mode);
+        CanvasProxy proxy(drawn.pictures->Canvas(), cell_params, layer_settings(cv.file_name(), key), view,
+                          fill_mode);
         const Rect layout = layout_window(view, window);
         const int c = fixed_threshold(view.scale);
         // Every rectangle of the hierarchy first, then every polygon on top.
@@ -257,60 +269,69 @@ util::Bitmap draw_layer_checked(const CellView& cv, const CanvasTransform& view,
         draw_layer_polygons(cv.cell, ProxyOutput(&proxy), layout, key, c, depth);
         proxy.flush(); // so that a canvas failure is reported here
     } catch (...) {
-        if (failed)
-            *failed = true;
-        report_draw_failure(DrawReport::single_layer);
+        drawn.failures.push_back(draw_failure_text(DrawReport::single_layer));
     }
-    return bitmap;
+    return drawn;
 }
 
 util::Bitmap CellView::draw_layer(const CanvasTransform& view, const Rect& window, unsigned key, unsigned depth,
-                                  int fill_mode) const
+                                  FillMode fill_mode) const
 {
-    return draw_layer_checked(*this, view, window, key, depth, fill_mode, nullptr);
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    Drawn<util::Bitmap> drawn = drawn_layer(*this, view, window, key, depth, fill_mode);
+    show_draw_failures(drawn.failures);
+    return drawn.pictures;
+}
+
+Drawn<LayerPictures> drawn_texts(const CellView& cv, const CanvasTransform& view, const Rect& window,
+                                 const LayerSet& layers, unsigned depth, bool print)
+{
+    Drawn<LayerPictures> drawn;
+    PassCanvases canvases;
+    try {
+        add_layer_canvases(cv, view, window, layers, print, drawn.pictures, canvases);
+        const Rect layout = layout_window(view, window);
+        CanvasMap* map = &canvases.map;
+        Lithoscan::draw_texts(cv.cell, map, layout, layers, fixed_threshold(view.scale), depth);
+    } catch (...) {
+        canvases.clear();
+        drawn.failures.push_back(draw_failure_text(DrawReport::texts));
+    }
+    return drawn;
 }
 
 std::map<unsigned, util::Bitmap> CellView::draw_texts(const CanvasTransform& view, const Rect& window,
                                                       const LayerSet& layers, unsigned depth, bool print) const
 {
     util::CursorSwapper hourglass(platform::crHourGlass);
-    std::map<unsigned, util::Bitmap> result;
-    PassCanvases canvases;
-    try {
-        add_layer_canvases(*this, view, window, layers, print, result, canvases);
-        const Rect layout = layout_window(view, window);
-        CanvasMap* map = &canvases.map;
-        Lithoscan::draw_texts(cell, map, layout, layers, fixed_threshold(view.scale), depth);
-    } catch (...) {
-        canvases.clear();
-        report_draw_failure(DrawReport::texts);
-    }
-    return result;
+    Drawn<LayerPictures> drawn = drawn_texts(*this, view, window, layers, depth, print);
+    show_draw_failures(drawn.failures);
+    return std::move(drawn.pictures);
 }
 
-util::Bitmap draw_outlines_checked(const CellView& cv, const CanvasTransform& view, const Rect& window,
-                                   unsigned depth, bool names, bool* failed)
+Drawn<util::Bitmap> drawn_outlines(const CellView& cv, const CanvasTransform& view, const Rect& window,
+                                   unsigned depth, bool names)
 {
-    util::CursorSwapper hourglass(platform::crHourGlass);
-    util::Bitmap bitmap = window_bitmap(window);
+    Drawn<util::Bitmap> drawn{window_bitmap(window), {}};
     try {
-        CanvasProxy proxy(bitmap->Canvas(), cell_params_of(cv), view, names);
+        CanvasProxy proxy(drawn.pictures->Canvas(), cell_params_of(cv), view, names);
         const Rect layout = layout_window(view, window);
         Lithoscan::draw_outlines(cv.cell, ProxyOutput(&proxy), layout, fixed_threshold(view.scale), depth,
                                  util::processor_count());
         proxy.flush(); // so that a canvas failure is reported here
     } catch (...) {
-        if (failed)
-            *failed = true;
-        report_draw_failure(DrawReport::outlines);
+        drawn.failures.push_back(draw_failure_text(DrawReport::outlines));
     }
-    return bitmap;
+    return drawn;
 }
 
 util::Bitmap CellView::draw_outlines(const CanvasTransform& view, const Rect& window, unsigned depth,
                                      bool names) const
 {
-    return draw_outlines_checked(*this, view, window, depth, names, nullptr);
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    Drawn<util::Bitmap> drawn = drawn_outlines(*this, view, window, depth, names);
+    show_draw_failures(drawn.failures);
+    return drawn.pictures;
 }
 
 } // namespace TD::Lithoscan

@@ -7,7 +7,6 @@
 
 #include "render/draw_reports.h"
 #include "render/picture_pool.h"
-#include "util/gui/cursor_swapper.h"
 #include "util/thread_pool.h"
 
 namespace TD::Lithoscan {
@@ -18,15 +17,15 @@ unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes)
     return static_cast<unsigned>(std::max<std::size_t>(std::min<std::size_t>(processors / 2, room), 1));
 }
 
-std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
-                                                                 const Rect& window,
-                                                                 const std::vector<LayerSet>& batches,
-                                                                 unsigned depth, int fill_mode, bool auto_mode,
-                                                                 unsigned at_once)
+Drawn<std::vector<LayerPictures>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                     const Rect& window, const std::vector<LayerSet>& batches,
+                                                     unsigned depth, FillMode fill_mode, bool auto_mode,
+                                                     unsigned at_once)
 {
-    util::CursorSwapper hourglass(platform::crHourGlass);
     const std::size_t n = batches.size();
-    std::vector<std::map<unsigned, util::Bitmap>> pictures(n);
+    Drawn<std::vector<LayerPictures>> drawn;
+    std::vector<LayerPictures>& pictures = drawn.pictures;
+    pictures.resize(n);
     std::vector<std::exception_ptr> failures(n);
     auto draw = [&](std::size_t i) {
         pictures[i] = draw_layers_unreported(cell, view, window, batches[i], depth, fill_mode, auto_mode, failures[i]);
@@ -63,8 +62,8 @@ std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView&
     }
     for (const std::exception_ptr& failure : failures)
         if (failure)
-            report_graphic_driver_error(failure);
-    return pictures;
+            drawn.failures.push_back(graphic_driver_error_text(failure));
+    return drawn;
 }
 
 } // namespace TD::Lithoscan

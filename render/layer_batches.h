@@ -18,13 +18,12 @@
 
 namespace TD::Lithoscan {
 
-// CellView::draw_layers without its hourglass and its error box, for any
-// thread once the cell's settings have been looked up (cell_params_of): a
-// failure ends the passes and comes back in `failure`, with what the call
-// had drawn.
+// drawn_layers with the failure as it was thrown, for any thread once the
+// cell's settings have been looked up (cell_params_of): a failure ends the
+// passes and comes back in `failure`, with what the call had drawn.
 std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cell, const CanvasTransform& view,
                                                         const Rect& window, const LayerSet& layers, unsigned depth,
-                                                        int fill_mode, bool auto_mode, std::exception_ptr& failure);
+                                                        FillMode fill_mode, bool auto_mode, std::exception_ptr& failure);
 
 // How many batches are drawn at once on `processors`: one for every two,
 // at least one, and no more than the layer picture pool has room for when
@@ -32,17 +31,15 @@ std::map<unsigned, util::Bitmap> draw_layers_unreported(const CellView& cell, co
 // by side, would otherwise hold far more memory than one at a time).
 unsigned concurrent_batches(unsigned processors, std::size_t batch_bytes);
 
-// The pictures of each batch as CellView::draw_layers gives them, in the
-// order of `batches` (an empty set gives an empty map and draws nothing):
-// up to `at_once` at once, each on a thread of its own (the layout window
-// passes concurrent_batches(processor_count())); with 1, one after another
-// on this thread. The calling thread, the GUI's, shows the hourglass
-// meanwhile, then reports each batch's failure as draw_layers does, in
-// batch order.
-std::vector<std::map<unsigned, util::Bitmap>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
-                                                                 const Rect& window,
-                                                                 const std::vector<LayerSet>& batches,
-                                                                 unsigned depth, int fill_mode, bool auto_mode,
-                                                                 unsigned at_once);
+// The pictures of each batch as drawn_layers gives them, in the order of
+// `batches` (an empty set gives an empty map and draws nothing): up to
+// `at_once` at once, each on a thread of its own (the layout window passes
+// concurrent_batches(processor_count())); with 1, one after another on
+// this thread. Called on the GUI thread; each batch's failure comes back
+// as drawn_layers gives it, in batch order.
+Drawn<std::vector<LayerPictures>> draw_layer_batches(const CellView& cell, const CanvasTransform& view,
+                                                     const Rect& window, const std::vector<LayerSet>& batches,
+                                                     unsigned depth, FillMode fill_mode, bool auto_mode,
+                                                     unsigned at_once);
 
 } // namespace TD::Lithoscan

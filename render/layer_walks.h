@@ -10,7 +10,8 @@
 // tile rectangles are drawn whatever their size when they meet the window.
 //
 // Texts (draw_texts): a tile is picked by its full 65536-unit square, not
-// its box; a text is kept when its anchor lies in the half-open window.
+// its box (model/walk_tiles.h); a text is kept when its anchor lies in the
+// half-open window.
 //
 // All tests are made on the stored coordinates, in the layer's own frame;
 // the output moves or maps what passes.
@@ -22,7 +23,6 @@
 #include "model/walk_polygons.h"
 #include "render/draw_outputs.h"
 #include "model/walk_tiles.h"
-#include "render/tile_visit.h"
 #include "util/clip.h"
 
 namespace TD::Lithoscan {
@@ -44,7 +44,7 @@ void draw_rects(const Layer& layer, I it, const Rect& window, int c)
             it.visit(r);
     // Tiles without a box are left out; looked-up tiles are not tested
     // against the window.
-    for_each_tile_under(layer, window, [&](std::uint32_t key, const Tile& t, bool) {
+    for_each_shape_tile_under(layer, window, [&](std::uint32_t key, const Tile& t, bool) {
         if (width(t.bbox) <= c && height(t.bbox) <= c) {
             it.visit(t.bbox);
             return;
@@ -85,7 +85,7 @@ void draw_texts(const Layer& layer, I it, const Rect& window)
 {
     if (layer.tiles.empty())
         return;
-    for_each_text_tile_under(layer, window, [&](std::uint32_t key, const Tile& t) {
+    for_each_tile_under(layer, window, [&](std::uint32_t key, const Tile& t, bool) {
         const Point o = tile_origin(key);
         for (const auto& text : t.texts) {
             const Point p(o.x + text.position.x, o.y + text.position.y);

@@ -20,7 +20,7 @@ struct PictureOptions {
     // Levels below the cell; all of them by default.
     unsigned depth = static_cast<unsigned>(-1);
     bool auto_mode = false;
-    int fill_mode = 2;
+    FillMode fill_mode = FillMode::pattern;
     // Layers per draw_layers call.
     std::size_t batch = 10;
     // The drawing preference: as a layout window starts on the cell

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "render/cell_view_drawing.h"
 #include "render/canvas_proxy.h"
@@ -24,6 +25,7 @@
 #include "render/draw_passes.h"
 #include "util/error_dialog.h"
 #include "util/gui/bitmap.h"
+#include "util/gui/cursor_swapper.h"
 
 namespace TD::Lithoscan {
 
@@ -98,29 +100,33 @@ bool cached_or_blank(const std::string& name, const Cell& cell, util::Bitmap& bi
 
 } // namespace
 
-util::Bitmap draw_composite_checked(const CellView& cv, const CanvasTransform& view, int height, int width,
-                                    int fill_mode, bool* failed)
+Drawn<util::Bitmap> drawn_composite(const CellView& cv, const CanvasTransform& view, int height, int width,
+                                    FillMode fill_mode)
 {
-    util::Bitmap composite(width, height);
+    Drawn<util::Bitmap> composite{util::Bitmap(width, height), {}};
+    // A layer's or the frames' failure is theirs to report: the composite
+    // goes on without them.
+    auto add = [&](Drawn<util::Bitmap> drawn) {
+        composite.failures.insert(composite.failures.end(), drawn.failures.begin(), drawn.failures.end());
+        and_into(composite.pictures->Image(), drawn.pictures->Image());
+    };
     try {
         const Rect window(0, 0, width, height);
-        for (const LayerParams& layer : draw_settings().layers(cv.file_name())) {
-            const util::Bitmap drawn = draw_layer_checked(cv, view, window, layer.key, 0, fill_mode, failed);
-            and_into(composite->Image(), drawn->Image());
-        }
-        const util::Bitmap frames = draw_outlines_checked(cv, view, window, 0, false, failed);
-        and_into(composite->Image(), frames->Image());
+        for (const LayerParams& layer : draw_settings().layers(cv.file_name()))
+            add(drawn_layer(cv, view, window, layer.key, 0, fill_mode));
+        add(drawn_outlines(cv, view, window, 0, false));
     } catch (...) {
-        if (failed)
-            *failed = true;
-        report_draw_failure(DrawReport::composite);
+        composite.failures.push_back(draw_failure_text(DrawReport::composite));
     }
     return composite;
 }
 
-util::Bitmap CellView::draw_composite(const CanvasTransform& view, int height, int width, int fill_mode) const
+util::Bitmap CellView::draw_composite(const CanvasTransform& view, int height, int width, FillMode fill_mode) const
 {
-    return draw_composite_checked(*this, view, height, width, fill_mode, nullptr);
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    Drawn<util::Bitmap> drawn = drawn_composite(*this, view, height, width, fill_mode);
+    show_draw_failures(drawn.failures);
+    return drawn.pictures;
 }
 
 util::Bitmap CellView::thumbnail() const
@@ -140,16 +146,18 @@ util::Bitmap CellView::thumbnail() const
     const Rect box = cell.box();
     const DrawClock now = draw_clock();
     const std::int64_t t0 = now();
-    bool failed = false;
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    std::vector<std::string> failures;
     try {
         const CanvasTransform view(Point(thumbnail_side, thumbnail_side), box);
-        bitmap = draw_composite_checked(*this, view, thumbnail_side, thumbnail_side, CanvasProxy::pattern_fill,
-                                        &failed);
+        Drawn<util::Bitmap> drawn = drawn_composite(*this, view, thumbnail_side, thumbnail_side, FillMode::pattern);
+        bitmap = drawn.pictures;
+        failures = std::move(drawn.failures);
     } catch (...) {
-        failed = true;
-        report_draw_failure(DrawReport::thumbnail);
+        failures.push_back(draw_failure_text(DrawReport::thumbnail));
     }
-    if (!failed && now() - t0 > cache_after_ms)
+    show_draw_failures(failures);
+    if (failures.empty() && now() - t0 > cache_after_ms)
         store_cached(name, bitmap);
     return bitmap;
 }
@@ -161,13 +169,14 @@ util::Bitmap CellView::layer_thumbnail(unsigned key, unsigned depth) const
     util::Bitmap bitmap;
     if (cached_or_blank(name, cell, bitmap))
         return bitmap;
-    bool failed = false;
     const CanvasTransform view(Point(thumbnail_side, thumbnail_side), cell.box());
-    bitmap = draw_layer_checked(*this, view, Rect(0, 0, thumbnail_side, thumbnail_side), key, depth,
-                                CanvasProxy::pattern_fill, &failed);
-    if (!failed)
-        store_cached(name, bitmap);
-    return bitmap;
+    util::CursorSwapper hourglass(platform::crHourGlass);
+    Drawn<util::Bitmap> drawn =
+        drawn_layer(*this, view, Rect(0, 0, thumbnail_side, thumbnail_side), key, depth, FillMode::pattern);
+    show_draw_failures(drawn.failures);
+    if (drawn.failures.empty())
+        store_cached(name, drawn.pictures);
+    return drawn.pictures;
 }
 
 } // namespace TD::Lithoscan

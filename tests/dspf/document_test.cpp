@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace TD::Lithoscan;
@@ -242,6 +244,71 @@ TEST_F(DspfDocument, LargeFileWithManyPinListsKeepsEachOne)
     ASSERT_EQ(cell.capacitors.size(), static_cast<std::size_t>(nets));
     ASSERT_EQ(cell.resistors.size(), static_cast<std::size_t>(nets));
     EXPECT_EQ(cell.resistors.back().node2, "n" + std::to_string(nets - 1) + ":1");
+}
+
+// Many small subcircuits place their short lists in the document's pool,
+// size and capacity kept in each list: every list comes back whole, at the
+// lengths around the largest short one (255), and where an indented
+// capacitor line the count missed makes a list outgrow its placed block.
+TEST_F(DspfDocument, ManySmallCellsKeepEveryListWhateverItsLength)
+{
+    struct Shape {
+        int ports;
+        int nets;
+        int capacitors;
+        int resistors;
+        bool missed_capacitor; // one more, indented after the resistors
+    };
+    const Shape shapes[] = {
+        {0, 0, 0, 0, false},   {2, 1, 1, 1, false},     {1, 3, 2, 7, false},  {255, 1, 255, 255, false},
+        {256, 2, 256, 1, false}, {3, 1, 255, 2, true}, {1, 300, 1, 300, false}, {2, 1, 0, 1, true},
+    };
+    std::string text = "*|DSPF 1.0\n";
+    std::vector<DspfCell> expected;
+    for (int i = 0; i < 40 * static_cast<int>(std::size(shapes)); ++i) {
+        const Shape& shape = shapes[static_cast<std::size_t>(i) % std::size(shapes)];
+        const std::string id = std::to_string(i);
+        DspfCell cell;
+        cell.name = "cell" + id;
+        cell.ground_net = "0";
+        text += ".SUBCKT cell" + id;
+        for (int k = 0; k < shape.ports; ++k) {
+            text += " p" + std::to_string(k);
+            cell.ports.push_back("p" + std::to_string(k));
+        }
+        text += "\n*|GROUND_NET 0\n";
+        for (int k = 0; k < shape.nets; ++k) {
+            text += "*|NET n" + std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+            DspfNet net;
+            net.name = "n" + std::to_string(k);
+            net.capacitance = k + 1;
+            cell.nets.push_back(net);
+        }
+        const auto add_capacitor = [&](int k, const char* indent) {
+            const std::string name = id + "_" + std::to_string(k);
+            text += std::string(indent) + "C" + name + " n0 0 " + std::to_string(k + 1) + "\n";
+            cell.capacitors.push_back({name, "n0", "0", static_cast<double>(k + 1)});
+        };
+        for (int k = 0; k < shape.capacitors; ++k)
+            add_capacitor(k, "");
+        for (int k = 0; k < shape.resistors; ++k) {
+            const std::string name = id + "_" + std::to_string(k);
+            text += "R" + name + " n0 m" + std::to_string(k) + " " + std::to_string(k + 2) + "\n";
+            cell.resistors.push_back({name, "n0", "m" + std::to_string(k), "", "", static_cast<double>(k + 2)});
+        }
+        if (shape.missed_capacitor)
+            add_capacitor(shape.capacitors, "  ");
+        text += ".ENDS\n";
+        expected.push_back(cell);
+    }
+    text += ".END\n";
+
+    Dspf dspf;
+    dspf.parse_text(text.data(), text.data() + text.size());
+    ASSERT_FALSE(dspf.has_error()) << dspf.error_before << "|" << dspf.error_from;
+    ASSERT_EQ(dspf.cells.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expect_cell(dspf.cells[i], expected[i]);
 }
 
 TEST_F(DspfDocument, FindCellIgnoresOnlyAsciiLetterCase)

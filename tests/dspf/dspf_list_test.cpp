@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,37 +83,60 @@ TEST(DspfList, ReserveKeepsTheElementsAndAppendingWithinItDoesNotMoveThem)
 
 // Copies own their elements; a moved-from list is empty and usable.
 // A block placed in storage of the caller's takes the elements, is filled
-// in place and is never freed by the list (freeing the stack room below
-// would abort); a list grown past it moves to a block of its own.
+// in place and is never freed by the list (freeing the caller's room
+// would abort); a list grown past it moves to a block of its own. A short
+// list's block is its elements alone (size and capacity kept in the list),
+// up to the largest short capacity and one past it, which has a header.
 TEST(DspfList, APlacedBlockHoldsTheListUntilItOutgrowsItAndIsNeverFreed)
 {
-    constexpr std::size_t room = 4;
-    alignas(std::string) unsigned char storage[DspfList<std::string>::block_bytes(room)];
-    const auto* const placed = reinterpret_cast<const std::string*>(storage + DspfList<std::string>::header_bytes);
-    {
-        DspfList<std::string> list;
-        list.push_back(long_text(0));
-        list.push_back(long_text(1));
-        EXPECT_TRUE(list.owns_block());
-        list.place_in(storage, room);
-        EXPECT_FALSE(list.owns_block());
-        EXPECT_EQ(list.data(), placed);
-        EXPECT_EQ(list.capacity(), room);
-        list.push_back(long_text(2));
-        list.push_back(long_text(3));
-        EXPECT_EQ(list.data(), placed);
-        EXPECT_EQ(as_vector(list), texts(4));
-        list.push_back(long_text(4));
-        EXPECT_NE(list.data(), placed);
-        EXPECT_TRUE(list.owns_block());
-        EXPECT_EQ(as_vector(list), texts(5));
-    }
-    {
-        DspfList<std::string> list;
-        list.place_in(storage, room);
-        list.push_back(long_text(0));
-        EXPECT_EQ(as_vector(list), texts(1));
-        EXPECT_THROW(list.place_in(storage, 0), std::bad_alloc); // less room than it holds
+    using List = DspfList<std::string>;
+    for (const std::size_t room : {std::size_t{1}, std::size_t{4}, List::short_capacity, List::short_capacity + 1}) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        const bool is_short = room <= List::short_capacity;
+        EXPECT_EQ(List::placed_bytes(room), is_short ? room * sizeof(std::string) : List::block_bytes(room));
+        std::vector<std::uint64_t> storage(List::placed_bytes(room) / sizeof(std::uint64_t) + 1);
+        const auto* const placed =
+            reinterpret_cast<const std::string*>(reinterpret_cast<const unsigned char*>(storage.data())
+                                                 + (is_short ? 0 : List::header_bytes));
+        {
+            List list;
+            list.push_back(long_text(0));
+            EXPECT_TRUE(list.owns_block());
+            list.place_in(storage.data(), room);
+            EXPECT_FALSE(list.owns_block());
+            EXPECT_EQ(list.data(), placed);
+            EXPECT_EQ(list.capacity(), room);
+            EXPECT_EQ(as_vector(list), texts(1));
+            for (int i = 1; i < static_cast<int>(room); ++i)
+                list.push_back(long_text(i));
+            EXPECT_EQ(list.data(), placed);
+            EXPECT_EQ(list.size(), room);
+            EXPECT_EQ(as_vector(list), texts(static_cast<int>(room)));
+            const List copy(list);
+            EXPECT_TRUE(copy.owns_block());
+            EXPECT_EQ(copy, list);
+            list.push_back(long_text(static_cast<int>(room)));
+            EXPECT_NE(list.data(), placed);
+            EXPECT_TRUE(list.owns_block());
+            EXPECT_EQ(as_vector(list), texts(static_cast<int>(room) + 1));
+            EXPECT_EQ(as_vector(copy), texts(static_cast<int>(room)));
+        }
+        {
+            List list;
+            list.place_in(storage.data(), room);
+            list.push_back(long_text(0));
+            EXPECT_EQ(as_vector(list), texts(1));
+            EXPECT_THROW(list.place_in(storage.data(), 0), std::bad_alloc); // less room than it holds
+            List moved(std::move(list));
+            EXPECT_TRUE(list.empty()); // NOLINT(bugprone-use-after-move): the state a move leaves
+            EXPECT_EQ(moved.data(), placed);
+            moved.clear();
+            EXPECT_TRUE(moved.empty());
+            EXPECT_EQ(moved.capacity(), room);
+            moved.push_back(long_text(7));
+            EXPECT_EQ(moved.data(), placed);
+            EXPECT_EQ(moved.front(), long_text(7));
+        }
     }
 }
 

@@ -66,4 +66,20 @@ TEST(DspfNamePool, StoresARecentNameOnceButANameThatDiffersInAnyByteAgain)
     }
 }
 
+// Capacitor lines name a node and the ground net, "C1 a 0": a one-byte
+// node name recurring between ground names is stored once, whichever it is
+// (a hash whose top bits follow a short name's bytes put "a" and "0" in
+// one recent slot, and each pushed the other out).
+TEST(DspfNamePool, AOneByteNameRecurringBetweenGroundNamesIsStoredOnce)
+{
+    const std::string identifier_bytes = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ123456789_";
+    for (const char c : identifier_bytes) {
+        SCOPED_TRACE(std::string("name ") + c);
+        DspfNamePool pool;
+        const DspfName first = pool.add(&c, 1);
+        pool.add("0", 1);
+        EXPECT_EQ(pool.add(&c, 1).view().data(), first.view().data());
+    }
+}
+
 } // namespace

@@ -64,8 +64,9 @@ void expect_rows(const std::vector<Row>& rows)
             ASSERT_NE(found, std::string::npos) << row.at.marker;
             stop = static_cast<std::ptrdiff_t>(found) + row.at.skip;
         }
+        DspfNamePool pool; // outlives the cell, whose short lists it holds
         DspfCell cell;
-        EXPECT_EQ(parse_text(DspfSubcktRule(&cell), row.text), (Stop{row.matched, stop}));
+        EXPECT_EQ(parse_text(DspfSubcktRule(&cell, &pool), row.text), (Stop{row.matched, stop}));
         expect_cell(cell, row.cell);
     }
 }

@@ -71,22 +71,22 @@ public:
     std::function<void()> during_first;
     std::vector<std::pair<CanvasTransform, Rect>> drawn;
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet&, unsigned, CanvasProxy::FillMode, bool) override
+    Drawn<LayerPictures> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet&, unsigned, FillMode, bool) override
     {
         drawn.emplace_back(view, window);
         if (drawn.size() == 1 && during_first)
             during_first();
         return {};
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect&,
+    Drawn<LayerPictures> draw_texts(const CellView&, const CanvasTransform&, const Rect&,
                                                 const LayerSet&, unsigned, bool) override
     {
         return {};
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    Drawn<util::Bitmap> draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
     {
-        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+        return {util::Bitmap(window.x1 - window.x0, window.y1 - window.y0), {}};
     }
 };
 

@@ -41,20 +41,20 @@ public:
         return b;
     }
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_layers(const CellView& cell, const CanvasTransform&, const Rect& window,
                                                  const LayerSet& layers, unsigned depth,
-                                                 CanvasProxy::FillMode fill_mode, bool auto_mode) override
+                                                 FillMode fill_mode, bool auto_mode) override
     {
         if (fail)
             throw 7;
         layer_calls.emplace_back(&cell, layers);
-        layer_args.push_back({depth, fill_mode, auto_mode});
+        layer_args.push_back({depth, static_cast<int>(fill_mode), auto_mode});
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, filled(window, colours.count(&cell) ? colours[&cell] : platform::clWhite));
-        return out;
+        return {out, {}};
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
                                                 const LayerSet& layers, unsigned depth, bool print) override
     {
         text_calls.push_back(layers);
@@ -62,14 +62,14 @@ public:
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, util::Bitmap(window.x1 - window.x0, window.y1 - window.y0));
-        return out;
+        return {out, {}};
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned depth,
+    Drawn<util::Bitmap> draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned depth,
                                bool names) override
     {
         ++outline_calls;
         outline_args.push_back({depth, -1, names});
-        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+        return {util::Bitmap(window.x1 - window.x0, window.y1 - window.y0), {}};
     }
 };
 
@@ -399,8 +399,8 @@ TEST(Composition, TheDrawSpeedButtonsSetTheCellsSpeedFlagAndRender)
     EXPECT_FALSE(top->cell.prefer_speed.load());
     w->render_needed = false;
     probe(*w).SolidBtn->click();
-    EXPECT_EQ(w->FillMode(), 1);
+    EXPECT_EQ(w->FillMode(), FillMode::solid);
     EXPECT_TRUE(w->render_needed);
     probe(*w).OutlineBtn->click();
-    EXPECT_EQ(w->FillMode(), 0);
+    EXPECT_EQ(w->FillMode(), FillMode::outlines);
 }

@@ -105,9 +105,9 @@ TEST(RenderChoices, BlinkingFillModeCell2LayersAndExportFrame)
     row[1].visible = true;
     EXPECT_TRUE(any_blinking(row));
 
-    EXPECT_EQ(fill_mode(true, true), 2);
-    EXPECT_EQ(fill_mode(false, true), 1);
-    EXPECT_EQ(fill_mode(false, false), 0);
+    EXPECT_EQ(fill_mode(true, true), FillMode::pattern);
+    EXPECT_EQ(fill_mode(false, true), FillMode::solid);
+    EXPECT_EQ(fill_mode(false, false), FillMode::outlines);
 
     EXPECT_EQ(cell2_batch_layers({1, 2, 9}, {2, 3, 9}), (LayerSet{2, 9}));
     EXPECT_TRUE(cell2_batch_layers({1}, {2}).empty());

@@ -20,25 +20,25 @@ namespace {
 class BlankDrawing : public DrawingService {
 public:
     static util::Bitmap blank(const Rect& window) { return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0); }
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform&, const Rect& window,
-                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
+    Drawn<LayerPictures> draw_layers(const CellView&, const CanvasTransform&, const Rect& window,
+                                                 const LayerSet& layers, unsigned, FillMode, bool) override
     {
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, blank(window));
-        return out;
+        return {out, {}};
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
                                                 const LayerSet& layers, unsigned, bool) override
     {
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, blank(window));
-        return out;
+        return {out, {}};
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    Drawn<util::Bitmap> draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
     {
-        return blank(window);
+        return {blank(window), {}};
     }
 };
 

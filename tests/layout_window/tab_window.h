@@ -27,8 +27,8 @@ public:
     std::vector<bool> text_calls; // the print flag of each texts call
     bool fail = false;
 
-    std::map<unsigned, util::Bitmap> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
-                                                 const LayerSet& layers, unsigned, CanvasProxy::FillMode, bool) override
+    Drawn<LayerPictures> draw_layers(const CellView&, const CanvasTransform& view, const Rect& window,
+                                                 const LayerSet& layers, unsigned, FillMode, bool) override
     {
         if (fail)
             throw "drawing failed";
@@ -46,20 +46,20 @@ public:
             }
             out.emplace(key, b);
         }
-        return out;
+        return {out, {}};
     }
-    std::map<unsigned, util::Bitmap> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
+    Drawn<LayerPictures> draw_texts(const CellView&, const CanvasTransform&, const Rect& window,
                                                 const LayerSet& layers, unsigned, bool print) override
     {
         text_calls.push_back(print);
         std::map<unsigned, util::Bitmap> out;
         for (unsigned key : layers)
             out.emplace(key, util::Bitmap(window.x1 - window.x0, window.y1 - window.y0));
-        return out;
+        return {out, {}};
     }
-    util::Bitmap draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
+    Drawn<util::Bitmap> draw_outlines(const CellView&, const CanvasTransform&, const Rect& window, unsigned, bool) override
     {
-        return util::Bitmap(window.x1 - window.x0, window.y1 - window.y0);
+        return {util::Bitmap(window.x1 - window.x0, window.y1 - window.y0), {}};
     }
 };
 

@@ -25,7 +25,7 @@ struct ShapeProxy {
     RecordingCanvas canvas;
     CellParams cell{"top"};
     CanvasProxy proxy;
-    explicit ShapeProxy(int fill, double scale = 10.0) : proxy(&canvas, cell, layer, CanvasTransform(scale), fill) {}
+    explicit ShapeProxy(int fill, double scale = 10.0) : proxy(&canvas, cell, layer, CanvasTransform(scale), static_cast<FillMode>(fill)) {}
 };
 
 struct RectCase {

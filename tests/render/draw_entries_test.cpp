@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/gui/screen_cursor.h"
 #include "render/canvas_transform.h"
 #include "render/draw_passes.h"
 #include "render/render_picture.h"
@@ -40,7 +42,7 @@ TEST_F(DrawEntries, DrawLayersGivesOneBitmapPerKeyThatAndTogether)
     top->cell.add_rect(Rect(50, 50, 150, 150), 2);
     register_file({{1, 0x0000ff}, {2, 0x00ff00}});
 
-    const auto bitmaps = top->draw_layers(unit_view(), window, {1, 2, 3}, 0, 1, false);
+    const auto bitmaps = top->draw_layers(unit_view(), window, {1, 2, 3}, 0, FillMode::solid, false);
     ASSERT_EQ(bitmaps.size(), 3u);
     EXPECT_EQ(pixel_at(bitmaps.at(1), 10, 190), red);
     EXPECT_EQ(pixel_at(bitmaps.at(2), 10, 190), white);
@@ -59,7 +61,7 @@ TEST_F(DrawEntries, DrawLayersGivesOneBitmapPerKeyThatAndTogether)
     EXPECT_EQ(picture.pixel(190, 10), white);
     EXPECT_TRUE(box_texts().empty());
 
-    EXPECT_TRUE(top->draw_layers(unit_view(), window, {}, 0, 1, false).empty());
+    EXPECT_TRUE(top->draw_layers(unit_view(), window, {}, 0, FillMode::solid, false).empty());
 }
 
 TEST_F(DrawEntries, ReusedLayerPicturesAreWhiteBeyondTheirShapesAndComposeAsWhole)
@@ -70,7 +72,7 @@ TEST_F(DrawEntries, ReusedLayerPicturesAreWhiteBeyondTheirShapesAndComposeAsWhol
     small->cell.add_rect(Rect(10, 10, 30, 30), 1);
     small->cell.add_rect(Rect(150, 150, 160, 160), 2);
     register_file({{1, 0x0000ff}, {2, 0x00ff00}});
-    for (int fill : {0, 1, 2}) {
+    for (const FillMode fill : {FillMode::outlines, FillMode::solid, FillMode::pattern}) {
         // The big square's pictures go back to the pool and come out again
         // for the small cell's layers.
         EXPECT_FALSE(test::all_white(big->draw_layers(unit_view(), window, {1, 2}, 0, fill, false).at(1)));
@@ -153,7 +155,7 @@ protected:
     {
         CanvasTransform view(10.0);
         view.origin = {69000, -2000};
-        const auto bitmaps = top->draw_layers(view, Rect(0, 0, 200, 200), {1}, 0, 1, auto_mode);
+        const auto bitmaps = top->draw_layers(view, Rect(0, 0, 200, 200), {1}, 0, FillMode::solid, auto_mode);
         EXPECT_EQ(bitmaps.size(), 1u);
         return bitmaps.at(1);
     }
@@ -214,11 +216,11 @@ TEST_F(DrawEntries, EachEntryReportsAFailureInOneBoxAndReturnsWhatItHas)
     CellView* top = add_cell("top");
     top->cell.add_rect(Rect(0, 0, 100, 100), 1);
     // The file is not in the project: its settings cannot be found.
-    EXPECT_TRUE(top->draw_layers(unit_view(), window, {1}, 0, 1, true).empty());
+    EXPECT_TRUE(top->draw_layers(unit_view(), window, {1}, 0, FillMode::solid, true).empty());
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Graphic driver error.\nfile doesn't exist"});
     boxes.clear();
 
-    EXPECT_TRUE(test::all_white(top->draw_layer(unit_view(), window, 1, 0, 1)));
+    EXPECT_TRUE(test::all_white(top->draw_layer(unit_view(), window, 1, 0, FillMode::solid)));
     EXPECT_TRUE(test::all_white(top->draw_outlines(unit_view(), window, 0, true)));
     const auto texts = top->draw_texts(unit_view(), window, {1}, 0, false);
     EXPECT_TRUE(texts.empty());
@@ -227,6 +229,49 @@ TEST_F(DrawEntries, EachEntryReportsAFailureInOneBoxAndReturnsWhatItHas)
                                "Assertion failed. File: cellview, line: 213\nfile doesn't exist",
                                "Assertion failed. File: cellview, line: 185\nfile doesn't exist",
                            }));
+}
+
+TEST_F(DrawEntries, TheDrawnFormsReturnTheFailureTheEntriesShowAndLeaveTheCursor)
+{
+    CellView* top = add_cell("top");
+    top->cell.add_rect(Rect(0, 0, 100, 100), 1);
+    platform::set_screen_cursor(platform::crDefault);
+    // The file is not in the project: its settings cannot be found.
+    struct Case {
+        const char* entry;
+        std::vector<std::string> failures;
+        bool drew_blank;
+    };
+    const std::string unknown = "file doesn't exist";
+    const Drawn<LayerPictures> layers = drawn_layers(*top, unit_view(), window, {1}, 0, FillMode::solid, true);
+    const Drawn<util::Bitmap> layer = drawn_layer(*top, unit_view(), window, 1, 0, FillMode::solid);
+    const Drawn<util::Bitmap> outlines = drawn_outlines(*top, unit_view(), window, 0, true);
+    const Drawn<LayerPictures> texts = drawn_texts(*top, unit_view(), window, {1}, 0, false);
+    const Drawn<util::Bitmap> composite = drawn_composite(*top, unit_view(), 200, 200, FillMode::pattern);
+    const Case cases[] = {
+        {"layers", layers.failures, layers.pictures.empty()},
+        {"layer", layer.failures, test::all_white(layer.pictures)},
+        {"outlines", outlines.failures, test::all_white(outlines.pictures)},
+        {"texts", texts.failures, texts.pictures.empty()},
+        // The file's layer list is unknown too: the composite fails itself.
+        {"composite", composite.failures, test::all_white(composite.pictures)},
+    };
+    const std::vector<std::string> expected[] = {
+        {"Graphic driver error.\n" + unknown},
+        {"Assertion failed. File: cellview, line: 44\n" + unknown},
+        {"Assertion failed. File: cellview, line: 213\n" + unknown},
+        {"Assertion failed. File: cellview, line: 185\n" + unknown},
+        {"Assertion failed. File: cellview, line: 76\nrequested " + unknown},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].failures, expected[i]) << cases[i].entry;
+        EXPECT_TRUE(cases[i].drew_blank) << cases[i].entry;
+    }
+    // Shown by whoever draws with them, not by the drawing.
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_EQ(platform::screen_cursor(), platform::crDefault);
+    show_draw_failures(layers.failures);
+    EXPECT_EQ(box_texts(), layers.failures);
 }
 
 TEST_F(DrawEntries, DrawLayerDrawsPlacedCellsDownToTheDepth)
@@ -242,11 +287,11 @@ TEST_F(DrawEntries, DrawLayerDrawsPlacedCellsDownToTheDepth)
     top->add_instance(Point(0, 0), "leaf");
     register_file({{1, 0x0000ff}});
     // Outlines only.
-    const util::Bitmap b = top->draw_layer(unit_view(), window, 1, 1, 0);
+    const util::Bitmap b = top->draw_layer(unit_view(), window, 1, 1, FillMode::outlines);
     EXPECT_EQ(pixel_at(b, 50, 150), red);   // on the leaf triangle's diagonal
     EXPECT_EQ(pixel_at(b, 30, 170), white); // inside it, off its edges
     EXPECT_EQ(pixel_at(b, 0, 50), red);     // the top's square
-    const util::Bitmap own = top->draw_layer(unit_view(), window, 1, 0, 0);
+    const util::Bitmap own = top->draw_layer(unit_view(), window, 1, 0, FillMode::outlines);
     EXPECT_EQ(pixel_at(own, 50, 150), white);
     EXPECT_EQ(pixel_at(own, 0, 50), red);
     EXPECT_TRUE(box_texts().empty());
@@ -303,7 +348,7 @@ TEST_F(DrawEntries, TheCompositeShowsOwnShapesAndFramesOfDirectPlacementsOnly)
     top->cell.add_rect(Rect(150, 150, 190, 190), 1);
     top->add_instance(Point(0, 0), "mid");
     register_file({{1, 0x0000ff}, {2, 0x00ff00}});
-    const util::Bitmap c = top->draw_composite(unit_view(), 200, 200, 0);
+    const util::Bitmap c = top->draw_composite(unit_view(), 200, 200, FillMode::outlines);
     EXPECT_EQ(pixel_at(c, 150, 30), red);   // top's own square
     EXPECT_EQ(pixel_at(c, 20, 190), white); // mid's square is one level down
     int mid_frame = 0, leaf_frame = 0;

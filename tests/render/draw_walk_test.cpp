@@ -39,7 +39,7 @@ struct Canvases {
         for (unsigned key : keys) {
             auto canvas = std::make_unique<RecordingCanvas>();
             proxies.push_back(std::make_unique<CanvasProxy>(canvas.get(), cell, LayerParams(key, ""),
-                                                            CanvasTransform(1.0), fill));
+                                                            CanvasTransform(1.0), static_cast<FillMode>(fill)));
             map[key] = proxies.back().get();
             canvases[key] = std::move(canvas);
         }
@@ -343,8 +343,8 @@ TEST(DrawWalk, LayersAboveTenThousandShapesWaitForThePool)
         top.add_rect(Rect(0, 10, 3, 13), 2);
         CallerCountingCanvas canvas(100000, 100);
         CellParams cell("top");
-        CanvasProxy p1(&canvas, cell, LayerParams(1, "", 0x111111, 0, 0, 0), CanvasTransform(1.0), 1);
-        CanvasProxy p2(&canvas, cell, LayerParams(2, "", 0x222222, 0, 0, 0), CanvasTransform(1.0), 1);
+        CanvasProxy p1(&canvas, cell, LayerParams(1, "", 0x111111, 0, 0, 0), CanvasTransform(1.0), FillMode::solid);
+        CanvasProxy p2(&canvas, cell, LayerParams(2, "", 0x222222, 0, 0, 0), CanvasTransform(1.0), FillMode::solid);
         CanvasMap map{{1, &p1}, {2, &p2}};
         CanvasMap* m = &map;
         top.for_each_shape(m, everywhere, LayerSet{1, 2}, 0, 0, 2);
@@ -361,7 +361,7 @@ TEST(DrawWalk, WhatAWorkItemKeptBackIsDrawnAsTheItemEndsAndNeverTwice)
     // for the flush on the calling thread.
     RecordingCanvas canvas;
     CellParams cell("top");
-    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
     {
         util::ThreadPool pool(2);
         for (int k = 0; k < 2; ++k)
@@ -385,13 +385,13 @@ TEST(DrawWalk, AWorkItemEndingPassesOverProxiesDestroyedSinceItsThreadDrewOnThem
     for (int round = 0; round < 20; ++round) {
         RecordingCanvas first_canvas, second_canvas;
         {
-            CanvasProxy first(&first_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+            CanvasProxy first(&first_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
             util::ThreadPool pool(2);
             for (int k = 0; k < 2; ++k)
                 pool.add([&first, k] { first.drawRect(Rect(k * 10, 0, k * 10 + 5, 5)); });
             pool.run();
         }
-        CanvasProxy second(&second_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+        CanvasProxy second(&second_canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
         {
             util::ThreadPool pool(2);
             for (int k = 0; k < 2; ++k)
@@ -409,7 +409,7 @@ TEST(DrawWalk, AThreadGoesOnWithTheBatchOfAnEndedThreadItsNumberCameFrom)
     // first one's number, and with it the slot holding its rectangles.
     RecordingCanvas canvas;
     CellParams cell("top");
-    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
     std::thread([&] {
         for (int i = 0; i < 3; ++i)
             proxy.drawRect(Rect(i * 10, 0, i * 10 + 5, 5));
@@ -440,7 +440,7 @@ TEST(DrawWalk, AFailingCanvasInsideWorkItemsReachesTheCallerOnceAfterAllItemsEnd
     CellParams cell("top");
     int caught = 0;
     {
-        CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+        CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
         CanvasMap map{{1, &proxy}};
         CanvasMap* m = &map;
         try {
@@ -464,7 +464,7 @@ TEST(DrawWalk, AFailureKeptBackUntilTheEndIsReportedByTheFlush)
     Hierarchy h(8);
     FailingCanvas canvas;
     CellParams cell("top");
-    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
     CanvasMap map{{1, &proxy}};
     CanvasMap* m = &map;
     EXPECT_NO_THROW(h.top.for_each_shape(m, everywhere, LayerSet{1}, 0, -1, 8));
@@ -505,7 +505,7 @@ TEST(DrawWalk, AFullBatchWaitsNotForAnotherThreadsDrawingAndNothingIsLost)
 {
     GatedCanvas canvas;
     CellParams cell("top");
-    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), 1);
+    CanvasProxy proxy(&canvas, cell, LayerParams(1, ""), CanvasTransform(1.0), FillMode::solid);
     // Squares 20 units apart, 10 wide: each its own rectangle call.
     auto draw_squares = [&proxy](int from, int to) {
         for (int i = from; i < to; ++i)

@@ -48,14 +48,14 @@ TEST_F(LayerBatches, EachBatchGetsThePicturesOfItsOwnCallWhateverRunsAtOnce)
 {
     CellView* top = layout();
     const std::vector<LayerSet> batches = {{1, 2, 3}, {}, {4, 5}, {6}, {7, 8}};
-    for (const int fill : {0, 1, 2}) {
+    for (const FillMode fill : {FillMode::outlines, FillMode::solid, FillMode::pattern}) {
         std::vector<std::map<unsigned, util::Bitmap>> expected;
         for (const LayerSet& layers : batches)
             expected.push_back(layers.empty() ? std::map<unsigned, util::Bitmap>()
                                               : top->draw_layers(view(), window, layers, 1, fill, false));
         for (const unsigned at_once : {1u, 2u, 8u}) {
-            SCOPED_TRACE(testing::Message() << "fill " << fill << ", " << at_once << " at once");
-            const auto pictures = draw_layer_batches(*top, view(), window, batches, 1, fill, false, at_once);
+            SCOPED_TRACE(testing::Message() << "fill " << static_cast<int>(fill) << ", " << at_once << " at once");
+            const auto pictures = draw_layer_batches(*top, view(), window, batches, 1, fill, false, at_once).pictures;
             ASSERT_EQ(pictures.size(), batches.size());
             for (std::size_t b = 0; b < batches.size(); ++b) {
                 ASSERT_EQ(pictures[b].size(), expected[b].size()) << b;
@@ -64,7 +64,7 @@ TEST_F(LayerBatches, EachBatchGetsThePicturesOfItsOwnCallWhateverRunsAtOnce)
             }
         }
     }
-    EXPECT_FALSE(test::all_white(draw_layer_batches(*top, view(), window, {{3}}, 1, 1, false, 2).front().at(3)));
+    EXPECT_FALSE(test::all_white(draw_layer_batches(*top, view(), window, {{3}}, 1, FillMode::solid, false, 2).pictures.front().at(3)));
     EXPECT_TRUE(box_texts().empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(LayerBatches, BatchesRunOnThreadsOfTheirOwnOnlyWhenMoreThanOneMayRunAtOnc
     const std::vector<LayerSet> batches = {{1, 2}, {3, 4}, {}, {5, 6, 7}};
     for (const unsigned at_once : {1u, 3u}) {
         seen_threads.clear();
-        draw_layer_batches(*top, view(), window, batches, 1, 2, true, at_once);
+        draw_layer_batches(*top, view(), window, batches, 1, FillMode::pattern, true, at_once);
         if (at_once == 1)
             EXPECT_EQ(seen_threads, std::set<std::thread::id>{std::this_thread::get_id()});
         else
@@ -113,7 +113,7 @@ TEST_F(LayerBatches, BatchesRunOnThreadsOfTheirOwnOnlyWhenMoreThanOneMayRunAtOnc
     }
     // A single batch is drawn where it is asked for.
     seen_threads.clear();
-    draw_layer_batches(*top, view(), window, {{}, {1}}, 1, 2, true, 4);
+    draw_layer_batches(*top, view(), window, {{}, {1}}, 1, FillMode::pattern, true, 4);
     EXPECT_EQ(seen_threads, std::set<std::thread::id>{std::this_thread::get_id()});
     set_draw_clock(before);
 }
@@ -125,11 +125,13 @@ TEST_F(LayerBatches, EachFailingBatchIsReportedOnceInBatchOrder)
     top->cell.add_rect(Rect(0, 0, 100, 100), 1);
     for (const unsigned at_once : {1u, 4u}) {
         boxes.clear();
-        const auto pictures = draw_layer_batches(*top, view(), window, {{1}, {}, {2, 3}}, 0, 2, true, at_once);
-        ASSERT_EQ(pictures.size(), 3u);
-        for (const auto& batch : pictures)
+        const auto drawn = draw_layer_batches(*top, view(), window, {{1}, {}, {2, 3}}, 0, FillMode::pattern, true, at_once);
+        ASSERT_EQ(drawn.pictures.size(), 3u);
+        for (const auto& batch : drawn.pictures)
             EXPECT_TRUE(batch.empty());
-        EXPECT_EQ(box_texts(), std::vector<std::string>(2, "Graphic driver error.\nfile doesn't exist")) << at_once;
+        EXPECT_EQ(drawn.failures, std::vector<std::string>(2, "Graphic driver error.\nfile doesn't exist")) << at_once;
+        // Returned, not shown: the caller shows them.
+        EXPECT_TRUE(box_texts().empty()) << at_once;
     }
 }
 

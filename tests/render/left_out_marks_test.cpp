@@ -101,7 +101,7 @@ TEST_F(LeftOutMarks, ShapesBelowTheLimitInkThePixelsTheyFallOn)
         for (const bool speed : {true, false}) {
             SCOPED_TRACE(speed ? "prefer speed" : "prefer detail");
             top->cell.prefer_speed = speed;
-            const auto bitmaps = top->draw_layers(kilo_view(), window, {1}, 5, 1, false);
+            const auto bitmaps = top->draw_layers(kilo_view(), window, {1}, 5, FillMode::solid, false);
             ASSERT_EQ(bitmaps.size(), 1u);
             const util::Bitmap& b = bitmaps.at(1);
             for (const Point& spot : p.spots)
@@ -134,8 +134,8 @@ TEST_F(LeftOutMarks, MarksAddInkAndNeverEraseTheShapesDrawnBefore)
         for (int y = 40000; y < 80000; y += 500)
             field->cell.add_rect(Rect(x, y, x + 10, y + 10), 1);
     register_file({{1, 0x0000ff}});
-    const util::Bitmap before = alone->draw_layers(kilo_view(), window, {1}, 0, 2, false).at(1);
-    const util::Bitmap after = field->draw_layers(kilo_view(), window, {1}, 0, 2, false).at(1);
+    const util::Bitmap before = alone->draw_layers(kilo_view(), window, {1}, 0, FillMode::pattern, false).at(1);
+    const util::Bitmap after = field->draw_layers(kilo_view(), window, {1}, 0, FillMode::pattern, false).at(1);
     int kept = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
@@ -182,7 +182,7 @@ TEST_F(DenseCell, ASkippedDenseCellDrawsItsBoxOnTheLayersBelowItAndNowhereElse)
     // Speed: the dense cell is smaller than 2c = 8000 with more than ten
     // shapes a requested layer (60 / 4), so its placements are skipped.
     top->cell.prefer_speed = true;
-    const auto bitmaps = top->draw_layers(kilo_view(), window, {1, 2, 3, 4}, 5, 1, false);
+    const auto bitmaps = top->draw_layers(kilo_view(), window, {1, 2, 3, 4}, 5, FillMode::solid, false);
     const Point inside(101000, 101000), beside(110000, 110000);
     // Layer 2 is held only below the dense cell: its box stands for it.
     EXPECT_TRUE(inked(bitmaps.at(2), inside));
@@ -198,12 +198,12 @@ TEST_F(DenseCell, ASkippedDenseCellDrawsItsBoxOnTheLayersBelowItAndNowhereElse)
 
     // Detail: the leaves are drawn (or marked) one by one.
     top->cell.prefer_speed = false;
-    const auto detail = top->draw_layers(kilo_view(), window, {2}, 5, 1, false);
+    const auto detail = top->draw_layers(kilo_view(), window, {2}, 5, FillMode::solid, false);
     EXPECT_TRUE(inked(detail.at(2), Point(100050, 102050)));
     EXPECT_FALSE(inked(detail.at(2), Point(101000, 104900)));
 
     // A layer set that holds nothing below or beside the cell draws nothing.
-    EXPECT_TRUE(all_white(top->draw_layers(kilo_view(), window, {4}, 5, 1, false).at(4)));
+    EXPECT_TRUE(all_white(top->draw_layers(kilo_view(), window, {4}, 5, FillMode::solid, false).at(4)));
     EXPECT_TRUE(box_texts().empty());
 }
 
@@ -214,14 +214,14 @@ TEST_F(DenseCell, APlacementTooSmallToEnterIsMarkedOnTheLayersItsCellHolds)
     CanvasTransform view(10000.0);
     view.origin = {0, -2000000};
     top->cell.prefer_speed = true;
-    const auto bitmaps = top->draw_layers(view, window, {1, 2, 3, 4}, 5, 1, false);
+    const auto bitmaps = top->draw_layers(view, window, {1, 2, 3, 4}, 5, FillMode::solid, false);
     const Point spot = view.to_pixel(Point(102500, 102500));
     EXPECT_EQ(pixel_at(bitmaps.at(1), spot.x, spot.y), red);
     EXPECT_EQ(pixel_at(bitmaps.at(2), spot.x, spot.y), red);
     EXPECT_EQ(pixel_at(bitmaps.at(3), spot.x, spot.y), white);
     EXPECT_TRUE(all_white(bitmaps.at(4)));
     // With a depth of 0 the placements are left out by choice: no mark.
-    const auto own = top->draw_layers(view, window, {2}, 0, 1, false);
+    const auto own = top->draw_layers(view, window, {2}, 0, FillMode::solid, false);
     EXPECT_TRUE(all_white(own.at(2)));
 }
 
@@ -229,15 +229,15 @@ TEST_F(DenseCell, TheSingleLayerPathMarksCellsTooSmallToEnter)
 {
     // c = 4000 at scale 1000: the dense cell (5000 units) is entered, the
     // leaves (100 units) are too small to be entered but hold no placements.
-    const util::Bitmap two = top->draw_layer(kilo_view(), window, 2, 5, 1);
+    const util::Bitmap two = top->draw_layer(kilo_view(), window, 2, 5, FillMode::solid);
     EXPECT_TRUE(inked(two, Point(100050, 102050)));
     // Scale 10000: the dense cell is no larger than c = 40000 and is not
     // entered; it marks its box on layer 2, which is held below it.
     CanvasTransform far(10000.0);
     far.origin = {0, -2000000};
     const Point spot = far.to_pixel(Point(102500, 102500));
-    EXPECT_EQ(pixel_at(top->draw_layer(far, window, 2, 5, 1), spot.x, spot.y), red);
-    EXPECT_TRUE(all_white(top->draw_layer(far, window, 4, 5, 1)));
+    EXPECT_EQ(pixel_at(top->draw_layer(far, window, 2, 5, FillMode::solid), spot.x, spot.y), red);
+    EXPECT_TRUE(all_white(top->draw_layer(far, window, 4, 5, FillMode::solid)));
 }
 
 TEST(LeftOutWalks, TheSingleLayerWalkMarksWhatItLeavesOutOnlyForOutputsThatWantIt)
@@ -442,7 +442,7 @@ TEST(PixelMarksGrid, SolidMarksAndTheLayerColourIntoExactlyTheMarkedPixels)
     {
         // One layout unit a pixel, layout y = -pixel row.
         CanvasTransform view(1.0);
-        CanvasProxy proxy(bitmap.Canvas(), cell, layer, view, CanvasProxy::solid_fill);
+        CanvasProxy proxy(bitmap.Canvas(), cell, layer, view, FillMode::solid);
         proxy.gather_marks(w, h);
         for (const Rect& r : marks)
             proxy.markRect(Rect(r.x0, -r.y1, r.x1, -r.y0));

@@ -34,7 +34,7 @@ QImage draw(const std::vector<Rect>& shapes, int threads = 0)
     util::Bitmap bitmap(side, side);
     CellParams cell("top");
     {
-        CanvasProxy proxy(bitmap->Canvas(), cell, layer, unit_view(), CanvasProxy::pattern_fill);
+        CanvasProxy proxy(bitmap->Canvas(), cell, layer, unit_view(), FillMode::pattern);
         if (threads == 0) {
             for (const Rect& r : shapes)
                 proxy.drawRect(r);
