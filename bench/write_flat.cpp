@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/record_writer.h"
 #include "platform/file_size_signal.h"
-#include "tests/support/record_writer.h"
 
 namespace {
 

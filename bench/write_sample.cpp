@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/record_writer.h"
 #include "platform/file_size_signal.h"
-#include "tests/support/record_writer.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "app/layout_windows.h"
 #include "app/program_title.h"
 #include "app/project_frame.h"
+#include "bench/record_writer.h"
 #include "platform/message_box.h"
 #include "project/project_params.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/recent_files.h"
 

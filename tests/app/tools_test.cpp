@@ -16,10 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/record_writer.h"
 #include "platform/program_path.h"
 #include "tests/rc_extraction/rc_example.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/scripts.h"
 #include "tests/support/test_paths.h"

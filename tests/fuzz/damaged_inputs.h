@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/record_writer.h"
+#include "bench/record_writer.h"
 
 namespace TD::test {
 

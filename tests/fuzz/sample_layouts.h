@@ -6,9 +6,9 @@
 // without a failure.
 #include <string>
 
+#include "bench/record_writer.h"
 #include "tests/support/ascii_examples.h"
 #include "tests/support/ascii_writer.h"
-#include "tests/support/record_writer.h"
 
 namespace TD::test::samples {
 

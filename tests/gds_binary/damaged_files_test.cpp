@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/record_writer.h"
 #include "tests/fuzz/damaged_load_check.h"
 #include "tests/fuzz/sample_layouts.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/shared_files.h"
 #include "tests/support/test_paths.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/record_writer.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::test {

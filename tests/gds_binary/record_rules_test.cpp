@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/record_writer.h"
 #include "gds_binary/record_rules.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 

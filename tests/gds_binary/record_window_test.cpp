@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/record_writer.h"
 #include "gds_binary/record_rules.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 

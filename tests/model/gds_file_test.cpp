@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/record_writer.h"
 #include "model/cellview.h"
 #include "model/gds_file.h"
 #include "platform/file_access_library.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 #include "util/file64.h"
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "bench/record_writer.h"
 #include "project/project_document.h"
 #include "project/project_params.h"
-#include "tests/support/record_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace TD::Lithoscan::test {

@@ -1,9 +1,8 @@
 #pragma once
-// A small GDSII stream writer of single records, for test fixtures and the
-// bench tools that generate layouts: it builds a file record by record in
-// memory so that a test states its fixture as readable
-// calls instead of opaque bytes. Header-only so that bench tools can use it
-// without linking the test support library.
+// A small GDSII stream writer of single records, for the tools that generate
+// layouts and for test fixtures: it builds a file record by record in memory,
+// so that a test states its fixture as readable calls instead of opaque
+// bytes. Header-only: the tools link nothing of the test support.
 //
 // Every record is (record type << 8 | data type, payload); the length field
 // is computed unless a test asks for a wrong one on purpose. Integers are
