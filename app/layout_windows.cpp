@@ -56,7 +56,7 @@ LayoutWindowKind layout_form_kind()
     };
     kind.layer_look_changed = [](QWidget* window, const std::string& file, unsigned key) {
         if (auto* form = dynamic_cast<TLayoutForm*>(window))
-            form->LayerLookChanged(file, key);
+            form->Layers().LayerLookChanged(file, key);
     };
     return kind;
 }

@@ -242,7 +242,7 @@ int main(int argc, char** argv)
         w->Preferences().drawDetailRB()->setChecked(true);
     if (grid)
         w->Preferences().showGridCB()->setChecked(true);
-    for (auto& tile : w->layer_stack)
+    for (auto& tile : w->Layers().layerStack())
         if (static_cast<long>(tile.layer_key) == blink)
             tile.blinking_box->setChecked(true);
 

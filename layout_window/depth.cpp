@@ -11,7 +11,7 @@ void TLayoutForm::SpinFrame1SUpDownChangingEx(QObject* sender, bool& allow, shor
     DepthEdit->SUpDownChangingEx(sender, allow, new_value, direction);
     if (was_busy || !allow)
         return;
-    RebuildLayerTiles();
+    layers_tab_->RebuildLayerTiles();
     for (WindowTab* tab : tabs_)
         tab->LayersChanged();
     render_needed = true;

@@ -1,6 +1,9 @@
-// The layer tiles of the Layers tab: the row of layers that the render
-// pass, printing, selection and snapping read (visible and blinking boxes
-// in display order). The rules of the row are in layer_tile_rules.h.
+// The Layers tab: the row of layer tiles that the render pass, printing,
+// selection and the exports read (visible and blinking boxes in display
+// order), its buttons, shape counting and cell 2's layers. The rules of the
+// row are in layer_tile_rules.h.
+#include "layout_window/layers_tab.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,9 +11,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "layout_window/layer_tile_rules.h"
-#include "layout_window/layout_form.h"
 #include "layout_window/navigation_rules.h"
 #include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
@@ -19,9 +23,9 @@
 #include "util/clock.h"
 #include "util/gui/cursor_swapper.h"
 
-using namespace TD;
-using namespace TD::Lithoscan;
-using namespace TD::Lithoscan::tab_widgets;
+namespace TD::Lithoscan {
+
+using namespace tab_widgets;
 
 namespace {
 
@@ -42,21 +46,35 @@ void place_box(QCheckBox* box, const util::Rect<int>& r)
 
 // The preview's hint of a tile: its layer and datatype, and cell 1's shape
 // counts at the depth when counting is on.
-void set_hint(TLayoutForm& w, TLayoutForm::StackItem& tile, bool counting)
+void set_hint(LayersTab::StackItem& tile, const Cell& cell1, unsigned depth, bool counting)
 {
     std::optional<LayerShapeCounts> counts;
     if (counting)
-        counts = layer_shape_counts(w.cell_view1->cell, tile.layer_key, w.Depth());
+        counts = layer_shape_counts(cell1, tile.layer_key, depth);
     tile.preview->setToolTip(QString::fromStdString(tile_hint(tile.layer_key, counts)));
+}
+
+// The file of a cell of the window; none for no cell.
+const std::string& file_name_of(const CellView* cell)
+{
+    static const std::string none;
+    return cell ? cell->file_name() : none;
 }
 
 } // namespace
 
-void TLayoutForm::BuildLayersTab()
+LayersTab::LayersTab(WindowFace& face, QWidget* page) : window(face)
 {
-    auto* row = new QHBoxLayout(TabSheet2);
+    BuildLayersTab(page);
+}
+
+LayersTab::~LayersTab() = default;
+
+void LayersTab::BuildLayersTab(QWidget* page)
+{
+    auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* left_scroll = new QScrollArea(TabSheet2);
+    auto* left_scroll = new QScrollArea(page);
     left_scroll->setFixedWidth(200);
     left_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left_scroll->setWidgetResizable(true);
@@ -81,7 +99,7 @@ void TLayoutForm::BuildLayersTab()
     left_scroll->setWidget(left);
     row->addWidget(left_scroll);
 
-    ScrollBox1 = new QScrollArea(TabSheet2);
+    ScrollBox1 = new QScrollArea(page);
     ScrollBox1Contents = new QWidget;
     ScrollBox1Contents->resize(10, 175);
     ScrollBox1->setWidget(ScrollBox1Contents);
@@ -89,26 +107,26 @@ void TLayoutForm::BuildLayersTab()
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(ScrollBox1, 1);
 
-    connect(VisibleAllBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleAllBtnClick(); }));
-    connect(VisibleNoneBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleNoneBtnClick(); }));
-    connect(VisibleToggleBtn, &QPushButton::clicked, this, platform::guarded([this] { VisibleToggleBtnClick(); }));
+    on_click(VisibleAllBtn, &events_, [this] { VisibleAllBtnClick(); });
+    on_click(VisibleNoneBtn, &events_, [this] { VisibleNoneBtnClick(); });
+    on_click(VisibleToggleBtn, &events_, [this] { VisibleToggleBtnClick(); });
     // Toggled, not clicked: a state set from code runs the handler as a
     // user's click would, which the rebuild and the buttons rely on.
-    connect(CountShapesCB, &QCheckBox::toggled, this, platform::guarded([this] { CountShapesCBClick(); }));
-    connect(HideEmptyBox, &QCheckBox::toggled, this, platform::guarded([this] { HideEmptyBoxClick(); }));
-    connect(Cell2visibleCB, &QCheckBox::toggled, this, platform::guarded([this] { Cell2visibleCBClick(); }));
+    on_toggle(CountShapesCB, &events_, [this] { CountShapesCBClick(); });
+    on_toggle(HideEmptyBox, &events_, [this] { HideEmptyBoxClick(); });
+    on_toggle(Cell2visibleCB, &events_, [this] { Cell2visibleCBClick(); });
 }
 
-std::string TLayoutForm::StackItem::Caption() const
+std::string LayersTab::StackItem::Caption() const
 {
     const auto* title = caption_panel->findChild<QLabel*>();
     return title ? title->text().toStdString() : std::string();
 }
 
-TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& caption, int place_index, unsigned key)
-    : owner(window), layer_key(key)
+LayersTab::StackItem::StackItem(LayersTab& tab, const std::string& caption, int place_index, unsigned key)
+    : owner(&tab), layer_key(key)
 {
-    QWidget* row = window->ScrollBox1Contents;
+    QWidget* row = tab.ScrollBox1Contents;
     const TileGeometry g = tile_geometry(place_index);
 
     auto* panel = new QFrame(row);
@@ -137,31 +155,30 @@ TLayoutForm::StackItem::StackItem(TLayoutForm* window, const std::string& captio
     // Drawing a layer through the whole cell for every tile would hold back
     // the window's first picture on a big cell: the window draws the
     // thumbnails after it (DrawTileThumbnails).
-    thumbnail_due = window->cell_view1 != nullptr;
-    thumbnail_with_cell2 = window->Cell2visibleCB->isChecked() && window->cell_view2;
+    thumbnail_due = tab.window.Cell1() != nullptr;
+    thumbnail_with_cell2 = tab.Cell2visibleCB->isChecked() && tab.window.Cell2();
 
-    QObject::connect(visible, &QCheckBox::toggled, window, platform::guarded([window] { window->StackVisibleClick(); }));
-    QObject::connect(blinking, &QCheckBox::toggled, window,
-                     platform::guarded([window, blinking] { window->StackBlinkingClick(blinking); }));
-    picture->OnPaint = [window, picture] { window->StackPreviewPaint(picture); };
+    on_toggle(visible, &tab.events_, [t = &tab] { t->StackVisibleClick(); });
+    on_toggle(blinking, &tab.events_, [t = &tab, blinking] { t->StackBlinkingClick(blinking); });
+    picture->OnPaint = [t = &tab, picture] { t->StackPreviewPaint(picture); };
 }
 
-void TLayoutForm::StackItem::DrawThumbnail()
+void LayersTab::StackItem::DrawThumbnail()
 {
     thumbnail_due = false;
     // Tiles are rebuilt at every change of depth, so the window's depth is
     // the one the tile was built at.
-    const unsigned depth = owner->Depth();
-    thumbnail = owner->cell_view1->layer_thumbnail(layer_key, depth);
+    const unsigned depth = owner->window.Depth();
+    thumbnail = owner->window.Cell1()->layer_thumbnail(layer_key, depth);
     if (thumbnail_with_cell2) {
-        const Bitmap second = owner->cell_view2->layer_thumbnail(layer_key, depth);
+        const util::Bitmap second = owner->window.Cell2()->layer_thumbnail(layer_key, depth);
         if (thumbnail.get() && second.get())
             thumbnail->Canvas()->DrawAlpha(0, 0, *second.get(), 198);
     }
     preview->Invalidate();
 }
 
-void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
+void LayersTab::DrawTileThumbnails(std::int64_t budget_ms)
 {
     const std::int64_t start = util::clock();
     bool drawn = false;
@@ -174,15 +191,16 @@ void TLayoutForm::DrawTileThumbnails(std::int64_t budget_ms)
         drawn = true;
     }
     if (drawn)
-        for (WindowTab* tab : tabs_)
-            tab->ThumbnailsDrawn();
+        window.TellThumbnailsDrawn();
 }
 
-void TLayoutForm::RebuildLayerTiles()
+void LayersTab::RebuildLayerTiles()
 {
+    const CellView* cell_view1 = window.Cell1();
+    const CellView* cell_view2 = window.Cell2();
     if (!cell_view1)
         return;
-    const unsigned depth = Depth();
+    const unsigned depth = window.Depth();
     const Cell* cell2 = cell_view2 ? &cell_view2->cell : nullptr;
     const bool cell2_shown = Cell2visibleCB->isChecked() && cell2;
     const LayerSet layers = tile_layer_set(cell_view1->cell, cell2, cell2_shown, depth);
@@ -202,9 +220,9 @@ void TLayoutForm::RebuildLayerTiles()
             name2 = layer_name(cell_view2->file_name(), tile.key);
         const std::string name = tile_layer_name(layer_name(cell_view1->file_name(), tile.key),
                                                  cell2_shown ? &name2 : nullptr);
-        layer_stack.emplace_back(this, tile_caption(tile.key, name), tile.place, tile.key);
+        layer_stack.emplace_back(*this, tile_caption(tile.key, name), tile.place, tile.key);
         StackItem& item = layer_stack.back();
-        set_hint(*this, item, CountShapesCB->isChecked());
+        set_hint(item, cell_view1->cell, depth, CountShapesCB->isChecked());
         const auto [visible, blinking] = rebuilt_tile_state(saved, tile.key, NewLayersVisibleBtn->isChecked());
         item.visible_box->setChecked(visible);
         item.blinking_box->setChecked(blinking);
@@ -214,7 +232,7 @@ void TLayoutForm::RebuildLayerTiles()
     ScrollBox1Contents->resize(std::max(10, last.caption_panel.x0), 175);
 }
 
-std::vector<TileState> TLayoutForm::LayerTileStates() const
+std::vector<TileState> LayersTab::LayerTileStates() const
 {
     std::vector<TileState> states;
     states.reserve(layer_stack.size());
@@ -223,22 +241,32 @@ std::vector<TileState> TLayoutForm::LayerTileStates() const
     return states;
 }
 
-std::string TLayoutForm::TileCaption(std::size_t index) const
+void LayersTab::AddToRequest(RenderRequest& request) const
+{
+    request.tiles = LayerTileStates();
+}
+
+bool LayersTab::AnyBlinking() const
+{
+    return any_blinking(LayerTileStates());
+}
+
+std::string LayersTab::TileCaption(std::size_t index) const
 {
     return layer_stack.at(index).Caption();
 }
 
-void TLayoutForm::DrawVisibleThumbnails(platform::TCanvas* canvas) const
+void LayersTab::DrawVisibleThumbnails(platform::TCanvas* canvas) const
 {
     const std::vector<TileState> tiles = LayerTileStates();
     for (std::size_t i = 0; i < layer_stack.size(); ++i) {
-        const Bitmap& thumbnail = layer_stack[i].thumbnail;
+        const util::Bitmap& thumbnail = layer_stack[i].thumbnail;
         if (tiles[i].visible && thumbnail.get() && thumbnail->Width() > 0)
             canvas->Draw(0, 0, *thumbnail.get());
     }
 }
 
-LayerSet TLayoutForm::VisibleLayers() const
+LayerSet LayersTab::VisibleLayers() const
 {
     LayerSet layers;
     for (const StackItem& tile : layer_stack)
@@ -247,37 +275,43 @@ LayerSet TLayoutForm::VisibleLayers() const
     return layers;
 }
 
-void TLayoutForm::StackVisibleClick()
+void LayersTab::ViewChanged()
 {
-    render_needed = true;
+    for (const StackItem& t : layer_stack)
+        t.preview->Invalidate(); // the red view frame follows the view
 }
 
-void TLayoutForm::StackBlinkingClick(TCheckBox* sender)
+void LayersTab::StackVisibleClick()
+{
+    window.RequestRender();
+}
+
+void LayersTab::StackBlinkingClick(QCheckBox* sender)
 {
     for (const StackItem& t : layer_stack)
         if (t.blinking_box.get() == sender && t.visible_box->isChecked())
-            render_needed = true;
+            window.RequestRender();
 }
 
-void TLayoutForm::VisibleAllBtnClick()
+void LayersTab::VisibleAllBtnClick()
 {
     for (const StackItem& t : layer_stack)
         t.visible_box->setChecked(true);
 }
 
-void TLayoutForm::VisibleNoneBtnClick()
+void LayersTab::VisibleNoneBtnClick()
 {
     for (const StackItem& t : layer_stack)
         t.visible_box->setChecked(false);
 }
 
-void TLayoutForm::VisibleToggleBtnClick()
+void LayersTab::VisibleToggleBtnClick()
 {
     for (const StackItem& t : layer_stack)
         t.visible_box->setChecked(!t.visible_box->isChecked());
 }
 
-void TLayoutForm::CountShapesCBClick()
+void LayersTab::CountShapesCBClick()
 {
     util::CursorSwapper hourglass(platform::crHourGlass);
     const bool counting = CountShapesCB->isChecked();
@@ -287,49 +321,53 @@ void TLayoutForm::CountShapesCBClick()
     UpdateTileHints();
 }
 
-void TLayoutForm::UpdateTileHints()
+void LayersTab::UpdateTileHints()
 {
+    const CellView* cell_view1 = window.Cell1();
     if (!cell_view1)
         return;
+    const unsigned depth = window.Depth();
     for (StackItem& t : layer_stack)
-        set_hint(*this, t, CountShapesCB->isChecked());
+        set_hint(t, cell_view1->cell, depth, CountShapesCB->isChecked());
 }
 
-void TLayoutForm::HideEmptyBoxClick()
+void LayersTab::HideEmptyBoxClick()
 {
     RebuildLayerTiles();
 }
 
-void TLayoutForm::Cell2visibleCBClick()
+void LayersTab::Cell2visibleCBClick()
 {
+    const CellView* cell_view1 = window.Cell1();
+    const CellView* cell_view2 = window.Cell2();
     if (!cell_view1 || !cell_view2)
         return;
-    const unsigned depth = Depth();
+    const unsigned depth = window.Depth();
     const LayerSet first = tile_layer_set(cell_view1->cell, nullptr, false, depth);
     const LayerSet both = tile_layer_set(cell_view1->cell, &cell_view2->cell, true, depth);
     if (both == first)
         return; // cell 2 brings no layer: captions and thumbnails stay
     RebuildLayerTiles();
-    render_needed = true;
+    window.RequestRender();
 }
 
-void TLayoutForm::LayerLookChanged(const std::string& file, unsigned key)
+void LayersTab::LayerLookChanged(const std::string& file, unsigned key)
 {
     // Layer pictures take the colour and pattern when they are drawn; a
     // Redraw only composes the ones made, so the layer is drawn again.
-    if (!cell_view1 || (file != Cell1FileName() && file != Cell2FileName()))
+    if (!window.Cell1() || (file != file_name_of(window.Cell1()) && file != file_name_of(window.Cell2())))
         return;
     for (StackItem& t : layer_stack)
         if (t.layer_key == key) {
             t.thumbnail_due = true;
             if (t.visible_box->isChecked())
-                render_needed = true;
+                window.RequestRender();
         }
 }
 
-void TLayoutForm::StackPreviewPaint(platform::TPaintBox* sender)
+void LayersTab::StackPreviewPaint(platform::TPaintBox* sender)
 {
-    if (!cell_view1)
+    if (!window.Cell1())
         return;
     platform::TCanvas* canvas = sender->Canvas();
     canvas->Pen = platform::TPen{};
@@ -343,11 +381,14 @@ void TLayoutForm::StackPreviewPaint(platform::TPaintBox* sender)
             canvas->CopyMode = platform::SRCCOPY;
         }
     // A cell box without width or height maps to no frame.
-    if (!box_has_area(CellBox()))
+    const util::Rect<int>& cell_box = window.CellBox();
+    if (!box_has_area(cell_box))
         return;
-    const Rect frame = preview_frame(CellBox(), VisibleRect(), sender->width(), sender->height());
+    const util::Rect<int> frame = preview_frame(cell_box, window.VisibleRect(), sender->width(), sender->height());
     canvas->Pen.Color = platform::clRed;
     canvas->Brush.Style = platform::bsClear;
     canvas->Rectangle(frame.x0, frame.y0, frame.x1, frame.y1);
     canvas->Brush.Style = platform::bsSolid;
 }
+
+} // namespace TD::Lithoscan

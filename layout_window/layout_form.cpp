@@ -147,7 +147,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
     cell_view2 = cell2;
 
     // 3.
-    Cell2visibleCB->setEnabled(cell_view2 != nullptr);
+    layers_tab_->cell2visibleCB()->setEnabled(cell_view2 != nullptr);
 
     // 4.
     if (cell_view1) {
@@ -168,7 +168,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         MaxHierDepth->setText(QString::fromStdString(depth_range_text(DepthEdit->state)));
 
         UpdateScrollBars();
-        RebuildLayerTiles();
+        layers_tab_->RebuildLayerTiles();
         preferences_tab_->LoadCellPreferences();
 
         const std::uint64_t uncounted = ~std::uint64_t{0};
@@ -176,7 +176,7 @@ TLayoutForm::TLayoutForm(QWidget* owner, CellView* cell1, CellView* cell2)
         const std::uint64_t p = cell_view1->cell.flat_polygon_count();
         if (r != uncounted && p != uncounted &&
             static_cast<std::uint32_t>(static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(p)) < 2000000u) {
-            CountShapesCB->setChecked(true);
+            layers_tab_->countShapesCB()->setChecked(true);
             preferences_tab_->drawDetailRB()->setChecked(true);
         }
     }
@@ -193,8 +193,9 @@ TLayoutForm::~TLayoutForm()
 {
     DrawTimer.SetEnabled(false);
     BlinkTimer.SetEnabled(false);
-    // The tiles' controls go before the tab that shows them.
-    layer_stack.clear();
+    // The tiles' controls go first, while the window and its other tabs
+    // are whole.
+    layers_tab_.reset();
 }
 
 const std::string& TLayoutForm::Cell1Name() const
@@ -229,6 +230,12 @@ void TLayoutForm::LogException(const char* context)
 void TLayoutForm::AddMessage(const std::string& line)
 {
     messages_tab_->AddMessage(line);
+}
+
+void TLayoutForm::TellThumbnailsDrawn()
+{
+    for (WindowTab* tab : tabs_)
+        tab->ThumbnailsDrawn();
 }
 
 void TLayoutForm::FormClose()

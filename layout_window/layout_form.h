@@ -14,16 +14,15 @@
 // wires the controls and timers to them under the names the handlers have
 // in the window's design, so each handler can be found by name.
 //
-// Most tabs are objects of their own (messages_tab.h, compare_tab.h, ...):
+// The tabs are objects of their own (layers_tab.h, messages_tab.h, ...):
 // each owns its controls and handlers, sees the window only through
 // WindowFace, adds its part to the RenderRequest and draws its own marks.
 // The window keeps the toolbar, the view with its scroll bars, the history,
-// the timers, the render pass and printing, the export rectangle the
-// Export and 3D tabs share, and for now the Layers tab.
+// the timers, the render pass and printing, and the export rectangle the
+// Export and 3D tabs share.
 //
 // The window does not own its cell views: they belong to their layout file
 // and must outlive it. Everything runs on the GUI thread.
-#include <QCheckBox>
 #include <QDockWidget>
 #include <QFrame>
 #include <QPointer>
@@ -38,6 +37,7 @@
 #include "layout_window/compare_tab.h"
 #include "layout_window/drawing_service.h"
 #include "layout_window/export_tab.h"
+#include "layout_window/layers_tab.h"
 #include "layout_window/layout_box.h"
 #include "layout_window/measurements_tab.h"
 #include "layout_window/messages_tab.h"
@@ -59,7 +59,6 @@
 #include "project/cell_params.h"
 #include "render/canvas_transform.h"
 #include "util/gui/bitmap.h"
-#include "util/shared_ptr.h"
 
 class QGroupBox;
 class QLabel;
@@ -69,7 +68,6 @@ class QPushButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QStatusBar;
@@ -92,7 +90,6 @@ class TColorBox;
 }
 
 using TPanel = QFrame;
-using TCheckBox = QCheckBox;
 
 class TLayoutForm : public QDockWidget, public TD::Lithoscan::WindowFace {
 public:
@@ -104,28 +101,6 @@ public:
     using Rect = TD::util::Rect<int>;
 
     using MouseState = TD::Lithoscan::MouseState;
-
-    // One layer tile of the Layers tab. Copies share the controls; the last
-    // copy destroys them.
-    struct StackItem {
-        StackItem(TLayoutForm* window, const std::string& caption, int place, unsigned key);
-        // The layer's display name on the caption panel ("[17/0] metal1").
-        std::string Caption() const;
-        // Draws the thumbnail the tile was built for and shows it.
-        void DrawThumbnail();
-
-        TLayoutForm* owner = nullptr;
-        TD::util::SharedPtr<TPanel> caption_panel;
-        TD::util::SharedPtr<TD::platform::TPaintBox> preview;
-        TD::util::SharedPtr<TCheckBox> visible_box;
-        TD::util::SharedPtr<TCheckBox> blinking_box;
-        Bitmap thumbnail;
-        unsigned layer_key = 0;
-        // The thumbnail is still to be drawn (the window draws it after its
-        // first picture); when drawn, cell 2's layer goes over cell 1's.
-        bool thumbnail_due = false;
-        bool thumbnail_with_cell2 = false;
-    };
 
     // The export rectangle, shared by the Export and 3D tabs: each
     // recomputes it from its own buttons while it is the page shown.
@@ -158,7 +133,6 @@ public:
     bool render_needed = false;
     MouseState mouse;
     HistoryRec history;
-    std::vector<StackItem> layer_stack;
     Bitmap selection_bitmap;
     bool selection_valid = false;
     Rect selection_rect;
@@ -177,6 +151,8 @@ public:
     TD::Lithoscan::CellParams& CellSettings() override;
 
     // ---- the tabs ----------------------------------------------------------
+    TD::Lithoscan::LayersTab& Layers() { return *layers_tab_; }
+    const TD::Lithoscan::LayersTab& Layers() const { return *layers_tab_; }
     TD::Lithoscan::MessagesTab& Messages() { return *messages_tab_; }
     const TD::Lithoscan::MessagesTab& Messages() const { return *messages_tab_; }
     TD::Lithoscan::CompareTab& Compare() { return *compare_tab_; }
@@ -245,7 +221,6 @@ public:
     void Compose(const TD::Lithoscan::RenderRequest& request);
     void BlinkTimerTimer();
     void ShowVisibleRect() override;
-    bool AnyBlinking() const;
     TD::Lithoscan::FillMode FillMode() const;
     void Panel6Resize();
     void HatchedBtnClick();
@@ -268,33 +243,7 @@ public:
     // ---- hierarchy depth -------------------------------------------------
     void SpinFrame1SUpDownChangingEx(QObject* sender, bool& allow, short new_value, TUpDownDirection direction);
     void FlatAllBtnClick();
-    unsigned Depth() const;
-
-    // ---- layers tab (tiles) ----------------------------------------------
-    void RebuildLayerTiles();
-    // Draws the thumbnails still due, in row order: at least one, and more
-    // until `budget_ms` have passed. The draw timer calls it in the ticks
-    // that have no picture to draw, so a window shows its first picture
-    // before any thumbnail is drawn.
-    void DrawTileThumbnails(std::int64_t budget_ms);
-    static constexpr std::int64_t thumbnail_tick_ms = 50;
-    void StackVisibleClick();
-    void StackBlinkingClick(TCheckBox* sender);
-    void StackPreviewPaint(TD::platform::TPaintBox* sender);
-    void VisibleAllBtnClick();
-    void VisibleNoneBtnClick();
-    void VisibleToggleBtnClick();
-    void CountShapesCBClick();
-    void HideEmptyBoxClick();
-    void Cell2visibleCBClick();
-    // The project manager changed the colour or fill style of layer `key`
-    // of `file`: when this window shows that layer, its picture and tile
-    // thumbnail are drawn anew.
-    void LayerLookChanged(const std::string& file, unsigned key);
-    // The tiles as the drawing reads them, in row order.
-    std::vector<TD::Lithoscan::TileState> LayerTileStates() const;
-    // The keys of the layer tiles whose "visible" box is ticked.
-    TD::Lithoscan::LayerSet VisibleLayers() const;
+    unsigned Depth() const override;
 
     // Centres the view on a layout point; false (nothing changed) for a
     // point too far outside the cell.
@@ -309,11 +258,10 @@ public:
     void ComputeExportRect(QWidget* sheet, QRadioButton* clip, QRadioButton* no_clip,
                            QRadioButton* window_source) override;
     void FollowViewInExportRect() override;
-    std::string TileCaption(std::size_t index) const override;
     // Shows what was drawn on the backing image.
     void ShowBox() override;
     void SetView(const CanvasTransform& next) override;
-    void DrawVisibleThumbnails(TD::platform::TCanvas* canvas) const override;
+    void TellThumbnailsDrawn() override;
 
     // ---- image export, clipboard, messages ----------------------------------
     void ExportBtnClick();
@@ -365,14 +313,6 @@ private:
     TD::platform::TTimer DrawTimer;
     TD::platform::TTimer BlinkTimer;
 
-    // Layers tab: the tile row and the controls the other stages read.
-    QScrollArea* ScrollBox1;
-    QWidget* ScrollBox1Contents;
-    QCheckBox *CountShapesCB, *HideEmptyBox, *NewLayersVisibleBtn, *Cell2visibleCB;
-    QWidget* ScrollBox2;
-    QPushButton *VisibleAllBtn, *VisibleNoneBtn, *VisibleToggleBtn;
-    QCheckBox* SplitLayersBox;
-
     // The layout box's pop-up menu: markers and tags at the pressed point.
     QAction *SetMarker11, *SetMarker21, *SetTag1;
     // Image export and printing dialogs.
@@ -382,9 +322,6 @@ private:
     void BuildToolbar();
     void BuildView(QWidget* parent);
     void BuildTabs();
-    void BuildLayersTab();
-    // The hints of the tile previews (with counts when counting is on).
-    void UpdateTileHints();
     void BuildLayoutMenu();
     void BuildImageExport();
     // The layer, text and frame pictures of the view, drawn now.
@@ -409,8 +346,8 @@ private:
     // The info pane's page shown last (leaving Export or 3D recomposes).
     QWidget* shown_page_ = nullptr;
 
-    // The tabs that are objects of their own (their controls belong to
-    // their pages).
+    // The tabs (their controls belong to their pages).
+    std::unique_ptr<TD::Lithoscan::LayersTab> layers_tab_;
     std::unique_ptr<TD::Lithoscan::MessagesTab> messages_tab_;
     std::unique_ptr<TD::Lithoscan::CompareTab> compare_tab_;
     std::unique_ptr<TD::Lithoscan::TagsTab> tags_tab_;

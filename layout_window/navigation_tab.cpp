@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "layout_window/layers_tab.h"
 #include "layout_window/navigation_rules.h"
 #include "layout_window/tab_widgets.h"
 #include "platform/gui/application.h"
@@ -26,7 +27,8 @@ namespace TD::Lithoscan {
 
 using namespace tab_widgets;
 
-NavigationTab::NavigationTab(WindowFace& face, QWidget* page) : window(face)
+NavigationTab::NavigationTab(WindowFace& face, const LayersTab& layer_tiles, QWidget* page)
+    : window(face), layers(layer_tiles)
 {
     auto* row = new QHBoxLayout(page);
     NavigationBox = new platform::TPaintBox(page);
@@ -68,7 +70,7 @@ void NavigationTab::ComposeNavThumbnail()
     navigation_state.nav_thumbnail = util::Bitmap(100, 100);
     platform::TCanvas* canvas = navigation_state.nav_thumbnail->Canvas();
     canvas->CopyMode = platform::SRCAND; // the visible layers overlay one another
-    window.DrawVisibleThumbnails(canvas);
+    layers.DrawVisibleThumbnails(canvas);
 }
 
 void NavigationTab::TabSheet5Show()

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace TD::Lithoscan {
 
+class LayersTab;
+
 class NavigationTab : public WindowTab {
 public:
     // The thumbnail of the visible layers and the drag on it.
@@ -26,8 +28,9 @@ public:
         MouseState nav_drag;
     };
 
-    // Builds the tab's controls on `page`.
-    NavigationTab(WindowFace& face, QWidget* page);
+    // Builds the tab's controls on `page`; the thumbnail is made of the
+    // thumbnails of `layers`' visible tiles.
+    NavigationTab(WindowFace& face, const LayersTab& layers, QWidget* page);
 
     void NavigationBoxPaint();
     void NavigationBoxMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
@@ -74,6 +77,7 @@ private:
     void ShowFinder();
 
     WindowFace& window;
+    const LayersTab& layers;
     NavigationState navigation_state;
     TextFinder finder{[this](int n) { return FindText(n); }};
     platform::TPaintBox* NavigationBox;

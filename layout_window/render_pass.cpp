@@ -47,11 +47,6 @@ unsigned TLayoutForm::Depth() const
     return v > 0 ? static_cast<unsigned>(v) : 0u;
 }
 
-bool TLayoutForm::AnyBlinking() const
-{
-    return any_blinking(LayerTileStates());
-}
-
 RenderRequest TLayoutForm::ReadRenderRequest() const
 {
     RenderRequest request;
@@ -60,7 +55,6 @@ RenderRequest TLayoutForm::ReadRenderRequest() const
     request.invert = InvertSB->isChecked();
     for (const WindowTab* tab : tabs_)
         tab->AddToRequest(request);
-    request.tiles = LayerTileStates();
     return request;
 }
 
@@ -87,7 +81,7 @@ void TLayoutForm::DrawTimerTimer()
         if (compose_needed)
             Compose(request);
         if (!picture_due)
-            DrawTileThumbnails(thumbnail_tick_ms);
+            layers_tab_->DrawTileThumbnails(LayersTab::thumbnail_tick_ms);
     } catch (...) {
         LogException("");
     }
@@ -250,8 +244,6 @@ void TLayoutForm::DrawPictures(const RenderRequest& request)
 
     render_needed = false;
     compose_needed = true;
-    for (const StackItem& t : layer_stack)
-        t.preview->Invalidate(); // the red view frame follows the view
     for (WindowTab* tab : tabs_)
         tab->ViewChanged();
 }
@@ -260,7 +252,7 @@ void TLayoutForm::BlinkTimerTimer()
 {
     platform::TCanvas* canvas = LayoutBox->Canvas();
     bool drawn = false;
-    if (AnyBlinking() && blink_bitmap.get()) {
+    if (layers_tab_->AnyBlinking() && blink_bitmap.get()) {
         canvas->CopyMode = platform::SRCINVERT;
         canvas->Draw(0, 0, *blink_bitmap.get());
         drawn = true;

@@ -62,18 +62,18 @@ void TLayoutForm::SelectShapes(const Rect& pixels)
     const unsigned depth = request.depth;
     const Cell& cell = cell_view1->cell;
 
-    for (std::size_t i = 0; i < layer_stack.size(); ++i) {
-        const StackItem& t = layer_stack[i];
-        if (!request.tiles[i].visible)
+    for (std::size_t i = 0; i < request.tiles.size(); ++i) {
+        const TileState& t = request.tiles[i];
+        if (!t.visible)
             continue;
         SelectionInserter list(limit);
-        const std::string caption = t.Caption();
+        const std::string caption = layers_tab_->TileCaption(i);
         std::string head;
         try {
             int threshold = selection_threshold(screen_filter, view.scale);
-            cell.for_each_rect(&list, selection_rect, t.layer_key, threshold, depth);
+            cell.for_each_rect(&list, selection_rect, t.key, threshold, depth);
             threshold = selection_threshold(screen_filter, view.scale);
-            cell.for_each_polygon(&list, selection_rect, t.layer_key, threshold, depth);
+            cell.for_each_polygon(&list, selection_rect, t.key, threshold, depth);
             if (list.size() > 0)
                 head = selected_shapes_line(list.size(), caption);
         } catch (const SelectionFull&) {

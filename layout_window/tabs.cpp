@@ -1,8 +1,7 @@
-// The info pane of the layout window: ten tabs in their order. The pages
-// hold the controls that the view's stages read (layers tile row, tag
-// position edits, drawing and grid preferences, units and markers); the
-// tabs' own commands are added by their own files, and the tabs that are
-// objects of their own build their pages themselves.
+// The info pane of the layout window: ten pages in their order, each the
+// page of a tab object that builds its controls on it (layers_tab.h,
+// tags_tab.h, ...), and the showing and hiding of pages that some tabs
+// follow.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -43,7 +42,8 @@ void TLayoutForm::BuildTabs()
 
     rc_tab_ = std::make_unique<RcTab>(*this, ExtractionSheet);
     tabs_.push_back(rc_tab_.get());
-    BuildLayersTab();
+    layers_tab_ = std::make_unique<LayersTab>(*this, TabSheet2);
+    tabs_.push_back(layers_tab_.get());
     tags_tab_ = std::make_unique<TagsTab>(*this, TabSheet3);
     tabs_.push_back(tags_tab_.get());
 
@@ -54,7 +54,7 @@ void TLayoutForm::BuildTabs()
     preferences_tab_ = std::make_unique<PreferencesTab>(*this, TabSheet4);
     tabs_.push_back(preferences_tab_.get());
 
-    navigation_tab_ = std::make_unique<NavigationTab>(*this, TabSheet5);
+    navigation_tab_ = std::make_unique<NavigationTab>(*this, *layers_tab_, TabSheet5);
     tabs_.push_back(navigation_tab_.get());
 
     measurements_tab_ = std::make_unique<MeasurementsTab>(*this, TabSheet6);
@@ -65,7 +65,7 @@ void TLayoutForm::BuildTabs()
 
     export_tab_ = std::make_unique<ExportTab>(*this, ExportSheet);
     tabs_.push_back(export_tab_.get());
-    three_d_tab_ = std::make_unique<ThreeDTab>(*this, ThreeDSheet);
+    three_d_tab_ = std::make_unique<ThreeDTab>(*this, *layers_tab_, ThreeDSheet);
     tabs_.push_back(three_d_tab_.get());
 
     // Showing the Compare tab refreshes it; hiding the Export or 3D tab

@@ -31,6 +31,7 @@
 #include "export/viewer_launch.h"
 #include "export/vtk_export_rules.h"
 #include "layout_window/export_tab_rules.h"
+#include "layout_window/layers_tab.h"
 #include "layout_window/tab_widgets.h"
 #include "model/gds_file.h"
 #include "model/selection_walk.h"
@@ -81,7 +82,8 @@ QRadioButton* button_of(const OutputButtons& b, ThreeDOutput output)
 
 } // namespace
 
-ThreeDTab::ThreeDTab(WindowFace& face, QWidget* page) : window(face), ThreeDSheet(page)
+ThreeDTab::ThreeDTab(WindowFace& face, const LayersTab& layer_tiles, QWidget* page)
+    : window(face), layers(layer_tiles), ThreeDSheet(page)
 {
     auto* row = new QHBoxLayout(ThreeDSheet);
 
@@ -331,7 +333,7 @@ bool ThreeDTab::ExportVtk(const std::string& file, bool quiet)
         if (!tile.visible)
             continue;
         util::CursorSwapper hourglass(platform::crHourGlass);
-        const std::string caption = window.TileCaption(i);
+        const std::string caption = layers.TileCaption(i);
         SelectionInserter shapes(limit);
         try {
             cell.for_each_rect(&shapes, export_rect, tile.key, 0, request.depth);

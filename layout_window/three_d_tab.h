@@ -18,6 +18,8 @@ class QWidget;
 
 namespace TD::Lithoscan {
 
+class LayersTab;
+
 class ThreeDTab : public WindowTab {
 public:
     // The tab's viewer program and where its models go.
@@ -32,8 +34,9 @@ public:
         std::string viewer_temp_base;
     };
 
-    // Builds the tab's controls on `page`.
-    ThreeDTab(WindowFace& face, QWidget* page);
+    // Builds the tab's controls on `page`; the model's layers are named by
+    // the captions of `layers`' tiles.
+    ThreeDTab(WindowFace& face, const LayersTab& layers, QWidget* page);
 
     void ThreeDSheetShow();
     void ThreeDSheetHide();
@@ -79,6 +82,7 @@ private:
     std::string CellName() const;
 
     WindowFace& window;
+    const LayersTab& layers;
     ThreeDState three_d_state;
     QWidget* ThreeDSheet;
     QGroupBox *GroupBox19, *GroupBox20, *GroupBox17, *GroupBox18, *VtkColorScheme;

@@ -52,11 +52,8 @@ public:
     // The grid's step in layout units (the automatic grid follows the zoom).
     virtual int GridStep() const = 0;
 
-    // The thumbnails of the visible layer tiles, drawn one over another on
-    // `canvas` with its copy mode.
-    virtual void DrawVisibleThumbnails(platform::TCanvas* canvas) const = 0;
-    // The display name of layer tile `index` in row order ("[17/0] metal1").
-    virtual std::string TileCaption(std::size_t index) const = 0;
+    // The hierarchy depth of the drawing walks (the toolbar's).
+    virtual unsigned Depth() const = 0;
 
     // The view's backing image, for marks drawn straight on it (XOR and
     // not-XOR marks that follow the mouse), and showing what was drawn.
@@ -87,6 +84,8 @@ public:
     virtual void RequestCompose() = 0;
     // What every tab's controls say now for drawing.
     virtual RenderRequest ReadRenderRequest() const = 0;
+    // Thumbnails of layer tiles were drawn: the window tells its tabs.
+    virtual void TellThumbnailsDrawn() = 0;
 
     // ---- status and message lines ----------------------------------------------
     virtual std::string StatusText(StatusPanel panel) const = 0;

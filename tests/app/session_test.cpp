@@ -223,7 +223,7 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     const std::string fitted_zoom = w->StatusText(StatusPanel::zoom);
     EXPECT_THAT(fitted_zoom, HasSubstr("zoom: "));
     EXPECT_FALSE(probe(*w).BackwardBtn->isEnabled());
-    ASSERT_FALSE(w->layer_stack.empty());
+    ASSERT_FALSE(w->Layers().layerStack().empty());
 
     // 4. Fit, zoom in twice, back once: the view and the visible-area text
     // follow, and Back returns to the first zoom.
@@ -250,8 +250,8 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
 
     // 5. Hiding met1 changes the picture.
     const QImage with_met1 = picture_of(*w);
-    TLayoutForm::StackItem* met1 = nullptr;
-    for (TLayoutForm::StackItem& tile : w->layer_stack)
+    const LayersTab::StackItem* met1 = nullptr;
+    for (const LayersTab::StackItem& tile : w->Layers().layerStack())
         if (tile.layer_key == met1_key)
             met1 = &tile;
     ASSERT_NE(met1, nullptr);
@@ -353,7 +353,7 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     EXPECT_EQ(w->Tags().tagGrid()->item(1, 1)->text(), "clock");
     EXPECT_EQ(w->Tags().tagGrid()->item(1, 2)->text().toStdString(), std::to_string(tag_at.x));
     EXPECT_GT(pixels_where(picture_of(*w), tag_yellow), 20);
-    for (const TLayoutForm::StackItem& tile : w->layer_stack)
+    for (const LayersTab::StackItem& tile : w->Layers().layerStack())
         EXPECT_TRUE(tile.visible_box->isChecked()) << tile.Caption();
 
     // 12. Two standard cells compared: one window on both, ANDed.
@@ -364,7 +364,7 @@ TEST_F(SessionRealFiles, NewProjectExploredSavedReopenedAndCompared)
     EXPECT_EQ(compare->windowTitle().toStdString(),
               "sg13g2_inv_1@" + cells_path + " - sg13g2_nand2_1@" + cells_path);
     EXPECT_TRUE(compare->Compare().andRB()->isChecked());
-    EXPECT_TRUE(probe(*compare).Cell2visibleCB->isEnabled());
+    EXPECT_TRUE(compare->Layers().cell2visibleCB()->isEnabled());
     const QImage compared = picture_of(*compare);
     EXPECT_GT(pixels_where(compared, drawn), compared.width() * compared.height() / 10);
     EXPECT_EQ(frame().LayoutWindows().size(), 2u);

@@ -52,7 +52,7 @@ protected:
         ASSERT_NE(top, nullptr);
         w = quiet_window(top);
         probe(*w).DepthEdit->set_value(static_cast<int>(top->cell.depth()));
-        w->RebuildLayerTiles();
+        w->Layers().RebuildLayerTiles();
         // A window of a tenth of each side, off the centre, as the selection.
         const Rect b = top->cell.box();
         const int dx = (b.x1 - b.x0) / 10, dy = (b.y1 - b.y0) / 10;
@@ -111,7 +111,7 @@ TEST_F(WindowRealFiles, ExportedWindowReadsBackInsideTheWindow)
             ASSERT_NE(win, nullptr);
             Counts& c = per_format[binary ? 0 : 1];
             for (const auto& [key, layer] : read_layers(win->cell)) {
-                EXPECT_EQ(w->VisibleLayers().count(key), 1u) << key;
+                EXPECT_EQ(w->Layers().VisibleLayers().count(key), 1u) << key;
                 for (const Rect& r : layer.rects) {
                     ++c.shapes;
                     EXPECT_TRUE(clip ? inside(r, expected) : touches(r, expected)) << r;
@@ -171,7 +171,7 @@ TEST_F(WindowRealFiles, VtkReaderReadsTheModelOfAWindow)
         if (std::regex_match(l, m, line))
             logged += std::stoull(m[1]);
     }
-    for (const auto& tile : w->layer_stack) {
+    for (const auto& tile : w->Layers().layerStack()) {
         SelectionInserter shapes(1000000);
         top->cell.for_each_rect(&shapes, window, tile.layer_key, 0, w->Depth());
         top->cell.for_each_polygon(&shapes, window, tile.layer_key, 0, w->Depth());

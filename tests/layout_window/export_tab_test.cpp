@@ -177,7 +177,7 @@ TEST_F(ExportTab, HiddenTilesAreLeftOutOfTheFile)
 {
     show_export_tab();
     tile_of(*w, layer2).visible_box->setChecked(false);
-    EXPECT_EQ(w->VisibleLayers(), LayerSet{layer1});
+    EXPECT_EQ(w->Layers().VisibleLayers(), LayerSet{layer1});
     const fs::path file = dir.file("visible.gds");
     fill_in(file.string());
     w->Export().GdsExportBtnClick();

@@ -49,9 +49,9 @@ inline bool has_line(const std::vector<std::string>& lines, const std::string& l
 }
 
 // The tile of that key.
-inline TLayoutForm::StackItem& tile_of(TLayoutForm& w, unsigned key)
+inline const TD::Lithoscan::LayersTab::StackItem& tile_of(const TLayoutForm& w, unsigned key)
 {
-    for (auto& t : w.layer_stack)
+    for (const auto& t : w.Layers().layerStack())
         if (t.layer_key == key)
             return t;
     throw "no tile";

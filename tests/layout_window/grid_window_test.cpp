@@ -20,7 +20,7 @@ struct GridWindow {
     {
         layout.publish();
         w = quiet_window(top);
-        w->layer_stack[0].visible_box->setChecked(false); // a white picture
+        w->Layers().layerStack()[0].visible_box->setChecked(false); // a white picture
     }
     void show_at(double scale)
     {

@@ -20,10 +20,15 @@ using namespace TD::Lithoscan::test;
 
 namespace {
 
+const std::vector<LayersTab::StackItem>& tiles(const TLayoutForm& w)
+{
+    return w.Layers().layerStack();
+}
+
 std::vector<unsigned> tile_keys(const TLayoutForm& w)
 {
     std::vector<unsigned> keys;
-    for (const auto& t : w.layer_stack)
+    for (const auto& t : tiles(w))
         keys.push_back(t.layer_key);
     return keys;
 }
@@ -57,11 +62,11 @@ TEST(LayersTabRealFiles, TilesOfAStandardCellLibraryCarryTheLayerNames)
         if (layer.key == 8)
             layer.name = "Metal1";
     auto w = quiet_window(top);
-    w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
+    w->Layers().DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
     const LayerSet layers = top->cell.layers(0);
     ASSERT_GT(layers.size(), 3u);
     EXPECT_EQ(tile_keys(*w), std::vector<unsigned>(layers.begin(), layers.end()));
-    for (const auto& t : w->layer_stack) {
+    for (const auto& t : tiles(*w)) {
         EXPECT_EQ(t.Caption(), tile_caption(t.layer_key, layer_name(path.string(), t.layer_key)));
         EXPECT_EQ(t.thumbnail->Width(), 100);
         EXPECT_EQ(t.thumbnail->Height(), 100);
@@ -71,9 +76,9 @@ TEST(LayersTabRealFiles, TilesOfAStandardCellLibraryCarryTheLayerNames)
                                                            0),
                   0u);
     }
-    const auto metal1 = std::find_if(w->layer_stack.begin(), w->layer_stack.end(),
+    const auto metal1 = std::find_if(tiles(*w).begin(), tiles(*w).end(),
                                      [](const auto& t) { return t.layer_key == 8; });
-    ASSERT_NE(metal1, w->layer_stack.end());
+    ASSERT_NE(metal1, tiles(*w).end());
     EXPECT_EQ(metal1->Caption(), "[8/0] Metal1");
     w.reset();
     remove_file(path.string());
@@ -92,13 +97,13 @@ TEST(LayersTab, UntickingALayerRendersTheViewWithoutIt)
     ASSERT_GT(drawn_in(*w, right), 0);
 
     w->render_needed = false;
-    w->layer_stack[0].visible_box->setChecked(false);
+    tiles(*w)[0].visible_box->setChecked(false);
     EXPECT_TRUE(w->render_needed);
     w->DrawTimerTimer();
     EXPECT_EQ(drawn_in(*w, left), 0);
     EXPECT_GT(drawn_in(*w, right), 0);
 
-    probe(*w).VisibleAllBtn->click();
+    w->Layers().visibleAllBtn()->click();
     w->DrawTimerTimer();
     EXPECT_GT(drawn_in(*w, left), 0);
 }
@@ -109,11 +114,11 @@ TEST(LayersTab, TileBoxesStandInPlaceAndShowTheirWholeCaption)
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 4000, 4000)}, {2, Rect(6000, 0, 10000, 4000)}});
     layout.publish();
     auto w = quiet_window(top);
-    ASSERT_EQ(w->layer_stack.size(), 2u);
-    for (std::size_t i = 0; i < w->layer_stack.size(); ++i) {
+    ASSERT_EQ(tiles(*w).size(), 2u);
+    for (std::size_t i = 0; i < tiles(*w).size(); ++i) {
         const TileGeometry g = tile_geometry(static_cast<int>(i));
-        for (const auto& [box, place] : {std::pair{w->layer_stack[i].visible_box.get(), g.visible_box},
-                                         std::pair{w->layer_stack[i].blinking_box.get(), g.blinking_box}}) {
+        for (const auto& [box, place] : {std::pair{tiles(*w)[i].visible_box.get(), g.visible_box},
+                                         std::pair{tiles(*w)[i].blinking_box.get(), g.blinking_box}}) {
             SCOPED_TRACE(box->text().toStdString());
             EXPECT_EQ(box->pos(), QPoint(place.x0, place.y0));
             EXPECT_GE(box->width(), place.x1 - place.x0);
@@ -132,21 +137,21 @@ TEST(LayersTab, TheRowButtonsSetEveryVisibleBoxAndOnlyChangesRender)
     auto w = quiet_window(top);
     auto visible = [&] {
         std::vector<bool> v;
-        for (const auto& t : w->layer_stack)
+        for (const auto& t : tiles(*w))
             v.push_back(t.visible_box->isChecked());
         return v;
     };
-    w->layer_stack[1].visible_box->setChecked(false);
-    w->layer_stack[2].blinking_box->setChecked(true);
-    probe(*w).VisibleToggleBtn->click();
+    tiles(*w)[1].visible_box->setChecked(false);
+    tiles(*w)[2].blinking_box->setChecked(true);
+    w->Layers().visibleToggleBtn()->click();
     EXPECT_EQ(visible(), (std::vector<bool>{false, true, false}));
-    EXPECT_TRUE(w->layer_stack[2].blinking_box->isChecked()); // blinking untouched
-    probe(*w).VisibleNoneBtn->click();
+    EXPECT_TRUE(tiles(*w)[2].blinking_box->isChecked()); // blinking untouched
+    w->Layers().visibleNoneBtn()->click();
     EXPECT_EQ(visible(), (std::vector<bool>{false, false, false}));
     w->render_needed = false;
-    probe(*w).VisibleNoneBtn->click(); // already all unticked
+    w->Layers().visibleNoneBtn()->click(); // already all unticked
     EXPECT_FALSE(w->render_needed);
-    probe(*w).VisibleAllBtn->click();
+    w->Layers().visibleAllBtn()->click();
     EXPECT_EQ(visible(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(w->render_needed);
 }
@@ -160,27 +165,27 @@ TEST(LayersTab, HiddenEmptyLayersLeaveTheirPlacesBlank)
     layout.publish();
     auto w = quiet_window(top);
     ASSERT_FALSE(top->cell.has_layer_shapes(2, 0));
-    ASSERT_TRUE(probe(*w).CountShapesCB->isChecked());
-    EXPECT_TRUE(probe(*w).HideEmptyBox->isEnabled());
+    ASSERT_TRUE(w->Layers().countShapesCB()->isChecked());
+    EXPECT_TRUE(w->Layers().hideEmptyBox()->isEnabled());
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
-    const int third_place = w->layer_stack[2].caption_panel->x();
+    const int third_place = tiles(*w)[2].caption_panel->x();
 
-    w->layer_stack[0].visible_box->setChecked(false);
-    probe(*w).HideEmptyBox->setChecked(true);
+    tiles(*w)[0].visible_box->setChecked(false);
+    w->Layers().hideEmptyBox()->setChecked(true);
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 3}));
-    EXPECT_EQ(w->layer_stack[1].caption_panel->x(), third_place); // place 2, not 1
-    EXPECT_EQ(w->layer_stack[1].preview->x(), tile_geometry(2).preview.x0);
-    EXPECT_FALSE(w->layer_stack[0].visible_box->isChecked()); // kept through the rebuild
+    EXPECT_EQ(tiles(*w)[1].caption_panel->x(), third_place); // place 2, not 1
+    EXPECT_EQ(tiles(*w)[1].preview->x(), tile_geometry(2).preview.x0);
+    EXPECT_FALSE(tiles(*w)[0].visible_box->isChecked()); // kept through the rebuild
 
     // Unticking the count unticks and disables hiding: the empty layer
     // comes back as new layers come.
-    probe(*w).NewLayersVisibleBtn->setChecked(false);
-    probe(*w).CountShapesCB->setChecked(false);
-    EXPECT_FALSE(probe(*w).HideEmptyBox->isChecked());
-    EXPECT_FALSE(probe(*w).HideEmptyBox->isEnabled());
+    w->Layers().newLayersVisibleBtn()->setChecked(false);
+    w->Layers().countShapesCB()->setChecked(false);
+    EXPECT_FALSE(w->Layers().hideEmptyBox()->isChecked());
+    EXPECT_FALSE(w->Layers().hideEmptyBox()->isEnabled());
     EXPECT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3}));
-    EXPECT_FALSE(w->layer_stack[1].visible_box->isChecked());
-    EXPECT_EQ(w->layer_stack[1].preview->toolTip().toStdString(), "layer: 2\ndata type: 0\nshapes not counted");
+    EXPECT_FALSE(tiles(*w)[1].visible_box->isChecked());
+    EXPECT_EQ(tiles(*w)[1].preview->toolTip().toStdString(), "layer: 2\ndata type: 0\nshapes not counted");
 }
 
 TEST(LayersTab, ADepthChangeKeepsVisibleAndBlinkingAndNewLayersFollowTheSwitch)
@@ -194,22 +199,22 @@ TEST(LayersTab, ADepthChangeKeepsVisibleAndBlinkingAndNewLayersFollowTheSwitch)
     layout.publish();
     auto w = quiet_window(top);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, (2u << 16) | 5}));
-    w->layer_stack[0].visible_box->setChecked(false);
-    w->layer_stack[1].blinking_box->setChecked(true);
-    probe(*w).NewLayersVisibleBtn->setChecked(false);
+    tiles(*w)[0].visible_box->setChecked(false);
+    tiles(*w)[1].blinking_box->setChecked(true);
+    w->Layers().newLayersVisibleBtn()->setChecked(false);
 
     probe(*w).DepthEdit->SUpDown->Click(updUp);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 2, 3, (2u << 16) | 5}));
-    EXPECT_FALSE(w->layer_stack[0].visible_box->isChecked());
-    EXPECT_FALSE(w->layer_stack[0].blinking_box->isChecked());
-    EXPECT_TRUE(w->layer_stack[3].visible_box->isChecked());
-    EXPECT_TRUE(w->layer_stack[3].blinking_box->isChecked());
+    EXPECT_FALSE(tiles(*w)[0].visible_box->isChecked());
+    EXPECT_FALSE(tiles(*w)[0].blinking_box->isChecked());
+    EXPECT_TRUE(tiles(*w)[3].visible_box->isChecked());
+    EXPECT_TRUE(tiles(*w)[3].blinking_box->isChecked());
     // Layers new at this depth take "Make new layers visible" (unticked).
-    EXPECT_FALSE(w->layer_stack[1].visible_box->isChecked());
-    EXPECT_FALSE(w->layer_stack[2].visible_box->isChecked());
+    EXPECT_FALSE(tiles(*w)[1].visible_box->isChecked());
+    EXPECT_FALSE(tiles(*w)[2].visible_box->isChecked());
     // Datatype 2 sorts after datatype 0 and reads [5/2].
-    EXPECT_EQ(w->layer_stack[3].Caption().rfind("[5/2] ", 0), 0u);
-    EXPECT_EQ(w->layer_stack[3].preview->toolTip().toStdString().rfind("layer: 5\ndata type: 2\n", 0), 0u);
+    EXPECT_EQ(tiles(*w)[3].Caption().rfind("[5/2] ", 0), 0u);
+    EXPECT_EQ(tiles(*w)[3].preview->toolTip().toStdString().rfind("layer: 5\ndata type: 2\n", 0), 0u);
 }
 
 TEST(LayersTab, CellTwoLayersAddTilesOnlyWhenCellTwoBringsNewOnes)
@@ -225,19 +230,19 @@ TEST(LayersTab, CellTwoLayersAddTilesOnlyWhenCellTwoBringsNewOnes)
         l.name = l.key == 1 ? "poly" : "via";
     {
         auto w = quiet_window(a, same);
-        const std::string before = w->layer_stack[0].Caption();
+        const std::string before = tiles(*w)[0].Caption();
         w->render_needed = false;
-        probe(*w).Cell2visibleCB->setChecked(true);
-        EXPECT_EQ(w->layer_stack[0].Caption(), before); // nothing new: no rebuild
+        w->Layers().cell2visibleCB()->setChecked(true);
+        EXPECT_EQ(tiles(*w)[0].Caption(), before); // nothing new: no rebuild
         EXPECT_FALSE(w->render_needed);
     }
     auto w = quiet_window(a, more);
     w->render_needed = false;
-    probe(*w).Cell2visibleCB->setChecked(true);
+    w->Layers().cell2visibleCB()->setChecked(true);
     EXPECT_TRUE(w->render_needed);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
-    EXPECT_EQ(w->layer_stack[0].Caption(), "[1/0] layer_1(poly)");
-    EXPECT_EQ(w->layer_stack[1].Caption(), "[4/0] (via)");
+    EXPECT_EQ(tiles(*w)[0].Caption(), "[1/0] layer_1(poly)");
+    EXPECT_EQ(tiles(*w)[1].Caption(), "[4/0] (via)");
 }
 
 TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
@@ -246,7 +251,7 @@ TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10000, 10000)}});
     layout.publish();
     auto w = quiet_window(top);
-    platform::TPaintBox& preview = *w->layer_stack[0].preview;
+    platform::TPaintBox& preview = *tiles(*w)[0].preview;
     preview.Invalidate();
     EXPECT_GT(red_pixels(preview), 0);
 
@@ -254,8 +259,8 @@ TEST(LayersTab, ThePreviewFramesTheViewInRedAndAFlatCellGetsNoFrame)
     CellView* line = flat_line_cell(flat);
     flat.publish();
     auto w2 = quiet_window(line);
-    ASSERT_EQ(w2->layer_stack.size(), 1u);
-    platform::TPaintBox& flat_preview = *w2->layer_stack[0].preview;
+    ASSERT_EQ(tiles(*w2).size(), 1u);
+    platform::TPaintBox& flat_preview = *tiles(*w2)[0].preview;
     flat_preview.Invalidate();
     EXPECT_EQ(red_pixels(flat_preview), 0);
 }
@@ -272,22 +277,22 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     probe(*w).PageControl1->setCurrentWidget(probe(*w).TabSheet5);
     auto due = [&] {
         std::vector<bool> d;
-        for (const auto& t : w->layer_stack)
+        for (const auto& t : tiles(*w))
             d.push_back(t.thumbnail_due);
         return d;
     };
-    ASSERT_EQ(w->layer_stack.size(), 3u);
+    ASSERT_EQ(tiles(*w).size(), 3u);
     EXPECT_EQ(due(), (std::vector<bool>{true, true, true}));
-    for (const auto& t : w->layer_stack)
+    for (const auto& t : tiles(*w))
         EXPECT_FALSE(t.thumbnail.get() && t.thumbnail->Width() > 0);
 
     // The first tick draws the view and no thumbnail.
     w->DrawTimerTimer();
     EXPECT_EQ(due(), (std::vector<bool>{true, true, true}));
     // Without time to spare, one thumbnail at a time, in row order.
-    w->DrawTileThumbnails(0);
+    w->Layers().DrawTileThumbnails(0);
     EXPECT_EQ(due(), (std::vector<bool>{false, true, true}));
-    for (int tick = 0; tick < 10 && w->layer_stack.back().thumbnail_due; ++tick)
+    for (int tick = 0; tick < 10 && tiles(*w).back().thumbnail_due; ++tick)
         w->DrawTimerTimer();
     EXPECT_EQ(due(), (std::vector<bool>{false, false, false}));
 
@@ -303,7 +308,7 @@ TEST(LayersTab, ThumbnailsComeAfterTheFirstPictureAndEveryTileGetsItsOwn)
     };
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& t = w->layer_stack[i];
+        const auto& t = tiles(*w)[i];
         ASSERT_TRUE(t.thumbnail.get());
         EXPECT_EQ(t.thumbnail->Image(), top->layer_thumbnail(shapes[i].first, 0)->Image());
         for (std::size_t j = 0; j < shapes.size(); ++j)
@@ -328,10 +333,10 @@ TEST(LayersTab, ACompareWindowsLateThumbnailsBlendCellTwoOverCellOne)
     auto w = quiet_window(a, b);
     // Cell 2 brings layer 4: the row is rebuilt with cell 2's layers over
     // cell 1's, and the thumbnails come later.
-    probe(*w).Cell2visibleCB->setChecked(true);
+    w->Layers().cell2visibleCB()->setChecked(true);
     ASSERT_EQ(tile_keys(*w), (std::vector<unsigned>{1, 4}));
-    w->DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
-    for (const auto& t : w->layer_stack) {
+    w->Layers().DrawTileThumbnails(std::numeric_limits<std::int64_t>::max());
+    for (const auto& t : tiles(*w)) {
         SCOPED_TRACE(t.layer_key);
         EXPECT_FALSE(t.thumbnail_due);
         util::Bitmap expected = a->layer_thumbnail(t.layer_key, 0);

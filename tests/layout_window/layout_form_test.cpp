@@ -38,7 +38,7 @@ struct TwoLevels {
 std::vector<unsigned> tile_keys(const TLayoutForm& w)
 {
     std::vector<unsigned> keys;
-    for (const auto& t : w.layer_stack)
+    for (const auto& t : w.Layers().layerStack())
         keys.push_back(t.layer_key);
     return keys;
 }
@@ -50,7 +50,7 @@ TEST(LayoutWindow, ASingleCellWindowShowsOneNameAtPathPart)
     TwoLevels l;
     auto w = quiet_window(l.top);
     EXPECT_EQ(w->windowTitle().toStdString(), "TOP@/layout-window-tests/two_levels.gds");
-    EXPECT_FALSE(probe(*w).Cell2visibleCB->isEnabled());
+    EXPECT_FALSE(w->Layers().cell2visibleCB()->isEnabled());
     EXPECT_EQ(w->Cell1Name(), "TOP");
     EXPECT_EQ(w->Cell1FileName(), "/layout-window-tests/two_levels.gds");
     // No second cell: an empty text, the same object every time.
@@ -67,7 +67,7 @@ TEST(LayoutWindow, ACompareWindowJoinsBothPartsWithADash)
     auto w = quiet_window(l.top, b);
     EXPECT_EQ(w->windowTitle().toStdString(),
               "TOP@/layout-window-tests/two_levels.gds - B@/layout-window-tests/other.gds");
-    EXPECT_TRUE(probe(*w).Cell2visibleCB->isEnabled());
+    EXPECT_TRUE(w->Layers().cell2visibleCB()->isEnabled());
     EXPECT_EQ(w->Cell2FileName(), "/layout-window-tests/other.gds");
 }
 
@@ -75,7 +75,7 @@ TEST(LayoutWindow, ABareWindowKeepsItsCaptionAndRequestsNothing)
 {
     auto w = quiet_window(nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "Layout");
-    EXPECT_TRUE(w->layer_stack.empty());
+    EXPECT_TRUE(w->Layers().layerStack().empty());
     EXPECT_FALSE(w->render_needed);
     w->DrawTimerTimer();
     EXPECT_FALSE(w->render_needed);
@@ -125,7 +125,7 @@ TEST(LayoutWindow, ShapeCountingStartsOnBelowTwoMillionShapes)
         top->add_array("ONE", Point(0, 0), Point(1999 * 2, 0), Point(0, 1000 * 2), 1999, 1000, nullptr);
         layout.publish();
         auto w = quiet_window(top);
-        EXPECT_EQ(probe(*w).CountShapesCB->isChecked(), counted) << own;
+        EXPECT_EQ(w->Layers().countShapesCB()->isChecked(), counted) << own;
         EXPECT_EQ(w->Preferences().drawDetailRB()->isChecked(), counted) << own;
         EXPECT_EQ(w->Preferences().drawAutoRB()->isChecked(), !counted) << own;
         // "prefer detail" clears the cell's speed flag.

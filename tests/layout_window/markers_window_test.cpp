@@ -64,7 +64,7 @@ TEST(MarkersWindow, EdgeModeWithoutShapesGoesToTheFarthestCornerLastOfATie)
     TabWindow t("markers_edge");
     TLayoutForm& w = *t.w;
     // No visible layer: nothing to snap to.
-    w.layer_stack.at(0).visible_box->setChecked(false);
+    w.Layers().layerStack().at(0).visible_box->setChecked(false);
     even_view(w);
     const Rect r = w.VisibleRect();
     ASSERT_EQ(r, Rect(0, 0, 2 * w.BoxSize().x, 2 * w.BoxSize().y));

@@ -282,7 +282,7 @@ TEST(Printing, ABandDrawsTheVisibleLayersInBatchesWithThePrintFont)
                 {{1, Rect(0, 0, 1000, 1000)}, {2, Rect(0, 0, 500, 1000)}, {3, Rect(0, 0, 1000, 500)}});
     TLayoutForm& w = *t.w;
     t.drawing.colours[2] = platform::clRed;
-    w.layer_stack.at(2).visible_box->setChecked(false);
+    w.Layers().layerStack().at(2).visible_box->setChecked(false);
     w.Preferences().showTextCB()->setChecked(true);
     const int saved = acceleration;
     acceleration = 2;

@@ -32,7 +32,7 @@ TEST(RealFiles, ACellOfRam128OpensFittedWithItsDepthRange)
     // Fitted to the paint box as the shown window has it.
     const Point shown_box = w->BoxSize();
     EXPECT_EQ(w->view, first_view(shown_box, top->cell.box()));
-    EXPECT_FALSE(w->layer_stack.empty());
+    EXPECT_FALSE(w->Layers().layerStack().empty());
     // The whole cell is in view: its corners map into the paint box, and
     // it reaches the last pixel column or row along one axis.
     const Rect box = top->cell.box();

@@ -104,7 +104,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
     FakeDrawnWindow window("batches", 23);
     auto& w = window.w;
     auto& fake = window.fake;
-    ASSERT_EQ(w->layer_stack.size(), 23u);
+    ASSERT_EQ(w->Layers().layerStack().size(), 23u);
     w->Preferences().showTextCB()->setChecked(true);
     w->DrawTimerTimer();
     ASSERT_EQ(fake.layer_calls.size(), 3u);
@@ -118,7 +118,7 @@ TEST(RenderPass, TwentyThreeTilesAtAccelerationTenMakeThreeCalls)
 
     // Ten hidden tiles: no call for their layers, still one for texts.
     for (std::size_t i = 0; i < 10; ++i)
-        w->layer_stack[i].visible_box->setChecked(false);
+        w->Layers().layerStack()[i].visible_box->setChecked(false);
     EXPECT_TRUE(w->render_needed);
     fake.layer_calls.clear();
     fake.text_calls.clear();
@@ -293,11 +293,11 @@ TEST(Composition, ABlinkingLayerLeavesTheCellPictureAndBlinksEveryTick)
     w->DrawTimerTimer();
     const int x = w->BoxSize().x / 2, y = w->BoxSize().y / 3;
     EXPECT_EQ(shown(*w, x, y), C1);
-    EXPECT_FALSE(w->AnyBlinking());
+    EXPECT_FALSE(w->Layers().AnyBlinking());
 
-    w->layer_stack[0].blinking_box->setChecked(true);
+    w->Layers().layerStack()[0].blinking_box->setChecked(true);
     EXPECT_TRUE(w->render_needed);
-    EXPECT_TRUE(w->AnyBlinking());
+    EXPECT_TRUE(w->Layers().AnyBlinking());
     w->DrawTimerTimer();
     EXPECT_EQ(shown(*w, x, y), platform::clWhite); // composed: the blinking layer is off
     w->BlinkTimerTimer();

@@ -85,7 +85,7 @@ Rect on_screen(const TLayoutForm& w, const Rect& layout)
 std::unique_ptr<TLayoutForm> window_with_only_17(Row& row)
 {
     auto w = quiet_window(row.top);
-    for (const auto& t : w->layer_stack)
+    for (const auto& t : w->Layers().layerStack())
         t.visible_box->setChecked(t.layer_key == 17);
     return w;
 }
@@ -154,7 +154,7 @@ TEST(Selection, HiddenLayersGiveNothingAndEachVisibleLayerItsOwnBlock)
 {
     Row row;
     auto w = quiet_window(row.top);
-    w->layer_stack[0].visible_box->setChecked(false); // 17
+    w->Layers().layerStack()[0].visible_box->setChecked(false); // 17
     w->SelectShapes(on_screen(*w, Rect(-100, -100, 5100, 600)));
     EXPECT_EQ(memo_lines(*w), (std::vector<std::string>{"Selected 1 shape on [18/0] layer_18",
                                                         "( 0 0, 6000 500 ) : width = 6000, height = 500"}));
@@ -213,7 +213,7 @@ TEST(Selection, TheScreenFilterSelectsALayerSmallerThanFourPixelsAsItsBox)
 {
     Row row(true);
     auto w = quiet_window(row.top);
-    for (const auto& t : w->layer_stack)
+    for (const auto& t : w->Layers().layerStack())
         t.visible_box->setChecked(t.layer_key == 20);
     ASSERT_GT(4 * w->view.scale, 6.0);
     const Rect around = on_screen(*w, Rect(-100, -100, 100, 100));

@@ -30,7 +30,7 @@ protected:
         layout.publish();
         w = quiet_window(top);
         probe(*w).DepthEdit->set_value(10);
-        w->RebuildLayerTiles();
+        w->Layers().RebuildLayerTiles();
         w->export_state.export_rect = everything;
     }
 
@@ -166,9 +166,9 @@ TEST_F(VtkExport, ColourSchemesGiveTheCellScalars)
 {
     CellView* top = layout.cell("TOP", {{1, Rect(0, 0, 10, 10)}, {2, Rect(0, 0, 10, 10)}, {(1u << 16) | 3, Rect(0, 0, 10, 10)}});
     open(top);
-    ASSERT_EQ(w->layer_stack.size(), 3u);
-    w->layer_stack[0].visible_box->setChecked(false);
-    const unsigned k1 = w->layer_stack[1].layer_key, k2 = w->layer_stack[2].layer_key;
+    ASSERT_EQ(w->Layers().layerStack().size(), 3u);
+    w->Layers().layerStack()[0].visible_box->setChecked(false);
+    const unsigned k1 = w->Layers().layerStack()[1].layer_key, k2 = w->Layers().layerStack()[2].layer_key;
     const struct {
         int item;
         std::vector<unsigned long long> layers;
@@ -226,7 +226,7 @@ TEST_F(VtkExport, AWindowWithoutLayersWritesAnEmptyGridAndWarns)
 {
     CellView* top = layout.cell("TOP", {});
     open(top);
-    ASSERT_TRUE(w->layer_stack.empty());
+    ASSERT_TRUE(w->Layers().layerStack().empty());
     const fs::path file = dir.file("empty.vtk");
     EXPECT_TRUE(w->ThreeD().ExportVtk(file.string(), true));
     EXPECT_EQ(box_texts(boxes), std::vector<std::string>{"Vtk Export: Warning, all layers are empty!"});
