@@ -19,44 +19,16 @@
 // cell holds a reference to the pool (a file of small subcircuits would
 // pay for one in every cell).
 // Coordinates are in the file's length unit (micrometres);
-// `dspf_no_position` in a coordinate means the file gave none.
+// `dspf_no_position` in a coordinate means the file gave none. The pin
+// records are in pin_records.h.
 #include <string>
 #include <vector>
 
 #include "dspf/dspf_list.h"
 #include "dspf/dspf_name.h"
+#include "dspf/pin_records.h"
 
 namespace TD::Lithoscan {
-
-// The coordinate of a pin, instance pin or sub-node whose line has no
-// position (bit pattern 0x547D42AEA2879F2E).
-inline constexpr double dspf_no_position = 1e99;
-
-// A "*|P" line: a pin of the subcircuit.
-struct DspfPin {
-    DspfName name;
-    char type = 0;             // the one type byte as written; nothing interprets it
-    double capacitance = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// A "*|I" line: a pin of an instance. `name` is the line's first field;
-// the instance and pin names after it are not kept.
-struct DspfInstPin {
-    DspfName name;
-    char type = 0;
-    double capacitance = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// A "*|S" line: a sub-node of the net.
-struct DspfSPin {
-    DspfName name;
-    double x = 0.0;
-    double y = 0.0;
-};
 
 // A capacitor line; `name` is without its leading "C".
 struct DspfCap {
