@@ -1,7 +1,11 @@
 #pragma once
 // The records of a net's pin lines: "*|P", "*|I" and "*|S".
 //
-// Plain values with public fields (see records.h).
+// Plain values with public fields (see records.h). They are trivially
+// copyable, so that a net keeps all three lists in one block of its own
+// (pin_lists.h) that is copied byte for byte.
+#include <type_traits>
+
 #include "dspf/dspf_name.h"
 
 namespace TD::Lithoscan {
@@ -35,5 +39,8 @@ struct DspfSPin {
     double x = 0.0;
     double y = 0.0;
 };
+
+static_assert(std::is_trivially_copyable_v<DspfPin> && std::is_trivially_copyable_v<DspfInstPin>
+              && std::is_trivially_copyable_v<DspfSPin>);
 
 } // namespace TD::Lithoscan

@@ -14,18 +14,23 @@
 // by hand live as long as the program. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
 // The lists are DspfLists, a pointer each, so that the many empty or
-// one-record lists of a file of small subcircuits cost little; the short
-// lists of a parsed cell are placed in its document's pool too, and no
-// cell holds a reference to the pool (a file of small subcircuits would
-// pay for one in every cell).
+// one-record lists of a file of small subcircuits cost little; a net's
+// three pin lists share one pointer, to one block (pin_lists.h), null for
+// a net without pin lines. The short lists and the pin lists of a parsed
+// cell are placed in its document's pool too, and no cell holds a
+// reference to the pool (a file of small subcircuits would pay for one in
+// every cell).
 // Coordinates are in the file's length unit (micrometres);
 // `dspf_no_position` in a coordinate means the file gave none. The pin
 // records are in pin_records.h.
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "dspf/dspf_list.h"
 #include "dspf/dspf_name.h"
+#include "dspf/pin_lists.h"
 #include "dspf/pin_records.h"
 
 namespace TD::Lithoscan {
@@ -49,13 +54,27 @@ struct DspfRes {
     double value = 0.0;
 };
 
-// A net block: the "*|NET" line and the pin lines after it.
+// A net block: the "*|NET" line and the pin lines after it, each kind in
+// file order in its own list.
 struct DspfNet {
     DspfName name;
     double capacitance = 0.0; // the total of the "*|NET" line
-    DspfList<DspfPin> pins;
-    DspfList<DspfInstPin> inst_pins;
-    DspfList<DspfSPin> sub_nodes;
+    DspfPinLists pin_lists;   // the "*|P", "*|I" and "*|S" records
+
+    std::span<const DspfPin> pins() const { return pin_lists.pins(); }
+    std::span<const DspfInstPin> inst_pins() const { return pin_lists.inst_pins(); }
+    std::span<const DspfSPin> sub_nodes() const { return pin_lists.sub_nodes(); }
+
+    // For nets made by hand: each call copies the lists into a new block.
+    void set_pins(std::span<const DspfPin> pins) { pin_lists.set_pins(pins); }
+    void set_pins(std::initializer_list<DspfPin> pins) { set_pins(std::span(pins.begin(), pins.size())); }
+    void set_inst_pins(std::span<const DspfInstPin> pins) { pin_lists.set_inst_pins(pins); }
+    void set_inst_pins(std::initializer_list<DspfInstPin> pins) { set_inst_pins(std::span(pins.begin(), pins.size())); }
+    void set_sub_nodes(std::span<const DspfSPin> nodes) { pin_lists.set_sub_nodes(nodes); }
+    void set_sub_nodes(std::initializer_list<DspfSPin> nodes) { set_sub_nodes(std::span(nodes.begin(), nodes.size())); }
+    void add_pin(const DspfPin& pin) { pin_lists.add_pin(pin); }
+    void add_inst_pin(const DspfInstPin& pin) { pin_lists.add_inst_pin(pin); }
+    void add_sub_node(const DspfSPin& node) { pin_lists.add_sub_node(node); }
 };
 
 // A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for
