@@ -210,8 +210,8 @@ void reset_peak_resident()
 }
 
 // What a loaded document holds, by kind, in bytes of allocated room (the
-// capacity of the lists, whose pages are all written, and the pin lists'
-// heap block headers; the names written into the pools).
+// capacity of the lists, whose pages are all written, and the nets' pin
+// list blocks, counts included; the names written into the pools).
 struct Kept {
     std::size_t nets = 0;
     std::size_t pin_lists = 0;
@@ -221,14 +221,10 @@ struct Kept {
 
     void add(const TD::Lithoscan::DspfCell& cell)
     {
-        constexpr std::size_t heap_header = 16;
         nets += cell.nets.capacity() * sizeof(TD::Lithoscan::DspfNet);
-        for (const auto& net : cell.nets) {
-            const auto list = [](const auto& v) {
-                return v.capacity() == 0 ? 0 : v.capacity() * sizeof(v[0]) + heap_header;
-            };
-            pin_lists += list(net.pins) + list(net.inst_pins) + list(net.sub_nodes);
-        }
+        for (const auto& net : cell.nets)
+            pin_lists += TD::Lithoscan::DspfPinLists::block_bytes(net.pins().size(), net.inst_pins().size(),
+                                                                  net.sub_nodes().size());
         capacitors += cell.capacitors.capacity() * sizeof(TD::Lithoscan::DspfCap);
         resistors += cell.resistors.capacity() * sizeof(TD::Lithoscan::DspfRes);
     }
@@ -278,7 +274,7 @@ LoadRun load(const char* path)
         run.nets += cell.nets.size();
         run.elements += cell.capacitors.size() + cell.resistors.size();
         for (const auto& net : cell.nets)
-            run.elements += net.pins.size() + net.inst_pins.size() + net.sub_nodes.size();
+            run.elements += net.pins().size() + net.inst_pins().size() + net.sub_nodes().size();
         run.kept.add(cell);
     }
     run.kept.names = dspf.names.used();

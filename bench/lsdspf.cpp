@@ -78,13 +78,13 @@ void print_records(const DspfCell& cell)
         std::printf("port\t%s\n", field(port).c_str());
     for (const DspfNet& net : cell.nets) {
         std::printf("net\t%s\t%s\n", field(net.name).c_str(), number(net.capacitance).c_str());
-        for (const auto& p : net.pins)
+        for (const auto& p : net.pins())
             std::printf("pin\t%s\t%s\t%s\t%s\t%s\n", field(p.name).c_str(), char_text(p.type).c_str(),
                         number(p.capacitance).c_str(), number(p.x).c_str(), number(p.y).c_str());
-        for (const auto& p : net.inst_pins)
+        for (const auto& p : net.inst_pins())
             std::printf("inst_pin\t%s\t%s\t%s\t%s\t%s\n", field(p.name).c_str(), char_text(p.type).c_str(),
                         number(p.capacitance).c_str(), number(p.x).c_str(), number(p.y).c_str());
-        for (const auto& p : net.sub_nodes)
+        for (const auto& p : net.sub_nodes())
             std::printf("sub_node\t%s\t%s\t%s\n", field(p.name).c_str(), number(p.x).c_str(),
                         number(p.y).c_str());
     }
@@ -102,8 +102,8 @@ void print_cell(const DspfCell& cell)
     std::size_t inst_pins = 0;
     std::size_t sub_nodes = 0;
     for (const DspfNet& net : cell.nets) {
-        inst_pins += net.inst_pins.size();
-        sub_nodes += net.sub_nodes.size();
+        inst_pins += net.inst_pins().size();
+        sub_nodes += net.sub_nodes().size();
     }
     std::printf("subckt\t%s\t%zu\t%s\t%zu\t%zu\t%zu\t%zu\t%zu\n", field(cell.name).c_str(), cell.ports.size(),
                 field(cell.ground_net).c_str(), cell.nets.size(), inst_pins, sub_nodes, cell.resistors.size(),

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "dspf/dspf.h"
-#include "dspf/heap_room.h"
 #include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/subckt_rule.h"
@@ -100,31 +98,6 @@ private:
     std::size_t made_ = 0; // bytes from the start of the list
 };
 
-// What a cell's lists take from the heap, about: those below the size
-// from which the allocator maps a block on its own (the blocks cut from
-// the name pool take none).
-std::size_t heap_list_bytes(const DspfCell& cell)
-{
-    constexpr std::size_t mapped_on_their_own = std::size_t{128} << 10;
-    constexpr std::size_t bookkeeping = 16;
-    std::size_t bytes = 0;
-    const auto add = [&bytes](const auto& list) {
-        const std::size_t size = list.owns_block() ? list.block_bytes(list.capacity()) : 0;
-        if (size > 0 && size < mapped_on_their_own)
-            bytes += size + bookkeeping;
-    };
-    add(cell.ports);
-    add(cell.nets);
-    add(cell.capacitors);
-    add(cell.resistors);
-    for (const DspfNet& net : cell.nets) {
-        add(net.pins);
-        add(net.inst_pins);
-        add(net.sub_nodes);
-    }
-    return bytes;
-}
-
 } // namespace
 
 util::Match<const char*> DspfHeaderRule::parse(const char* first, const char* last) const
@@ -193,30 +166,16 @@ util::Match<const char*> DspfFileRule::parse(const char* first, const char* last
 
         const auto opening = util::SequenceRule(skip, AlternativeRule(LiteralRule(".subckt"), LiteralRule(".SUBCKT")));
         const char* const cells_start = pos;
-        // The lists of many small or middling subcircuits are all cut from
-        // the heap, one after the other: room made ahead for them saves most
-        // of their page faults, as it does for the pin lists of one large
-        // body (a file of one subcircuit has no text left for it). It is
-        // made once a cell has lists in the heap, for the rest of the text
-        // at the rate of the cells read, and a sixteenth more: cells whose
-        // lists all fit the pool (those of one net and no pins) need none.
-        std::optional<DspfPinListRoom> list_room;
         CellPagesAhead pages_ahead;
+        DspfPinScratch pin_scratch; // shared by all subcircuits
         for (;;) {
             // Whether a subcircuit begins here is asked before it is read:
             // its text may be given back while it is read.
             const bool opened = opening.parse(pos, last).matched;
             DspfCell cell;
-            const util::Match<const char*> s = DspfSubcktRule(&cell, &document->names, release).parse(pos, last);
+            const util::Match<const char*> s =
+                DspfSubcktRule(&cell, &document->names, release, &pin_scratch).parse(pos, last);
             if (s.matched) {
-                const std::size_t in_heap = heap_list_bytes(cell);
-                if (list_room) {
-                    list_room->used(in_heap);
-                } else if (in_heap > 0) {
-                    // The cells before this one had none.
-                    const double rate = static_cast<double>(in_heap) / static_cast<double>(s.stop - cells_start);
-                    list_room.emplace(static_cast<std::size_t>(rate * static_cast<double>(last - s.stop) * 17 / 16));
-                }
                 make_room_for_cells(document->cells, cells_start, s.stop, last);
                 pages_ahead.before_append(document->cells);
                 document->cells.push_back(std::move(cell));

@@ -1,10 +1,10 @@
 #include "dspf/net_rule.h"
 
-#include <cstring>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "dspf/line_rules.h"
-#include "dspf/line_scan.h"
 #include "dspf/quick_lines.h"
 #include "dspf/record_lines.h"
 #include "dspf/value_rules.h"
@@ -27,37 +27,11 @@ void reset_pin(Pin& pin)
     pin.y = dspf_no_position;
 }
 
-// Makes room for the pins of the block whose pin lines start at `pos`,
-// counted as the lines beginning with "*|P", "*|I" and "*|S" up to the
-// first line that is neither one of them nor a comment, device or blank
-// line. Each list is then allocated once at its size. Only a hint: a line
-// the count misses just grows its list as usual.
-void reserve_pins(DspfNet& net, const char* pos, const char* last)
-{
-    std::size_t pins = 0;
-    std::size_t inst_pins = 0;
-    std::size_t sub_nodes = 0;
-    for_each_line(pos, last, [&](const char* line, const char* end) {
-        if (starts_with(line, end, "*|P", 3))
-            ++pins;
-        else if (starts_with(line, end, "*|I", 3))
-            ++inst_pins;
-        else if (starts_with(line, end, "*|S", 3))
-            ++sub_nodes;
-        else
-            return !starts_with(line, end, "*|", 2) && *line != '\0' && std::strchr("*MmDdXx \r\n", *line);
-        return true;
-    });
-    net.pins.reserve(pins);
-    net.inst_pins.reserve(inst_pins);
-    net.sub_nodes.reserve(sub_nodes);
-}
-
 // A "*|P", "*|I" or "*|S" line at `pos` read directly and appended to its
-// list; the stop after it, or null when there is none or the direct reader
-// gave up. (At a "*|I" line the "*|P" grammar fails where it began, so the
+// scratch list; the stop after it, or null when there is none or the
+// direct reader gave up. (At a "*|I" line the "*|P" grammar fails where it began, so the
 // "*|I" grammar would start at `pos` too; likewise for "*|S".)
-const char* read_quick_pin(const DspfQuickLines& quick, const char* pos, const char* last, DspfNet& net)
+const char* read_quick_pin(const DspfQuickLines& quick, const char* pos, const char* last, DspfPinScratch& scratch)
 {
     if (last - pos < 3 || pos[0] != '*' || pos[1] != '|')
         return nullptr;
@@ -66,19 +40,19 @@ const char* read_quick_pin(const DspfQuickLines& quick, const char* pos, const c
     case 'P': {
         DspfPin pin;
         if ((stop = quick.pin(pos, last, pin)))
-            net.pins.push_back(pin);
+            scratch.pins.push_back(pin);
         break;
     }
     case 'I': {
         DspfInstPin pin;
         if ((stop = quick.inst_pin(pos, last, pin)))
-            net.inst_pins.push_back(pin);
+            scratch.inst_pins.push_back(pin);
         break;
     }
     case 'S': {
         DspfSPin pin;
         if ((stop = quick.sub_node(pos, last, pin)))
-            net.sub_nodes.push_back(pin);
+            scratch.sub_nodes.push_back(pin);
         break;
     }
     default:
@@ -103,7 +77,7 @@ bool ends_block(const char* pos, const char* last)
 // One attempt of a pin-line grammar at `pos` on a fresh record, appended
 // to `list` when the whole line matched.
 template <class Pin, class MakeLine>
-util::Match<const char*> attempt(MakeLine make_line, DspfList<Pin>& list, DspfNamePool* pool, const char* pos,
+util::Match<const char*> attempt(MakeLine make_line, std::vector<Pin>& list, DspfNamePool* pool, const char* pos,
                                  const char* last)
 {
     Pin pin;
@@ -121,16 +95,16 @@ util::Match<const char*> attempt(MakeLine make_line, DspfList<Pin>& list, DspfNa
 // One pass of the pin-line grammars at `pos`: "*|P", else "*|I" from where
 // that attempt stopped, else "*|S" from where that one stopped. The result
 // of the last attempt.
-util::Match<const char*> read_pin_line(DspfNet& net, DspfNamePool* pool, const char* pos, const char* last)
+util::Match<const char*> read_pin_line(DspfPinScratch& scratch, DspfNamePool* pool, const char* pos, const char* last)
 {
     util::Match<const char*> c = attempt(
-        [](DspfPin* p, double* m, DspfNamePool* names) { return pin_line(p, m, names); }, net.pins, pool, pos, last);
+        [](DspfPin* p, double* m, DspfNamePool* names) { return pin_line(p, m, names); }, scratch.pins, pool, pos, last);
     if (!c.matched)
         c = attempt([](DspfInstPin* p, double* m, DspfNamePool* names) { return inst_pin_line(p, m, names); },
-                    net.inst_pins, pool, c.stop, last);
+                    scratch.inst_pins, pool, c.stop, last);
     if (!c.matched)
         c = attempt([](DspfSPin* p, double*, DspfNamePool* names) { return sub_node_line(p, names); },
-                    net.sub_nodes, pool, c.stop, last);
+                    scratch.sub_nodes, pool, c.stop, last);
     return c;
 }
 
@@ -148,7 +122,10 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     if (!r.matched)
         return r;
     net->capacitance *= net_multiplier;
-    reserve_pins(*net, r.stop, last);
+    DspfPinScratch& read = *scratch;
+    read.pins.clear();
+    read.inst_pins.clear();
+    read.sub_nodes.clear();
 
     // Pin lines are first read directly, and comment and device lines
     // passed over directly, as every pin line begins with skipped lines;
@@ -156,15 +133,19 @@ util::Match<const char*> DspfNetRule::parse(const char* first, const char* last)
     const DspfQuickLines quick(pool);
     util::Match<const char*> c = r;
     while (c.matched) {
-        if (const char* const stop = read_quick_pin(quick, c.stop, last, *net))
+        if (const char* const stop = read_quick_pin(quick, c.stop, last, read))
             c.stop = stop;
         else if (const char* const past = past_whole_skipped_lines(c.stop, last); past != c.stop)
             c.stop = past;
         else if (ends_block(c.stop, last))
             break;
         else
-            c = read_pin_line(*net, pool, c.stop, last);
+            c = read_pin_line(read, pool, c.stop, last);
     }
+    // The records, all read, in one block of their size in the pool.
+    if (const std::size_t bytes = DspfPinLists::block_bytes(read.pins.size(), read.inst_pins.size(),
+                                                            read.sub_nodes.size()))
+        net->pin_lists = DspfPinLists::placed(pool->carve(bytes), read.pins, read.inst_pins, read.sub_nodes);
     // The stop of the last attempt, matched or not.
     return {true, c.stop};
 }

@@ -14,49 +14,26 @@
 // by hand live as long as the program. Electrical values
 // are stored already multiplied by their scale suffix: farads and ohms.
 // The lists are DspfLists, a pointer each, so that the many empty or
-// one-record lists of a file of small subcircuits cost little; the short
-// lists of a parsed cell are placed in its document's pool too, and no
-// cell holds a reference to the pool (a file of small subcircuits would
-// pay for one in every cell).
+// one-record lists of a file of small subcircuits cost little; a net's
+// three pin lists share one pointer, to one block (pin_lists.h), null for
+// a net without pin lines. The short lists and the pin lists of a parsed
+// cell are placed in its document's pool too, and no cell holds a
+// reference to the pool (a file of small subcircuits would pay for one in
+// every cell).
 // Coordinates are in the file's length unit (micrometres);
-// `dspf_no_position` in a coordinate means the file gave none.
+// `dspf_no_position` in a coordinate means the file gave none. The pin
+// records are in pin_records.h.
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "dspf/dspf_list.h"
 #include "dspf/dspf_name.h"
+#include "dspf/pin_lists.h"
+#include "dspf/pin_records.h"
 
 namespace TD::Lithoscan {
-
-// The coordinate of a pin, instance pin or sub-node whose line has no
-// position (bit pattern 0x547D42AEA2879F2E).
-inline constexpr double dspf_no_position = 1e99;
-
-// A "*|P" line: a pin of the subcircuit.
-struct DspfPin {
-    DspfName name;
-    char type = 0;             // the one type byte as written; nothing interprets it
-    double capacitance = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// A "*|I" line: a pin of an instance. `name` is the line's first field;
-// the instance and pin names after it are not kept.
-struct DspfInstPin {
-    DspfName name;
-    char type = 0;
-    double capacitance = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// A "*|S" line: a sub-node of the net.
-struct DspfSPin {
-    DspfName name;
-    double x = 0.0;
-    double y = 0.0;
-};
 
 // A capacitor line; `name` is without its leading "C".
 struct DspfCap {
@@ -77,13 +54,27 @@ struct DspfRes {
     double value = 0.0;
 };
 
-// A net block: the "*|NET" line and the pin lines after it.
+// A net block: the "*|NET" line and the pin lines after it, each kind in
+// file order in its own list.
 struct DspfNet {
     DspfName name;
     double capacitance = 0.0; // the total of the "*|NET" line
-    DspfList<DspfPin> pins;
-    DspfList<DspfInstPin> inst_pins;
-    DspfList<DspfSPin> sub_nodes;
+    DspfPinLists pin_lists;   // the "*|P", "*|I" and "*|S" records
+
+    std::span<const DspfPin> pins() const { return pin_lists.pins(); }
+    std::span<const DspfInstPin> inst_pins() const { return pin_lists.inst_pins(); }
+    std::span<const DspfSPin> sub_nodes() const { return pin_lists.sub_nodes(); }
+
+    // For nets made by hand: each call copies the lists into a new block.
+    void set_pins(std::span<const DspfPin> pins) { pin_lists.set_pins(pins); }
+    void set_pins(std::initializer_list<DspfPin> pins) { set_pins(std::span(pins.begin(), pins.size())); }
+    void set_inst_pins(std::span<const DspfInstPin> pins) { pin_lists.set_inst_pins(pins); }
+    void set_inst_pins(std::initializer_list<DspfInstPin> pins) { set_inst_pins(std::span(pins.begin(), pins.size())); }
+    void set_sub_nodes(std::span<const DspfSPin> nodes) { pin_lists.set_sub_nodes(nodes); }
+    void set_sub_nodes(std::initializer_list<DspfSPin> nodes) { set_sub_nodes(std::span(nodes.begin(), nodes.size())); }
+    void add_pin(const DspfPin& pin) { pin_lists.add_pin(pin); }
+    void add_inst_pin(const DspfInstPin& pin) { pin_lists.add_inst_pin(pin); }
+    void add_sub_node(const DspfSPin& node) { pin_lists.add_sub_node(node); }
 };
 
 // A subcircuit, ".SUBCKT" to ".ENDS". `ground_net` is compared byte for

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "dspf/heap_room.h"
 #include "dspf/huge_page_blocks.h"
 #include "dspf/line_rules.h"
 #include "dspf/line_scan.h"
-#include "dspf/net_rule.h"
 #include "dspf/quick_lines.h"
 #include "dspf/record_lines.h"
 #include "grammar/makers.h"
@@ -48,10 +46,6 @@ struct PortAction {
     }
 };
 
-// The heap's bookkeeping and rounding for each list (8 bytes and up to 8
-// more), and the list's size and capacity at the start of its block.
-constexpr std::size_t list_overhead = 16 + DspfList<DspfPin>::header_bytes;
-
 // Room in `list` for at least `count` records. Below half a 2 MB page its
 // block is cut from the pool (a short list's the records alone, a longer
 // one's with its size and capacity before them); from there on it fills
@@ -75,7 +69,7 @@ void reserve_list(DspfList<Record>& list, std::size_t count, DspfNamePool& pool)
 
 struct BodySize {
     std::size_t bytes = 0;     // from its start to its ".ENDS" line
-    std::size_t pin_bytes = 0; // about what its nets' pin lists take in the heap
+    std::size_t pin_bytes = 0; // about what its nets' pin lists take in the pool
 };
 
 // Makes room for the nets, capacitors and resistors of the body that
@@ -115,14 +109,7 @@ BodySize reserve_body(DspfCell& cell, DspfNamePool& pool, const char* pos, const
     reserve_list(cell.nets, nets, pool);
     reserve_list(cell.capacitors, capacitors, pool);
     reserve_list(cell.resistors, resistors, pool);
-    return {static_cast<std::size_t>(ends - pos), pin_bytes + nets * 3 * list_overhead};
-}
-
-// What a net's pin lists take in the heap, about.
-std::size_t pin_list_bytes(const DspfNet& net)
-{
-    return net.pins.capacity() * sizeof(DspfPin) + net.inst_pins.capacity() * sizeof(DspfInstPin)
-           + net.sub_nodes.capacity() * sizeof(DspfSPin) + 3 * list_overhead;
+    return {static_cast<std::size_t>(ends - pos), pin_bytes > 0 ? pin_bytes + nets * DspfPinLists::header_bytes : 0};
 }
 
 // One capacitor or resistor attempt at `pos` on a fresh record and
@@ -190,11 +177,11 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
         if (const std::size_t port_count = cell->ports.size())
             cell->ports.place_in(pool->carve(DspfList<DspfName>::placed_bytes(port_count)), port_count);
         const BodySize body = reserve_body(*cell, *pool, pos, last);
-        // The names take a tenth to a quarter of an extracted file's bytes.
-        pool->reserve(body.bytes / 8);
-        // Made after the large lists and blocks, so that only the pin lists
-        // are cut from it.
-        DspfPinListRoom pin_room(body.pin_bytes);
+        // The names take a tenth to a quarter of an extracted file's bytes;
+        // the nets' pin lists follow them into the pool.
+        pool->reserve(body.bytes / 8 + body.pin_bytes);
+        DspfPinScratch own_scratch;
+        DspfPinScratch& pin_scratch = scratch ? *scratch : own_scratch;
         DspfNet net;
         DspfCap cap;
         DspfRes res;
@@ -223,10 +210,9 @@ util::Match<const char*> DspfSubcktRule::parse(const char* first, const char* la
                 continue;
             }
             net = DspfNet{};
-            util::Match<const char*> m = DspfNetRule(&net, pool).parse(pos, last);
+            util::Match<const char*> m = DspfNetRule(&net, pool, &pin_scratch).parse(pos, last);
             if (m.matched) {
                 cell->nets.push_back(std::move(net));
-                pin_room.used(pin_list_bytes(cell->nets.back()));
             } else {
                 m = read_element(cap_line, cap, cap_multiplier, cell->capacitors, pos, last);
             }

@@ -1,5 +1,6 @@
 #pragma once
 // One subcircuit of a DSPF file, ".SUBCKT" through ".ENDS".
+#include "dspf/net_rule.h"
 #include "dspf/records.h"
 #include "dspf/text_release.h"
 #include "grammar/match.h"
@@ -20,15 +21,20 @@ namespace TD::Lithoscan {
 // annotations up to and including the next line feed is passed over.
 // Capacitor and resistor values are multiplied by their scale suffix once
 // the line matched. The names of the records and the blocks of the cell's
-// short lists go into `pool`, which must outlive the cell. With a
-// `release`, it is told the position after every record kept.
+// short lists and of its nets' pin lists go into `pool`, which must
+// outlive the cell. With a `release`, it is told the position after every
+// record kept. A `scratch` gathers the pin records of each net (one of its
+// own when none is given): one reused over many subcircuits spares each of
+// them its allocations.
 struct DspfSubcktRule {
     DspfCell* cell = nullptr;
     DspfNamePool* pool = nullptr;
     DspfTextRelease* release = nullptr;
+    DspfPinScratch* scratch = nullptr;
 
-    DspfSubcktRule(DspfCell* cell_, DspfNamePool* pool_, DspfTextRelease* release_ = nullptr)
-        : cell(cell_), pool(pool_), release(release_)
+    DspfSubcktRule(DspfCell* cell_, DspfNamePool* pool_, DspfTextRelease* release_ = nullptr,
+                   DspfPinScratch* scratch_ = nullptr)
+        : cell(cell_), pool(pool_), release(release_), scratch(scratch_)
     {
     }
 

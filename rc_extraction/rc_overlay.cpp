@@ -184,11 +184,11 @@ void DrawRcOverlay(TCanvas& canvas, const RcOverlayInput& input, RcHitLists& hit
         for (const DspfNet* net : input.checkedNets) {
             if (!net)
                 continue;
-            for (const DspfPin& pin : net->pins)
+            for (const DspfPin& pin : net->pins())
                 mark(pin);
-            for (const DspfInstPin& pin : net->inst_pins)
+            for (const DspfInstPin& pin : net->inst_pins())
                 mark(pin);
-            for (const DspfSPin& node : net->sub_nodes)
+            for (const DspfSPin& node : net->sub_nodes())
                 mark(node);
         }
     }

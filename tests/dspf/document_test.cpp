@@ -88,14 +88,14 @@ DspfCell expected_inv()
     DspfNet y;
     y.name = "y";
     y.capacitance = 5e-13;
-    y.pins = {pin("y", 'O', 2e-13, 10.5, 20)};
-    y.inst_pins = {inst_pin("MN1:D", 'B', 5e-16, 3, 4)};
-    y.sub_nodes = {sub_node("y:1", 5, 6)};
+    y.set_pins({pin("y", 'O', 2e-13, 10.5, 20)});
+    y.set_inst_pins({inst_pin("MN1:D", 'B', 5e-16, 3, 4)});
+    y.set_sub_nodes({sub_node("y:1", 5, 6)});
     DspfNet a;
     a.name = "a";
     a.capacitance = 1e-15;
-    a.pins = {pin("a", 'I', 5e-16, no_pos, no_pos)};
-    a.inst_pins = {inst_pin("MP1~2:G", 'I', 2.5e-16, 1, 2)};
+    a.set_pins({pin("a", 'I', 5e-16, no_pos, no_pos)});
+    a.set_inst_pins({inst_pin("MP1~2:G", 'I', 2.5e-16, 1, 2)});
     cell.nets = {y, a};
     cell.capacitors = {{"1", "y", "vss", 2e-15}, {"2", "y:1", "MN1:D", 1.5e-16}, {"3", "a", "vss", 1e-15}};
     cell.resistors = {{"1", "y", "y:1", "1#2", "M1", 1e4}, {"2", "y:1", "MN1:D", "", "", 2.5},
@@ -192,9 +192,9 @@ TEST_F(DspfDocument, LargeFileGivenBackWhileReadLoadsAsTheTextInMemory)
     EXPECT_EQ(in_memory.error_from, from_file.error_from);
 }
 
-// The pin lists of a large net list are made in room the reader grows in
-// the heap ahead of them: each list keeps exactly its own pins, also
-// beyond the room when the heap has to grow on.
+// The pin lines of a large net list are gathered in lists reused from net
+// to net, then placed in one block per net in the document's pool, which
+// grows on through several blocks: each list keeps exactly its own pins.
 TEST_F(DspfDocument, LargeFileWithManyPinListsKeepsEachOne)
 {
     constexpr int nets = 30000;
@@ -224,25 +224,69 @@ TEST_F(DspfDocument, LargeFileWithManyPinListsKeepsEachOne)
         const DspfNet& net = cell.nets[static_cast<std::size_t>(n)];
         const std::string name = "n" + std::to_string(n);
         ASSERT_EQ(net.name, name);
-        ASSERT_EQ(net.pins.size(), 1u);
-        ASSERT_EQ(net.pins[0].name, name);
-        ASSERT_EQ(net.pins[0].x, n % 50 + 0.5);
-        ASSERT_EQ(net.pins[0].y, -(n % 70));
-        ASSERT_EQ(net.inst_pins.size(), static_cast<std::size_t>(n % 5));
+        ASSERT_EQ(net.pins().size(), 1u);
+        ASSERT_EQ(net.pins()[0].name, name);
+        ASSERT_EQ(net.pins()[0].x, n % 50 + 0.5);
+        ASSERT_EQ(net.pins()[0].y, -(n % 70));
+        ASSERT_EQ(net.inst_pins().size(), static_cast<std::size_t>(n % 5));
         for (int i = 0; i < n % 5; ++i) {
-            const DspfInstPin& p = net.inst_pins[static_cast<std::size_t>(i)];
+            const DspfInstPin& p = net.inst_pins()[static_cast<std::size_t>(i)];
             ASSERT_EQ(p.name, "X" + std::to_string(n) + "/M" + std::to_string(i) + ":D");
             ASSERT_EQ(p.type, 'B');
             ASSERT_EQ(p.x, n);
             ASSERT_EQ(p.y, i);
         }
-        ASSERT_EQ(net.sub_nodes.size(), 1u);
-        ASSERT_EQ(net.sub_nodes[0].name, name + ":1");
-        ASSERT_EQ(net.sub_nodes[0].x, n + 0.25);
+        ASSERT_EQ(net.sub_nodes().size(), 1u);
+        ASSERT_EQ(net.sub_nodes()[0].name, name + ":1");
+        ASSERT_EQ(net.sub_nodes()[0].x, n + 0.25);
     }
     ASSERT_EQ(cell.capacitors.size(), static_cast<std::size_t>(nets));
     ASSERT_EQ(cell.resistors.size(), static_cast<std::size_t>(nets));
     EXPECT_EQ(cell.resistors.back().node2, "n" + std::to_string(nets - 1) + ":1");
+}
+
+// One scratch gathers the pin lines of every net of every subcircuit: a
+// net keeps none of those of the nets before it, in its own subcircuit or
+// in the one before.
+TEST_F(DspfDocument, EachNetKeepsOnlyItsOwnPinLinesAcrossSubcircuits)
+{
+    const std::string text = "*|DSPF 1.0\n*|DIVIDER /\n*|DELIMITER :\n"
+                             ".SUBCKT a x\n*|GROUND_NET 0\n*|NET x 1\n*|P (x I 1 1 2)\n*|S (x:1 3 4)\nC1 x 0 1\n"
+                             "*|NET y 2\nR1 x y 3\n*|NET z 3\n*|I (X1:A X1 A B 2)\n*|S (z:1 5 6)\n.ENDS\n"
+                             ".SUBCKT b\n*|GROUND_NET 0\n*|NET w 4\n*|NET v 5\n*|S (v:1 7 8)\n.ENDS\n";
+    Dspf dspf;
+    dspf.parse_text(text.data(), text.data() + text.size());
+    ASSERT_FALSE(dspf.has_error()) << dspf.error_from;
+    ASSERT_EQ(dspf.cells.size(), 2u);
+
+    const auto net = [](const char* name, double capacitance) {
+        DspfNet made;
+        made.name = name;
+        made.capacitance = capacitance;
+        return made;
+    };
+    DspfCell a;
+    a.name = "a";
+    a.ports = {"x"};
+    a.ground_net = "0";
+    DspfNet x = net("x", 1);
+    x.set_pins({pin("x", 'I', 1, 1, 2)});
+    x.set_sub_nodes({sub_node("x:1", 3, 4)});
+    DspfNet z = net("z", 3);
+    z.set_inst_pins({inst_pin("X1:A", 'B', 2, no_pos, no_pos)});
+    z.set_sub_nodes({sub_node("z:1", 5, 6)});
+    a.nets = {x, net("y", 2), z};
+    a.capacitors = {{"1", "x", "0", 1}};
+    a.resistors = {{"1", "x", "y", "", "", 3}};
+    expect_cell(dspf.cells[0], a);
+
+    DspfCell b;
+    b.name = "b";
+    b.ground_net = "0";
+    DspfNet v = net("v", 5);
+    v.set_sub_nodes({sub_node("v:1", 7, 8)});
+    b.nets = {net("w", 4), v};
+    expect_cell(dspf.cells[1], b);
 }
 
 // Many small subcircuits place their short lists in the document's pool,

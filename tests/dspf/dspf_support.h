@@ -4,6 +4,7 @@
 // differs.
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,7 @@ inline void expect_value(double actual, double expected, const char* field)
 }
 
 template <class Pin>
-void expect_pins(const Lithoscan::DspfList<Pin>& actual, const Lithoscan::DspfList<Pin>& expected, const char* what)
+void expect_pins(std::span<const Pin> actual, std::span<const Pin> expected, const char* what)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -92,9 +93,9 @@ inline void expect_net(const Lithoscan::DspfNet& actual, const Lithoscan::DspfNe
     SCOPED_TRACE("net " + std::string(expected.name));
     EXPECT_EQ(actual.name, expected.name);
     expect_value(actual.capacitance, expected.capacitance, "net capacitance");
-    expect_pins(actual.pins, expected.pins, "pin");
-    expect_pins(actual.inst_pins, expected.inst_pins, "instance pin");
-    expect_pins(actual.sub_nodes, expected.sub_nodes, "sub-node");
+    expect_pins(actual.pins(), expected.pins(), "pin");
+    expect_pins(actual.inst_pins(), expected.inst_pins(), "instance pin");
+    expect_pins(actual.sub_nodes(), expected.sub_nodes(), "sub-node");
 }
 
 inline void expect_cell(const Lithoscan::DspfCell& actual, const Lithoscan::DspfCell& expected)

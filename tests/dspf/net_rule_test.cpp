@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dspf/net_rule.h"
 #include "tests/dspf/dspf_support.h"
@@ -31,9 +35,9 @@ DspfNet net_of(std::string_view name, double capacitance, std::vector<DspfPin> p
     DspfNet net;
     net.name = name;
     net.capacitance = capacitance;
-    net.pins = std::move(pins);
-    net.inst_pins = std::move(inst_pins);
-    net.sub_nodes = std::move(sub_nodes);
+    net.set_pins(pins);
+    net.set_inst_pins(inst_pins);
+    net.set_sub_nodes(sub_nodes);
     return net;
 }
 
@@ -43,7 +47,8 @@ void expect_rows(const std::vector<Row>& rows)
         SCOPED_TRACE(row.what);
         DspfNet net;
         DspfNamePool names;
-        EXPECT_EQ(parse_text(DspfNetRule(&net, &names), row.text), row.stop);
+        DspfPinScratch scratch;
+        EXPECT_EQ(parse_text(DspfNetRule(&net, &names, &scratch), row.text), row.stop);
         expect_net(net, row.net);
     }
 }
@@ -158,6 +163,63 @@ TEST_F(DspfNetBlock, NetLineMustMatchForABlock)
         {"skipped lines before it", "* c\n*|NET n 1", {true, 13}, net_of("n", 1)},
         {"empty text", "", {false, 0}, net_of("", 0)},
     });
+}
+
+// Consecutive nets read with one scratch, each from the stop of the one
+// before, as a subcircuit reads them: each keeps its own pin lines in file
+// order, read directly or by the grammars, and nothing of the nets before
+// it, whose records stay as they were read.
+TEST_F(DspfNetBlock, ConsecutiveNetsKeepOnlyTheirOwnPinLines)
+{
+    set_node_chars('/', ':');
+    struct Block {
+        std::string text;
+        DspfNet net;
+    };
+    const std::vector<Block> blocks = {
+        {"*|NET a 1\n*|S (a:1 1 2)\n*|P (a I 1 3 4)\n*|I (X1:A X1 A O 2 5 6)\n*|S (a:2 7 8)\n* c\n"
+         "*|P (a2 O 3)\nM1 d g s b\n*|I (X2:B X2 B I 4)\n",
+         net_of("a", 1, {pin("a", 'I', 1, 3, 4), pin("a2", 'O', 3, no_pos, no_pos)},
+                {inst_pin("X1:A", 'O', 2, 5, 6), inst_pin("X2:B", 'I', 4, no_pos, no_pos)},
+                {sub_node("a:1", 1, 2), sub_node("a:2", 7, 8)})},
+        {"*|NET b 2\n", net_of("b", 2)},
+        {"*|NET c 3\n*|I (X3:C X3 C B 5)\n", net_of("c", 3, {}, {inst_pin("X3:C", 'B', 5, no_pos, no_pos)})},
+        {"*|NET d 4\n*|P (d\nI 1\n2 3\n)\n*|S (d:1 1 2)\n*|P (e I 0.2 7 8 *|I (i X1 A O 1)\n*|P (f I 1)\n",
+         net_of("d", 4, {pin("d", 'I', 1, 2, 3), pin("f", 'I', 1, no_pos, no_pos)},
+                {inst_pin("i", 'O', 1, no_pos, no_pos)}, {sub_node("d:1", 1, 2)})},
+        {"*|NET g 5\n*|S (g:1 9 9)\n", net_of("g", 5, {}, {}, {sub_node("g:1", 9, 9)})},
+        {"*|NET h 6\n", net_of("h", 6)},
+    };
+    // In this order and in reverse, so that each net follows one with more
+    // records and one with fewer.
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        std::vector<const Block*> order;
+        for (const Block& block : blocks)
+            order.push_back(&block);
+        if (reversed)
+            std::reverse(order.begin(), order.end());
+        std::string text;
+        for (const Block* block : order)
+            text += block->text;
+
+        DspfNamePool names;
+        DspfPinScratch scratch;
+        std::vector<DspfNet> nets;
+        const char* pos = text.data();
+        const char* const last = text.data() + text.size();
+        for (const Block* block : order) {
+            DspfNet net;
+            const auto m = DspfNetRule(&net, &names, &scratch).parse(pos, last);
+            ASSERT_TRUE(m.matched);
+            EXPECT_EQ(m.stop - pos, static_cast<std::ptrdiff_t>(block->text.size())) << block->text;
+            pos = m.stop;
+            nets.push_back(std::move(net));
+        }
+        ASSERT_EQ(nets.size(), order.size());
+        for (std::size_t i = 0; i < nets.size(); ++i)
+            expect_net(nets[i], order[i]->net);
+    }
 }
 
 TEST_F(DspfNetBlock, NodeNamesUseTheHeaderCharacters)

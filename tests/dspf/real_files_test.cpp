@@ -63,9 +63,9 @@ LineCounts count_records(const Dspf& dspf)
         c.capacitors += cell.capacitors.size();
         c.resistors += cell.resistors.size();
         for (const DspfNet& net : cell.nets) {
-            c.pins += net.pins.size();
-            c.inst_pins += net.inst_pins.size();
-            c.sub_nodes += net.sub_nodes.size();
+            c.pins += net.pins().size();
+            c.inst_pins += net.inst_pins().size();
+            c.sub_nodes += net.sub_nodes().size();
         }
     }
     return c;

@@ -155,7 +155,7 @@ TEST_F(DspfSubcircuit, ElementsInAnyOrderWithSkippedLinesBetween)
     DspfNet n;
     n.name = "n";
     n.capacitance = 1e-15;
-    n.pins = {pin("n", 'I', 0, no_pos, no_pos)};
+    n.set_pins({pin("n", 'I', 0, no_pos, no_pos)});
     DspfNet m;
     m.name = "m";
     m.capacitance = 2e-15;

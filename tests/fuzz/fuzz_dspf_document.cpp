@@ -28,11 +28,11 @@ std::size_t touch_cell(const DspfCell& cell)
     std::size_t sum = 0;
     for (const DspfNet& net : cell.nets) {
         sum += touch(net.name);
-        for (const DspfPin& p : net.pins)
+        for (const DspfPin& p : net.pins())
             sum += touch(p.name);
-        for (const DspfInstPin& p : net.inst_pins)
+        for (const DspfInstPin& p : net.inst_pins())
             sum += touch(p.name);
-        for (const DspfSPin& p : net.sub_nodes)
+        for (const DspfSPin& p : net.sub_nodes())
             sum += touch(p.name);
     }
     for (const DspfCap& c : cell.capacitors)

@@ -50,12 +50,12 @@ DspfCell base_cell()
     cell.ground_net = "gnd";
     DspfNet a;
     a.name = "A";
-    a.pins = {pin("a1", 10, 10)};
-    a.inst_pins = {{"a2", 'B', 0.0, 60, -10}};
+    a.set_pins({pin("a1", 10, 10)});
+    a.set_inst_pins({{"a2", 'B', 0.0, 60, -10}});
     DspfNet b;
     b.name = "B";
-    b.pins = {pin("b1", 10, 60)};
-    b.sub_nodes = {sub_node("b2", 60, 60)};
+    b.set_pins({pin("b1", 10, 60)});
+    b.set_sub_nodes({sub_node("b2", 60, 60)});
     cell.nets = {a, b};
     return cell;
 }
@@ -142,14 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "C1 -2,23,6,31", "C2 31,6,39,14"},
         EdgeCase{"SharedNodeNameKeepsTheFirstRecord",
                  [](DspfCell& c) {
-                     net_b(c).pins.push_back(pin("a1", 90, 90));
+                     net_b(c).add_pin(pin("a1", 90, 90));
                      c.resistors = {res("1", "a1", "b1")};
                  },
                  {0, 1}, no_change, marks_ab, "R1 6,31,14,39", "", ""},
         EdgeCase{"PinBeforeInstancePinBeforeSubNode",
                  [](DspfCell& c) {
-                     net_a(c).sub_nodes.push_back(sub_node("a2", 30, 30));
-                     net_a(c).sub_nodes.push_back(sub_node("a1", 30, 40));
+                     net_a(c).add_sub_node(sub_node("a2", 30, 30));
+                     net_a(c).add_sub_node(sub_node("a1", 30, 40));
                  },
                  {0}, no_change, marks_a, "", "", ""},
         EdgeCase{"CouplingToAnUncheckedNetIsNotDrawn", [](DspfCell& c) { c.capacitors = {cap("1", "a1", "b1")}; },
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "C1 6,31,14,39"},
         EdgeCase{"GroundNameIsCaseSensitive",
                  [](DspfCell& c) {
-                     net_a(c).sub_nodes.push_back(sub_node("GND", 30, 10));
+                     net_a(c).add_sub_node(sub_node("GND", 30, 10));
                      c.resistors = {res("1", "a1", "GND")};
                      c.capacitors = {cap("1", "a1", "GND")};
                  },
@@ -180,15 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                  marks_a, "R1 14,23,22,31; R2 64,23,72,31", "", ""},
         EdgeCase{"GroundElementWithItsOtherNodeUnmarkedIsNotDrawn",
                  [](DspfCell& c) {
-                     net_a(c).pins.push_back(pin("gnd", 40, 40));
+                     net_a(c).add_pin(pin("gnd", 40, 40));
                      c.resistors = {res("1", "gnd", "b1")};
                      c.capacitors = {cap("1", "gnd", "b1"), cap("2", "b1", "gnd")};
                  },
                  {0}, no_change, "R8,8,12,12 R38,38,42,42 R58,8,62,12", "", "", ""},
         EdgeCase{"NegativeMidpointTruncatesTowardZero",
                  [](DspfCell& c) {
-                     net_a(c).pins.push_back(pin("p", -3, 50));
-                     net_a(c).pins.push_back(pin("q", 0, 20));
+                     net_a(c).add_pin(pin("p", -3, 50));
+                     net_a(c).add_pin(pin("q", 0, 20));
                      c.resistors = {res("1", "p", "q")};
                      c.capacitors = {cap("1", "p", "q")};
                  },
@@ -211,29 +211,29 @@ INSTANTIATE_TEST_SUITE_P(
         // A missing position would land on the database origin's pixel.
         EdgeCase{"NodeWithoutPositionIsNotPlacedAndItsElementsAreSkipped",
                  [](DspfCell& c) {
-                     net_a(c).sub_nodes.push_back({"m", dspf_no_position, dspf_no_position});
+                     net_a(c).add_sub_node({"m", dspf_no_position, dspf_no_position});
                      c.resistors = {res("1", "a1", "m"), res("2", "m", "gnd")};
                      c.capacitors = {cap("1", "m", "gnd"), cap("2", "a1", "m")};
                  },
                  {0}, no_change, marks_a, "", "", ""},
         EdgeCase{"LaterRecordWithAPositionPlacesTheName",
                  [](DspfCell& c) {
-                     net_a(c).pins.push_back({"m", 'I', 0.0, dspf_no_position, dspf_no_position});
-                     net_a(c).sub_nodes.push_back(sub_node("m", 30, 30));
+                     net_a(c).add_pin({"m", 'I', 0.0, dspf_no_position, dspf_no_position});
+                     net_a(c).add_sub_node(sub_node("m", 30, 30));
                      c.resistors = {res("1", "m", "gnd")};
                  },
                  {0}, no_change, "R8,8,12,12 R58,8,62,12 R28,28,32,32", "R1 34,43,42,51", "", ""},
         EdgeCase{"PixelOutOfRangeIsNotPlaced",
                  [](DspfCell& c) {
-                     net_a(c).sub_nodes.push_back(sub_node("far", 1e12, 10));
-                     net_a(c).sub_nodes.push_back(sub_node("inf", inf, 10));
+                     net_a(c).add_sub_node(sub_node("far", 1e12, 10));
+                     net_a(c).add_sub_node(sub_node("inf", inf, 10));
                      c.resistors = {res("1", "a1", "far"), res("2", "inf", "a1")};
                  },
                  {0}, no_change, marks_a, "", "", ""},
         // x * k beyond the int range clamps to the largest int before the
         // view maps it; at scale 4 that pixel is in range.
         EdgeCase{"FarCoordinateIsClampedBeforeConversion",
-                 [](DspfCell& c) { net_a(c).sub_nodes.push_back(sub_node("far", 1e12, 0)); }, {0},
+                 [](DspfCell& c) { net_a(c).add_sub_node(sub_node("far", 1e12, 0)); }, {0},
                  [](RcOverlayInput& in) { in.view.scale = 4; }, "R1,1,5,5 R13,1,17,5 R536870910,-2,536870914,2", "",
                  "", ""},
         EdgeCase{"ScaleZeroPlacesNothing", a_elements, {0}, [](RcOverlayInput& in) { in.view.scale = 0; }, "", "", "",
