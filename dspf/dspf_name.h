@@ -89,12 +89,14 @@ public:
     }
 
     // Stores [first, first + size) without looking for an equal name: for
-    // names that do not recur (those of capacitors and resistors), which
-    // then also leave the recent ones in place.
+    // names that do not recur within a cell (those of capacitors and
+    // resistors), which then also leave the recent ones in place. Names of
+    // up to 3 bytes are looked for all the same: a file of small
+    // subcircuits numbers each one's elements from 1 again.
     DspfName add_once(const char* first, std::size_t size)
     {
-        if (size == 0)
-            return {};
+        if (size <= 3)
+            return add(first, size);
         return DspfName(store(first, size));
     }
 

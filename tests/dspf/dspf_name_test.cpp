@@ -58,11 +58,41 @@ TEST(DspfNamePool, StoresARecentNameOnceButANameThatDiffersInAnyByteAgain)
             EXPECT_EQ(pool.add(text.data(), text.size() - 1).view(), text.substr(0, text.size() - 1));
         }
 
-        // A name stored without the lookup is stored again each time.
+        // A name stored without the lookup is stored again each time; one
+        // of up to 3 bytes is looked for all the same.
         const std::size_t before_once = pool.used();
-        EXPECT_NE(pool.add_once(text.data(), text.size()).view().data(), first.view().data());
-        EXPECT_GT(pool.used(), before_once);
+        const DspfName once = pool.add_once(text.data(), text.size());
+        EXPECT_EQ(once.view(), text);
+        if (text.size() <= 3) {
+            EXPECT_EQ(once.view().data(), first.view().data());
+            EXPECT_EQ(pool.used(), before_once);
+        } else {
+            EXPECT_NE(once.view().data(), first.view().data());
+            EXPECT_GT(pool.used(), before_once);
+        }
     }
+}
+
+// A file of small subcircuits numbers each one's capacitors and resistors
+// from 1 again ("C1 a 0 ...", "R1 a b ..."): those short names are stored
+// once for the whole file, while longer element names, which do not recur,
+// are stored each time without pushing node names out of the recent ones.
+TEST(DspfNamePool, ShortElementNamesRecurringFromCellToCellAreStoredOnce)
+{
+    DspfNamePool pool;
+    const DspfName node = pool.add("net_a", 5);
+    const DspfName one = pool.add_once("1", 1);
+    const DspfName twelve = pool.add_once("12", 2);
+    const std::size_t used = pool.used();
+    for (int cell = 0; cell < 100; ++cell) {
+        EXPECT_EQ(pool.add_once("1", 1).view().data(), one.view().data());
+        EXPECT_EQ(pool.add_once("12", 2).view().data(), twelve.view().data());
+        EXPECT_EQ(pool.add("net_a", 5).view().data(), node.view().data());
+    }
+    EXPECT_EQ(pool.used(), used);
+    pool.add_once("1234", 4);
+    EXPECT_EQ(pool.used(), used + 5);
+    EXPECT_EQ(pool.add("net_a", 5).view().data(), node.view().data());
 }
 
 // Capacitor lines name a node and the ground net, "C1 a 0": a one-byte
