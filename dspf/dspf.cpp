@@ -24,7 +24,7 @@ Dspf::Dspf(const char* path)
         error_from = unreadable_file;
         return;
     }
-    DspfTextRelease release(text.get());
+    DspfTextRelease release(text.get(), text.get() + size);
     parse(text.get(), text.get() + size, &release);
 }
 

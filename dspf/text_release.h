@@ -1,6 +1,7 @@
 #pragma once
 // Freeing the front of a DSPF text while it is parsed.
 #include <cstddef>
+#include <cstdint>
 
 namespace TD::Lithoscan {
 
@@ -16,9 +17,9 @@ namespace TD::Lithoscan {
 // before a stop that lies at or after the last record.
 class DspfTextRelease {
 public:
-    // The text from `first` on, which must be writable memory the caller
+    // The text [first, last), which must be writable memory the caller
     // owns and frees after the parse.
-    explicit DspfTextRelease(char* first);
+    DspfTextRelease(char* first, const char* last);
 
     // The parse has kept everything before `pos`.
     void passed(const char* pos)
@@ -30,8 +31,9 @@ public:
 private:
     void release_before(const char* pos);
 
-    char* released_;   // everything before it has been given back
-    const char* next_; // the next position worth a release
+    char* released_;         // everything before it has been given back
+    const char* next_;       // the next position worth a release
+    std::uintptr_t in_tail_; // the start of the text's last whole 2 MB page
 };
 
 } // namespace TD::Lithoscan
