@@ -40,14 +40,16 @@ TEST_P(TextRelease, LittleOfTheTextStaysBehindTheParseAtItsEndAndTheMarginAlways
     constexpr std::size_t record = 85; // a one-net subcircuit's text
     constexpr std::size_t excerpt = 60;
     std::size_t records = 0;
-    for (char* pos = first; pos < last; pos += record, ++records) {
+    for (std::size_t at = 0; at < size; at += record, ++records) {
+        char* const pos = first + at;
         release.passed(pos);
-        const char* const reach = std::max(first, pos - excerpt);
-        ASSERT_EQ(held(reach, pos), static_cast<std::size_t>(pos - reach)) << "at " << pos - first;
+        const std::size_t reach = std::min(at, excerpt);
+        ASSERT_EQ(held(pos - reach, pos), reach) << "at " << at;
         // Never more than one step of 2 MB and the margin behind (looked
         // at every thousand records: the count reads all the text before).
-        if (records % 1000 == 0)
-            ASSERT_LE(held(first, pos), 2 * mb + 64 * 1024 + 4096) << "at " << pos - first;
+        if (records % 1000 == 0) {
+            ASSERT_LE(held(first, pos), 2 * mb + 64 * 1024 + 4096) << "at " << at;
+        }
     }
     release.passed(last);
     EXPECT_LT(held(first, last), mb / 2);
