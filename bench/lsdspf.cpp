@@ -93,7 +93,7 @@ void print_records(const DspfCell& cell)
                     number(c.value).c_str());
     for (const auto& r : cell.resistors)
         std::printf("res\t%s\t%s\t%s\t%s\t%s\t%s\n", field(r.name).c_str(), field(r.node1).c_str(),
-                    field(r.node2).c_str(), field(r.annotation1).c_str(), field(r.annotation2).c_str(),
+                    field(r.node2).c_str(), field(r.annotation1()).c_str(), field(r.annotation2()).c_str(),
                     number(r.value).c_str());
 }
 

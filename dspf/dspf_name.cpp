@@ -13,15 +13,29 @@ namespace {
 constexpr std::size_t first_block_bytes = 4096;
 constexpr std::size_t largest_block_bytes = std::size_t{32} << 20;
 
+// Runs `add` on the pool of the names made by hand. They are few (tests,
+// fixed records) and never freed.
+template <class Add>
+auto add_by_hand(const Add& add)
+{
+    static std::mutex guard;
+    static DspfNamePool* const store = new DspfNamePool;
+    const std::lock_guard<std::mutex> lock(guard);
+    return add(*store);
+}
+
 } // namespace
 
 DspfName::DspfName(std::string_view text)
 {
-    // Hand-made names are few (tests, fixed records); they are never freed.
-    static std::mutex guard;
-    static DspfNamePool* const store = new DspfNamePool;
-    const std::lock_guard<std::mutex> lock(guard);
-    stored_ = store->add(text.data(), text.size()).stored_;
+    stored_ = add_by_hand([text](DspfNamePool& pool) { return pool.add(text.data(), text.size()); }).stored_;
+}
+
+DspfNamePair::DspfNamePair(std::string_view first, std::string_view second)
+{
+    stored_ = add_by_hand([first, second](DspfNamePool& pool) {
+                  return pool.add_pair(first.data(), first.size(), second.data(), second.size());
+              }).stored_;
 }
 
 std::ostream& operator<<(std::ostream& out, const DspfName& name)

@@ -31,21 +31,7 @@ public:
     DspfName(const char* text) : DspfName(std::string_view(text)) {}
     DspfName(const std::string& text) : DspfName(std::string_view(text)) {}
 
-    std::string_view view() const
-    {
-        if (!stored_)
-            return {};
-        // The length before the bytes, 7 bits a byte, low bits first.
-        const unsigned char* p = stored_;
-        std::size_t size = 0;
-        for (unsigned shift = 0;; shift += 7) {
-            const unsigned char b = *p++;
-            size |= static_cast<std::size_t>(b & 0x7f) << shift;
-            if (!(b & 0x80))
-                break;
-        }
-        return {reinterpret_cast<const char*>(p), size};
-    }
+    std::string_view view() const { return stored_ ? stored_view(stored_) : std::string_view(); }
     operator std::string_view() const { return view(); }
     bool empty() const { return !stored_; }
     std::size_t size() const { return view().size(); }
@@ -55,13 +41,66 @@ public:
 
 private:
     friend class DspfNamePool;
+    friend class DspfNamePair;
     explicit DspfName(const unsigned char* stored) : stored_(stored) {}
+
+    // The bytes of a name stored at `stored`.
+    static std::string_view stored_view(const unsigned char* stored)
+    {
+        // The length before the bytes, 7 bits a byte, low bits first.
+        const unsigned char* p = stored;
+        std::size_t size = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const unsigned char b = *p++;
+            size |= static_cast<std::size_t>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        return {reinterpret_cast<const char*>(p), size};
+    }
+
+    // The name stored at `stored`: the empty name when it has no bytes (a
+    // length of 0 is the one byte 0).
+    static DspfName stored_or_empty(const unsigned char* stored)
+    {
+        return *stored ? DspfName(stored) : DspfName();
+    }
 
     const unsigned char* stored_ = nullptr; // the length, then the bytes; null: empty
 };
 
 // Writes the name's bytes, as a std::string_view would be written.
 std::ostream& operator<<(std::ostream& out, const DspfName& name);
+
+// Two names that belong together, in one pointer: a resistor's two
+// annotations, which most resistor lines have both or neither of. They are
+// stored one after the other in the pool, each as a name is (its length,
+// then its bytes; an absent one as the length 0), so that each half reads
+// as a name of its own; null when both are empty.
+class DspfNamePair {
+public:
+    // Both names empty.
+    DspfNamePair() = default;
+    // A pair made by hand, stored as names made by hand are.
+    DspfNamePair(std::string_view first, std::string_view second);
+
+    DspfName first() const { return stored_ ? DspfName::stored_or_empty(stored_) : DspfName(); }
+    DspfName second() const
+    {
+        if (!stored_)
+            return {};
+        const std::string_view first = DspfName::stored_view(stored_);
+        return DspfName::stored_or_empty(reinterpret_cast<const unsigned char*>(first.data() + first.size()));
+    }
+    // True when both names are empty.
+    bool empty() const { return !stored_; }
+
+private:
+    friend class DspfNamePool;
+    explicit DspfNamePair(const unsigned char* stored) : stored_(stored) {}
+
+    const unsigned char* stored_ = nullptr; // the first name, then the second; null: both empty
+};
 
 // The names of the records of a document's cells, appended while they are
 // read and never moved: blocks that double in size up to 32 MB, of which
@@ -98,6 +137,22 @@ public:
         if (size <= 3)
             return add(first, size);
         return DspfName(store(first, size));
+    }
+
+    // Stores the two names one after the other and gives their pair; the
+    // empty pair, which takes no room, when both are empty. Not looked for
+    // among the recent names: a resistor's first annotation hardly recurs.
+    DspfNamePair add_pair(const char* first, std::size_t first_size, const char* second, std::size_t second_size)
+    {
+        if (first_size == 0 && second_size == 0)
+            return {};
+        const std::size_t need = first_size + length_bytes(first_size) + second_size + length_bytes(second_size);
+        make_room(need);
+        const unsigned char* const stored = next_;
+        put(first, first_size);
+        put(second, second_size);
+        used_ += need;
+        return DspfNamePair(stored);
     }
 
     // The names to come will take about `bytes`: when the block being
@@ -198,9 +253,24 @@ private:
     const unsigned char* store(const char* first, std::size_t size)
     {
         const std::size_t need = size + length_bytes(size);
+        make_room(need);
+        const unsigned char* const stored = next_;
+        put(first, size);
+        used_ += need;
+        return stored;
+    }
+
+    // At least `need` bytes left in the block being filled.
+    void make_room(std::size_t need)
+    {
         if (static_cast<std::size_t>(end_ - next_) < need)
             new_block(need);
-        unsigned char* stored = next_;
+    }
+
+    // Writes the length then the bytes (none for size 0) at the next free
+    // byte, which must have room for them.
+    void put(const char* first, std::size_t size)
+    {
         std::size_t rest = size;
         while (rest >= 0x80) {
             *next_++ = static_cast<unsigned char>(rest | 0x80);
@@ -214,14 +284,12 @@ private:
         } else if (size >= 4) {
             std::memcpy(next_, first, 4);
             std::memcpy(next_ + size - 4, first + size - 4, 4);
-        } else {
+        } else if (size > 0) {
             next_[0] = static_cast<unsigned char>(first[0]);
             next_[size / 2] = static_cast<unsigned char>(first[size / 2]);
             next_[size - 1] = static_cast<unsigned char>(first[size - 1]);
         }
         next_ += size;
-        used_ += need;
-        return stored;
     }
 
     static std::size_t length_bytes(std::size_t size)

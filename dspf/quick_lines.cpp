@@ -169,23 +169,20 @@ const char* DspfQuickLines::resistor(const char* pos, const char* last, DspfRes&
     // "$_#3#4 $SN=M1": the first annotation is kept once "$_#" is read, the
     // second only with everything before it, and only then does the line
     // go on after it.
-    const char* first_note = nullptr;
-    const char* first_note_end = nullptr;
-    const char* second_note = nullptr;
-    const char* second_note_end = nullptr;
+    Span first_note;
+    Span second_note;
     const char* p = blanks_end(rest, last);
     if (starts_with(p, last, "$_#", 3)) {
-        first_note = p + 3;
-        first_note_end = identifiers_end(first_note, last, '#');
-        p = blanks_end(first_note_end, last);
+        first_note.first = p + 3;
+        first_note.stop = identifiers_end(first_note.first, last, '#');
+        p = blanks_end(first_note.stop, last);
         if (starts_with(p, last, "$SN", 3)) {
             p = blanks_end(p + 3, last);
             if (p != last && *p == '=') {
                 p = blanks_end(p + 1, last);
                 const char* const end = identifier_end(p, last);
                 if (end != p) {
-                    second_note = p;
-                    second_note_end = end;
+                    second_note = {p, end};
                     rest = end;
                 }
             }
@@ -196,8 +193,7 @@ const char* DspfQuickLines::resistor(const char* pos, const char* last, DspfRes&
         return nullptr;
 
     keep_head(*pool, head, res);
-    res.annotation1 = first_note ? pool->add(first_note, span(first_note, first_note_end)) : DspfName();
-    res.annotation2 = second_note ? pool->add(second_note, span(second_note, second_note_end)) : DspfName();
+    res.annotations = pool->add_pair(first_note.first, first_note.size(), second_note.first, second_note.size());
     return static_cast<const char*>(line_feed) + 1;
 }
 

@@ -7,6 +7,9 @@
 // every attempt on a fresh record and multiplier, and multiplies the value
 // by the multiplier once the whole line matched. The node names read the
 // header characters when the grammar is made.
+#include <cstddef>
+#include <string_view>
+
 #include "dspf/line_rules.h"
 #include "dspf/records.h"
 #include "dspf/value_rules.h"
@@ -39,6 +42,50 @@ inline auto position(double* x, double* y)
     return util::OptionalRule(util::make_sequence(SpaceRule{}, util::RealRule(x), SpaceRule{}, util::RealRule(y)));
 }
 
+// Sets `*target` to the matched bytes, which stay in the text being read.
+struct ViewAction {
+    std::string_view* target = nullptr;
+
+    explicit ViewAction(std::string_view* target_) : target(target_) {}
+
+    void operator()(const char* first, const char* stop) const
+    {
+        *target = {first, static_cast<std::size_t>(stop - first)};
+    }
+};
+
+// A resistor's annotations after blanks, "$_#3#4 $SN=M1", stored as one
+// pair once it is known how much of them the line has: both when the whole
+// matched; when the line breaks off after the first, that one alone (what
+// matched before a break stays assigned) and the rule fails.
+struct AnnotationsRule {
+    DspfNamePair* target = nullptr;
+    DspfNamePool* pool = nullptr;
+
+    AnnotationsRule(DspfNamePair* target_, DspfNamePool* pool_) : target(target_), pool(pool_) {}
+
+    util::Match<const char*> parse(const char* first, const char* last) const
+    {
+        using util::ActionRule;
+        using util::LiteralRule;
+        const util::SpaceRule blanks;
+        std::string_view first_note;
+        std::string_view second_note;
+        const util::Match<const char*> head = util::make_sequence(
+            blanks, LiteralRule("$_#"),
+            ActionRule(util::RepeatRule(util::IdentifierRule{}, util::CharRule('#'), 0, util::no_maximum),
+                       ViewAction(&first_note))).parse(first, last);
+        if (!head.matched)
+            return head;
+        const util::Match<const char*> tail =
+            util::make_sequence(blanks, LiteralRule("$SN"), blanks, util::CharRule('='), blanks,
+                                ActionRule(util::IdentifierRule{}, ViewAction(&second_note)))
+                .parse(head.stop, last);
+        *target = pool->add_pair(first_note.data(), first_note.size(), second_note.data(), second_note.size());
+        return tail;
+    }
+};
+
 } // namespace record_lines_detail
 
 // "C" name, node, node, value with "F" as its unit, each after blanks, and
@@ -59,19 +106,12 @@ inline auto capacitor_line(DspfCap* cap, double* multiplier, DspfNamePool* pool)
 inline auto resistor_line(DspfRes* res, double* multiplier, DspfNamePool* pool)
 {
     using namespace record_lines_detail;
-    using util::ActionRule;
-    using util::LiteralRule;
     const util::SpaceRule blanks;
-    const auto annotations = util::make_sequence(
-        blanks, LiteralRule("$_#"),
-        ActionRule(util::RepeatRule(util::IdentifierRule{}, util::CharRule('#'), 0, util::no_maximum),
-                   AssignNameAction(&res->annotation1, pool)),
-        blanks, LiteralRule("$SN"), blanks, util::CharRule('='), blanks,
-        ActionRule(util::IdentifierRule{}, AssignNameAction(&res->annotation2, pool)));
     return util::make_sequence(DspfSkipLineRule{}, util::CharRule('R'), element_name_into(&res->name, pool), blanks,
                                DspfNodeNameRule(&res->node1, pool), blanks, DspfNodeNameRule(&res->node2, pool),
-                               blanks, make_dspf_value(&res->value, multiplier, 'O'), util::OptionalRule(annotations),
-                               util::SkipPastRule(LiteralRule("\n")));
+                               blanks, make_dspf_value(&res->value, multiplier, 'O'),
+                               util::OptionalRule(AnnotationsRule(&res->annotations, pool)),
+                               util::SkipPastRule(util::LiteralRule("\n")));
 }
 
 // "*|P (name type capacitance [x y])". Each attempt starts with both

@@ -7,7 +7,8 @@
 // its pins, instance pins and sub-nodes. Records with equal names all stay.
 // Texts are the file's bytes as matched. The names of the line records
 // (nets, pins, capacitors, resistors: millions in an extracted file) are
-// DspfNames stored in the name pool of their document, valid as long as the
+// DspfNames (a resistor's two annotations one DspfNamePair) stored in the
+// name pool of their document, valid as long as the
 // document (a cell copied out of it included), as are a subcircuit's own
 // name, ports and ground net (a file of small subcircuits would otherwise
 // hold two strings per port); the header's texts are strings. Names given
@@ -26,6 +27,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dspf/dspf_list.h"
@@ -43,15 +45,23 @@ struct DspfCap {
     double value = 0.0;
 };
 
-// A resistor line; `name` is without its leading "R". `annotation1` is the
-// text after "$_#", `annotation2` the name after "$SN =".
+// A resistor line; `name` is without its leading "R". `annotation1()` is
+// the text after "$_#", `annotation2()` the name after "$SN =", kept as one
+// pair of names (a resistor record 40 bytes instead of 48).
 struct DspfRes {
     DspfName name;
     DspfName node1;
     DspfName node2;
-    DspfName annotation1;
-    DspfName annotation2;
+    DspfNamePair annotations;
     double value = 0.0;
+
+    DspfName annotation1() const { return annotations.first(); }
+    DspfName annotation2() const { return annotations.second(); }
+    // For records made by hand.
+    void set_annotations(std::string_view first, std::string_view second)
+    {
+        annotations = DspfNamePair(first, second);
+    }
 };
 
 // A net block: the "*|NET" line and the pin lines after it, each kind in

@@ -61,7 +61,7 @@ std::string res_label_text(const DspfRes* res, const util::FormatSettings& setti
     std::string text = "R";
     text.append(res->name).append("=").append(util::float_to_str(res->value, settings));
     text.append(" [").append(res->node1).append(", ").append(res->node2).append("] ");
-    text.append(res->annotation1).append(" ").append(res->annotation2);
+    text.append(res->annotation1()).append(" ").append(res->annotation2());
     return text;
 }
 

@@ -98,8 +98,8 @@ DspfCell expected_inv()
     a.set_inst_pins({inst_pin("MP1~2:G", 'I', 2.5e-16, 1, 2)});
     cell.nets = {y, a};
     cell.capacitors = {{"1", "y", "vss", 2e-15}, {"2", "y:1", "MN1:D", 1.5e-16}, {"3", "a", "vss", 1e-15}};
-    cell.resistors = {{"1", "y", "y:1", "1#2", "M1", 1e4}, {"2", "y:1", "MN1:D", "", "", 2.5},
-                      {"3", "a", "MP1~2:G", "", "", 3}};
+    cell.resistors = {{"1", "y", "y:1", {"1#2", "M1"}, 1e4}, {"2", "y:1", "MN1:D", {}, 2.5},
+                      {"3", "a", "MP1~2:G", {}, 3}};
     return cell;
 }
 
@@ -277,7 +277,7 @@ TEST_F(DspfDocument, EachNetKeepsOnlyItsOwnPinLinesAcrossSubcircuits)
     z.set_sub_nodes({sub_node("z:1", 5, 6)});
     a.nets = {x, net("y", 2), z};
     a.capacitors = {{"1", "x", "0", 1}};
-    a.resistors = {{"1", "x", "y", "", "", 3}};
+    a.resistors = {{"1", "x", "y", {}, 3}};
     expect_cell(dspf.cells[0], a);
 
     DspfCell b;
@@ -337,7 +337,7 @@ TEST_F(DspfDocument, ManySmallCellsKeepEveryListWhateverItsLength)
         for (int k = 0; k < shape.resistors; ++k) {
             const std::string name = id + "_" + std::to_string(k);
             text += "R" + name + " n0 m" + std::to_string(k) + " " + std::to_string(k + 2) + "\n";
-            cell.resistors.push_back({name, "n0", "m" + std::to_string(k), "", "", static_cast<double>(k + 2)});
+            cell.resistors.push_back({name, "n0", "m" + std::to_string(k), {}, static_cast<double>(k + 2)});
         }
         if (shape.missed_capacitor)
             add_capacitor(shape.capacitors, "  ");

@@ -125,8 +125,8 @@ inline void expect_cell(const Lithoscan::DspfCell& actual, const Lithoscan::Dspf
         EXPECT_EQ(a.name, e.name);
         EXPECT_EQ(a.node1, e.node1);
         EXPECT_EQ(a.node2, e.node2);
-        EXPECT_EQ(a.annotation1, e.annotation1);
-        EXPECT_EQ(a.annotation2, e.annotation2);
+        EXPECT_EQ(a.annotation1(), e.annotation1());
+        EXPECT_EQ(a.annotation2(), e.annotation2());
         expect_value(a.value, e.value, "value");
     }
 }

@@ -31,7 +31,7 @@ bool same(const DspfCap& a, const DspfCap& b)
 bool same(const DspfRes& a, const DspfRes& b)
 {
     return a.name == b.name.view() && a.node1 == b.node1.view() && a.node2 == b.node2.view()
-           && a.annotation1 == b.annotation1.view() && a.annotation2 == b.annotation2.view()
+           && a.annotation1() == b.annotation1().view() && a.annotation2() == b.annotation2().view()
            && same_bits(a.value, b.value);
 }
 

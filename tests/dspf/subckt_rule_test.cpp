@@ -123,21 +123,21 @@ TEST_F(DspfSubcircuit, CapacitorLines)
 
 TEST_F(DspfSubcircuit, ResistorLines)
 {
-    const DspfRes r5{"5", "inp", "outp", "3#4", "M1", 1e4};
+    const DspfRes r5{"5", "inp", "outp", {"3#4", "M1"}, 1e4};
     expect_rows({
         {"annotations", head + "R5 inp outp 10kO $_#3#4 $SN=M1 $X=1\n.ENDS", true, {}, with_res(t, {r5})},
         {"spaced annotations and trailing hash", head + "R5 a b 1 $_#3# $SN = M2\n.ENDS", true, {},
-         with_res(t, {{"5", "a", "b", "3#", "M2", 1}})},
-        {"empty hash list", head + "R5 a b 1 $_# $SN=M2\n.ENDS", true, {}, with_res(t, {{"5", "a", "b", "", "M2", 1}})},
+         with_res(t, {{"5", "a", "b", {"3#", "M2"}, 1}})},
+        {"empty hash list", head + "R5 a b 1 $_# $SN=M2\n.ENDS", true, {}, with_res(t, {{"5", "a", "b", {"", "M2"}, 1}})},
         // A group that breaks off keeps what it assigned.
         {"no second annotation", head + "R5 inp outp 10 $_#3 $X=1\n.ENDS", true, {},
-         with_res(t, {{"5", "inp", "outp", "3", "", 10}})},
+         with_res(t, {{"5", "inp", "outp", {"3", ""}, 10}})},
         {"blank before the suffix", head + "R5 inp outp 10 k\n.ENDS", true, {},
-         with_res(t, {{"5", "inp", "outp", "", "", 10}})},
+         with_res(t, {{"5", "inp", "outp", {}, 10}})},
         {"mega and milli", head + "R1 a b 4M\nR2 a b 4m\n.ENDS", true, {},
-         with_res(t, {{"1", "a", "b", "", "", 4e6}, {"2", "a", "b", "", "", 4e-3}})},
+         with_res(t, {{"1", "a", "b", {}, 4e6}, {"2", "a", "b", {}, 4e-3}})},
         {"CR LF line end", head + "R1 a b 2.61557\r\n.ENDS\r\n", true, {"\r\n.ENDS", 7},
-         with_res(t, {{"1", "a", "b", "", "", 2.61557}})},
+         with_res(t, {{"1", "a", "b", {}, 2.61557}})},
         // A bare R or Rx line is dropped and the subcircuit still closes.
         {"bare R", head + "R\n.ENDS", true, {}, t},
         {"R and a name only", head + "Rx\n.ENDS", true, {}, t},
@@ -151,7 +151,7 @@ TEST_F(DspfSubcircuit, ElementsInAnyOrderWithSkippedLinesBetween)
 {
     set_node_chars('/', ':');
     DspfCell cell = with_res(with_caps(t, {{"1", "n:1", "0", 1e-15}, {"2", "m", "n", 2e-15}}),
-                             {{"1", "n", "n:1", "", "", 3}});
+                             {{"1", "n", "n:1", {}, 3}});
     DspfNet n;
     n.name = "n";
     n.capacitance = 1e-15;
@@ -172,18 +172,18 @@ TEST_F(DspfSubcircuit, LineStartsAfterResistorsAndCapacitors)
 {
     expect_rows({
         {"indented lines after a resistor", head + "R1 a b 1\n  C2 a b 1\n  .ENDS", true, {},
-         with_res(with_caps(t, {{"2", "a", "b", 1}}), {{"1", "a", "b", "", "", 1}})},
+         with_res(with_caps(t, {{"2", "a", "b", 1}}), {{"1", "a", "b", {}, 1}})},
         // An indented comment ends the body; the closing skipped lines
         // then take it, and ".ENDS" must follow.
         {"indented comment after a resistor, then ENDS", head + "R1 a b 1\n  * c\n.ENDS", true, {},
-         with_res(t, {{"1", "a", "b", "", "", 1}})},
+         with_res(t, {{"1", "a", "b", {}, 1}})},
         {"indented comment after a resistor, then a capacitor", head + "R1 a b 1\n  * c\nC2 a b 1\n.ENDS", false,
-         {"C2"}, with_res(t, {{"1", "a", "b", "", "", 1}})},
+         {"C2"}, with_res(t, {{"1", "a", "b", {}, 1}})},
         // A capacitor's closing blanks take the indentation.
         {"indented comment after a capacitor", head + "C1 a b 1\n  * c\nC2 a b 1\n.ENDS", true, {},
          with_caps(t, {{"1", "a", "b", 1}, {"2", "a", "b", 1}})},
         {"tab after a resistor", head + "R1 a b 1\n\tC2 a b 1\n.ENDS", false, {"\t"},
-         with_res(t, {{"1", "a", "b", "", "", 1}})},
+         with_res(t, {{"1", "a", "b", {}, 1}})},
     });
 }
 

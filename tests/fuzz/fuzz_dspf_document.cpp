@@ -38,7 +38,7 @@ std::size_t touch_cell(const DspfCell& cell)
     for (const DspfCap& c : cell.capacitors)
         sum += touch(c.name) + touch(c.node1) + touch(c.node2);
     for (const DspfRes& r : cell.resistors)
-        sum += touch(r.name) + touch(r.node1) + touch(r.node2) + touch(r.annotation1) + touch(r.annotation2);
+        sum += touch(r.name) + touch(r.node1) + touch(r.node2) + touch(r.annotation1()) + touch(r.annotation2());
     return sum;
 }
 

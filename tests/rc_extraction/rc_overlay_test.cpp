@@ -33,7 +33,7 @@ DspfSPin sub_node(std::string_view name, double px, double py)
 
 DspfRes res(std::string_view name, std::string_view a, std::string_view b)
 {
-    return {name, a, b, "", "", 1.0};
+    return {name, a, b, {}, 1.0};
 }
 
 DspfCap cap(std::string_view name, std::string_view a, std::string_view b, double value = 1e-15)

@@ -46,10 +46,10 @@ TEST(RcReadout, LabelTextsRestoreTheElementNames)
 {
     const DspfCap c12{"12", "a", "b", 2e-15};
     EXPECT_EQ(cap_label_text(&c12, dot), "C12=2E-15 [a, b]");
-    const DspfRes r7{"7", "in", "out", "x#y#", "3", 15.5};
+    const DspfRes r7{"7", "in", "out", {"x#y#", "3"}, 15.5};
     EXPECT_EQ(res_label_text(&r7, dot), "R7=15.5 [in, out] x#y# 3");
     EXPECT_EQ(res_label_text(&r7, comma), "R7=15,5 [in, out] x#y# 3");
-    const DspfRes bare{"2", "a", "b", "", "", 1e6};
+    const DspfRes bare{"2", "a", "b", {}, 1e6};
     EXPECT_EQ(res_label_text(&bare, dot), "R2=1000000 [a, b]  ");
     EXPECT_EQ(cap_label_text(nullptr, dot), "");
     EXPECT_EQ(res_label_text(nullptr, dot), "");
@@ -71,7 +71,7 @@ TEST(RcReadout, NetItemTextWritesTheCapacitanceInTheGeneralForm)
 // Records whose boxes overlap at (5, 5).
 struct Overlapping {
     DspfCap g1{"1", "a", "gnd", 1}, g2{"2", "b", "gnd", 1}, k1{"3", "a", "b", 1};
-    DspfRes r1{"1", "a", "b", "", "", 1};
+    DspfRes r1{"1", "a", "b", {}, 1};
     RcHitLists hits;
     Overlapping()
     {
